@@ -1,0 +1,6 @@
+// zrReport: the retention clean-up passes.
+#include "app/zrreport.h"
+
+void zrReport::handleResults(QString)
+{
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "app/waitingdialog.h"
+#include "db/shiftinfo.h"
+#include "ui_zrreport.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QMap>
+#include <QMessageBox>
+#include <QModelIndex>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QThread>
+#include <QVariantMap>
+#include <QVector>
+
+class CheckData;
+class CountData;
+class DetectDataDB;
+class ModelDB;
+class QCompleter;
+class QGridLayout;
+class QReportWidget;
+class QStandardItemModel;
+class QTimer;
+class QTranslator;
+class QVBoxLayout;
+class WorkForDB;
+
+// The record viewer's one window: production records, production statistics
+// and logs on three pages.
+//
+// Its member functions live with the subsystem they belong to: construction,
+// navigation and shutdown in app/, queries and tables in browse/, statistics
+// in stats/, CSV files in export/, the period dialog in timepick/.
+class zrReport : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit zrReport(QWidget *parent = nullptr);
+    ~zrReport() override;
+
+    // Start-up
+    void initConnections();
+    void initView();
+    void setModelList(QStringList names);
+
+    // Interface language
+    void applyLanguage(QString language);
+    void loadTranslations(QString path);
+    void installTranslation(QString file);
+
+    // Prompts and waiting
+    bool showPrompt(QMessageBox::Icon icon, QString title, QString text, int kind);
+    void waitForFinish(QString title);
+
+    // Production records
+    QString historySql();
+    void startHistoryQuery(QString start, QString end, QString model);
+    void fillHistoryTable(QSqlQuery sql);
+
+    // Log records
+    QString logSql(bool count);
+    void startLogQuery(int logType, QString start, QString end);
+    void fillLogTable(QSqlQuery sql);
+
+    // Statistics
+    void startCountQuery(QString time1, QString time2);
+
+    // CSV export
+    bool writeCountCsv(QString path, QMap<QString, int> &counts);
+
+signals:
+    void sgSetCurrentIndex(int);
+    void sgFinish();
+    void operate(QString strTime, int ncount);
+    void operateCount(QVariantMap m_Map);
+    void operateHistory(QVariantMap m_map);
+    void sgshowMsg();
+
+protected slots:
+    void SlotEditTime();
+    void onCheckButton();
+    void onHistoryButton();
+    void onSetCurrentIndex(int nIndex);
+    void onSaveCSVDone(int);
+    void handleResults(QString str);
+    void onShowMessage(QString str);
+    void onProgressForTsk(QVariantMap m_map);
+    void handleResultsHistory(QVariantMap Mapstr, QSqlQuery sql);
+    void onShowMsg();
+    void handleResultsCount(QString result, const QMap<QString, int> *p);
+    void onLogButton();
+    void onUpdateTableViewShow(QSqlQuery sql);
+    void onUpdateTableViewShowlog(QSqlQuery sql);
+    void onResultCountlog(int nCount);
+    void onResultCount(int nCount);
+    void SlotCombox(int index);
+    void onSlowPixmap(QSqlQuery sql);
+    void onTableViewClick(QModelIndex mIndex);
+
+private:
+    // Starts a one-job thread (query or export) that deletes itself when it
+    // ends; shutdown waits for every such thread that is still running.
+    void startJobThread(QThread *thread);
+    void stopThreads();
+    void startWorkers();
+
+    Ui::zrReportClass ui;
+
+    // --- application shell ---
+    DetectDataDB *m_pDetectDB = nullptr;
+    ModelDB *m_pModelDB = nullptr;
+    QThread m_Workthread;
+    QThread m_WorkThreadCount;
+    QThread m_WorkThreadCheckHistory;
+    WorkForDB *m_pWorkForDB = nullptr;
+    CountData *m_pCountData = nullptr;
+    CheckData *m_pCheckData = nullptr;
+    WaitingDialog m_WaitingDlg;
+    QVector<QTranslator *> m_Translators;
+    QList<QPointer<QThread>> m_JobThreads;
+    QStandardItemModel *m_pModel = nullptr;
+    QCompleter *m_pCompleter = nullptr;
+    QReportWidget *m_pReportWidget = nullptr;
+    QWidget *m_pReportContainer = nullptr;
+    QGridLayout *m_pReportLayout = nullptr;
+    QVBoxLayout *m_pReportBox = nullptr;
+
+    // --- periods and shifts ---
+    ShiftMap m_ShiftMap;
+    QDateTime m_HistoryStart;
+    QDateTime m_HistoryEnd;
+    QDateTime m_CountStart;
+    QDateTime m_CountEnd;
+    QDateTime m_LogStart;
+    QDateTime m_LogEnd;
+    QTime m_DayStart;
+    QTime m_DayEnd;
+
+    // --- query dispatch ---
+    bool m_bHistoryBusy = false;
+    bool m_bLogBusy = false;
+    bool m_bCountBusy = false;
+
+    // --- production records ---
+    int m_nHistoryOffset = 0;
+    int m_nHistoryCount = 0;
+    int m_nHistoryPage = 0;
+    int m_nHistoryPages = 0;
+    // Unpaged statement of the production query whose results are shown;
+    // paging and the production export use it.
+    QString m_strHistoryFilterSql;
+    bool m_bImageBusy = false;
+
+    // --- log records ---
+    QStandardItemModel *m_pLogModel = nullptr;
+    int m_nLogOffset = 0;
+    int m_nLogCount = 0;
+    int m_nLogPage = 0;
+    int m_nLogPages = 0;
+    // Unpaged statement of the log query whose results are shown; paging and
+    // the log export use it.
+    QString m_strLogFilterSql;
+
+    // --- statistics ---
+    bool m_bCounting = false;
+    QMap<QString, int> m_CountMap;
+
+    // --- retention clean-up ---
+};

@@ -1,0 +1,43 @@
+#include "browse/checkdata.h"
+
+#include "db/databasesql.h"
+#include "db/detachedresult.h"
+
+CheckData::CheckData(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void CheckData::doWork(QVariantMap m_map)
+{
+    QVariantMap progress{{QStringLiteral("Type"), QStringLiteral("start")}};
+    emit sgShowProgress(progress);
+
+    const QString countSql = m_map.value(QStringLiteral("SqlCount")).toString();
+    const QString pageSql = m_map.value(QStringLiteral("SqlCheck")).toString();
+    const int limit = m_map.value(QStringLiteral("limit")).toInt();
+
+    QSqlQuery page;
+    int sum = 0;
+    if (m_pDB) {
+        progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量"));
+        emit sgShowProgress(progress);
+        QSqlQuery count;
+        m_pDB->execSql(countSql, count);
+        while (count.next())
+            sum = count.value(0).toInt();
+
+        progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数据"));
+        emit sgShowProgress(progress);
+        QSqlQuery rows;
+        m_pDB->execSql(pageSql, rows);
+        page = DetachedResult::copy(rows);
+    }
+
+    QVariantMap result{{QStringLiteral("sum"), sum},
+                       {QStringLiteral("nIndex"), 0},
+                       {QStringLiteral("limit"), limit}};
+    progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
+    emit sgShowProgress(progress);
+    emit resultReady(result, page);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "db/logrecord.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantMap>
+
+class QThread;
+
+// Access to one SQLite database file.
+//
+// The connection handle `m_pDatabase` belongs to the thread that created the
+// object. Every other thread that runs a statement gets a connection of its
+// own to the same file, created on first use and removed when that thread
+// finishes, so no connection is ever used by two threads.
+class DataBaseSql : public QObject
+{
+    Q_OBJECT
+public:
+    DataBaseSql(const QString &dataBaseName, const QString &driver);
+    ~DataBaseSql() override;
+
+    virtual bool openDataBase();
+    virtual bool insertData(QString table, QVariantMap values);
+    virtual bool updateData(QString table, QVariantMap values);
+    virtual bool deleteData(QString table, QString condition);
+    virtual bool execSql(QString statement, QSqlQuery &result) = 0;
+    virtual bool queryData(QVariantMap condition, QSqlQuery &result) = 0;
+    virtual bool addLog(LogRecord record) = 0;
+    virtual bool trimLogClass(int logClass, int keep) = 0;
+    virtual bool clearAllData() = 0;
+    virtual bool deleteDataBefore(QString time) = 0;
+    virtual QString buildQuerySql(QVariantMap condition);
+
+    bool createTable(QString table, QString keyColumn, QVariantMap columns);
+
+    // The calling thread's connection to this object's file.
+    QSqlDatabase database() const;
+    // Aborts whatever statement any connection of this object is running.
+    void interruptAll();
+
+    static QString sqlLiteral(const QString &text);
+    static QString createTableSql(QString table, QString keyColumn, QString keyType,
+                                  QVariantMap columns);
+    static QString insertSql(QString table, QVariantMap values);
+    static QString updateSql(QString table, QVariantMap values, QString condition);
+    static QString deleteSql(QString table, QString condition);
+    static QString equalsCondition(QString column, QString value);
+
+    // Milliseconds a statement waits for a lock held by another process.
+    static constexpr int BusyTimeoutMs = 5000;
+
+protected:
+    // Connect options shared by every connection of this object.
+    void setConnectOptions(const QString &options);
+
+    QSqlDatabase *m_pDatabase = nullptr;
+    QSqlQuery m_query;
+    QString m_strDriver;
+
+private:
+    QString threadConnectionName(const QThread *thread) const;
+    QSqlDatabase openThreadConnection(QThread *thread) const;
+    void releaseThreadConnection(QThread *thread) const;
+    void registerHandle(QThread *thread, const QSqlDatabase &db) const;
+
+    QThread *m_pOwnerThread = nullptr;
+    bool m_bOpened = false;
+    mutable QMutex m_mutex;
+    mutable QHash<QThread *, QString> m_threadConnections;
+    mutable QHash<QThread *, void *> m_handles;   // sqlite3* per thread, for interrupts
+};

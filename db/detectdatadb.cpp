@@ -1,0 +1,153 @@
+#include "db/detectdatadb.h"
+
+#include "db/detachedresult.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStringList>
+
+DetectDataDB::DetectDataDB(const QString &dataBaseName, const QString &driver)
+    : DataBaseSql(dataBaseName, driver)
+{
+}
+
+QVariantMap DetectDataDB::productionColumns()
+{
+    return {{QStringLiteral("channel"), QStringLiteral("INT(100)")},
+            {QStringLiteral("correlate"), QStringLiteral("INT(100)")},
+            {QStringLiteral("detecttime"), QStringLiteral("VARCHAR(32)")},
+            {QStringLiteral("diameter"), QStringLiteral("INT(100)")},
+            {QStringLiteral("hight"), QStringLiteral("INT(100)")},
+            {QStringLiteral("model"), QStringLiteral("VARCHAR(32)")},
+            {QStringLiteral("pic"), QStringLiteral("BLOB")},
+            {QStringLiteral("time"), QStringLiteral("DATETIME(32)")}};
+}
+
+QVariantMap DetectDataDB::shiftColumns()
+{
+    return {{QStringLiteral("EndType"), QStringLiteral("INT(100)")},
+            {QStringLiteral("endtime"), QStringLiteral("VARCHAR(32)")},
+            {QStringLiteral("startType"), QStringLiteral("INT(100)")},
+            {QStringLiteral("starttime"), QStringLiteral("VARCHAR(32)")},
+            {QStringLiteral("type"), QStringLiteral("VARCHAR(32)")}};
+}
+
+QVariantMap DetectDataDB::logColumns()
+{
+    return {{QStringLiteral("class"), QStringLiteral("VARCHAR(32)")},
+            {QStringLiteral("message"), QStringLiteral("VARCHAR(256)")},
+            {QStringLiteral("time"), QStringLiteral("DATETIME(32)")}};
+}
+
+bool DetectDataDB::openDataBase()
+{
+    if (!DataBaseSql::openDataBase())
+        return false;
+    QSqlDatabase db = database();
+    QStringList tables;
+    QSqlQuery names = db.exec(
+        QStringLiteral("select name from sqlite_master where type='table' order by name;"));
+    while (names.next())
+        tables << names.value(0).toString();
+    names.finish();
+
+    const QString uid = QStringLiteral("uid");
+    if (!tables.contains(QLatin1String("wftable"))
+        && createTable(QStringLiteral("wftable"), uid, productionColumns()))
+        db.exec(QStringLiteral("CREATE INDEX idx_wftable ON wftable (time COLLATE BINARY ASC); "));
+    if (!tables.contains(QLatin1String("wftimetable_2")))
+        createTable(QStringLiteral("wftimetable_2"), uid, shiftColumns());
+    if (!tables.contains(QLatin1String("warningtable"))
+        && createTable(QStringLiteral("warningtable"), uid, logColumns()))
+        db.exec(QStringLiteral(
+            "CREATE INDEX idx_warningtable ON warningtable (time COLLATE BINARY ASC); "));
+    return true;
+}
+
+bool DetectDataDB::execSql(QString statement, QSqlQuery &result)
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    query.exec(statement);
+    result = query;
+    return true;
+}
+
+QSqlQuery DetectDataDB::fetchDetached(const QString &statement)
+{
+    QSqlQuery query;
+    execSql(statement, query);
+    return DetachedResult::copy(query);
+}
+
+bool DetectDataDB::queryData(QVariantMap condition, QSqlQuery &result)
+{
+    const int type = condition.value(QStringLiteral("Type")).toInt();
+    QString statement;
+    if (type >= 0 && type <= 3) {
+        condition.remove(QStringLiteral("Count"));
+        condition.remove(QStringLiteral("CheckType"));
+        statement = buildQuerySql(condition);
+    }
+    return execSql(statement, result);
+}
+
+bool DetectDataDB::addLog(LogRecord record)
+{
+    return insertData(QStringLiteral("warningtable"),
+                      {{QStringLiteral("message"), record.message},
+                       {QStringLiteral("time"), record.time},
+                       {QStringLiteral("class"), record.logClass}});
+}
+
+bool DetectDataDB::clearAllData()
+{
+    QSqlDatabase db = database();
+    db.exec(QStringLiteral("delete from %1 ").arg(QStringLiteral("wftable")));
+    db.exec(QStringLiteral("delete from %1 ").arg(QStringLiteral("warningtable")));
+    return true;
+}
+
+bool DetectDataDB::loadShiftTable(ShiftMap &shifts)
+{
+    QSqlQuery query;
+    execSql(QStringLiteral("select * from ") + QStringLiteral("wftimetable_2"), query);
+    if (query.lastError().type() != QSqlError::NoError)
+        return false;
+    const QSqlRecord columns = query.record();
+    const auto field = [&](const char *name) {
+        const int index = columns.indexOf(QLatin1String(name));
+        return index < 0 ? QVariant() : query.value(index);
+    };
+    while (query.next()) {
+        ShiftInfo shift;
+        shift.uid = field("uid").toInt();
+        shift.name = field("type").toString();
+        shift.startTime = QTime::fromString(field("starttime").toString(), Qt::ISODate);
+        shift.startType = field("startType").toInt();
+        shift.endTime = QTime::fromString(field("endtime").toString(), Qt::ISODate);
+        shift.endType = field("EndType").toInt();
+        shifts.insert(shift.name, shift);
+    }
+    return true;
+}
+
+bool DetectDataDB::deleteDataBefore(QString time)
+{
+    database().exec(deleteSql(QStringLiteral("wftable"), QStringLiteral("time <") + sqlLiteral(time)));
+    return true;
+}
+
+bool DetectDataDB::trimLogClass(int logClass, int keep)
+{
+    const QString table = QStringLiteral("warningtable");
+    const QString counting = QStringLiteral("select count(uid) from %1 where class = '%3'")
+                                 .arg(table).arg(logClass);
+    const QString selecting =
+        QStringLiteral("uid in(select uid from %1 where class = '%2' order by time desc "
+                       "limit(select count(uid) from %3 where class = '%4') offset %5)")
+            .arg(table).arg(logClass).arg(table).arg(logClass).arg(keep);
+    database().exec(QStringLiteral("delete from %1 where (%2)>%3 and %4")
+                        .arg(table, counting, QString::number(keep), selecting));
+    return true;
+}

@@ -1,0 +1,48 @@
+#include "stats/countdata.h"
+
+#include "db/databasesql.h"
+
+#include <QSqlQuery>
+
+CountData::CountData(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void CountData::doWork(QVariantMap m_Map)
+{
+    auto *counts = new QMap<QString, int>;
+    QString result;
+    int total = 0;
+    QVariantMap progress{{QStringLiteral("Type"), QStringLiteral("start")}};
+    emit sgShowProgress(progress);
+
+    const QString countSql = m_Map.value(QStringLiteral("SqlCount")).toString();
+    const QString modelSql = m_Map.value(QStringLiteral("SqlCheck")).toString();
+    if (m_pDB) {
+        progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量..."));
+        emit sgShowProgress(progress);
+        QSqlQuery countQuery;
+        m_pDB->execSql(countSql, countQuery);
+        while (countQuery.next())
+            total = countQuery.value(0).toInt();
+
+        // A group counts its records; NULL models count as well, so the
+        // model rows add up to the total.
+        QSqlQuery groups;
+        m_pDB->execSql(QStringLiteral("select model,count(*) from (%1) GROUP BY model ;")
+                           .arg(modelSql),
+                       groups);
+        progress.insert(QStringLiteral("msg"),
+                        QStringLiteral("共%1条记录，正在分类核算数据，请稍后").arg(total));
+        emit sgShowProgress(progress);
+        // NULL and the empty text read as the same name: their counts add up.
+        while (groups.next())
+            (*counts)[groups.value(0).toString()] += groups.value(1).toInt();
+        result = QString::number(total);
+        emit sgShowMsg(QStringLiteral("统计完成"));
+    }
+    progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
+    emit sgShowProgress(progress);
+    emit resultReady(result, counts);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QStandardItemModel;
+class QTableView;
+
+// One extra row of the statistics table, shown after the per-model rows.
+struct ReportItem
+{
+    QString name;
+    int value = 0;
+};
+
+// The statistics view: a title line above a two-column table of models and
+// their record counts, followed by extra rows such as the total.
+class QReportWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    QReportWidget(QString title, QWidget *parent);
+    ~QReportWidget() override;
+
+    void Clear();
+    void SetTitle(QString text);
+    void AddItem(QString name, int value, bool keep);
+    void UpdateView();
+
+public slots:
+    void SetData(QMap<QString, int> &m_strMap);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QMap<QString, int> m_DataMap;
+    QString m_strTitle;
+    QList<ReportItem> m_ExtraItems;
+    QLabel *m_pTitleLabel = nullptr;
+    QTableView *m_pTableView = nullptr;
+    QStandardItemModel *m_pItemModel = nullptr;
+};
