@@ -108,6 +108,11 @@ private:
     void stopThreads();
     void startWorkers();
 
+    // Export branches of the query buttons
+    void exportHistory();
+    void exportLog();
+    void exportCount();
+
     Ui::zrReportClass ui;
 
     // --- application shell ---

@@ -10,3 +10,15 @@ bool zrReport::writeCountCsv(QString, QMap<QString, int> &)
 {
     return false;
 }
+
+void zrReport::exportHistory()
+{
+}
+
+void zrReport::exportLog()
+{
+}
+
+void zrReport::exportCount()
+{
+}
