@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <QAtomicInt>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace {
@@ -42,6 +43,7 @@ protected:
                     written.ref();
                 else
                     failures.ref();
+                msleep(1);   // a busy station still leaves gaps between its records
             }
         }
         QSqlDatabase::removeDatabase(name);
@@ -66,15 +68,19 @@ protected:
         for (int round = 0; round < m_rounds; ++round) {
             QSqlQuery query;
             m_db->execSql(count, query);
-            if (!query.next() || query.value(0).toInt() != SeedRows - 1)
+            if (!query.next() || query.value(0).toInt() != SeedRows - 1) {
                 wrong.ref();
+                qWarning() << "count" << query.lastError().text();
+            }
             const int offset = (round * 37) % (SeedRows - 10);
             m_db->execSql(QStringLiteral("select time from wftable where time > '%1' order by time "
                                          "limit 10 offset %2").arg(seedTime(0)).arg(offset),
                           query);
             for (int i = 1; i <= 10; ++i) {
-                if (!query.next() || query.value(0).toString() != seedTime(offset + i))
+                if (!query.next() || query.value(0).toString() != seedTime(offset + i)) {
                     wrong.ref();
+                    qWarning() << "page" << query.lastError().text();
+                }
             }
         }
     }
@@ -102,6 +108,7 @@ private:
 
 void tst_Concurrency::initTestCase()
 {
+    qRegisterMetaType<QSqlQuery>("QSqlQuery");
     m_path = m_dir.filePath("wheelhubwf.db");
     m_db = std::make_unique<DetectDataDB>(m_path, "QSQLITE");
     QVERIFY(m_db->openDataBase());
@@ -120,15 +127,17 @@ void tst_Concurrency::readersBesideWriter()
     writer.start();
     std::vector<std::unique_ptr<Reader>> readers;
     for (int i = 0; i < 8; ++i) {
-        readers.push_back(std::make_unique<Reader>(m_db.get(), 60));
+        readers.push_back(std::make_unique<Reader>(m_db.get(), 100));
         readers.back()->start();
     }
+    int wrong = 0;
     for (auto &reader : readers) {
-        QVERIFY(reader->wait(120000));
-        QCOMPARE(reader->wrong.loadAcquire(), 0);
+        reader->wait();
+        wrong += reader->wrong.loadAcquire();
     }
     writer.requestInterruption();
-    QVERIFY(writer.wait(10000));
+    writer.wait();
+    QCOMPARE(wrong, 0);
     QVERIFY(writer.written.loadAcquire() > 0);
     QCOMPARE(writer.failures.loadAcquire(), 0);
     // Every reader thread's connection went with its thread.

@@ -1,0 +1,323 @@
+// The retention clean-up: old production records, log classes cut to their
+// newest records, and a long pass beside the station writing the same file.
+#include "db/detectdatadb.h"
+#include "db/workfordb.h"
+
+#include <QtTest>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+// A log time for minute `i` of 1 March 2019.
+QString logTime(int i)
+{
+    return QDateTime(QDate(2019, 3, 1), QTime(0, 0)).addSecs(60 * i)
+        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// Inserts rows in one transaction through the owner thread's connection.
+void insertRows(DetectDataDB &db, const QStringList &statements)
+{
+    QSqlDatabase connection = db.database();
+    QVERIFY(connection.transaction());
+    QSqlQuery query(connection);
+    for (const QString &sql : statements)
+        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    QVERIFY(connection.commit());
+}
+
+QStringList column(DetectDataDB &db, const QString &sql)
+{
+    QSqlQuery query;
+    db.execSql(sql, query);
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
+int count(DetectDataDB &db, const QString &sql)
+{
+    const QStringList values = column(db, sql);
+    return values.isEmpty() ? -1 : values.first().toInt();
+}
+
+// Log rows of one class at the minutes given, inserted in that order, so
+// that key order and time order differ.
+QStringList logRows(int logClass, const QList<int> &minutes)
+{
+    QStringList statements;
+    for (int minute : minutes)
+        statements << QStringLiteral("insert into warningtable (class, message, time) "
+                                     "values ('%1', 'm', '%2')").arg(logClass).arg(logTime(minute));
+    return statements;
+}
+
+// Minutes 0..n-1 in a scrambled order.
+QList<int> scrambled(int n)
+{
+    QList<int> minutes;
+    for (int i = 0; i < n; ++i)
+        minutes << (i * 7919) % n;
+    return minutes;
+}
+
+QStringList logTimes(DetectDataDB &db, int logClass)
+{
+    return column(db, QStringLiteral("select time from warningtable where class = '%1' "
+                                     "order by time").arg(logClass));
+}
+
+QStringList productionTimes(DetectDataDB &db)
+{
+    return column(db, QStringLiteral("select time from wftable order by time"));
+}
+
+const QStringList ProductionFixture{
+    QStringLiteral("2018-12-31 23:59:59"), QStringLiteral("2019-02-27 08:00:00"),
+    QStringLiteral("2019-02-28 00:00:00"), QStringLiteral("2019-02-28 23:59:59"),
+    QStringLiteral("2019-03-01 00:00:00"), QStringLiteral("2019-03-01 12:30:00"),
+    QStringLiteral("2019-03-01 23:59:59"), QStringLiteral("2019-03-02 06:00:00")};
+
+// Inserts production rows into the file through a connection of its own at
+// a steady rate, like the inspection station, and records how long each
+// insert waited for the lock.
+class StationWriter : public QThread
+{
+public:
+    explicit StationWriter(const QString &path) : m_path(path) {}
+
+    qint64 longestWaitMs() const { return m_longest; }
+    int written() const { return m_written; }
+    int failures() const { return m_failures; }
+
+protected:
+    void run() override
+    {
+        const QString name = QStringLiteral("station");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            if (!db.open())
+                return;
+            QSqlQuery insert(db);
+            QElapsedTimer clock;
+            while (!isInterruptionRequested()) {
+                clock.start();
+                const bool ok = insert.exec(QStringLiteral(
+                    "insert into wftable (time, model, pic) values ('2030-01-01 00:00:00', 'W', "
+                    "zeroblob(2000))"));
+                m_longest = std::max(m_longest, clock.elapsed());
+                ok ? ++m_written : ++m_failures;
+                msleep(5);   // the station's pace between two wheels
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    QString m_path;
+    qint64 m_longest = 0;
+    int m_written = 0;
+    int m_failures = 0;
+};
+
+} // namespace
+
+class tst_Retention : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void trimLogClass_data();
+    void trimLogClass();
+    void deleteDataBefore_data();
+    void deleteDataBefore();
+    void passTouchesOnlyWhatItIsGiven_data();
+    void passTouchesOnlyWhatItIsGiven();
+    void passBesideStation();
+
+private:
+    void runPass(const QString &cutOff, int keep);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DetectDataDB> m_db;
+};
+
+void tst_Retention::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_db = std::make_unique<DetectDataDB>(m_dir->filePath(QStringLiteral("wheelhubwf.db")),
+                                          QStringLiteral("QSQLITE"));
+    QVERIFY(m_db->openDataBase());
+}
+
+void tst_Retention::cleanup()
+{
+    m_db.reset();
+    m_dir.reset();
+}
+
+void tst_Retention::trimLogClass_data()
+{
+    QTest::addColumn<int>("logClass");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<int>("kept");
+
+    QTest::newRow("class 1, count 3, five rows") << 1 << 5 << 3 << 3;
+    QTest::newRow("class 4, count 10, ten rows") << 4 << 10 << 10 << 10;
+    QTest::newRow("class 4, count 10, four rows") << 4 << 4 << 10 << 4;
+    QTest::newRow("count 0") << 1 << 6 << 0 << 0;
+    QTest::newRow("more rows than one chunk") << 4 << 1733 << 41 << 41;
+    QTest::newRow("several chunks, none kept") << 1 << 1200 << 0 << 0;
+}
+
+void tst_Retention::trimLogClass()
+{
+    QFETCH(int, logClass);
+    QFETCH(int, rows);
+    QFETCH(int, keep);
+    QFETCH(int, kept);
+
+    const int other = logClass == 1 ? 4 : 1;
+    insertRows(*m_db, logRows(logClass, scrambled(rows)) + logRows(other, scrambled(7))
+                          + logRows(5, scrambled(5)));
+    const QStringList before = logTimes(*m_db, logClass);
+    const QStringList otherBefore = logTimes(*m_db, other);
+
+    QVERIFY(m_db->trimLogClass(logClass, keep));
+
+    QCOMPARE(logTimes(*m_db, logClass), before.mid(rows - kept));
+    QCOMPARE(logTimes(*m_db, other), otherBefore);
+    QCOMPARE(logTimes(*m_db, 5).size(), 5);
+}
+
+void tst_Retention::deleteDataBefore_data()
+{
+    QTest::addColumn<QString>("cutOff");
+    QTest::addColumn<QStringList>("kept");
+
+    QTest::newRow("a date keeps the whole day")
+        << QStringLiteral("2019-03-01") << QStringList(ProductionFixture.mid(4));
+    QTest::newRow("a row at the cut-off stays")
+        << QStringLiteral("2019-03-01 12:30:00") << QStringList(ProductionFixture.mid(5));
+    QTest::newRow("nothing before") << QStringLiteral("2018-01-01") << ProductionFixture;
+    QTest::newRow("everything before") << QStringLiteral("2020-01-01") << QStringList();
+    QTest::newRow("a quote stays inside the text")
+        << QStringLiteral("2019-02-28 1' or '1'='1") << QStringList(ProductionFixture.mid(3));
+}
+
+void tst_Retention::deleteDataBefore()
+{
+    QFETCH(QString, cutOff);
+    QFETCH(QStringList, kept);
+
+    QStringList statements;
+    for (const QString &time : ProductionFixture)
+        statements << QStringLiteral("insert into wftable (time, model) values ('%1', 'A')").arg(time);
+    insertRows(*m_db, statements);
+
+    QVERIFY(m_db->deleteDataBefore(cutOff));
+
+    QCOMPARE(productionTimes(*m_db), kept);
+}
+
+void tst_Retention::passTouchesOnlyWhatItIsGiven_data()
+{
+    QTest::addColumn<QString>("cutOff");
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<int>("productionKept");
+    QTest::addColumn<int>("logsKept");
+
+    const int allLogs = 1201;
+    QTest::newRow("both") << QStringLiteral("2019-03-01") << 3 << 4 << 3;
+    QTest::newRow("records only") << QStringLiteral("2019-03-01") << -1 << 4 << allLogs;
+    QTest::newRow("logs only") << QString() << 3 << 8 << 3;
+    QTest::newRow("neither") << QString() << -1 << 8 << allLogs;
+    QTest::newRow("logs to none") << QString() << 0 << 8 << 0;
+}
+
+void tst_Retention::passTouchesOnlyWhatItIsGiven()
+{
+    QFETCH(QString, cutOff);
+    QFETCH(int, keep);
+    QFETCH(int, productionKept);
+    QFETCH(int, logsKept);
+
+    QStringList statements;
+    for (const QString &time : ProductionFixture)
+        statements << QStringLiteral("insert into wftable (time, model) values ('%1', 'A')").arg(time);
+    const int logs = 1201;
+    insertRows(*m_db, statements + logRows(1, scrambled(logs)) + logRows(4, scrambled(logs))
+                          + logRows(5, scrambled(logs)));
+
+    runPass(cutOff, keep);
+
+    QCOMPARE(productionTimes(*m_db).size(), productionKept);
+    QCOMPARE(logTimes(*m_db, 1).size(), logsKept);
+    QCOMPARE(logTimes(*m_db, 4).size(), logsKept);
+    QCOMPARE(logTimes(*m_db, 5).size(), logs);
+}
+
+// Runs one pass on a worker thread, as the window does.
+void tst_Retention::runPass(const QString &cutOff, int keep)
+{
+    QThread thread;
+    auto *worker = new WorkForDB;
+    worker->m_pDB = m_db.get();
+    worker->moveToThread(&thread);
+    connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+    QSignalSpy done(worker, &WorkForDB::resultReady);
+    thread.start();
+    QMetaObject::invokeMethod(worker, "doWork", Q_ARG(QString, cutOff), Q_ARG(int, keep));
+    QVERIFY(done.wait(120000));
+    QCOMPARE(done.first().first().toString(), QString());
+    thread.quit();
+    QVERIFY(thread.wait(10000));
+}
+
+// A pass deleting hundreds of thousands of rows holds the station's writes
+// off for no more than a moment at a time.
+void tst_Retention::passBesideStation()
+{
+    const int rows = 200000;
+    insertRows(*m_db, {
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
+                       "insert into wftable (time, model, pic) select "
+                       "datetime('2019-01-01', '+' || (i % 50000) || ' minutes'), 'M', "
+                       "zeroblob(500) from n").arg(rows - 1),
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
+                       "insert into warningtable (class, message, time) select "
+                       "(case when i % 2 = 0 then '1' else '4' end), 'alarm', "
+                       "datetime('2019-01-01', '+' || i || ' seconds') from n").arg(rows - 1)});
+
+    StationWriter station(m_db->database().databaseName());
+    station.start();
+    QElapsedTimer pass;
+    pass.start();
+    runPass(QStringLiteral("2020-01-01"), 1000);
+    const qint64 passMs = pass.elapsed();
+    station.requestInterruption();
+    QVERIFY(station.wait(20000));
+
+    qInfo("pass over %d records and %d log rows: %lld ms; %d station writes, longest wait %lld ms",
+          rows, rows, passMs, station.written(), station.longestWaitMs());
+    QCOMPARE(station.failures(), 0);
+    QVERIFY(station.written() > 0);
+    QVERIFY2(station.longestWaitMs() < 250, qPrintable(QString::number(station.longestWaitMs())));
+    QCOMPARE(count(*m_db, QStringLiteral("select count(*) from wftable where time < '2020-01-01'")), 0);
+    QCOMPARE(count(*m_db, QStringLiteral("select count(*) from wftable")), station.written());
+    QCOMPARE(logTimes(*m_db, 1).size(), 1000);
+    QCOMPARE(logTimes(*m_db, 4).size(), 1000);
+}
+
+QTEST_GUILESS_MAIN(tst_Retention)
+#include "tst_retention.moc"
