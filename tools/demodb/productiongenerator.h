@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tools/demodb/demomodel.h"
+#include "tools/demodb/productionrecord.h"
+#include "tools/demodb/recordclock.h"
+
+#include <QRandomGenerator>
+
+// Makes the production of the demo line: wheels come in batches of one model,
+// a few of them are not recognised, and the measures scatter a little around
+// the nominal ones of their model.
+class ProductionGenerator
+{
+public:
+    static constexpr int Channels = 4;
+
+    ProductionGenerator(const QVector<DemoModel> &models, const QDateTime &first,
+                        const QDateTime &last, qint64 count, quint32 seed);
+
+    ProductionRecord next();
+
+private:
+    void startBatch();
+    double scatter(double nominal, double spread);
+    double between(double low, double high, double skew = 1);
+
+    QVector<DemoModel> m_models;
+    QRandomGenerator m_random;
+    RecordClock m_clock;
+    int m_model = 0;
+    int m_batchLeft = 0;
+};
