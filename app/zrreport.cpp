@@ -134,10 +134,8 @@ void zrReport::initConnections()
     ui.showNum_Label_Checkdata->setText(tr("共显示%1条记录").arg(0));
     ui.showPage_Label_Checkdata->setText(tr("第%1页 共%2页").arg(0).arg(0));
 
-    for (int row = 0; row < ui.check_listWidget->count(); ++row) {
-        QListWidgetItem *item = ui.check_listWidget->item(row);
-        item->setSizeHint(QSize(item->sizeHint().width(), 45));
-    }
+    for (int row = 0; row < ui.check_listWidget->count(); ++row)
+        ui.check_listWidget->item(row)->setSizeHint(QSize(ui.check_listWidget->width(), 45));
     connect(ui.check_listWidget, SIGNAL(currentRowChanged(int)), this, SLOT(onSetCurrentIndex(int)));
 
     ui.LineNumber_log->setText(QStringLiteral("50"));
