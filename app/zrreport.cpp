@@ -252,4 +252,7 @@ void zrReport::stopThreads()
         while (!thread->wait(20))
             m_pDetectDB->interruptAll();
     }
+    // Results already on their way still reach their slots, which own what
+    // they carry (the statistics map).
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

@@ -31,6 +31,7 @@ DataBaseSql::~DataBaseSql()
     const QList<QThread *> threads = m_threadConnections.keys();
     for (QThread *thread : threads)
         releaseThreadConnection(thread);
+    m_query = QSqlQuery();
     if (m_pDatabase->isOpen())
         m_pDatabase->close();
     const QString name = m_pDatabase->connectionName();
