@@ -1,0 +1,80 @@
+#include "timepick/qtimedlg.h"
+
+#include "timepick/qclockdlg.h"
+
+QTimeDlg::QTimeDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    ui.setupUi(this);
+    m_pClock = new QClockDlg(this);
+    m_pClock->setMinimumSize(100, 150);
+    ui.gridLayout->addWidget(m_pClock);
+    setWindowIcon(QIcon(QStringLiteral(":/image/corvan")));
+    setWindowFlags(Qt::WindowCloseButtonHint);
+
+    connect(ui.hour_comboBox, &QComboBox::currentTextChanged, this, &QTimeDlg::onCurrentStrChange);
+    connect(ui.minute_comboBox, &QComboBox::currentTextChanged, this, &QTimeDlg::onCurrentStrChange);
+    connect(ui.pushButton_timedlg, &QPushButton::clicked, this, &QTimeDlg::SlotOk);
+    connect(ui.calendarWidget_timedlg, &QCalendarWidget::clicked, this, &QTimeDlg::SlotCalWidget);
+    connect(ui.calendarWidget_timedlg, &QCalendarWidget::currentPageChanged, this,
+            &QTimeDlg::oncurrentPageChanged);
+}
+
+void QTimeDlg::SetDateTime(const QDateTime &dt)
+{
+    m_Time = dt.time();
+    m_Date = dt.date();
+    m_pClock->setClock(m_Time.hour(), m_Time.minute());
+    // Each box whose text changes here takes the time to whole minutes.
+    ui.hour_comboBox->setCurrentText(QString::number(m_Time.hour()));
+    ui.minute_comboBox->setCurrentText(QString::number(m_Time.minute()));
+    ui.calendarWidget_timedlg->setSelectedDate(m_Date);
+    updateText();
+}
+
+void QTimeDlg::GetDateTime(QDateTime &dt) const
+{
+    dt.setDate(m_Date);
+    dt.setTime(m_Time);
+}
+
+void QTimeDlg::SlotOk()
+{
+    accept();
+}
+
+void QTimeDlg::SlotCalWidget(QDate date)
+{
+    m_Date = date;
+    updateText();
+}
+
+void QTimeDlg::onCurrentStrChange(QString str)
+{
+    const int value = str.toInt();
+    if (sender() == ui.hour_comboBox)
+        setTime(QTime(value, m_Time.minute(), 0));
+    else if (sender() == ui.minute_comboBox)
+        setTime(QTime(m_Time.hour(), value, 0));
+}
+
+void QTimeDlg::oncurrentPageChanged(int nyear, int nMonth)
+{
+    // A day past the end of the shown month becomes its last day, so the held date stays valid.
+    const int lastDay = QDate(nyear, nMonth, 1).daysInMonth();
+    m_Date.setDate(nyear, nMonth, qMin(m_Date.day(), lastDay));
+    updateText();
+}
+
+void QTimeDlg::setTime(const QTime &time)
+{
+    m_Time = time;
+    m_pClock->changeClock(m_Time.hour(), m_Time.minute());
+    updateText();
+}
+
+void QTimeDlg::updateText()
+{
+    ui.label_timedlg->setText(QStringLiteral("%1 %2").arg(m_Date.toString(QStringLiteral("yyyy-MM-dd")),
+                                                         m_Time.toString(QStringLiteral("hh:mm"))));
+}
