@@ -1,6 +1,46 @@
 // zrReport: the retention clean-up passes.
 #include "app/zrreport.h"
 
+#include <QDateTime>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The first pass waits until the window is up and the operator can work.
+constexpr int FirstPassDelayMs = 5 * 1000;
+constexpr int PassIntervalMs = 24 * 60 * 60 * 1000;
+
+} // namespace
+
+// Nothing is ever deleted unless the plant sets a positive value.
+void zrReport::scheduleCleanup(const QSettings &settings)
+{
+    m_nCleanupDays = std::max(0, settings.value(QStringLiteral("cleanupDays")).toInt());
+    m_nLogKeep = std::max(0, settings.value(QStringLiteral("logKeep")).toInt());
+    if (m_nCleanupDays == 0 && m_nLogKeep == 0)
+        return;
+    m_pCleanupTimer = new QTimer(this);
+    connect(m_pCleanupTimer, &QTimer::timeout, this, &zrReport::startCleanupPass);
+    m_pCleanupTimer->start(FirstPassDelayMs);
+}
+
+// An empty cut-off keeps every production record and a negative count every
+// log record: a pass deletes only what the plant configured.
+void zrReport::startCleanupPass()
+{
+    m_pCleanupTimer->setInterval(PassIntervalMs);
+    const QString cutOff = m_nCleanupDays > 0
+        ? QDateTime::currentDateTime().addDays(-m_nCleanupDays)
+              .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+        : QString();
+    emit operate(cutOff, m_nLogKeep > 0 ? m_nLogKeep : -1);
+}
+
 void zrReport::handleResults(QString)
 {
+    statusBar()->showMessage(tr("系统自动进行清理完成"));
 }

@@ -75,6 +75,7 @@ zrReport::zrReport(QWidget *parent)
     setModelList(models);
     setWindowTitle(tr("数据记录查看"));
     setWindowIcon(QIcon(QStringLiteral(":/zrReport/Resources/Log.png")));
+    scheduleCleanup(settings);
 }
 
 void zrReport::startWorkers()

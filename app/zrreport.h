@@ -175,4 +175,12 @@ private:
     QMap<QString, int> m_CountMap;
 
     // --- retention clean-up ---
+    // Reads "cleanupDays" (production records of the last N days are kept)
+    // and "logKeep" (the newest N alarm and running-state records are kept);
+    // when either is set, a pass runs shortly after start-up and then daily.
+    void scheduleCleanup(const class QSettings &settings);
+    void startCleanupPass();
+    int m_nCleanupDays = 0;
+    int m_nLogKeep = 0;
+    QTimer *m_pCleanupTimer = nullptr;
 };

@@ -2,6 +2,13 @@
 
 #include "db/databasesql.h"
 
+namespace {
+
+const int AlarmClass = 1;
+const int RunningStateClass = 4;
+
+} // namespace
+
 WorkForDB::WorkForDB(QObject *parent)
     : QObject(parent)
 {
@@ -11,9 +18,12 @@ void WorkForDB::doWork(QString strTime, int ncount)
 {
     const QString result;
     if (m_pDB) {
-        m_pDB->deleteDataBefore(strTime);
-        m_pDB->trimLogClass(1, ncount);
-        m_pDB->trimLogClass(4, ncount);
+        if (!strTime.isEmpty())
+            m_pDB->deleteDataBefore(strTime);
+        if (ncount >= 0) {
+            m_pDB->trimLogClass(AlarmClass, ncount);
+            m_pDB->trimLogClass(RunningStateClass, ncount);
+        }
     }
     emit resultReady(result);
 }

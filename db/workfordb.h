@@ -16,8 +16,14 @@ public:
     DataBaseSql *m_pDB = nullptr;
 
 public slots:
+    // One pass: production records before `strTime` ("yyyy-MM-dd hh:mm:ss" or
+    // a leading part of it) are deleted, and the alarm (1) and running-state
+    // (4) logs are cut to their newest `ncount` records. An empty `strTime`
+    // keeps every production record and a negative `ncount` every log record,
+    // so a pass touches only what it is given. Usage records are never touched.
     void doWork(QString strTime, int ncount);
 
 signals:
+    // Emitted at the end of every pass; the text is empty.
     void resultReady(QString str);
 };

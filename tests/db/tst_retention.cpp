@@ -142,8 +142,10 @@ private slots:
     void passTouchesOnlyWhatItIsGiven_data();
     void passTouchesOnlyWhatItIsGiven();
     void passBesideStation();
+    void passStopsWhenInterrupted();
 
 private:
+    void fillLargeFixture(int rows);
     void runPass(const QString &cutOff, int keep);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -284,11 +286,9 @@ void tst_Retention::runPass(const QString &cutOff, int keep)
     QVERIFY(thread.wait(10000));
 }
 
-// A pass deleting hundreds of thousands of rows holds the station's writes
-// off for no more than a moment at a time.
-void tst_Retention::passBesideStation()
+// Production records and as many alarm and running-state rows, all of 2019.
+void tst_Retention::fillLargeFixture(int rows)
 {
-    const int rows = 200000;
     insertRows(*m_db, {
         QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
                        "insert into wftable (time, model, pic) select "
@@ -298,6 +298,14 @@ void tst_Retention::passBesideStation()
                        "insert into warningtable (class, message, time) select "
                        "(case when i % 2 = 0 then '1' else '4' end), 'alarm', "
                        "datetime('2019-01-01', '+' || i || ' seconds') from n").arg(rows - 1)});
+}
+
+// A pass deleting hundreds of thousands of rows holds the station's writes
+// off for no more than a moment at a time.
+void tst_Retention::passBesideStation()
+{
+    const int rows = 200000;
+    fillLargeFixture(rows);
 
     StationWriter station(m_db->database().databaseName());
     station.start();
@@ -312,11 +320,39 @@ void tst_Retention::passBesideStation()
           rows, rows, passMs, station.written(), station.longestWaitMs());
     QCOMPARE(station.failures(), 0);
     QVERIFY(station.written() > 0);
-    QVERIFY2(station.longestWaitMs() < 250, qPrintable(QString::number(station.longestWaitMs())));
+    QVERIFY2(station.longestWaitMs() < 200, qPrintable(QString::number(station.longestWaitMs())));
     QCOMPARE(count(*m_db, QStringLiteral("select count(*) from wftable where time < '2020-01-01'")), 0);
     QCOMPARE(count(*m_db, QStringLiteral("select count(*) from wftable")), station.written());
     QCOMPARE(logTimes(*m_db, 1).size(), 1000);
     QCOMPARE(logTimes(*m_db, 4).size(), 1000);
+}
+
+// Shutdown asks the thread to stop: the pass ends after its current chunk.
+void tst_Retention::passStopsWhenInterrupted()
+{
+    const int rows = 200000;
+    fillLargeFixture(rows);
+    const QString remaining = QStringLiteral("select count(*) from wftable");
+
+    QThread thread;
+    auto *worker = new WorkForDB;
+    worker->m_pDB = m_db.get();
+    worker->moveToThread(&thread);
+    connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+    QSignalSpy done(worker, &WorkForDB::resultReady);
+    thread.start();
+    QMetaObject::invokeMethod(worker, "doWork", Q_ARG(QString, QStringLiteral("2020-01-01")),
+                              Q_ARG(int, 0));
+    QTRY_VERIFY(count(*m_db, remaining) < rows);
+    thread.requestInterruption();
+    QElapsedTimer stopping;
+    stopping.start();
+    QVERIFY(done.wait(5000));
+    qInfo("pass stopped %lld ms after the request", stopping.elapsed());
+    QVERIFY(stopping.elapsed() < 1000);
+    QVERIFY(count(*m_db, remaining) > 0);
+    thread.quit();
+    QVERIFY(thread.wait(10000));
 }
 
 QTEST_GUILESS_MAIN(tst_Retention)
