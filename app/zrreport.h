@@ -149,6 +149,17 @@ private:
     bool m_bHistoryBusy = false;
     bool m_bLogBusy = false;
     bool m_bCountBusy = false;
+    void queryHistory();
+    void queryLog();
+    void queryCount();
+    // Sets a query's busy flag; false, after telling the user, when it is set.
+    bool claimQuery(bool &busy);
+    // Shows why a period does not fit the chosen shift and returns false.
+    bool checkPeriod(const QDateTime &start, const QDateTime &end, const QString &shift,
+                     const QString &shiftDateMessage);
+    void applyShift(const QString &shift, QDateTime &start, QDateTime &end) const;
+    // The model filter of the production page: a model name, or "*" for all.
+    QString historyModel() const;
 
     // --- production records ---
     int m_nHistoryOffset = 0;
@@ -159,6 +170,27 @@ private:
     // paging and the production export use it.
     QString m_strHistoryFilterSql;
     bool m_bImageBusy = false;
+    // Requests sent to the production worker and not answered yet, oldest
+    // first; the worker answers them one by one in that order.
+    QList<QVariantMap> m_PendingHistoryQueries;
+    // Numbers of the latest page step and image lookup; an older result is dropped.
+    int m_nHistoryPageSerial = 0;
+    int m_nImageSerial = 0;
+    // Hidden column of the production table holding the record key.
+    static constexpr int HistoryUidColumn = 7;
+    static QVariantMap historyCondition(const QString &start, const QString &end,
+                                        const QString &model);
+    int historyPageSize();
+    void previousHistoryPage();
+    void nextHistoryPage();
+    void requestHistoryPage(int size);
+    void showHistoryIndicator(int size);
+    void showHistoryTitle(const QString &start, const QString &end);
+    void prepareHistoryView();
+    // Runs `statement` on a CheckThread and hands its rows to `handler`,
+    // unless a newer request counted by the same `serial` has been made.
+    void startRowQuery(const QString &statement, int &serial,
+                       void (zrReport::*handler)(QSqlQuery));
 
     // --- log records ---
     QStandardItemModel *m_pLogModel = nullptr;
@@ -169,10 +201,35 @@ private:
     // Unpaged statement of the log query whose results are shown; paging and
     // the log export use it.
     QString m_strLogFilterSql;
+    // Query-condition map of the log query shown, which the log export reads.
+    QVariantMap m_LogCondition;
+    // Number of the latest log page step; an older page result is dropped.
+    int m_nLogPageSerial = 0;
+    // The `class` value of the log records that a kind of the log page shows.
+    static int logClassOf(const QString &kind);
+    QVariantMap logCondition() const;
+    int logPageSize();
+    void previousLogPage();
+    void nextLogPage();
+    void requestLogPage(int size);
+    void showLogIndicator(int size);
+    void showLogTitle(const QString &start, const QString &end);
 
     // --- statistics ---
     bool m_bCounting = false;
     QMap<QString, int> m_CountMap;
+    // Period of the statistics run whose counts are kept, as the labels showed it.
+    QString m_strCountedStart;
+    QString m_strCountedEnd;
+
+    // --- CSV export ---
+    // Asks where to save an export; empty when the operator cancels.
+    QString askExportPath(const QString &namePattern);
+    // Writes the records of `condition` into a file of the operator's choice
+    // on an export thread of `type` and tells the operator how it went.
+    void exportRecords(int type, const QString &namePattern, const QString &heading,
+                       const QVariantMap &condition);
+    void showExportOutcome(bool written);
 
     // --- retention clean-up ---
     // Reads "cleanupDays" (production records of the last N days are kept)

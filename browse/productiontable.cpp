@@ -1,24 +1,245 @@
 // zrReport: the production query, its table and paging.
 #include "app/zrreport.h"
 
-void zrReport::startHistoryQuery(QString, QString, QString)
+#include "browse/checkthread.h"
+#include "browse/paging.h"
+#include "browse/recordimage.h"
+#include "db/detectdatadb.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+
+#include <limits>
+
+namespace {
+
+// Keys this window adds to a production request for its own use; the worker
+// reads only the statements and the page size.
+const QString FilterKey = QStringLiteral("SqlFilter");
+const QString StartKey = QStringLiteral("time1");
+const QString EndKey = QStringLiteral("time2");
+
+const QSize ThumbnailSize(50, 50);
+const QSize PictureSize(150, 150);
+
+QString pageStatement(const QString &filterSql, int size, int offset)
 {
+    return filterSql + QStringLiteral(" limit %1 offset %2").arg(size).arg(offset);
 }
 
-void zrReport::handleResultsHistory(QVariantMap, QSqlQuery)
+QString fixed3(double value)
 {
+    return QString::number(value, 'f', 3);
 }
 
-void zrReport::fillHistoryTable(QSqlQuery)
+QString correlationText(const QVariant &value)
 {
+    double r = value.toDouble();
+    if (r >= std::numeric_limits<double>::max())
+        r = 0;
+    return fixed3(r * 100) + QLatin1Char('%');
+}
+
+QList<QStandardItem *> historyRow(const QSqlQuery &sql)
+{
+    auto *thumbnail = new QStandardItem;
+    thumbnail->setIcon(QIcon(RecordImage(sql.value(QStringLiteral("pic")).toByteArray())
+                                 .read(ThumbnailSize)));
+    return {new QStandardItem(sql.value(QStringLiteral("time")).toString()),
+            new QStandardItem(sql.value(QStringLiteral("model")).toString()),
+            new QStandardItem(correlationText(sql.value(QStringLiteral("correlate")))),
+            new QStandardItem(fixed3(sql.value(QStringLiteral("detecttime")).toDouble())),
+            new QStandardItem(fixed3(sql.value(QStringLiteral("diameter")).toDouble())),
+            new QStandardItem(fixed3(sql.value(QStringLiteral("hight")).toDouble())),
+            thumbnail,
+            new QStandardItem(QString::number(sql.value(QStringLiteral("uid")).toLongLong()))};
+}
+
+} // namespace
+
+QVariantMap zrReport::historyCondition(const QString &start, const QString &end,
+                                       const QString &model)
+{
+    return {{QStringLiteral("Type"), model == QLatin1String("*") ? 2 : 1},
+            {QStringLiteral("time1"), start},
+            {QStringLiteral("time2"), end},
+            {QStringLiteral("name"), model}};
+}
+
+int zrReport::historyPageSize()
+{
+    const int size = ui.LineNumber_checkShengchang->text().toInt(nullptr, 10);
+    if (size >= 1)
+        return size;
+    ui.LineNumber_checkShengchang->setText(QStringLiteral("10"));
+    return 10;
+}
+
+void zrReport::startHistoryQuery(QString start, QString end, QString model)
+{
+    QVariantMap condition = historyCondition(start, end, model);
+    const QString filterSql = m_pDetectDB->buildQuerySql(condition);
+    condition.insert(QStringLiteral("Count"), 1);
+    const QString countSql = m_pDetectDB->buildQuerySql(condition);
+    const int size = historyPageSize();
+    m_nHistoryCount = 0;
+    m_nHistoryOffset = 0;
+    // A new query makes every page step still under way stale.
+    ++m_nHistoryPageSerial;
+    const QVariantMap request{{QStringLiteral("SqlCount"), countSql},
+                              {QStringLiteral("SqlCheck"), pageStatement(filterSql, size, 0)},
+                              {QStringLiteral("limit"), size},
+                              {FilterKey, filterSql},
+                              {StartKey, start},
+                              {EndKey, end}};
+    m_PendingHistoryQueries.append(request);
+    emit operateHistory(request);
+}
+
+void zrReport::handleResultsHistory(QVariantMap Mapstr, QSqlQuery sql)
+{
+    const QVariantMap request =
+        m_PendingHistoryQueries.isEmpty() ? QVariantMap() : m_PendingHistoryQueries.takeFirst();
+    fillHistoryTable(sql);
+    // Paging and the export keep to the filter of the query shown, whatever the boxes say now.
+    m_strHistoryFilterSql = request.value(FilterKey).toString();
+    m_nHistoryCount = Mapstr.value(QStringLiteral("sum")).toInt();
+    const int size = qMax(1, Mapstr.value(QStringLiteral("limit")).toInt());
+    const int first = Mapstr.value(QStringLiteral("nIndex")).toInt();
+    showHistoryTitle(request.value(StartKey).toString(), request.value(EndKey).toString());
+    ui.label_Number->setText(QString::number(m_nHistoryCount));
+    ui.Next_checkShengchang->setEnabled(true);
+
+    int shown = first;
+    if (m_nHistoryCount > 0) {
+        m_nHistoryPage = 1;
+        shown = m_nHistoryCount;
+    } else {
+        m_nHistoryCount = 0;
+        m_nHistoryPage = 0;
+    }
+    m_nHistoryPages = Paging::pageCount(m_nHistoryCount, size);
+    ui.showPage_Label_Checkdata->setText(
+        tr("第%1页 共%2页").arg(m_nHistoryPage).arg(m_nHistoryPages));
+    ui.showNum_Label_Checkdata->setText(tr("共显示%1条记录").arg(shown));
+}
+
+// The title names the period of the query shown, the one its count belongs to.
+void zrReport::showHistoryTitle(const QString &start, const QString &end)
+{
+    QFont font = ui.label_Tab2_Title->font();
+    font.setPixelSize(14);
+    font.setWeight(QFont::Bold);
+    ui.label_Tab2_Title->setFont(font);
+    ui.label_Tab2_Title->setText(
+        tr("起始时间:%1 到 结束时间:%2 的历史记录 共%3条").arg(start, end).arg(m_nHistoryCount));
+}
+
+void zrReport::prepareHistoryView()
+{
+    if (!m_pModel)
+        m_pModel = new QStandardItemModel;
+    QTableView *view = ui.tableView_checkShengchang;
+    if (view->model() == m_pModel)
+        return;
+    view->setModel(m_pModel);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->horizontalHeader()->setMaximumHeight(100);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(view, &QTableView::doubleClicked, this, &zrReport::onTableViewClick);
+}
+
+void zrReport::fillHistoryTable(QSqlQuery sql)
+{
+    prepareHistoryView();
+    m_pModel->clear();
+    ui.CheckDlg_label_Pic->clear();
+    m_pModel->setHorizontalHeaderLabels({tr("日期时间"), tr("匹配型号"), tr("相似度"),
+                                         tr("消耗时间s"), tr("直径mm"), tr("厚度mm"),
+                                         tr("缩略图"), tr("uid")});
+    QByteArray lastPicture;
+    while (sql.next()) {
+        m_pModel->appendRow(historyRow(sql));
+        lastPicture = sql.value(QStringLiteral("pic")).toByteArray();
+    }
+    // Only the last row's picture stays on the label, so only it is decoded.
+    ui.CheckDlg_label_Pic->setPixmap(RecordImage(lastPicture).read(PictureSize));
+    ui.showNum_Label_Checkdata->setText(tr("共显示%1条记录").arg(m_pModel->rowCount()));
+    ui.tableView_checkShengchang->hideColumn(HistoryUidColumn);
 }
 
 void zrReport::onHistoryButton()
 {
+    const QString name = sender() ? sender()->objectName() : QString();
+    if (name == QLatin1String("Prev_checkShengchang"))
+        previousHistoryPage();
+    else if (name == QLatin1String("Next_checkShengchang"))
+        nextHistoryPage();
 }
 
-void zrReport::onUpdateTableViewShow(QSqlQuery)
+// Pages stay aligned to the page size, so the page shown and the indicator agree.
+void zrReport::previousHistoryPage()
 {
+    if (m_nHistoryOffset <= 0)
+        return;
+    const int size = historyPageSize();
+    Paging::stepPrevious(m_nHistoryOffset, size);
+    requestHistoryPage(size);
+    showHistoryIndicator(size);
+    ui.Prev_checkShengchang->setEnabled(m_nHistoryOffset > 0);
+    ui.Next_checkShengchang->setEnabled(true);
+}
+
+// After the last page the offset stays at its start, so Previous shows the page before it.
+void zrReport::nextHistoryPage()
+{
+    if (m_nHistoryOffset >= m_nHistoryCount)
+        return;
+    const int size = historyPageSize();
+    const int before = m_nHistoryOffset;
+    Paging::stepNext(m_nHistoryOffset, m_nHistoryCount, size);
+    if (m_nHistoryOffset != before)
+        requestHistoryPage(size);
+    showHistoryIndicator(size);
+    if (Paging::isLastPage(m_nHistoryOffset, m_nHistoryCount, size))
+        ui.Next_checkShengchang->setEnabled(false);
+    ui.Prev_checkShengchang->setEnabled(true);
+}
+
+void zrReport::requestHistoryPage(int size)
+{
+    startRowQuery(pageStatement(m_strHistoryFilterSql, size, m_nHistoryOffset),
+                  m_nHistoryPageSerial, &zrReport::onUpdateTableViewShow);
+}
+
+void zrReport::showHistoryIndicator(int size)
+{
+    m_nHistoryPage = Paging::pageNumber(m_nHistoryOffset, size);
+    m_nHistoryPages = Paging::pageCount(m_nHistoryCount, size);
+    ui.showPage_Label_Checkdata->setText(
+        tr("第%1页 共%2页").arg(m_nHistoryPage).arg(m_nHistoryPages));
+}
+
+void zrReport::startRowQuery(const QString &statement, int &serial,
+                             void (zrReport::*handler)(QSqlQuery))
+{
+    auto *thread = new CheckThread;
+    thread->m_pDB = m_pDetectDB;
+    thread->m_strSql = statement;
+    const int request = ++serial;
+    // A result that arrives after a newer request of its kind is stale and dropped.
+    connect(thread, &CheckThread::resultReady, this,
+            [this, &serial, request, handler](QSqlQuery rows) {
+                if (request == serial)
+                    (this->*handler)(rows);
+            });
+    startJobThread(thread);
+}
+
+void zrReport::onUpdateTableViewShow(QSqlQuery sql)
+{
+    fillHistoryTable(sql);
 }
 
 void zrReport::onResultCount(int nCount)

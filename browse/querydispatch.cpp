@@ -1,15 +1,163 @@
 // zrReport: the six query and export buttons and the shift selection.
 #include "app/zrreport.h"
 
+#include "db/detectdatadb.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+
+namespace {
+
+const char PeriodFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+void setTitleText(QLabel *title, const QString &start, const QString &end)
+{
+    QFont font = title->font();
+    font.setPixelSize(14);
+    title->setFont(font);
+    title->setText(zrReport::tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end));
+}
+
+// The `class` value of the log records that a kind of the log page shows.
+int logTypeOf(const QString &kind)
+{
+    if (kind == zrReport::tr("使用记录查询"))
+        return 5;
+    if (kind == zrReport::tr("报警记录查询"))
+        return 1;
+    if (kind == zrReport::tr("运行状态查询"))
+        return 4;
+    return 0;
+}
+
+} // namespace
+
 void zrReport::onCheckButton()
 {
+    const QString name = sender() ? sender()->objectName() : QString();
+    if (name == QLatin1String("pushButton_Checkdata"))
+        queryHistory();
+    else if (name == QLatin1String("pushButton_SaveHistory"))
+        exportHistory();
+    else if (name == QLatin1String("pushButton_Wandring"))
+        queryLog();
+    else if (name == QLatin1String("pushButton_SaveWaring"))
+        exportLog();
+    else if (name == QLatin1String("pushButton_Checkdata_Calculate"))
+        queryCount();
+    else if (name == QLatin1String("pushButton_SaveCalculate"))
+        exportCount();
+}
+
+bool zrReport::claimQuery(bool &busy)
+{
+    if (busy) {
+        showPrompt(QMessageBox::Information, tr("提示"), tr("正在查询数据，请稍后"), 0);
+        return false;
+    }
+    busy = true;
+    return true;
+}
+
+bool zrReport::checkPeriod(const QDateTime &start, const QDateTime &end, const QString &shift,
+                           const QString &shiftDateMessage)
+{
+    if (start.date() <= end.date())
+        return true;
+    QString message = tr("您选择的日期不合理，请您重新选择一下当前查询的日期，再查询");
+    const auto found = m_ShiftMap.constFind(shift);
+    if (found != m_ShiftMap.constEnd()) {
+        message = found->startTime > found->endTime
+            ? tr("您选择的班次时间是隔夜的，请您重新选择一下当前查询的日期，再查询")
+            : shiftDateMessage;
+    }
+    showPrompt(QMessageBox::Information, tr("提示"), message, 0);
+    return false;
+}
+
+void zrReport::queryHistory()
+{
+    if (!claimQuery(m_bHistoryBusy))
+        return;
+    const auto release = qScopeGuard([this] { m_bHistoryBusy = false; });
+    if (!checkPeriod(m_HistoryStart, m_HistoryEnd, ui.comboBox_Banci->currentText(),
+                     tr("您选择的日期不合理，请您重新选择一下当前查询的日期，再查询")))
+        return;
+    const QString start = ui.label_Time1_History->text();
+    const QString end = ui.label_Time2_History->text();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setTitleText(ui.label_Tab2_Title, start, end);
+    startHistoryQuery(start, end, historyModel());
+    QApplication::restoreOverrideCursor();
+}
+
+void zrReport::queryLog()
+{
+    if (!claimQuery(m_bLogBusy))
+        return;
+    const auto release = qScopeGuard([this] { m_bLogBusy = false; });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString start = ui.label_Time1_warning->text();
+    const QString end = ui.label_Time2_warning->text();
+    setTitleText(ui.label_Tab3_Title, start, end);
+    startLogQuery(logTypeOf(ui.comboBox_Wandring_Log->currentText()), start, end);
+    QApplication::restoreOverrideCursor();
+}
+
+void zrReport::queryCount()
+{
+    if (!claimQuery(m_bCountBusy))
+        return;
+    const auto release = qScopeGuard([this] { m_bCountBusy = false; });
+    if (!checkPeriod(m_CountStart, m_CountEnd, ui.comboBox_Banci_Calculate->currentText(),
+                     tr("您选择的日期不合理，请您重新起始日期，再查询")))
+        return;
+    const QString start = ui.label_Time1_Count->text();
+    const QString end = ui.label_Time2_Count->text();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    startCountQuery(start, end);
+    QApplication::restoreOverrideCursor();
 }
 
 void zrReport::SlotCombox(int)
 {
+    const QString name = sender() ? sender()->objectName() : QString();
+    if (name == QLatin1String("comboBox_Banci_Calculate")) {
+        applyShift(ui.comboBox_Banci_Calculate->currentText(), m_CountStart, m_CountEnd);
+        ui.label_Time1_Count->setText(m_CountStart.toString(QLatin1String(PeriodFormat)));
+        ui.label_Time2_Count->setText(m_CountEnd.toString(QLatin1String(PeriodFormat)));
+    } else if (name == QLatin1String("comboBox_Banci")) {
+        applyShift(ui.comboBox_Banci->currentText(), m_HistoryStart, m_HistoryEnd);
+        ui.label_Time1_History->setText(m_HistoryStart.toString(QLatin1String(PeriodFormat)));
+        ui.label_Time2_History->setText(m_HistoryEnd.toString(QLatin1String(PeriodFormat)));
+    }
+}
+
+void zrReport::applyShift(const QString &shift, QDateTime &start, QDateTime &end) const
+{
+    const auto found = m_ShiftMap.constFind(shift);
+    if (found != m_ShiftMap.constEnd()) {
+        // A shift that does not start before it ends began the day before.
+        const int daysBefore = found->startTime < found->endTime ? 0 : 1;
+        start.setDate(end.date().addDays(-daysBefore));
+        start.setTime(found->startTime);
+        end.setTime(found->endTime);
+    } else if (shift == tr("全天")) {
+        if (start.date() > end.date())
+            start.setDate(end.date());
+        start.setTime(m_DayStart);
+        end.setTime(m_DayEnd);
+    }
+}
+
+QString zrReport::historyModel() const
+{
+    const QString model = ui.comboBox_Model->currentText();
+    return model == tr("全部") ? QStringLiteral("*") : model;
 }
 
 QString zrReport::historySql()
 {
-    return QString();
+    return m_pDetectDB->buildQuerySql(historyCondition(
+        ui.label_Time1_History->text(), ui.label_Time2_History->text(), historyModel()));
 }
