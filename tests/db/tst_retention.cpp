@@ -1,12 +1,14 @@
 // The retention clean-up: old production records, log classes cut to their
 // newest records, and a long pass beside the station writing the same file.
+#include "app/zrreport.h"
 #include "db/detectdatadb.h"
 #include "db/workfordb.h"
+#include "tests/support/fixturedb.h"
 
 #include <QtTest>
 #include <QElapsedTimer>
 #include <QSqlError>
-#include <QTemporaryDir>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -19,15 +21,14 @@ QString logTime(int i)
         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-// Inserts rows in one transaction through the owner thread's connection.
-void insertRows(DetectDataDB &db, const QStringList &statements)
+// Runs statements in one transaction through the fixture's connection.
+void execAll(FixtureDb &fixture, const QStringList &statements)
 {
-    QSqlDatabase connection = db.database();
-    QVERIFY(connection.transaction());
-    QSqlQuery query(connection);
-    for (const QString &sql : statements)
-        QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
-    QVERIFY(connection.commit());
+    QVERIFY(fixture.transaction([&] {
+        QSqlQuery query(fixture.database());
+        for (const QString &sql : statements)
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    }));
 }
 
 QStringList column(DetectDataDB &db, const QString &sql)
@@ -48,13 +49,21 @@ int count(DetectDataDB &db, const QString &sql)
 
 // Log rows of one class at the minutes given, inserted in that order, so
 // that key order and time order differ.
-QStringList logRows(int logClass, const QList<int> &minutes)
+void addLogs(FixtureDb &fixture, int logClass, const QList<int> &minutes)
 {
-    QStringList statements;
-    for (int minute : minutes)
-        statements << QStringLiteral("insert into warningtable (class, message, time) "
-                                     "values ('%1', 'm', '%2')").arg(logClass).arg(logTime(minute));
-    return statements;
+    QVERIFY(fixture.transaction([&] {
+        for (int minute : minutes)
+            fixture.addLog(QString::number(logClass), QStringLiteral("m"), logTime(minute));
+    }));
+}
+
+void addRecords(FixtureDb &fixture, const QStringList &times)
+{
+    QVERIFY(fixture.addRecords(times.size(), [&](int i) {
+        FixtureDb::Record record;
+        record.time = times.at(i);
+        return record;
+    }));
 }
 
 // Minutes 0..n-1 in a scrambled order.
@@ -114,7 +123,7 @@ protected:
                     "zeroblob(2000))"));
                 m_longest = std::max(m_longest, clock.elapsed());
                 ok ? ++m_written : ++m_failures;
-                msleep(5);   // the station's pace between two wheels
+                msleep(5);   // a wheel every few milliseconds, far denser than a line
             }
         }
         QSqlDatabase::removeDatabase(name);
@@ -128,6 +137,23 @@ private:
 };
 
 } // namespace
+
+// Writes "rimscan.ini" into the working directory for one window and
+// removes it again.
+class IniFile
+{
+public:
+    explicit IniFile(const QByteArray &contents)
+    {
+        QFile file(path());
+        if (file.open(QIODevice::WriteOnly))
+            file.write(contents);
+    }
+    ~IniFile() { QFile::remove(path()); }
+
+private:
+    static QString path() { return QDir::current().filePath(QStringLiteral("rimscan.ini")); }
+};
 
 class tst_Retention : public QObject
 {
@@ -143,28 +169,29 @@ private slots:
     void passTouchesOnlyWhatItIsGiven();
     void passBesideStation();
     void passStopsWhenInterrupted();
+    void windowRunsConfiguredPass_data();
+    void windowRunsConfiguredPass();
 
 private:
     void fillLargeFixture(int rows);
     void runPass(const QString &cutOff, int keep);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FixtureDb> m_fixture;
     std::unique_ptr<DetectDataDB> m_db;
 };
 
 void tst_Retention::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_db = std::make_unique<DetectDataDB>(m_dir->filePath(QStringLiteral("wheelhubwf.db")),
-                                          QStringLiteral("QSQLITE"));
+    m_fixture = std::make_unique<FixtureDb>();
+    QVERIFY(m_fixture->isValid());
+    m_db = std::make_unique<DetectDataDB>(m_fixture->path(), QStringLiteral("QSQLITE"));
     QVERIFY(m_db->openDataBase());
 }
 
 void tst_Retention::cleanup()
 {
     m_db.reset();
-    m_dir.reset();
+    m_fixture.reset();
 }
 
 void tst_Retention::trimLogClass_data()
@@ -190,14 +217,15 @@ void tst_Retention::trimLogClass()
     QFETCH(int, kept);
 
     const int other = logClass == 1 ? 4 : 1;
-    insertRows(*m_db, logRows(logClass, scrambled(rows)) + logRows(other, scrambled(7))
-                          + logRows(5, scrambled(5)));
+    addLogs(*m_fixture, logClass, scrambled(rows));
+    addLogs(*m_fixture, other, scrambled(7));
+    addLogs(*m_fixture, 5, scrambled(5));
     const QStringList before = logTimes(*m_db, logClass);
     const QStringList otherBefore = logTimes(*m_db, other);
 
     QVERIFY(m_db->trimLogClass(logClass, keep));
 
-    QCOMPARE(logTimes(*m_db, logClass), before.mid(rows - kept));
+    QCOMPARE(logTimes(*m_db, logClass), QStringList(before.mid(rows - kept)));
     QCOMPARE(logTimes(*m_db, other), otherBefore);
     QCOMPARE(logTimes(*m_db, 5).size(), 5);
 }
@@ -222,10 +250,7 @@ void tst_Retention::deleteDataBefore()
     QFETCH(QString, cutOff);
     QFETCH(QStringList, kept);
 
-    QStringList statements;
-    for (const QString &time : ProductionFixture)
-        statements << QStringLiteral("insert into wftable (time, model) values ('%1', 'A')").arg(time);
-    insertRows(*m_db, statements);
+    addRecords(*m_fixture, ProductionFixture);
 
     QVERIFY(m_db->deleteDataBefore(cutOff));
 
@@ -236,7 +261,7 @@ void tst_Retention::passTouchesOnlyWhatItIsGiven_data()
 {
     QTest::addColumn<QString>("cutOff");
     QTest::addColumn<int>("keep");
-    QTest::addColumn<int>("productionKept");
+    QTest::addColumn<int>("recordsKept");
     QTest::addColumn<int>("logsKept");
 
     const int allLogs = 1201;
@@ -251,19 +276,17 @@ void tst_Retention::passTouchesOnlyWhatItIsGiven()
 {
     QFETCH(QString, cutOff);
     QFETCH(int, keep);
-    QFETCH(int, productionKept);
+    QFETCH(int, recordsKept);
     QFETCH(int, logsKept);
 
-    QStringList statements;
-    for (const QString &time : ProductionFixture)
-        statements << QStringLiteral("insert into wftable (time, model) values ('%1', 'A')").arg(time);
     const int logs = 1201;
-    insertRows(*m_db, statements + logRows(1, scrambled(logs)) + logRows(4, scrambled(logs))
-                          + logRows(5, scrambled(logs)));
+    addRecords(*m_fixture, ProductionFixture);
+    for (int logClass : {1, 4, 5})
+        addLogs(*m_fixture, logClass, scrambled(logs));
 
     runPass(cutOff, keep);
 
-    QCOMPARE(productionTimes(*m_db).size(), productionKept);
+    QCOMPARE(productionTimes(*m_db).size(), recordsKept);
     QCOMPARE(logTimes(*m_db, 1).size(), logsKept);
     QCOMPARE(logTimes(*m_db, 4).size(), logsKept);
     QCOMPARE(logTimes(*m_db, 5).size(), logs);
@@ -289,7 +312,7 @@ void tst_Retention::runPass(const QString &cutOff, int keep)
 // Production records and as many alarm and running-state rows, all of 2019.
 void tst_Retention::fillLargeFixture(int rows)
 {
-    insertRows(*m_db, {
+    execAll(*m_fixture, {
         QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
                        "insert into wftable (time, model, pic) select "
                        "datetime('2019-01-01', '+' || (i % 50000) || ' minutes'), 'M', "
@@ -307,7 +330,7 @@ void tst_Retention::passBesideStation()
     const int rows = 200000;
     fillLargeFixture(rows);
 
-    StationWriter station(m_db->database().databaseName());
+    StationWriter station(m_fixture->path());
     station.start();
     QElapsedTimer pass;
     pass.start();
@@ -355,5 +378,57 @@ void tst_Retention::passStopsWhenInterrupted()
     QVERIFY(thread.wait(10000));
 }
 
-QTEST_GUILESS_MAIN(tst_Retention)
+// The window test's production records: 40 days old, then 10 days old.
+const QStringList &windowRecords()
+{
+    static const QStringList times = [] {
+        const QDateTime now = QDateTime::currentDateTime();
+        return QStringList{now.addDays(-40).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                           now.addDays(-10).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
+    }();
+    return times;
+}
+
+void tst_Retention::windowRunsConfiguredPass_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QStringList>("recordsKept");
+    QTest::addColumn<int>("logsKept");
+
+    const QStringList recent{windowRecords().last()};
+    QTest::newRow("both") << QByteArray("[General]\ncleanupDays=30\nlogKeep=2\n") << recent << 2;
+    QTest::newRow("records only") << QByteArray("[General]\ncleanupDays=30\n") << recent << 6;
+    QTest::newRow("logs only") << QByteArray("[General]\nlogKeep=2\ncleanupDays=0\n")
+                               << windowRecords() << 2;
+}
+
+// The plant's settings start a pass soon after start-up, and the status bar
+// says when it is done; a value left out keeps its records.
+void tst_Retention::windowRunsConfiguredPass()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QStringList, recordsKept);
+    QFETCH(int, logsKept);
+
+    FixtureDb beside(QCoreApplication::applicationDirPath());
+    QVERIFY(beside.isValid());
+    addRecords(beside, windowRecords());
+    for (int logClass : {1, 4, 5})
+        addLogs(beside, logClass, scrambled(6));
+    const IniFile ini(settings);
+    {
+        zrReport window;
+        QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(),
+                                  QStringLiteral("系统自动进行清理完成"), 30000);
+    }
+
+    DetectDataDB check(beside.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(check.openDataBase());
+    QCOMPARE(productionTimes(check), recordsKept);
+    QCOMPARE(logTimes(check, 1).size(), logsKept);
+    QCOMPARE(logTimes(check, 4).size(), logsKept);
+    QCOMPARE(logTimes(check, 5).size(), 6);
+}
+
+QTEST_MAIN(tst_Retention)
 #include "tst_retention.moc"
