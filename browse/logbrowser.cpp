@@ -1,21 +1,147 @@
 // zrReport: the log page, its query, table and paging.
 #include "app/zrreport.h"
 
-QString zrReport::logSql(bool)
+#include "browse/checkthread.h"
+#include "browse/paging.h"
+#include "db/detectdatadb.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+
+int zrReport::logClassOf(const QString &kind)
 {
-    return QString();
+    if (kind == tr("使用记录查询"))
+        return 5;
+    if (kind == tr("报警记录查询"))
+        return 1;
+    if (kind == tr("运行状态查询"))
+        return 4;
+    return 0;
 }
 
-void zrReport::startLogQuery(int, QString, QString)
+QVariantMap zrReport::logCondition() const
 {
+    return {{QStringLiteral("time1"), ui.label_Time1_warning->text()},
+            {QStringLiteral("time2"), ui.label_Time2_warning->text()},
+            {QStringLiteral("logType"), logClassOf(ui.comboBox_Wandring_Log->currentText())},
+            {QStringLiteral("Type"), 3}};
+}
+
+QString zrReport::logSql(bool count)
+{
+    QVariantMap condition = logCondition();
+    if (count)
+        condition.insert(QStringLiteral("Count"), 1);
+    return m_pDetectDB->buildQuerySql(condition);
+}
+
+int zrReport::logPageSize()
+{
+    const int size = ui.LineNumber_log->text().toInt(nullptr, 10);
+    if (size >= 1)
+        return size;
+    ui.LineNumber_log->setText(QStringLiteral("10"));
+    return 10;
+}
+
+void zrReport::startLogQuery(int, QString start, QString end)
+{
+    // Paging and the export keep to the kind and period of the query shown.
+    m_LogCondition = logCondition();
+    m_strLogFilterSql = logSql(false);
+    m_nLogOffset = 0;
+    m_nLogCount = 0;
+    // A new query makes every page step still under way stale.
+    ++m_nLogPageSerial;
+
+    auto *counter = new CheckThread;
+    counter->m_pDB = m_pDetectDB;
+    counter->m_strSql = logSql(true);
+    counter->m_bCount = true;
+    connect(counter, &CheckThread::resultCount, this, &zrReport::onResultCountlog);
+    startJobThread(counter);
+    waitForFinish(tr("正在查询记录，请稍等"));
+
+    const int size = logPageSize();
+    requestLogPage(size);
+    showLogTitle(start, end);
+    ui.Next_checklog->setEnabled(true);
+    if (m_nLogCount >= 1) {
+        m_nLogPage = 1;
+        m_nLogPages = Paging::pageCount(m_nLogCount, size);
+    } else {
+        m_nLogCount = 0;
+        m_nLogPage = 0;
+        m_nLogPages = 0;
+    }
+    ui.showPage_Label_Checkdata_2->setText(tr("第%1页 共%2页").arg(m_nLogPage).arg(m_nLogPages));
+}
+
+void zrReport::showLogTitle(const QString &start, const QString &end)
+{
+    QFont font = ui.label_Tab3_Title->font();
+    font.setPixelSize(14);
+    font.setWeight(QFont::Bold);
+    ui.label_Tab3_Title->setFont(font);
+    ui.label_Tab3_Title->setText(
+        tr("从%1 到 %2 的记录 共%3条").arg(start, end, QString::number(m_nLogCount)));
 }
 
 void zrReport::onLogButton()
 {
+    const QString name = sender() ? sender()->objectName() : QString();
+    if (name == QLatin1String("Prev_checklog"))
+        previousLogPage();
+    else if (name == QLatin1String("Next_checklog"))
+        nextLogPage();
 }
 
-void zrReport::onUpdateTableViewShowlog(QSqlQuery)
+// Pages stay aligned to the page size, so the page shown and the indicator agree.
+void zrReport::previousLogPage()
 {
+    if (m_nLogOffset <= 0)
+        return;
+    const int size = logPageSize();
+    Paging::stepPrevious(m_nLogOffset, size);
+    requestLogPage(size);
+    showLogIndicator(size);
+    ui.Prev_checklog->setEnabled(m_nLogOffset > 0);
+    ui.Next_checklog->setEnabled(true);
+}
+
+// After the last page the offset stays at its start, so Previous shows the page before it.
+void zrReport::nextLogPage()
+{
+    if (m_nLogOffset >= m_nLogCount)
+        return;
+    const int size = logPageSize();
+    const int before = m_nLogOffset;
+    Paging::stepNext(m_nLogOffset, m_nLogCount, size);
+    if (m_nLogOffset != before)
+        requestLogPage(size);
+    showLogIndicator(size);
+    if (Paging::isLastPage(m_nLogOffset, m_nLogCount, size))
+        ui.Next_checklog->setEnabled(false);
+    ui.Prev_checklog->setEnabled(true);
+}
+
+void zrReport::requestLogPage(int size)
+{
+    startRowQuery(m_strLogFilterSql
+                      + QStringLiteral(" limit %1 offset %2").arg(size).arg(m_nLogOffset),
+                  m_nLogPageSerial, &zrReport::onUpdateTableViewShowlog);
+}
+
+void zrReport::showLogIndicator(int size)
+{
+    m_nLogPage = Paging::pageNumber(m_nLogOffset, size);
+    m_nLogPages = Paging::pageCount(m_nLogCount, size);
+    ui.showPage_Label_Checkdata_2->setText(tr("第%1页 共%2页").arg(m_nLogPage).arg(m_nLogPages));
+}
+
+void zrReport::onUpdateTableViewShowlog(QSqlQuery sql)
+{
+    fillLogTable(sql);
 }
 
 void zrReport::onResultCountlog(int nCount)
@@ -24,6 +150,21 @@ void zrReport::onResultCountlog(int nCount)
     emit sgFinish();
 }
 
-void zrReport::fillLogTable(QSqlQuery)
+void zrReport::fillLogTable(QSqlQuery sql)
 {
+    if (!m_pLogModel) {
+        m_pLogModel = new QStandardItemModel;
+        QTableView *view = ui.tableView_TWarning;
+        view->setModel(m_pLogModel);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    }
+    m_pLogModel->clear();
+    m_pLogModel->setHorizontalHeaderLabels({tr("时间"), tr("信息")});
+    while (sql.next()) {
+        m_pLogModel->appendRow({new QStandardItem(sql.value(QStringLiteral("time")).toString()),
+                                new QStandardItem(sql.value(QStringLiteral("message")).toString())});
+    }
+    ui.showNum_Label_Checkdata_2->setText(tr("共显示%1条记录").arg(m_pLogModel->rowCount()));
 }

@@ -82,8 +82,3 @@ void QReportWidget::UpdateView()
     m_pTableView->setModel(m_pItemModel);
     delete detached;
 }
-
-void QReportWidget::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-}

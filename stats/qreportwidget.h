@@ -9,13 +9,6 @@ class QLabel;
 class QStandardItemModel;
 class QTableView;
 
-// One extra row of the statistics table, shown after the per-model rows.
-struct ReportItem
-{
-    QString name;
-    int value = 0;
-};
-
 // The statistics view: a title line above a two-column table of models and
 // their record counts, followed by extra rows such as the total.
 class QReportWidget : public QWidget
@@ -33,10 +26,14 @@ public:
 public slots:
     void SetData(QMap<QString, int> &m_strMap);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
+    // One extra row of the table, shown after the per-model rows.
+    struct ReportItem
+    {
+        QString name;
+        int value = 0;
+    };
+
     QMap<QString, int> m_DataMap;
     QString m_strTitle;
     QList<ReportItem> m_ExtraItems;

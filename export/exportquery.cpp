@@ -1,0 +1,62 @@
+#include "export/exportquery.h"
+
+#include "db/databasesql.h"
+
+ExportQuery::ExportQuery(const QString &table, const QString &condition, bool newestFirst)
+    : m_strTable(table)
+    , m_strCondition(condition)
+    , m_bNewestFirst(newestFirst)
+{
+}
+
+ExportQuery ExportQuery::fromCondition(const QVariantMap &condition)
+{
+    const auto literal = [&condition](const char *key) {
+        return DataBaseSql::sqlLiteral(condition.value(QLatin1String(key)).toString());
+    };
+    const QString period =
+        QStringLiteral("time > %1 and time < %2").arg(literal("time1"), literal("time2"));
+    const int type = condition.value(QStringLiteral("Type")).toInt();
+    if (type == 3) {
+        const int logType = condition.value(QStringLiteral("logType")).toInt();
+        return ExportQuery(QStringLiteral("warningtable"),
+                           period + QStringLiteral(" and class = ")
+                               + DataBaseSql::sqlLiteral(QString::number(logType)),
+                           true);
+    }
+    if (type == 1)
+        return ExportQuery(QStringLiteral("wftable"),
+                           period + QStringLiteral(" and model = ") + literal("name"), false);
+    return ExportQuery(QStringLiteral("wftable"), period, false);
+}
+
+QString ExportQuery::chunkSql(const QStringList &columns, int limit) const
+{
+    const QString order = m_bNewestFirst ? QStringLiteral("time desc, uid desc")
+                                         : QStringLiteral("time, uid");
+    // The continuation bound comes first, so that the index scan starts
+    // at it rather than at the start of the period.
+    const QString condition = m_bContinued
+        ? keyCondition() + QStringLiteral(" and ") + m_strCondition
+        : m_strCondition;
+    const QStringList selected = QStringList{QStringLiteral("uid"), QStringLiteral("time")} + columns;
+    // One substitution pass, so that no literal's text is taken for a marker.
+    return QStringLiteral("select %1 from %2 where %3 order by %4 limit %5")
+        .arg(selected.join(QLatin1Char(',')), m_strTable, condition, order,
+             QString::number(limit));
+}
+
+void ExportQuery::continueAfter(qint64 uid, const QString &time)
+{
+    m_bContinued = true;
+    m_nLastUid = uid;
+    m_strLastTime = time;
+}
+
+QString ExportQuery::keyCondition() const
+{
+    const QString pattern = m_bNewestFirst
+        ? QStringLiteral("time <= %1 and (time < %1 or uid < %2)")
+        : QStringLiteral("time >= %1 and (time > %1 or uid > %2)");
+    return pattern.arg(DataBaseSql::sqlLiteral(m_strLastTime), QString::number(m_nLastUid));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// The records of one export, read as a series of short statements.
+//
+// Each statement reads at most a given number of records in the order of the
+// page's unpaged statement (through the time index: production by time then
+// key, logs newest first) and continues after the last record of the one
+// before, so no statement holds the database's read lock for long and the
+// inspection station can write between them.
+class ExportQuery
+{
+public:
+    ExportQuery() = default;
+
+    // The records that a query-condition map's row statement selects:
+    // `Type` 3 the log records of `logType` in the period, newest first;
+    // `Type` 1 the production records of the model `name` in the period;
+    // any other `Type` all production records in the period.
+    static ExportQuery fromCondition(const QVariantMap &condition);
+
+    // Statement for the next chunk of at most `limit` records. Its columns
+    // are `uid`, `time`, then `columns` in the given order.
+    QString chunkSql(const QStringList &columns, int limit) const;
+    // The next chunk continues after this record.
+    void continueAfter(qint64 uid, const QString &time);
+
+private:
+    ExportQuery(const QString &table, const QString &condition, bool newestFirst);
+    QString keyCondition() const;
+
+    QString m_strTable;
+    QString m_strCondition;
+    bool m_bNewestFirst = false;
+    bool m_bContinued = false;
+    qint64 m_nLastUid = 0;
+    QString m_strLastTime;
+};

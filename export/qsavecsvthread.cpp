@@ -1,0 +1,130 @@
+#include "export/qsavecsvthread.h"
+
+#include "db/databasesql.h"
+#include "export/csvwriter.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <limits>
+
+namespace {
+
+// Column positions of a chunk: `uid` and `time` lead every chunk statement.
+enum { UidColumn, TimeColumn, FirstField };
+
+QString percent(double correlate)
+{
+    if (!(correlate < std::numeric_limits<double>::max()))
+        correlate = 0;
+    return CsvWriter::decimal(correlate * 100) + QLatin1Char('%');
+}
+
+} // namespace
+
+void QSaveCSVThread::setCsvText(QString heading, QString user)
+{
+    m_strHeading = heading;
+    m_strUser = user;
+}
+
+void QSaveCSVThread::setCsvJob(DataBaseSql *db, ExportQuery query, QString path, int type)
+{
+    m_pDB = db;
+    m_Query = query;
+    m_strPath = path;
+    m_nType = type;
+}
+
+void QSaveCSVThread::run()
+{
+    bool written = false;
+    if (m_nType == 0)
+        written = writeHistoryCsv();
+    else if (m_nType == 1)
+        written = writeLogCsv();
+    emit resultWritten(written);
+    emit resultReady(m_nType);
+}
+
+bool QSaveCSVThread::writeHistoryCsv()
+{
+    return writeFile({QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("匹配型号"),
+                      QStringLiteral("相似度"), QStringLiteral("消耗时间"), QStringLiteral("直径"),
+                      QStringLiteral("厚度")},
+                     {QStringLiteral("model"), QStringLiteral("correlate"),
+                      QStringLiteral("detecttime"), QStringLiteral("diameter"),
+                      QStringLiteral("hight")},
+                     &QSaveCSVThread::historyFields, QStringLiteral("时间:"));
+}
+
+bool QSaveCSVThread::writeLogCsv()
+{
+    return writeFile({QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("信息")},
+                     {QStringLiteral("message")}, &QSaveCSVThread::logFields,
+                     QStringLiteral("保存时间:"));
+}
+
+bool QSaveCSVThread::writeFile(const QStringList &heading, const QStringList &columns,
+                               RowFields fields, const QString &stampLabel)
+{
+    if (!m_pDB)
+        return false;
+    CsvWriter writer(m_strPath);
+    if (!writer.open(CsvWriter::Mode::Truncate))
+        return false;
+    writer.writeRow({m_strHeading});
+    writer.writeRow(heading);
+    const int count = writeRecords(writer, columns, fields);
+    if (count < 0) {
+        writer.close();
+        return false;
+    }
+    writer.writeRow({QStringLiteral("总数"), QString::number(count)});
+    writer.writeTimeStamp(stampLabel);
+    writer.writeRow({QStringLiteral("用户:"), m_strUser, QString()});
+    return writer.close();
+}
+
+// Returns the number of records written, or -1 when reading or writing
+// failed or the export was asked to stop.
+int QSaveCSVThread::writeRecords(CsvWriter &writer, const QStringList &columns,
+                                 RowFields fields)
+{
+    int count = 0;
+    int chunkRows = ChunkSize;
+    while (chunkRows == ChunkSize) {
+        if (isInterruptionRequested() || !writer.isOk())
+            return -1;
+        QSqlQuery chunk;
+        m_pDB->execSql(m_Query.chunkSql(columns, ChunkSize), chunk);
+        chunkRows = 0;
+        while (chunk.next()) {
+            writer.writeRow(fields(++count, chunk));
+            ++chunkRows;
+            m_Query.continueAfter(chunk.value(UidColumn).toLongLong(),
+                                  chunk.value(TimeColumn).toString());
+        }
+        // A chunk that could not be read leaves the file incomplete.
+        if (chunk.lastError().isValid())
+            return -1;
+    }
+    return writer.isOk() ? count : -1;
+}
+
+QStringList QSaveCSVThread::historyFields(int number, const QSqlQuery &row)
+{
+    return {QString::number(number),
+            row.value(TimeColumn).toString(),
+            row.value(FirstField).toString(),
+            percent(row.value(FirstField + 1).toDouble()),
+            CsvWriter::decimal(row.value(FirstField + 2).toDouble()),
+            CsvWriter::decimal(row.value(FirstField + 3).toDouble()),
+            CsvWriter::decimal(row.value(FirstField + 4).toDouble())};
+}
+
+QStringList QSaveCSVThread::logFields(int number, const QSqlQuery &row)
+{
+    return {QString::number(number), row.value(TimeColumn).toString(),
+            row.value(FirstField).toString(), QString()};
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "export/exportquery.h"
+
+#include <QString>
+#include <QThread>
+
+class CsvWriter;
+class DataBaseSql;
+class QSqlQuery;
+
+// Writes the production records (kind 0) or the log records (kind 1) of one
+// export into a CSV file on a thread of its own.
+//
+// The records are read in short chunks and written as they arrive, so memory
+// stays flat however many records the file gets.
+class QSaveCSVThread : public QThread
+{
+    Q_OBJECT
+public:
+    QSaveCSVThread() = default;
+
+    void setCsvText(QString heading, QString user);
+    void setCsvJob(DataBaseSql *db, ExportQuery query, QString path, int type);
+
+    // Records read by one statement of the export.
+    static constexpr int ChunkSize = 2000;
+
+signals:
+    // Whether the whole file was written; emitted just before resultReady.
+    void resultWritten(bool written);
+    void resultReady(int nType);
+
+protected:
+    void run() override;
+
+private:
+    using RowFields = QStringList (*)(int number, const QSqlQuery &row);
+
+    bool writeHistoryCsv();
+    bool writeLogCsv();
+    bool writeFile(const QStringList &heading, const QStringList &columns, RowFields fields,
+                   const QString &stampLabel);
+    int writeRecords(CsvWriter &writer, const QStringList &columns, RowFields fields);
+
+    static QStringList historyFields(int number, const QSqlQuery &row);
+    static QStringList logFields(int number, const QSqlQuery &row);
+
+    int m_nType = 0;
+    DataBaseSql *m_pDB = nullptr;
+    ExportQuery m_Query;
+    QString m_strPath;
+    QString m_strHeading;
+    QString m_strUser;
+};
