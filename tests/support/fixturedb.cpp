@@ -113,6 +113,8 @@ void FixtureDb::create()
     m_connection = newConnectionName();
     QSqlDatabase db = QSqlDatabase::addDatabase(Driver, m_connection);
     db.setDatabaseName(path());
+    // A running window may be reading when a test adds rows.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(DataBaseSql::BusyTimeoutMs));
     if (!db.open()) {
         qWarning("FixtureDb: cannot open %s: %s", qPrintable(path()),
                  qPrintable(db.lastError().text()));
