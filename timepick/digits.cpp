@@ -27,8 +27,8 @@ void drawCard(QPainter *painter, const QRect &r)
     painter->drawLine(r.left(), y, r.right(), y);
 }
 
-// Turns the painter's origin to the given point and tilts the plane about
-// the horizontal line through it.
+// Moves the origin to (x, y) and tilts the plane by `degrees` about the
+// horizontal line through it.
 QTransform tiltAbout(int x, int y, int degrees)
 {
     QTransform transform;

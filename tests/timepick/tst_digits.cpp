@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // A card of the size the clock gives it inside the date-time dialog. The
@@ -18,8 +20,10 @@ const QColor rimColour(181, 181, 181);
 
 // The halves of the face away from the card's edges, the split line and the
 // fold line, where only the numbers tell two paintings apart.
-const QRect upperBand(QPoint(card.left() + 3, card.top() + 6), QPoint(card.right() - 3, splitRow - 4));
-const QRect lowerBand(QPoint(card.left() + 3, splitRow + 4), QPoint(card.right() - 3, card.bottom() - 7));
+const QRect upperBand(QPoint(card.left() + 3, card.top() + 6),
+                      QPoint(card.right() - 3, splitRow - 4));
+const QRect lowerBand(QPoint(card.left() + 3, splitRow + 4),
+                      QPoint(card.right() - 3, card.bottom() - 7));
 const QRect face = card.adjusted(3, 3, -3, -3);
 
 class FramedDigits : public Digits
@@ -95,6 +99,13 @@ QSet<int> shifted(const QSet<int> &rows, int dy)
 int difference(const QSet<int> &a, const QSet<int> &b)
 {
     return (a - b).size() + (b - a).size();
+}
+
+// First and last of a non-empty set of rows.
+QPair<int, int> span(const QSet<int> &rows)
+{
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    return {*first, *last};
 }
 
 // Sets up a transition from one number to another in the given mode.
@@ -184,7 +195,7 @@ void tst_Digits::shownNumber()
     QFETCH(int, shown);
 
     const QImage expected = stillOf(shown);
-    QVERIFY(expected != stillOf(shown == 58 ? 7 : 58));
+    QVERIFY(!sameIn(expected, stillOf(33), card));
 
     FramedDigits atOnce;
     atOnce.setValue(33);
@@ -203,7 +214,7 @@ void tst_Digits::transitionOnlyForNewNumber()
 {
     FramedDigits digits;
     QCOMPARE(digits.value(), 0);
-    QVERIFY(sameIn(digits.still(), stillOf(33), card) == false);
+    QVERIFY(!sameIn(digits.still(), stillOf(33), card));
     FramedDigits zero;
     zero.setValue(33);
     zero.setValue(0);
@@ -288,7 +299,8 @@ void tst_Digits::slideFrames()
     // Halfway the old number has moved down and the new one follows it from
     // above, each by half the card's height.
     const int dy = cardSize.height() / 2;
-    const QSet<int> expected = shifted(inkRows(oldStill), dy) + shifted(inkRows(newStill), dy - cardSize.height());
+    const QSet<int> expected = shifted(inkRows(oldStill), dy)
+        + shifted(inkRows(newStill), dy - cardSize.height());
     QVERIFY(!expected.isEmpty());
     QCOMPARE(inkRows(digits.frame(50)), expected);
 }
@@ -328,11 +340,13 @@ void tst_Digits::rotateFrames()
     // towards the centre line.
     const QImage other = stillOf(number == oldNumber ? newNumber : oldNumber);
     const QSet<int> rows = inkRows(image);
-    const QSet<int> restRows = inkRows(shown);
     QVERIFY(!rows.isEmpty());
-    QVERIFY(*std::min_element(rows.begin(), rows.end()) > *std::min_element(restRows.begin(), restRows.end()));
-    QVERIFY(*std::max_element(rows.begin(), rows.end()) < *std::max_element(restRows.begin(), restRows.end()));
-    QVERIFY(difference(inkColumns(image), inkColumns(shown)) < difference(inkColumns(image), inkColumns(other)));
+    const QPair<int, int> tiltedSpan = span(rows);
+    const QPair<int, int> restSpan = span(inkRows(shown));
+    QVERIFY(tiltedSpan.first > restSpan.first);
+    QVERIFY(tiltedSpan.second < restSpan.second);
+    const QSet<int> columns = inkColumns(image);
+    QVERIFY(difference(columns, inkColumns(shown)) < difference(columns, inkColumns(other)));
 }
 
 void tst_Digits::clockLayout_data()
@@ -341,9 +355,12 @@ void tst_Digits::clockLayout_data()
     QTest::addColumn<QRect>("hour");
     QTest::addColumn<QRect>("minute");
 
-    QTest::newRow("smallest in the dialog") << QSize(100, 150) << QRect(0, 30, 50, 60) << QRect(50, 30, 50, 60);
-    QTest::newRow("wide and low") << QSize(120, 100) << QRect(0, 9, 60, 72) << QRect(60, 9, 60, 72);
-    QTest::newRow("odd width") << QSize(101, 151) << QRect(0, 30, 50, 60) << QRect(50, 30, 50, 60);
+    QTest::newRow("smallest in the dialog")
+        << QSize(100, 150) << QRect(0, 30, 50, 60) << QRect(50, 30, 50, 60);
+    QTest::newRow("wide and low")
+        << QSize(120, 100) << QRect(0, 9, 60, 72) << QRect(60, 9, 60, 72);
+    QTest::newRow("odd width")
+        << QSize(101, 151) << QRect(0, 30, 50, 60) << QRect(50, 30, 50, 60);
 }
 
 void tst_Digits::clockLayout()

@@ -67,6 +67,15 @@ void chooseText(QTimeDlg *dialog, const char *box, const QString &text)
     combo->setCurrentIndex(combo->findText(text));
 }
 
+QStringList itemsOf(QTimeDlg *dialog, const char *box)
+{
+    QStringList items;
+    const auto *combo = child<QComboBox>(dialog, box);
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
 void pressOk(QTimeDlg *dialog)
 {
     QTest::mouseClick(child<QPushButton>(dialog, "pushButton_timedlg"), Qt::LeftButton);
@@ -80,8 +89,9 @@ bool clickDay(QCalendarWidget *calendar, const QDate &date)
     if (!view)
         return false;
     const QAbstractItemModel *model = view->model();
-    const int firstRow = calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
-    const int firstColumn = calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    // Day names and week numbers take the first row and column when shown.
+    const int firstRow = calendar->horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader;
+    const int firstColumn = calendar->verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader;
     const QDate page(calendar->yearShown(), calendar->monthShown(), 1);
     int monthsStarted = 0;
     for (int row = firstRow; row < model->rowCount(); ++row) {
@@ -205,11 +215,8 @@ void tst_TimeDlg::form()
         title = dialog->windowTitle();
         flags = dialog->windowFlags();
         size = dialog->size();
-        for (auto *box : {child<QComboBox>(dialog, "hour_comboBox"), child<QComboBox>(dialog, "minute_comboBox")}) {
-            QStringList &items = box->objectName() == QLatin1String("hour_comboBox") ? hours : minutes;
-            for (int i = 0; i < box->count(); ++i)
-                items << box->itemText(i);
-        }
+        hours = itemsOf(dialog, "hour_comboBox");
+        minutes = itemsOf(dialog, "minute_comboBox");
         auto *clock = dialog->findChild<QClockDlg *>();
         clockMinimum = clock->minimumSize();
         clockInForm = clock->parentWidget() == dialog
@@ -222,13 +229,11 @@ void tst_TimeDlg::form()
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
-    QCOMPARE(hours.size(), 24);
-    QCOMPARE(minutes.size(), 60);
-    for (int i = 0; i < 60; ++i) {
-        if (i < 24)
-            QCOMPARE(hours.at(i), QString::number(i));
-        QCOMPARE(minutes.at(i), QString::number(i));
-    }
+    QStringList numbers;
+    for (int i = 0; i < 60; ++i)
+        numbers << QString::number(i);
+    QCOMPARE(hours, numbers.mid(0, 24));
+    QCOMPARE(minutes, numbers);
     QCOMPARE(clockMinimum, QSize(100, 150));
     QVERIFY(clockInForm);
 }
@@ -358,7 +363,7 @@ void tst_TimeDlg::closeLeavesBound()
     }));
     QCOMPARE(label(labelName)->text(), before);
 
-    QVERIFY(withDialog(QStringLiteral("pushButton_Set1_Warning"), [](QTimeDlg *dialog) { pressOk(dialog); }));
+    QVERIFY(withDialog(QStringLiteral("pushButton_Set1_Warning"), pressOk));
     QDateTime expected = QDateTime::fromString(before, periodFormat);
     expected.setTime(QTime(expected.time().hour(), expected.time().minute()));
     QCOMPARE(label(labelName)->text(), expected.toString(periodFormat));
@@ -367,38 +372,37 @@ void tst_TimeDlg::closeLeavesBound()
 void tst_TimeDlg::seconds_data()
 {
     QTest::addColumn<QString>("shift");
-    QTest::addColumn<QString>("buttonName");
-    QTest::addColumn<QString>("labelName");
+    QTest::addColumn<bool>("end");
     QTest::addColumn<QString>("minute");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("whole day end loses its seconds")
-        << "全天" << "pushButton_Set2_History" << "label_Time2_History" << "" << "23:59:59" << "23:59:00";
-    QTest::newRow("hour box alone drops them")
-        << sixShift << "pushButton_Set1_History" << "label_Time1_History" << "" << "06:00:45" << "06:00:00";
-    QTest::newRow("midnight keeps its seconds")
-        << midnightShift << "pushButton_Set1_History" << "label_Time1_History" << "" << "00:00:30" << "00:00:30";
-    QTest::newRow("changed minute loses them")
-        << midnightShift << "pushButton_Set1_History" << "label_Time1_History" << "7" << "00:00:30" << "00:07:00";
+    QTest::newRow("whole day end loses its seconds") << "全天" << true << "" << "23:59:59" << "23:59:00";
+    QTest::newRow("hour box alone drops them") << sixShift << false << "" << "06:00:45" << "06:00:00";
+    QTest::newRow("midnight keeps its seconds") << midnightShift << false << "" << "00:00:30" << "00:00:30";
+    QTest::newRow("changed minute loses them") << midnightShift << false << "7" << "00:00:30" << "00:07:00";
     QTest::newRow("minute changed back loses them")
-        << midnightShift << "pushButton_Set1_History" << "label_Time1_History" << "0" << "00:00:30" << "00:00:00";
+        << midnightShift << false << "0" << "00:00:30" << "00:00:00";
 }
 
+// The production shift sets the bound; OK in its dialog writes it back.
 void tst_TimeDlg::seconds()
 {
     QFETCH(QString, shift);
-    QFETCH(QString, buttonName);
-    QFETCH(QString, labelName);
+    QFETCH(bool, end);
     QFETCH(QString, minute);
     QFETCH(QString, before);
     QFETCH(QString, after);
 
+    const QString buttonName = end ? QStringLiteral("pushButton_Set2_History")
+                                   : QStringLiteral("pushButton_Set1_History");
+    QLabel *bound = label(end ? QStringLiteral("label_Time2_History")
+                              : QStringLiteral("label_Time1_History"));
     auto *shifts = m_window->findChild<QComboBox *>(QStringLiteral("comboBox_Banci"));
     shifts->setCurrentIndex(shifts->findText(midnightShift));
     shifts->setCurrentIndex(shifts->findText(shift));
     const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd "));
-    QCOMPARE(label(labelName)->text(), day + before);
+    QCOMPARE(bound->text(), day + before);
 
     QVERIFY(withDialog(buttonName, [&minute](QTimeDlg *dialog) {
         if (!minute.isEmpty()) {
@@ -407,7 +411,7 @@ void tst_TimeDlg::seconds()
         }
         pressOk(dialog);
     }));
-    QCOMPARE(label(labelName)->text(), day + after);
+    QCOMPARE(bound->text(), day + after);
 }
 
 void tst_TimeDlg::pageTurnKeepsValidDate_data()
@@ -418,7 +422,8 @@ void tst_TimeDlg::pageTurnKeepsValidDate_data()
     QTest::addColumn<QDate>("held");
 
     QTest::newRow("31st into a 30-day month") << QDate(2024, 3, 31) << 2024 << 4 << QDate(2024, 4, 30);
-    QTest::newRow("leap day into a common February") << QDate(2024, 2, 29) << 2025 << 2 << QDate(2025, 2, 28);
+    QTest::newRow("leap day into a common February")
+        << QDate(2024, 2, 29) << 2025 << 2 << QDate(2025, 2, 28);
     QTest::newRow("31st into a leap February") << QDate(2024, 1, 31) << 2024 << 2 << QDate(2024, 2, 29);
     QTest::newRow("day that exists stays") << QDate(2024, 1, 15) << 2023 << 11 << QDate(2023, 11, 15);
 }
