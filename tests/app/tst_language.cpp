@@ -1,0 +1,330 @@
+// The interface language: which translation files of the language folder
+// the window installs, and the English translation shipped with it.
+#include "app/waitingdialog.h"
+#include "app/zrreport.h"
+#include "tests/support/fixturedb.h"
+#include "tests/support/modalanswer.h"
+#include "timepick/qtimedlg.h"
+
+#include <QtTest>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QListWidget>
+#include <QProcess>
+
+namespace {
+
+const QString WindowContext = QStringLiteral("zrReport");
+const QString WindowTitle = QStringLiteral("数据记录查看");
+
+// Compiles a Qt Linguist source with lrelease into `qmFile`.
+bool compileTranslation(const QString &tsFile, const QString &qmFile)
+{
+    QProcess lrelease;
+    lrelease.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease"),
+                   {QStringLiteral("-silent"), tsFile, QStringLiteral("-qm"), qmFile});
+    return lrelease.waitForFinished(60000) && lrelease.exitStatus() == QProcess::NormalExit
+        && lrelease.exitCode() == 0 && QFileInfo(qmFile).size() > 0;
+}
+
+// A language folder beside the executable, removed with the object.
+class LanguageFolder
+{
+public:
+    explicit LanguageFolder(const QString &language)
+        : m_dir(QCoreApplication::applicationDirPath() + QStringLiteral("/language/") + language)
+    {
+        m_dir.removeRecursively();
+        m_dir.mkpath(QStringLiteral("."));
+    }
+    ~LanguageFolder()
+    {
+        m_dir.removeRecursively();
+        QDir(QCoreApplication::applicationDirPath()).rmdir(QStringLiteral("language"));
+    }
+
+    // Writes a translation file at `relativePath`, whatever its name, that
+    // translates the window title into `title`.
+    bool addTitle(const QString &relativePath, const QString &title)
+    {
+        const QString ts = m_dir.filePath(QStringLiteral("source.ts"));
+        QFile source(ts);
+        if (!source.open(QIODevice::WriteOnly | QIODevice::Text))
+            return false;
+        source.write(QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+            "<TS version=\"2.1\" language=\"en\"><context><name>%1</name>"
+            "<message><source>%2</source><translation>%3</translation></message>"
+            "</context></TS>\n").arg(WindowContext, WindowTitle, title.toHtmlEscaped()).toUtf8());
+        source.close();
+        const QString compiled = m_dir.filePath(QStringLiteral("compiled.bin"));
+        const QString target = m_dir.filePath(relativePath);
+        const bool done = compileTranslation(ts, compiled)
+            && m_dir.mkpath(QFileInfo(target).path()) && QFile::rename(compiled, target);
+        QFile::remove(ts);
+        return done;
+    }
+
+    bool addShipped()
+    {
+        const QString ts = QFINDTESTDATA("../../resources/rimscan_en.ts");
+        return !ts.isEmpty() && compileTranslation(ts, m_dir.filePath(QStringLiteral("rimscan_en.qm")));
+    }
+
+private:
+    QDir m_dir;
+};
+
+// Writes "rimscan.ini" into the working directory and removes it again.
+class IniFile
+{
+public:
+    explicit IniFile(const QByteArray &contents)
+    {
+        QFile file(path());
+        if (file.open(QIODevice::WriteOnly))
+            file.write(contents);
+    }
+    ~IniFile() { QFile::remove(path()); }
+
+private:
+    static QString path() { return QDir::current().filePath(QStringLiteral("rimscan.ini")); }
+};
+
+QByteArray languageSetting(const QString &language)
+{
+    return "[General]\nlanguage=" + language.toUtf8() + "\n";
+}
+
+QStringList listItems(const QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+// Every text a widget tree shows: titles, labels, buttons, list and combo
+// box entries, table headers.
+QStringList shownTexts(const QWidget *root)
+{
+    QStringList texts{root->windowTitle()};
+    for (const QWidget *widget : root->findChildren<QWidget *>()) {
+        texts << widget->toolTip();
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            texts << label->text();
+        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            texts << button->text();
+        else if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+            texts << group->title();
+        else if (const auto *box = qobject_cast<const QComboBox *>(widget)) {
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        } else if (const auto *list = qobject_cast<const QListWidget *>(widget)) {
+            texts << listItems(list);
+        }
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(widget);
+            view && view->model()) {
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                texts << view->model()->headerData(column, Qt::Horizontal).toString();
+        }
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+QStringList chineseTexts(const QStringList &texts)
+{
+    QStringList chinese;
+    for (const QString &text : texts) {
+        if (std::any_of(text.cbegin(), text.cend(),
+                        [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; }))
+            chinese << text;
+    }
+    return chinese;
+}
+
+// Records every title a widget is given.
+class TitleRecorder : public QObject
+{
+public:
+    explicit TitleRecorder(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::WindowTitleChange)
+            titles << m_widget->windowTitle();
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+WaitingDialog *progressDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<WaitingDialog *>(widget))
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_Language : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void folderFiles_data();
+    void folderFiles();
+    void builtInTexts_data();
+    void builtInTexts();
+    void english();
+    void englishDialogsAndPrompts();
+
+private:
+    std::unique_ptr<FixtureDb> m_db;
+};
+
+void tst_Language::init()
+{
+    m_db = std::make_unique<FixtureDb>(QCoreApplication::applicationDirPath());
+    QVERIFY(m_db->isValid());
+}
+
+void tst_Language::cleanup()
+{
+    m_db.reset();
+}
+
+void tst_Language::folderFiles_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("title");
+
+    // Each file translates the title into its own name; the one that shows
+    // was installed last.
+    QTest::newRow("a file in a sub-folder") << QStringList{"deep/er/x.qm"} << "deep/er/x.qm";
+    QTest::newRow("sub-folders before the folder's files")
+        << QStringList{"a.qm", "z/x.qm"} << "a.qm";
+    QTest::newRow("files in name order") << QStringList{"b.qm", "a.qm"} << "b.qm";
+    QTest::newRow("upper-case suffix") << QStringList{"a.qm", "b.QM"} << "a.qm";
+    QTest::newRow("text file") << QStringList{"a.qm", "b.txt"} << "a.qm";
+    QTest::newRow("suffix not at the end") << QStringList{"a.qm", "b.qm.bak"} << "a.qm";
+    QTest::newRow("no translation file") << QStringList{"a.txt", "b.QM"} << WindowTitle;
+}
+
+void tst_Language::folderFiles()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, title);
+
+    LanguageFolder folder(QStringLiteral("Test"));
+    for (const QString &file : files)
+        QVERIFY(folder.addTitle(file, file));
+    const IniFile ini(languageSetting(QStringLiteral("Test")));
+
+    zrReport window;
+    QCOMPARE(window.windowTitle(), title);
+}
+
+void tst_Language::builtInTexts_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("locale");
+
+    QTest::newRow("no settings file") << QByteArray() << "C";
+    QTest::newRow("default Chinese") << languageSetting(QStringLiteral("Chinese")) << "C";
+    QTest::newRow("a locale name") << languageSetting(QStringLiteral("de_DE")) << "de_DE";
+    QTest::newRow("empty setting keeps the locale") << languageSetting(QString()) << "fr_FR";
+}
+
+// Without a folder for the language the built-in texts show, even beside an
+// English folder; the default locale follows the setting.
+void tst_Language::builtInTexts()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, locale);
+
+    LanguageFolder english(QStringLiteral("English"));
+    QVERIFY(english.addShipped());
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    const IniFile ini(settings);
+
+    zrReport window;
+    QCOMPARE(window.windowTitle(), WindowTitle);
+    QCOMPARE(listItems(window.findChild<QListWidget *>("check_listWidget")),
+             (QStringList{"生产数据查询", "生产数据统计", "日志记录"}));
+    QCOMPARE(window.findChild<QPushButton *>("pushButton_Checkdata")->text(), QStringLiteral("查询"));
+    QCOMPARE(QLocale().name(), locale);
+}
+
+// The whole window is in English, while the workers' progress titles stay
+// as they are written.
+void tst_Language::english()
+{
+    LanguageFolder folder(QStringLiteral("English"));
+    QVERIFY(folder.addShipped());
+    const IniFile ini(languageSetting(QStringLiteral("English")));
+    {
+        zrReport window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Data Record Viewer"));
+        QCOMPARE(listItems(window.findChild<QListWidget *>("check_listWidget")),
+                 (QStringList{"Production Records", "Production Statistics", "Logs"}));
+        QCOMPARE(window.findChild<QPushButton *>("pushButton_Checkdata")->text(),
+                 QStringLiteral("Query"));
+        QCOMPARE(window.findChild<QLabel *>("label_Title")->text(),
+                 QStringLiteral("Production Records"));
+        QCOMPARE(chineseTexts(shownTexts(&window)), QStringList());
+
+        WaitingDialog *progress = progressDialog();
+        QVERIFY(progress);
+        TitleRecorder recorder(progress);
+        QTest::mouseClick(window.findChild<QPushButton *>("pushButton_Checkdata"), Qt::LeftButton);
+        QTRY_VERIFY(recorder.titles.contains(QStringLiteral("正在获取数据")) && !progress->isVisible());
+        QCOMPARE(recorder.titles.first(), QStringLiteral("Querying data"));
+        QVERIFY(recorder.titles.contains(QStringLiteral("正在获取数量")));
+        QCOMPARE(chineseTexts(shownTexts(&window)), QStringList());
+    }
+    // The translators went with the window.
+    QCOMPARE(QCoreApplication::translate("zrReport", "数据记录查看"), WindowTitle);
+}
+
+// The date-time dialog and the prompts of an English window.
+void tst_Language::englishDialogsAndPrompts()
+{
+    LanguageFolder folder(QStringLiteral("English"));
+    QVERIFY(folder.addShipped());
+    const IniFile ini(languageSetting(QStringLiteral("English")));
+    zrReport window;
+
+    QStringList dialogTexts;
+    ModalAnswer answer;
+    answer.answer([&dialogTexts](QWidget *modal) {
+        dialogTexts = shownTexts(modal);
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    QTest::mouseClick(window.findChild<QPushButton *>("pushButton_Set1_History"), Qt::LeftButton);
+    QTRY_COMPARE(answer.seen().size(), 1);
+    QCOMPARE(answer.seen().first().className, QStringLiteral("QTimeDlg"));
+    QVERIFY(!dialogTexts.isEmpty());
+    QCOMPARE(chineseTexts(dialogTexts), QStringList());
+
+    answer.accept();
+    QTest::mouseClick(window.findChild<QPushButton *>("pushButton_SaveHistory"), Qt::LeftButton);
+    QTRY_COMPARE(answer.seen().size(), 2);
+    QCOMPARE(answer.seen().last().title, QStringLiteral("Notice"));
+    QCOMPARE(answer.seen().last().text, QStringLiteral("No data. Please run a query first."));
+}
+
+QTEST_MAIN(tst_Language)
+#include "tst_language.moc"
