@@ -1,0 +1,253 @@
+// The log page through the real window: the kind box chooses the class, the
+// query counts and shows the first page newest first, the pages step aligned
+// and keep to the kind and period of the query shown.
+#include "app/zrreport.h"
+#include "tests/browse/jobwatcher.h"
+#include "tests/support/fixturedb.h"
+
+#include <QtTest>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+const QString PeriodStart = QStringLiteral("2024-05-06 08:00:00");
+const QString PeriodEnd = QStringLiteral("2024-05-06 20:00:00");
+
+QString timeAt(int secondsAfterNine)
+{
+    return QDateTime(QDate(2024, 5, 6), QTime(9, 0).addSecs(secondsAfterNine))
+        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QString pageText(int page, int pages)
+{
+    return QStringLiteral("第%1页 共%2页").arg(page).arg(pages);
+}
+
+QString titleText(int count)
+{
+    return QStringLiteral("从%1 到 %2 的记录 共%3条").arg(PeriodStart, PeriodEnd).arg(count);
+}
+
+// The widgets of the log page.
+struct LogPage
+{
+    explicit LogPage(zrReport &window)
+        : query(window.findChild<QPushButton *>("pushButton_Wandring"))
+        , next(window.findChild<QPushButton *>("Next_checklog"))
+        , previous(window.findChild<QPushButton *>("Prev_checklog"))
+        , pageSize(window.findChild<QLineEdit *>("LineNumber_log"))
+        , kind(window.findChild<QComboBox *>("comboBox_Wandring_Log"))
+        , start(window.findChild<QLabel *>("label_Time1_warning"))
+        , end(window.findChild<QLabel *>("label_Time2_warning"))
+        , indicator(window.findChild<QLabel *>("showPage_Label_Checkdata_2"))
+        , shown(window.findChild<QLabel *>("showNum_Label_Checkdata_2"))
+        , title(window.findChild<QLabel *>("label_Tab3_Title"))
+        , view(window.findChild<QTableView *>("tableView_TWarning"))
+    {
+        start->setText(PeriodStart);
+        end->setText(PeriodEnd);
+    }
+
+    // Presses a button and waits until the statements it starts have been
+    // answered and their results shown.
+    bool press(QPushButton *button, int statements)
+    {
+        const int before = watcher.ended();
+        button->click();
+        return QTest::qWaitFor([&] { return watcher.ended() == before + statements; });
+    }
+
+    QStringList column(int column) const
+    {
+        QStringList texts;
+        const QAbstractItemModel *model = view->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            texts << model->index(row, column).data().toString();
+        return texts;
+    }
+
+    QStringList headers() const
+    {
+        const QAbstractItemModel *model = view->model();
+        return {model->headerData(0, Qt::Horizontal).toString(),
+                model->headerData(1, Qt::Horizontal).toString()};
+    }
+
+    JobWatcher watcher;
+    QPushButton *query;
+    QPushButton *next;
+    QPushButton *previous;
+    QLineEdit *pageSize;
+    QComboBox *kind;
+    QLabel *start;
+    QLabel *end;
+    QLabel *indicator;
+    QLabel *shown;
+    QLabel *title;
+    QTableView *view;
+};
+
+// Times of the records first..last, newest first as the page lists them.
+QStringList newestFirst(int first, int last)
+{
+    QStringList times;
+    for (int i = last; i >= first; --i)
+        times << timeAt(i);
+    return times;
+}
+
+// Adds `count` alarm records one second apart, "alarm 0" the oldest.
+void addAlarms(FixtureDb &db, int count)
+{
+    QVERIFY(db.transaction([&] {
+        for (int i = 0; i < count; ++i)
+            db.addLog(1, QStringLiteral("alarm %1").arg(i), timeAt(i));
+    }));
+}
+
+} // namespace
+
+class tst_LogBrowser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void kindChoosesTheClass_data();
+    void kindChoosesTheClass();
+    void pagesOfThirtyRecords();
+    void emptyPeriod();
+    void pagingKeepsToTheQueryShown();
+    void emptyPageSizeBecomesTen();
+};
+
+void tst_LogBrowser::kindChoosesTheClass_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("alarms") << QStringLiteral("报警记录查询")
+                            << QStringList{"alarm, later", "alarm"};
+    QTest::newRow("running state") << QStringLiteral("运行状态查询")
+                                   << QStringList{"running 3", "running 2", "running 1"};
+    QTest::newRow("usage") << QStringLiteral("使用记录查询") << QStringList{"usage"};
+}
+
+void tst_LogBrowser::kindChoosesTheClass()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, messages);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    db.addLog(1, QStringLiteral("alarm"), timeAt(0));
+    db.addLog(1, QStringLiteral("alarm, later"), timeAt(5));
+    db.addLog(1, QStringLiteral("alarm, too early"), QStringLiteral("2024-05-06 07:59:59"));
+    db.addLog(2, QStringLiteral("class two"), timeAt(1));
+    for (int i = 1; i <= 3; ++i)
+        db.addLog(4, QStringLiteral("running %1").arg(i), timeAt(i));
+    db.addLog(5, QStringLiteral("usage"), timeAt(4));
+    zrReport window;
+    LogPage page(window);
+
+    page.kind->setCurrentText(kind);
+    QVERIFY(page.press(page.query, 2));
+    QCOMPARE(page.column(1), messages);
+    QCOMPARE(page.headers(), (QStringList{"时间", "信息"}));
+    QCOMPARE(page.title->text(), titleText(messages.size()));
+    QCOMPARE(page.indicator->text(), pageText(1, 1));
+    QCOMPARE(page.shown->text(), QStringLiteral("共显示%1条记录").arg(messages.size()));
+}
+
+void tst_LogBrowser::pagesOfThirtyRecords()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addAlarms(db, 30);
+    zrReport window;
+    LogPage page(window);
+    page.pageSize->setText(QStringLiteral("10"));
+
+    QVERIFY(page.press(page.query, 2));
+    QCOMPARE(page.title->text(), titleText(30));
+    QCOMPARE(page.indicator->text(), pageText(1, 3));
+    QCOMPARE(page.column(0), newestFirst(20, 29));
+    QCOMPARE(page.column(1).first(), QStringLiteral("alarm 29"));
+    QCOMPARE(page.shown->text(), QStringLiteral("共显示10条记录"));
+    QVERIFY(page.next->isEnabled());
+
+    QVERIFY(page.press(page.next, 1));
+    QCOMPARE(page.indicator->text(), pageText(2, 3));
+    QCOMPARE(page.column(0), newestFirst(10, 19));
+    QVERIFY(page.previous->isEnabled());
+
+    QVERIFY(page.press(page.next, 1));
+    QCOMPARE(page.indicator->text(), pageText(3, 3));
+    QCOMPARE(page.column(0), newestFirst(0, 9));
+    QVERIFY(!page.next->isEnabled());
+
+    QVERIFY(page.press(page.previous, 1));
+    QCOMPARE(page.indicator->text(), pageText(2, 3));
+    QCOMPARE(page.column(0), newestFirst(10, 19));
+    QVERIFY(page.next->isEnabled());
+
+    QVERIFY(page.press(page.previous, 1));
+    QCOMPARE(page.indicator->text(), pageText(1, 3));
+    QCOMPARE(page.column(0), newestFirst(20, 29));
+    QVERIFY(!page.previous->isEnabled());
+}
+
+void tst_LogBrowser::emptyPeriod()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    db.addLog(1, QStringLiteral("before"), QStringLiteral("2024-05-06 07:00:00"));
+    db.addLog(4, QStringLiteral("other kind"), timeAt(0));
+    zrReport window;
+    LogPage page(window);
+
+    QVERIFY(page.press(page.query, 2));
+    QCOMPARE(page.title->text(), titleText(0));
+    QCOMPARE(page.indicator->text(), pageText(0, 0));
+    QCOMPARE(page.column(0), QStringList());
+    QCOMPARE(page.headers(), (QStringList{"时间", "信息"}));
+    QCOMPARE(page.shown->text(), QStringLiteral("共显示0条记录"));
+}
+
+// The page steps read the kind and period of the query whose count is shown,
+// not what the boxes say now.
+void tst_LogBrowser::pagingKeepsToTheQueryShown()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addAlarms(db, 30);
+    for (int i = 0; i < 5; ++i)
+        db.addLog(4, QStringLiteral("running %1").arg(i), timeAt(i));
+    zrReport window;
+    LogPage page(window);
+    page.pageSize->setText(QStringLiteral("10"));
+    QVERIFY(page.press(page.query, 2));
+
+    page.kind->setCurrentText(QStringLiteral("运行状态查询"));
+    page.start->setText(timeAt(15));
+    QVERIFY(page.press(page.next, 1));
+    QCOMPARE(page.indicator->text(), pageText(2, 3));
+    QCOMPARE(page.column(0), newestFirst(10, 19));
+    QCOMPARE(page.column(1).last(), QStringLiteral("alarm 10"));
+}
+
+void tst_LogBrowser::emptyPageSizeBecomesTen()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addAlarms(db, 25);
+    zrReport window;
+    LogPage page(window);
+    page.pageSize->clear();
+
+    QVERIFY(page.press(page.query, 2));
+    QCOMPARE(page.pageSize->text(), QStringLiteral("10"));
+    QCOMPARE(page.indicator->text(), pageText(1, 3));
+    QCOMPARE(page.column(0), newestFirst(15, 24));
+}
+
+QTEST_MAIN(tst_LogBrowser)
+#include "tst_logbrowser.moc"

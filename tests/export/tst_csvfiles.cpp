@@ -1,0 +1,446 @@
+// The production and log CSV files written by QSaveCSVThread, byte for byte:
+// headings, numbering, decimals, quoting, record order across chunks, and
+// the outcome reported for files that cannot be written or read.
+#include "db/detectdatadb.h"
+#include "export/csvwriter.h"
+#include "export/exportquery.h"
+#include "export/qsavecsvthread.h"
+#include "tests/support/fixturedb.h"
+
+#include <QtTest>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QTextCodec>
+
+#include <limits>
+
+namespace {
+
+using Record = FixtureDb::Record;
+
+const QString Day = QStringLiteral("2024-05-06");
+const QString PeriodStart = QStringLiteral("2024-05-06 08:00:00");
+const QString PeriodEnd = QStringLiteral("2024-05-06 20:00:00");
+
+QString at(const QString &timeOfDay)
+{
+    return Day + QLatin1Char(' ') + timeOfDay;
+}
+
+Record record(const QString &timeOfDay, const QVariant &model, const QVariant &correlate = 0.9876)
+{
+    Record r;
+    r.time = at(timeOfDay);
+    r.model = model;
+    r.correlate = correlate;
+    r.detecttime = 1.25;
+    r.diameter = 560;
+    r.hight = 230.5;
+    return r;
+}
+
+QVariantMap productionCondition(const QString &model = QString())
+{
+    QVariantMap condition{{QStringLiteral("Type"), model.isEmpty() ? 2 : 1},
+                          {QStringLiteral("time1"), PeriodStart},
+                          {QStringLiteral("time2"), PeriodEnd}};
+    if (!model.isEmpty())
+        condition.insert(QStringLiteral("name"), model);
+    return condition;
+}
+
+QVariantMap logCondition(int logType)
+{
+    return {{QStringLiteral("Type"), 3},
+            {QStringLiteral("time1"), PeriodStart},
+            {QStringLiteral("time2"), PeriodEnd},
+            {QStringLiteral("logType"), logType}};
+}
+
+// The file's text with the date and time of its closing stamp line masked.
+// The bytes must be the locale encoding of that text, without a byte-order
+// mark and with bare "\n" line ends.
+QString maskedFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<unreadable>");
+    const QByteArray bytes = file.readAll();
+    QTextCodec *codec = QTextCodec::codecForLocale();
+    const QString text = codec->toUnicode(bytes);
+    if (codec->fromUnicode(text) != bytes || bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringLiteral("<not plain locale text>");
+    static const QRegularExpression stamp(
+        QStringLiteral("^(时间:|保存时间:),\\d{4}-\\d{2}-\\d{2},\\d{2}:\\d{2}:\\d{2}$"),
+        QRegularExpression::MultilineOption);
+    return QString(text).replace(stamp, QStringLiteral("\\1,<date>,<time>"));
+}
+
+// A detection database that fails on request: it asks its calling thread to
+// stop, or breaks a statement, once a given number of statements has run.
+class FaultyDb : public DetectDataDB
+{
+public:
+    enum class Fault { None, Interrupt, BrokenStatement };
+
+    using DetectDataDB::DetectDataDB;
+
+    Fault fault = Fault::None;
+    int healthyStatements = 0;
+
+    bool execSql(QString statement, QSqlQuery &result) override
+    {
+        const bool failNow = fault != Fault::None && m_statements++ >= healthyStatements;
+        if (failNow && fault == Fault::Interrupt)
+            QThread::currentThread()->requestInterruption();
+        if (failNow && fault == Fault::BrokenStatement)
+            statement = QStringLiteral("select no_such_column from wftable");
+        return DetectDataDB::execSql(statement, result);
+    }
+
+private:
+    int m_statements = 0;
+};
+
+} // namespace
+
+class tst_CsvFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fieldQuoting_data();
+    void fieldQuoting();
+    void productionFile();
+    void productionFileOfOneModel();
+    void logFile();
+    void emptyPeriod();
+    void secondExportReplacesTheFirst();
+    void recordOrderAcrossChunks_data();
+    void recordOrderAcrossChunks();
+    void unwritableTarget_data();
+    void unwritableTarget();
+    void incompleteRead_data();
+    void incompleteRead();
+
+private:
+    // Runs an export to its end; the outcome it reported, or false when it
+    // reported none.
+    bool runExport(DataBaseSql *db, const QVariantMap &condition, int type,
+                   const QString &path, const QString &heading = QStringLiteral("标题"));
+    QString target(const QString &name) const { return m_files->filePath(name); }
+
+    std::unique_ptr<FixtureDb> m_fixture;
+    std::unique_ptr<DetectDataDB> m_db;
+    std::unique_ptr<QTemporaryDir> m_files;
+};
+
+void tst_CsvFiles::init()
+{
+    m_fixture = std::make_unique<FixtureDb>();
+    QVERIFY(m_fixture->isValid());
+    m_db = std::make_unique<DetectDataDB>(m_fixture->path(), QStringLiteral("QSQLITE"));
+    QVERIFY(m_db->openDataBase());
+    m_files = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_files->isValid());
+}
+
+void tst_CsvFiles::cleanup()
+{
+    m_db.reset();
+    m_fixture.reset();
+    m_files.reset();
+}
+
+bool tst_CsvFiles::runExport(DataBaseSql *db, const QVariantMap &condition, int type,
+                             const QString &path, const QString &heading)
+{
+    QSaveCSVThread thread;
+    thread.setCsvText(heading, QStringLiteral("username"));
+    thread.setCsvJob(db, ExportQuery::fromCondition(condition), path, type);
+    QSignalSpy written(&thread, &QSaveCSVThread::resultWritten);
+    QSignalSpy ready(&thread, &QSaveCSVThread::resultReady);
+    thread.start();
+    if (!thread.wait(120000) || ready.size() != 1 || ready.at(0).at(0).toInt() != type
+        || written.size() != 1)
+        return false;
+    return written.at(0).at(0).toBool();
+}
+
+void tst_CsvFiles::fieldQuoting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("plain") << "A123" << "A123";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blank and colon") << "用户: x y" << "用户: x y";
+    QTest::newRow("single quote") << "it's" << "it's";
+    QTest::newRow("comma") << "a,b" << "\"a,b\"";
+    QTest::newRow("double quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+    QTest::newRow("line feed") << "one\ntwo" << "\"one\ntwo\"";
+    QTest::newRow("carriage return") << "one\rtwo" << "\"one\rtwo\"";
+    QTest::newRow("only a quote") << "\"" << "\"\"\"\"";
+}
+
+void tst_CsvFiles::fieldQuoting()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QCOMPARE(CsvWriter::field(text), written);
+}
+
+void tst_CsvFiles::productionFile()
+{
+    // Inserted out of time order, with records on and outside the bounds.
+    m_fixture->addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("B,1"), 0.5));
+    m_fixture->addRecord(record(QStringLiteral("08:15:02"), QStringLiteral("A123")));
+    m_fixture->addRecord(record(QStringLiteral("08:00:00"), QStringLiteral("on the start")));
+    m_fixture->addRecord(record(QStringLiteral("20:00:00"), QStringLiteral("on the end")));
+    m_fixture->addRecord(record(QStringLiteral("07:59:59"), QStringLiteral("before")));
+    m_fixture->addRecord(
+        record(QStringLiteral("10:00:00"), QStringLiteral("say \"hi\""),
+               std::numeric_limits<double>::infinity()));
+    Record odd = record(QStringLiteral("11:00:00"), QVariant(QVariant::String), 0.0);
+    odd.detecttime = QVariant(QVariant::String);
+    odd.diameter = 559.9996;
+    odd.hight = QStringLiteral("12.3456");
+    m_fixture->addRecord(odd);
+    m_fixture->addRecord(record(QStringLiteral("12:00:00"), QStringLiteral("two\nlines"), 1.0));
+
+    const QString path = target(QStringLiteral("History.csv"));
+    QVERIFY(runExport(m_db.get(), productionCondition(), 0, path,
+                      QStringLiteral("起始时间:2024-05-06 08:00:00 到 结束时间:2024-05-06 20:00:00 的历史记录")));
+    QCOMPARE(maskedFile(path), QStringLiteral(
+        "起始时间:2024-05-06 08:00:00 到 结束时间:2024-05-06 20:00:00 的历史记录\n"
+        "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
+        "1,2024-05-06 08:15:02,A123,98.760%,1.250,560.000,230.500\n"
+        "2,2024-05-06 09:00:00,\"B,1\",50.000%,1.250,560.000,230.500\n"
+        "3,2024-05-06 10:00:00,\"say \"\"hi\"\"\",0.000%,1.250,560.000,230.500\n"
+        "4,2024-05-06 11:00:00,,0.000%,0.000,560.000,12.346\n"
+        "5,2024-05-06 12:00:00,\"two\nlines\",100.000%,1.250,560.000,230.500\n"
+        "总数,5\n"
+        "时间:,<date>,<time>\n"
+        "用户:,username,\n"));
+}
+
+void tst_CsvFiles::productionFileOfOneModel()
+{
+    m_fixture->addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("A'1")));
+    m_fixture->addRecord(record(QStringLiteral("09:30:00"), QStringLiteral("B")));
+    m_fixture->addRecord(record(QStringLiteral("10:00:00"), QStringLiteral("A'1")));
+
+    const QString path = target(QStringLiteral("History.csv"));
+    QVERIFY(runExport(m_db.get(), productionCondition(QStringLiteral("A'1")), 0, path,
+                      QStringLiteral("a heading, with a comma")));
+    QCOMPARE(maskedFile(path), QStringLiteral(
+        "\"a heading, with a comma\"\n"
+        "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
+        "1,2024-05-06 09:00:00,A'1,98.760%,1.250,560.000,230.500\n"
+        "2,2024-05-06 10:00:00,A'1,98.760%,1.250,560.000,230.500\n"
+        "总数,2\n"
+        "时间:,<date>,<time>\n"
+        "用户:,username,\n"));
+}
+
+void tst_CsvFiles::logFile()
+{
+    m_fixture->addLog(1, QStringLiteral("气压低"), at(QStringLiteral("09:00:00")));
+    m_fixture->addLog(1, QStringLiteral("门开, 停机"), at(QStringLiteral("11:00:00")));
+    m_fixture->addLog(4, QStringLiteral("运行"), at(QStringLiteral("10:00:00")));
+    m_fixture->addLog(1, QStringLiteral("\"急停\"\r\n复位"), at(QStringLiteral("10:00:00")));
+    m_fixture->addLog(1, QStringLiteral("too late"), PeriodEnd);
+    m_fixture->addLog(1, QString(), at(QStringLiteral("08:30:00")));
+
+    const QString path = target(QStringLiteral("WarnMessage.csv"));
+    QVERIFY(runExport(m_db.get(), logCondition(1), 1, path, QStringLiteral("从A 到 B 的记录 共4条")));
+    QCOMPARE(maskedFile(path), QStringLiteral(
+        "从A 到 B 的记录 共4条\n"
+        "序号,时间,信息\n"
+        "1,2024-05-06 11:00:00,\"门开, 停机\",\n"
+        "2,2024-05-06 10:00:00,\"\"\"急停\"\"\r\n复位\",\n"
+        "3,2024-05-06 09:00:00,气压低,\n"
+        "4,2024-05-06 08:30:00,,\n"
+        "总数,4\n"
+        "保存时间:,<date>,<time>\n"
+        "用户:,username,\n"));
+}
+
+void tst_CsvFiles::emptyPeriod()
+{
+    m_fixture->addRecord(record(QStringLiteral("21:00:00"), QStringLiteral("A")));
+    m_fixture->addLog(1, QStringLiteral("later"), at(QStringLiteral("21:00:00")));
+
+    const QString history = target(QStringLiteral("History.csv"));
+    QVERIFY(runExport(m_db.get(), productionCondition(), 0, history));
+    QCOMPARE(maskedFile(history), QStringLiteral(
+        "标题\n"
+        "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
+        "总数,0\n"
+        "时间:,<date>,<time>\n"
+        "用户:,username,\n"));
+
+    const QString log = target(QStringLiteral("WarnMessage.csv"));
+    QVERIFY(runExport(m_db.get(), logCondition(1), 1, log));
+    QCOMPARE(maskedFile(log), QStringLiteral(
+        "标题\n"
+        "序号,时间,信息\n"
+        "总数,0\n"
+        "保存时间:,<date>,<time>\n"
+        "用户:,username,\n"));
+}
+
+void tst_CsvFiles::secondExportReplacesTheFirst()
+{
+    m_fixture->addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("A")));
+    m_fixture->addRecord(record(QStringLiteral("10:00:00"), QStringLiteral("B")));
+    m_fixture->addLog(1, QStringLiteral("first"), at(QStringLiteral("09:00:00")));
+    m_fixture->addLog(5, QStringLiteral("usage"), at(QStringLiteral("09:00:00")));
+
+    const QString path = target(QStringLiteral("twice.csv"));
+    QVERIFY(runExport(m_db.get(), productionCondition(), 0, path, QStringLiteral("first")));
+    QVERIFY(runExport(m_db.get(), productionCondition(QStringLiteral("B")), 0, path,
+                      QStringLiteral("second")));
+    QCOMPARE(maskedFile(path), QStringLiteral(
+        "second\n"
+        "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
+        "1,2024-05-06 10:00:00,B,98.760%,1.250,560.000,230.500\n"
+        "总数,1\n"
+        "时间:,<date>,<time>\n"
+        "用户:,username,\n"));
+
+    QVERIFY(runExport(m_db.get(), logCondition(5), 1, path, QStringLiteral("log")));
+    QCOMPARE(maskedFile(path), QStringLiteral(
+        "log\n"
+        "序号,时间,信息\n"
+        "1,2024-05-06 09:00:00,usage,\n"
+        "总数,1\n"
+        "保存时间:,<date>,<time>\n"
+        "用户:,username,\n"));
+}
+
+void tst_CsvFiles::recordOrderAcrossChunks_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("production") << 0;
+    QTest::newRow("log") << 1;
+}
+
+// Records sharing a time straddle every chunk boundary, and keys run against
+// time order: the file still lists the records exactly as the unpaged
+// statement of the page returns them.
+void tst_CsvFiles::recordOrderAcrossChunks()
+{
+    QFETCH(int, type);
+    const int records = 2 * QSaveCSVThread::ChunkSize + 7;
+    const auto timeOf = [](int i) {
+        return at(QTime(9, 0).addSecs(i / 13).toString(QStringLiteral("hh:mm:ss")));
+    };
+    QVERIFY(m_fixture->transaction([&] {
+        for (int i = records - 1; i >= 0; --i) {
+            const QString marker = QStringLiteral("r%1").arg(i % 97 * 1000 + i);
+            if (type == 0)
+                m_fixture->addRecord(record(timeOf(i).mid(11), marker));
+            else
+                m_fixture->addLog(1, marker, timeOf(i));
+        }
+    }));
+    const QVariantMap condition = type == 0 ? productionCondition() : logCondition(1);
+
+    QStringList expected;
+    QSqlQuery unpaged;
+    m_db->execSql(m_db->buildQuerySql(condition), unpaged);
+    const QString markerColumn = type == 0 ? QStringLiteral("model") : QStringLiteral("message");
+    while (unpaged.next())
+        expected << unpaged.value(QStringLiteral("time")).toString() + QLatin1Char(',')
+                + unpaged.value(markerColumn).toString();
+    unpaged.finish();
+    QCOMPARE(expected.size(), records);
+
+    const QString path = target(QStringLiteral("order.csv"));
+    QVERIFY(runExport(m_db.get(), condition, type, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QStringList exported;
+    for (int i = 0; i < records; ++i) {
+        const QStringList fields = lines.value(i + 2).split(QLatin1Char(','));
+        QCOMPARE(fields.value(0), QString::number(i + 1));
+        exported << fields.value(1) + QLatin1Char(',') + fields.value(2);
+    }
+    QCOMPARE(exported, expected);
+    QCOMPARE(lines.value(records + 2), QStringLiteral("总数,%1").arg(records));
+}
+
+void tst_CsvFiles::unwritableTarget_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("path");
+
+    const QString missing = QStringLiteral("/no/such/folder/out.csv");
+    QTest::newRow("production, no folder") << 0 << missing;
+    QTest::newRow("log, no folder") << 1 << missing;
+    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        QTest::newRow("production, full disk") << 0 << QStringLiteral("/dev/full");
+        QTest::newRow("log, full disk") << 1 << QStringLiteral("/dev/full");
+    }
+}
+
+void tst_CsvFiles::unwritableTarget()
+{
+    QFETCH(int, type);
+    QFETCH(QString, path);
+    m_fixture->addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("A")));
+    m_fixture->addLog(1, QStringLiteral("alarm"), at(QStringLiteral("09:00:00")));
+
+    QSaveCSVThread thread;
+    thread.setCsvText(QStringLiteral("标题"), QStringLiteral("username"));
+    thread.setCsvJob(m_db.get(), ExportQuery::fromCondition(type == 0 ? productionCondition()
+                                                                      : logCondition(1)),
+                     path, type);
+    QSignalSpy written(&thread, &QSaveCSVThread::resultWritten);
+    QSignalSpy ready(&thread, &QSaveCSVThread::resultReady);
+    thread.start();
+    QVERIFY(thread.wait(60000));
+    QCOMPARE(written.size(), 1);
+    QCOMPARE(written.at(0).at(0).toBool(), false);
+    // The window's wait still ends.
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(ready.at(0).at(0).toInt(), type);
+}
+
+void tst_CsvFiles::incompleteRead_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("healthyStatements");
+
+    QTest::newRow("asked to stop after the first chunk") << int(FaultyDb::Fault::Interrupt) << 0;
+    QTest::newRow("first chunk fails") << int(FaultyDb::Fault::BrokenStatement) << 0;
+    QTest::newRow("second chunk fails") << int(FaultyDb::Fault::BrokenStatement) << 1;
+}
+
+// A file whose records could not all be read is never reported as written.
+void tst_CsvFiles::incompleteRead()
+{
+    QFETCH(int, fault);
+    QFETCH(int, healthyStatements);
+    QVERIFY(m_fixture->addRecords(QSaveCSVThread::ChunkSize + 1, [](int i) {
+        return record(QTime(9, 0).addSecs(i).toString(QStringLiteral("hh:mm:ss")),
+                      QStringLiteral("A"));
+    }));
+    m_db.reset();
+    FaultyDb db(m_fixture->path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+
+    const QString path = target(QStringLiteral("History.csv"));
+    QVERIFY(runExport(&db, productionCondition(), 0, path));   // the faultless run
+    db.fault = FaultyDb::Fault(fault);
+    db.healthyStatements = healthyStatements;
+    QVERIFY(!runExport(&db, productionCondition(), 0, path));
+}
+
+QTEST_GUILESS_MAIN(tst_CsvFiles)
+#include "tst_csvfiles.moc"

@@ -1,0 +1,245 @@
+// Production statistics: the worker's counts and progress maps, and the
+// statistics page of the real window with its model rows, "NG" row and total.
+#include "app/zrreport.h"
+#include "db/detectdatadb.h"
+#include "stats/countdata.h"
+#include "stats/qreportwidget.h"
+#include "tests/support/fixturedb.h"
+
+#include <QtTest>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <memory>
+
+namespace {
+
+const QString PeriodStart = QStringLiteral("2024-05-06 08:00:00");
+const QString PeriodEnd = QStringLiteral("2024-05-06 20:00:00");
+const QString Inside = QStringLiteral("2024-05-06 12:00:00");
+
+void addModels(FixtureDb &db, const QVariantList &models, const QString &time = Inside)
+{
+    QVERIFY(db.transaction([&] {
+        for (const QVariant &model : models) {
+            FixtureDb::Record record;
+            record.time = time;
+            record.model = model;
+            db.addRecord(record);
+        }
+    }));
+}
+
+QVariantList repeated(const QVariant &model, int times)
+{
+    QVariantList models;
+    for (int i = 0; i < times; ++i)
+        models << model;
+    return models;
+}
+
+const QVariant Null = QVariant(QVariant::String);
+
+// One statistics run of the worker, called directly, with what it emitted.
+struct Run
+{
+    explicit Run(DataBaseSql *db, const QString &start = PeriodStart,
+                 const QString &end = PeriodEnd)
+    {
+        CountData worker;
+        worker.m_pDB = db;
+        QObject::connect(&worker, &CountData::sgShowProgress,
+                         [this](const QVariantMap &map) { progress << map; });
+        QObject::connect(&worker, &CountData::resultReady,
+                         [this](const QString &total, const QMap<QString, int> *counts) {
+                             result = total;
+                             this->counts.reset(counts);
+                             ++results;
+                         });
+        // The statements the window sends for the period.
+        const QString where = QStringLiteral(" from wftable where time >'%1' and time < '%2'")
+                                  .arg(start, end);
+        worker.doWork({{"SqlCount", "select count(*)" + where}, {"SqlCheck", "select model" + where}});
+    }
+
+    QList<QVariantMap> progress;
+    QString result;
+    std::unique_ptr<const QMap<QString, int>> counts;
+    int results = 0;
+};
+
+// The statistics page of the window.
+struct StatisticsPage
+{
+    explicit StatisticsPage(zrReport &window)
+        : query(window.findChild<QPushButton *>("pushButton_Checkdata_Calculate"))
+        , start(window.findChild<QLabel *>("label_Time1_Count"))
+        , end(window.findChild<QLabel *>("label_Time2_Count"))
+        , report(window.findChild<QReportWidget *>())
+        , title(report->findChild<QLabel *>())
+        , view(report->findChild<QTableView *>())
+    {
+        start->setText(PeriodStart);
+        end->setText(PeriodEnd);
+    }
+
+    // "model=count" for every row of the table, top to bottom.
+    QStringList rows() const
+    {
+        QStringList texts;
+        const QAbstractItemModel *model = view->model();
+        for (int row = 0; model && row < model->rowCount(); ++row)
+            texts << model->index(row, 0).data().toString() + QLatin1Char('=')
+                    + model->index(row, 1).data().toString();
+        return texts;
+    }
+
+    QPushButton *query;
+    QLabel *start;
+    QLabel *end;
+    QReportWidget *report;
+    QLabel *title;
+    QTableView *view;
+};
+
+} // namespace
+
+class tst_Statistics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workerCounts_data();
+    void workerCounts();
+    void workerProgress();
+    void workerWithoutDatabase();
+    void tableRows_data();
+    void tableRows();
+    void secondRunReplacesTheFirst();
+};
+
+void tst_Statistics::workerCounts_data()
+{
+    QTest::addColumn<QVariantList>("models");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("counts");
+
+    QTest::newRow("no records") << QVariantList() << "0" << QStringList();
+    QTest::newRow("two models") << (repeated("A", 3) + repeated("B", 2)) << "5"
+                                << QStringList{"A=3", "B=2"};
+    // A group counts its records, and NULL and the empty text are one name.
+    QTest::newRow("NULL and empty models")
+        << (repeated(Null, 3) + repeated(QString(""), 2) + repeated("A", 1)) << "6"
+        << QStringList{"=5", "A=1"};
+    QTest::newRow("only NULL models") << repeated(Null, 4) << "4" << QStringList{"=4"};
+}
+
+void tst_Statistics::workerCounts()
+{
+    QFETCH(QVariantList, models);
+    QFETCH(QString, total);
+    QFETCH(QStringList, counts);
+    FixtureDb fixture;
+    addModels(fixture, models);
+    addModels(fixture, {"outside"}, PeriodEnd);
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+
+    const Run run(&db);
+    QCOMPARE(run.results, 1);
+    QCOMPARE(run.result, total);
+    QStringList found;
+    int sum = 0;
+    for (auto it = run.counts->cbegin(); it != run.counts->cend(); ++it) {
+        found << it.key() + QLatin1Char('=') + QString::number(it.value());
+        sum += it.value();
+    }
+    QCOMPARE(found, counts);
+    QCOMPARE(QString::number(sum), total);
+}
+
+void tst_Statistics::workerProgress()
+{
+    FixtureDb fixture;
+    addModels(fixture, repeated("A", 50) + repeated("B", 7));
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+
+    const Run run(&db);
+    const QList<QVariantMap> expected{
+        {{"Type", "start"}},
+        {{"Type", "start"}, {"msg", "正在获取数量..."}},
+        {{"Type", "start"}, {"msg", "共57条记录，正在分类核算数据，请稍后"}},
+        {{"Type", "stop"}, {"msg", "共57条记录，正在分类核算数据，请稍后"}}};
+    QCOMPARE(run.progress, expected);
+}
+
+void tst_Statistics::workerWithoutDatabase()
+{
+    const Run run(nullptr);
+    const QList<QVariantMap> expected{{{"Type", "start"}}, {{"Type", "stop"}}};
+    QCOMPARE(run.progress, expected);
+    QCOMPARE(run.results, 1);
+    QCOMPARE(run.result, QString());
+    QVERIFY(run.counts);
+    QVERIFY(run.counts->isEmpty());
+}
+
+void tst_Statistics::tableRows_data()
+{
+    QTest::addColumn<QVariantList>("models");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("no records") << QVariantList() << QStringList{"NG=0", "总数=0"};
+    QTest::newRow("three models, no NG")
+        << (repeated("C", 1) + repeated("A", 2) + repeated("B", 3))
+        << QStringList{"A=2", "B=3", "C=1", "NG=0", "总数=6"};
+    QTest::newRow("NG among the models")
+        << (repeated("Z", 1) + repeated("NG", 2) + repeated("A", 1))
+        << QStringList{"A=1", "NG=2", "Z=1", "总数=4"};
+    QTest::newRow("NULL and empty models")
+        << (repeated(Null, 2) + repeated(QString(""), 1) + repeated("A", 1))
+        << QStringList{"=3", "A=1", "NG=0", "总数=4"};
+    QTest::newRow("QString order")
+        << QVariantList{"a9", "b", "a10", "B", "Z", "a10"}
+        << QStringList{"B=1", "Z=1", "a10=2", "a9=1", "b=1", "NG=0", "总数=6"};
+}
+
+void tst_Statistics::tableRows()
+{
+    QFETCH(QVariantList, models);
+    QFETCH(QStringList, rows);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addModels(db, models);
+    addModels(db, {"on the start"}, PeriodStart);
+    addModels(db, {"on the end"}, PeriodEnd);
+    zrReport window;
+    StatisticsPage page(window);
+
+    page.query->click();
+    QTRY_COMPARE(page.rows(), rows);
+    QCOMPARE(page.title->text(), QStringLiteral("统计结果 "));
+    const QAbstractItemModel *model = page.view->model();
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("型号"));
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("数量"));
+}
+
+void tst_Statistics::secondRunReplacesTheFirst()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addModels(db, repeated("A", 2) + repeated("NG", 1));
+    addModels(db, {"B"}, QStringLiteral("2024-05-07 12:00:00"));
+    zrReport window;
+    StatisticsPage page(window);
+
+    page.query->click();
+    QTRY_COMPARE(page.rows(), (QStringList{"A=2", "NG=1", "总数=3"}));
+    page.start->setText(QStringLiteral("2024-05-07 00:00:00"));
+    page.end->setText(QStringLiteral("2024-05-08 00:00:00"));
+    page.query->click();
+    QTRY_COMPARE(page.rows(), (QStringList{"B=1", "NG=0", "总数=1"}));
+}
+
+QTEST_MAIN(tst_Statistics)
+#include "tst_statistics.moc"
