@@ -307,7 +307,7 @@
     </message>
     <message>
         <source>共显示%1条记录</source>
-        <translation>Showing %1 records</translation>
+        <translation>%1 rows shown</translation>
     </message>
     <message>
         <source>第%1页 共%2页</source>
@@ -331,7 +331,7 @@
     </message>
     <message>
         <source>生产数据查询</source>
-        <translation>Production Records</translation>
+        <translation>Records</translation>
     </message>
     <message>
         <source>全部</source>
@@ -470,11 +470,11 @@
     </message>
     <message>
         <source>生产数据查询</source>
-        <translation>Production Records</translation>
+        <translation>Records</translation>
     </message>
     <message>
         <source>生产数据统计</source>
-        <translation>Production Statistics</translation>
+        <translation>Statistics</translation>
     </message>
     <message>
         <source>日志记录</source>
@@ -482,7 +482,7 @@
     </message>
     <message>
         <source>开始日期时间：</source>
-        <translation>Start date and time:</translation>
+        <translation>Start time:</translation>
     </message>
     <message>
         <source>2017-11-11 11:11:11</source>
@@ -490,15 +490,15 @@
     </message>
     <message>
         <source>设置开始时间</source>
-        <translation>Set start time</translation>
+        <translation>Set start</translation>
     </message>
     <message>
         <source>结束日期时间：</source>
-        <translation>End date and time:</translation>
+        <translation>End time:</translation>
     </message>
     <message>
         <source>设置结束时间</source>
-        <translation>Set end time</translation>
+        <translation>Set end</translation>
     </message>
     <message>
         <source>筛选型号</source>
@@ -538,7 +538,7 @@
     </message>
     <message>
         <source>双击单条记录显示图片</source>
-        <translation>Double-click a record to show its picture</translation>
+        <translation>Double-click: picture</translation>
     </message>
     <message>
         <source>显示数据数(条)</source>
@@ -550,7 +550,7 @@
     </message>
     <message>
         <source>上一页</source>
-        <translation>Previous page</translation>
+        <translation>Previous</translation>
     </message>
     <message>
         <source>TextLabel</source>
@@ -558,15 +558,15 @@
     </message>
     <message>
         <source>下一页</source>
-        <translation>Next page</translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>起始日期时间：</source>
-        <translation>Start date and time:</translation>
+        <translation>Start time:</translation>
     </message>
     <message>
         <source>设置起始时间</source>
-        <translation>Set start time</translation>
+        <translation>Set start</translation>
     </message>
     <message>
         <source>数据类型查询</source>

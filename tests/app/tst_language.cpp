@@ -279,11 +279,10 @@ void tst_Language::english()
         zrReport window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Data Record Viewer"));
         QCOMPARE(listItems(window.findChild<QListWidget *>("check_listWidget")),
-                 (QStringList{"Production Records", "Production Statistics", "Logs"}));
+                 (QStringList{"Records", "Statistics", "Logs"}));
         QCOMPARE(window.findChild<QPushButton *>("pushButton_Checkdata")->text(),
                  QStringLiteral("Query"));
-        QCOMPARE(window.findChild<QLabel *>("label_Title")->text(),
-                 QStringLiteral("Production Records"));
+        QCOMPARE(window.findChild<QLabel *>("label_Title")->text(), QStringLiteral("Records"));
         QCOMPARE(chineseTexts(shownTexts(&window)), QStringList());
 
         WaitingDialog *progress = progressDialog();
