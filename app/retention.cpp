@@ -32,7 +32,7 @@ void zrReport::scheduleCleanup(const QSettings &settings)
 // log record: a pass deletes only what the plant configured.
 void zrReport::startCleanupPass()
 {
-    m_pCleanupTimer->setInterval(PassIntervalMs);
+    m_pCleanupTimer->setInterval(PassIntervalMs);   // after the first pass, one a day
     const QString cutOff = m_nCleanupDays > 0
         ? QDateTime::currentDateTime().addDays(-m_nCleanupDays)
               .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
