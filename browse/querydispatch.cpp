@@ -18,18 +18,6 @@ void setTitleText(QLabel *title, const QString &start, const QString &end)
     title->setText(zrReport::tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end));
 }
 
-// The `class` value of the log records that a kind of the log page shows.
-int logTypeOf(const QString &kind)
-{
-    if (kind == zrReport::tr("使用记录查询"))
-        return 5;
-    if (kind == zrReport::tr("报警记录查询"))
-        return 1;
-    if (kind == zrReport::tr("运行状态查询"))
-        return 4;
-    return 0;
-}
-
 } // namespace
 
 void zrReport::onCheckButton()
@@ -100,7 +88,7 @@ void zrReport::queryLog()
     const QString start = ui.label_Time1_warning->text();
     const QString end = ui.label_Time2_warning->text();
     setTitleText(ui.label_Tab3_Title, start, end);
-    startLogQuery(logTypeOf(ui.comboBox_Wandring_Log->currentText()), start, end);
+    startLogQuery(logClassOf(ui.comboBox_Wandring_Log->currentText()), start, end);
     QApplication::restoreOverrideCursor();
 }
 

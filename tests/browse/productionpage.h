@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/zrreport.h"
+
+#include <QtTest>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+// The widgets of the window's production page, found by their object names.
+struct ProductionPage
+{
+    explicit ProductionPage(zrReport &window)
+        : query(window.findChild<QPushButton *>("pushButton_Checkdata"))
+        , next(window.findChild<QPushButton *>("Next_checkShengchang"))
+        , previous(window.findChild<QPushButton *>("Prev_checkShengchang"))
+        , pageSize(window.findChild<QLineEdit *>("LineNumber_checkShengchang"))
+        , model(window.findChild<QComboBox *>("comboBox_Model"))
+        , shift(window.findChild<QComboBox *>("comboBox_Banci"))
+        , start(window.findChild<QLabel *>("label_Time1_History"))
+        , end(window.findChild<QLabel *>("label_Time2_History"))
+        , count(window.findChild<QLabel *>("label_Number"))
+        , indicator(window.findChild<QLabel *>("showPage_Label_Checkdata"))
+        , shown(window.findChild<QLabel *>("showNum_Label_Checkdata"))
+        , title(window.findChild<QLabel *>("label_Tab2_Title"))
+        , picture(window.findChild<QLabel *>("CheckDlg_label_Pic"))
+        , view(window.findChild<QTableView *>("tableView_checkShengchang"))
+    {
+    }
+
+    // Presses the query button and waits until its result has been shown:
+    // only the result's title carries the record count.
+    bool runQuery(int timeout = 5000) const
+    {
+        title->clear();
+        query->click();
+        return QTest::qWaitFor([this] { return title->text().endsWith(QStringLiteral("条")); },
+                               timeout);
+    }
+
+    QString cell(int row, int column) const
+    {
+        return view->model()->index(row, column).data().toString();
+    }
+
+    QStringList column(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            texts << cell(row, column);
+        return texts;
+    }
+
+    QSize pictureSize() const { return picture->pixmap(Qt::ReturnByValue).size(); }
+
+    QPushButton *query;
+    QPushButton *next;
+    QPushButton *previous;
+    QLineEdit *pageSize;
+    QComboBox *model;
+    QComboBox *shift;
+    QLabel *start;
+    QLabel *end;
+    QLabel *count;
+    QLabel *indicator;
+    QLabel *shown;
+    QLabel *title;
+    QLabel *picture;
+    QTableView *view;
+};
