@@ -1,12 +1,11 @@
 // The query buttons through the real window: the period checks against the
 // chosen shift with their messages, the busy guards, and the periods that
 // choosing a shift sets.
+#include "tests/browse/boundpicker.h"
 #include "tests/browse/productionpage.h"
 #include "tests/support/fixturedb.h"
-#include "tests/support/modalanswer.h"
 
 #include <QtTest>
-#include <QCalendarWidget>
 #include <QSqlQuery>
 
 namespace {
@@ -48,23 +47,6 @@ struct QueryPage
     QLabel *start = nullptr;
     QLabel *end = nullptr;
 };
-
-// Picks `bound` in the date-time dialog that `setButton` opens, as an
-// operator would: a day in the calendar, the hour and the minute, then OK.
-void pickBound(ModalAnswer &answer, QPushButton *setButton, const QDateTime &bound)
-{
-    answer.answer([bound](QWidget *dialog) {
-        auto *calendar = dialog->findChild<QCalendarWidget *>("calendarWidget_timedlg");
-        calendar->setSelectedDate(bound.date());
-        emit calendar->clicked(bound.date());
-        dialog->findChild<QComboBox *>("hour_comboBox")
-            ->setCurrentText(QString::number(bound.time().hour()));
-        dialog->findChild<QComboBox *>("minute_comboBox")
-            ->setCurrentText(QString::number(bound.time().minute()));
-        dialog->findChild<QPushButton *>("pushButton_timedlg")->click();
-    });
-    setButton->click();
-}
 
 void addShifts(FixtureDb &db)
 {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tests/support/modalanswer.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateTime>
+#include <QPushButton>
+
+// Picks `bound` in the date-time dialog that `setButton` opens, as an
+// operator would: a day in the calendar, the hour and the minute, then OK.
+// The seconds of the bound become 0.
+inline void pickBound(ModalAnswer &answer, QPushButton *setButton, const QDateTime &bound)
+{
+    answer.answer([bound](QWidget *dialog) {
+        auto *calendar = dialog->findChild<QCalendarWidget *>("calendarWidget_timedlg");
+        calendar->setSelectedDate(bound.date());
+        emit calendar->clicked(bound.date());
+        dialog->findChild<QComboBox *>("hour_comboBox")
+            ->setCurrentText(QString::number(bound.time().hour()));
+        dialog->findChild<QComboBox *>("minute_comboBox")
+            ->setCurrentText(QString::number(bound.time().minute()));
+        dialog->findChild<QPushButton *>("pushButton_timedlg")->click();
+    });
+    setButton->click();
+}
