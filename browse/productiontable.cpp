@@ -16,8 +16,8 @@ namespace {
 // Keys this window adds to a production request for its own use; the worker
 // reads only the statements and the page size.
 const QString FilterKey = QStringLiteral("SqlFilter");
-const QString StartKey = QStringLiteral("time1");
-const QString EndKey = QStringLiteral("time2");
+const QString StartKey = QStringLiteral("PeriodStart");
+const QString EndKey = QStringLiteral("PeriodEnd");
 
 const QSize ThumbnailSize(50, 50);
 const QSize PictureSize(150, 150);
