@@ -170,9 +170,6 @@ private:
     // paging and the production export use it.
     QString m_strHistoryFilterSql;
     bool m_bImageBusy = false;
-    // Requests sent to the production worker and not answered yet, oldest
-    // first; the worker answers them one by one in that order.
-    QList<QVariantMap> m_PendingHistoryQueries;
     // Numbers of the latest page step and image lookup; an older result is dropped.
     int m_nHistoryPageSerial = 0;
     int m_nImageSerial = 0;

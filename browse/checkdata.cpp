@@ -34,9 +34,14 @@ void CheckData::doWork(QVariantMap m_map)
         page = DetachedResult::copy(rows);
     }
 
-    QVariantMap result{{QStringLiteral("sum"), sum},
-                       {QStringLiteral("nIndex"), 0},
-                       {QStringLiteral("limit"), limit}};
+    // Whatever else the request carries comes back with its result, so the
+    // sender can tell which query an answer belongs to.
+    QVariantMap result = m_map;
+    result.remove(QStringLiteral("SqlCount"));
+    result.remove(QStringLiteral("SqlCheck"));
+    result.insert(QStringLiteral("sum"), sum);
+    result.insert(QStringLiteral("nIndex"), 0);
+    result.insert(QStringLiteral("limit"), limit);
     progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
     emit sgShowProgress(progress);
     emit resultReady(result, page);

@@ -14,7 +14,7 @@
 namespace {
 
 // Keys this window adds to a production request for its own use; the worker
-// reads only the statements and the page size.
+// hands them back with the result.
 const QString FilterKey = QStringLiteral("SqlFilter");
 const QString StartKey = QStringLiteral("PeriodStart");
 const QString EndKey = QStringLiteral("PeriodEnd");
@@ -92,21 +92,18 @@ void zrReport::startHistoryQuery(QString start, QString end, QString model)
                               {FilterKey, filterSql},
                               {StartKey, start},
                               {EndKey, end}};
-    m_PendingHistoryQueries.append(request);
     emit operateHistory(request);
 }
 
 void zrReport::handleResultsHistory(QVariantMap Mapstr, QSqlQuery sql)
 {
-    const QVariantMap request =
-        m_PendingHistoryQueries.isEmpty() ? QVariantMap() : m_PendingHistoryQueries.takeFirst();
     fillHistoryTable(sql);
     // Paging and the export keep to the filter of the query shown, whatever the boxes say now.
-    m_strHistoryFilterSql = request.value(FilterKey).toString();
+    m_strHistoryFilterSql = Mapstr.value(FilterKey).toString();
     m_nHistoryCount = Mapstr.value(QStringLiteral("sum")).toInt();
     const int size = qMax(1, Mapstr.value(QStringLiteral("limit")).toInt());
     const int first = Mapstr.value(QStringLiteral("nIndex")).toInt();
-    showHistoryTitle(request.value(StartKey).toString(), request.value(EndKey).toString());
+    showHistoryTitle(Mapstr.value(StartKey).toString(), Mapstr.value(EndKey).toString());
     ui.label_Number->setText(QString::number(m_nHistoryCount));
     ui.Next_checkShengchang->setEnabled(true);
 
