@@ -4,6 +4,7 @@
 #include "browse/checkdata.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
+#include "db/timetext.h"
 #include "db/workfordb.h"
 #include "stats/countdata.h"
 #include "stats/qreportwidget.h"
@@ -24,11 +25,6 @@ QString appFile(const QString &relativePath)
 {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/')
                                     + relativePath);
-}
-
-QString periodText(const QDateTime &dateTime)
-{
-    return dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 } // namespace
@@ -151,15 +147,15 @@ void zrReport::initView()
 {
     const QDateTime now = QDateTime::currentDateTime();
     m_HistoryStart = m_HistoryEnd = now;
-    ui.label_Time1_History->setText(periodText(m_HistoryStart));
-    ui.label_Time2_History->setText(periodText(m_HistoryEnd));
+    ui.label_Time1_History->setText(TimeText::of(m_HistoryStart));
+    ui.label_Time2_History->setText(TimeText::of(m_HistoryEnd));
     m_CountStart = m_CountEnd = now;
-    ui.label_Time1_Count->setText(periodText(m_CountStart));
-    ui.label_Time2_Count->setText(periodText(m_CountEnd));
+    ui.label_Time1_Count->setText(TimeText::of(m_CountStart));
+    ui.label_Time2_Count->setText(TimeText::of(m_CountEnd));
     m_LogEnd = now;
     m_LogStart = QDateTime(now.date(), m_DayStart);
-    ui.label_Time1_warning->setText(periodText(m_LogStart));
-    ui.label_Time2_warning->setText(periodText(m_LogEnd));
+    ui.label_Time1_warning->setText(TimeText::of(m_LogStart));
+    ui.label_Time2_warning->setText(TimeText::of(m_LogEnd));
 
     for (QComboBox *shifts : {ui.comboBox_Banci, ui.comboBox_Banci_Calculate}) {
         shifts->clear();

@@ -2,13 +2,12 @@
 #include "app/zrreport.h"
 
 #include "db/detectdatadb.h"
+#include "db/timetext.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 
 namespace {
-
-const char PeriodFormat[] = "yyyy-MM-dd hh:mm:ss";
 
 void setTitleText(QLabel *title, const QString &start, const QString &end)
 {
@@ -112,12 +111,12 @@ void zrReport::SlotCombox(int)
     const QString name = sender() ? sender()->objectName() : QString();
     if (name == QLatin1String("comboBox_Banci_Calculate")) {
         applyShift(ui.comboBox_Banci_Calculate->currentText(), m_CountStart, m_CountEnd);
-        ui.label_Time1_Count->setText(m_CountStart.toString(QLatin1String(PeriodFormat)));
-        ui.label_Time2_Count->setText(m_CountEnd.toString(QLatin1String(PeriodFormat)));
+        ui.label_Time1_Count->setText(TimeText::of(m_CountStart));
+        ui.label_Time2_Count->setText(TimeText::of(m_CountEnd));
     } else if (name == QLatin1String("comboBox_Banci")) {
         applyShift(ui.comboBox_Banci->currentText(), m_HistoryStart, m_HistoryEnd);
-        ui.label_Time1_History->setText(m_HistoryStart.toString(QLatin1String(PeriodFormat)));
-        ui.label_Time2_History->setText(m_HistoryEnd.toString(QLatin1String(PeriodFormat)));
+        ui.label_Time1_History->setText(TimeText::of(m_HistoryStart));
+        ui.label_Time2_History->setText(TimeText::of(m_HistoryEnd));
     }
 }
 

@@ -1,6 +1,7 @@
 // zrReport: picking a period bound in the date-time dialog.
 #include "app/zrreport.h"
 
+#include "db/timetext.h"
 #include "timepick/qtimedlg.h"
 
 #include <algorithm>
@@ -34,5 +35,5 @@ void zrReport::SlotEditTime()
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.GetDateTime(*bound->member);
-    bound->label->setText(bound->member->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    bound->label->setText(TimeText::of(*bound->member));
 }
