@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ const QStringList ProductionFixture{
 
 // Inserts production rows into the file through a connection of its own at
 // a steady rate, like the inspection station, and records how long each
-// insert waited for the lock.
+// write waited for the lock; its own commit is not counted.
 class StationWriter : public QThread
 {
 public:
@@ -114,14 +115,16 @@ protected:
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
             if (!db.open())
                 return;
-            QSqlQuery insert(db);
+            QSqlQuery query(db);
             QElapsedTimer clock;
             while (!isInterruptionRequested()) {
                 clock.start();
-                const bool ok = insert.exec(QStringLiteral(
-                    "insert into wftable (time, model, pic) values ('2030-01-01 00:00:00', 'W', "
-                    "zeroblob(2000))"));
+                const bool locked = query.exec(QStringLiteral("begin immediate"));
                 m_longest = std::max(m_longest, clock.elapsed());
+                const bool ok = locked
+                    && query.exec(QStringLiteral("insert into wftable (time, model, pic) values "
+                                                 "('2030-01-01 00:00:00', 'W', zeroblob(2000))"))
+                    && query.exec(QStringLiteral("commit"));
                 ok ? ++m_written : ++m_failures;
                 msleep(5);   // a wheel every few milliseconds, far denser than a line
             }
@@ -135,6 +138,15 @@ private:
     int m_written = 0;
     int m_failures = 0;
 };
+
+// A RAM-backed folder where there is one: the disk's flush stalls hold off
+// any writer, pass or not, and would hide what the pass itself does.
+QString scratchTemplate()
+{
+    const QDir memory(QStringLiteral("/dev/shm"));
+    const QDir base = memory.exists() ? memory : QDir::temp();
+    return base.filePath(QStringLiteral("tst_retention-XXXXXX"));
+}
 
 } // namespace
 
@@ -176,13 +188,16 @@ private:
     void fillLargeFixture(int rows);
     void runPass(const QString &cutOff, int keep);
 
+    std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<FixtureDb> m_fixture;
     std::unique_ptr<DetectDataDB> m_db;
 };
 
 void tst_Retention::init()
 {
-    m_fixture = std::make_unique<FixtureDb>();
+    m_folder = std::make_unique<QTemporaryDir>(scratchTemplate());
+    QVERIFY(m_folder->isValid());
+    m_fixture = std::make_unique<FixtureDb>(m_folder->path());
     QVERIFY(m_fixture->isValid());
     m_db = std::make_unique<DetectDataDB>(m_fixture->path(), QStringLiteral("QSQLITE"));
     QVERIFY(m_db->openDataBase());
@@ -192,6 +207,7 @@ void tst_Retention::cleanup()
 {
     m_db.reset();
     m_fixture.reset();
+    m_folder.reset();
 }
 
 void tst_Retention::trimLogClass_data()
