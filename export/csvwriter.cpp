@@ -56,9 +56,10 @@ bool CsvWriter::close()
 // quotes doubled, so that it stays one field; every other field is unchanged.
 QString CsvWriter::field(const QString &text)
 {
-    static const QString special = QStringLiteral(",\"\r\n");
-    const bool plain = std::none_of(text.cbegin(), text.cend(),
-                                    [](QChar c) { return special.contains(c); });
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r')
+            || c == QLatin1Char('\n');
+    });
     if (plain)
         return text;
     QString quoted = text;
