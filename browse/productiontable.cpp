@@ -142,6 +142,9 @@ void zrReport::prepareHistoryView()
     view->setModel(m_pModel);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Thumbnails show at the size they are decoded at.
+    view->setIconSize(ThumbnailSize);
+    view->verticalHeader()->setDefaultSectionSize(ThumbnailSize.height() + 4);
     view->horizontalHeader()->setMaximumHeight(100);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     connect(view, &QTableView::doubleClicked, this, &zrReport::onTableViewClick);
@@ -155,6 +158,10 @@ void zrReport::fillHistoryTable(QSqlQuery sql)
     m_pModel->setHorizontalHeaderLabels({tr("日期时间"), tr("匹配型号"), tr("相似度"),
                                          tr("消耗时间s"), tr("直径mm"), tr("厚度mm"),
                                          tr("缩略图"), tr("uid")});
+    // Time and model are read in full; the other columns share what is left.
+    for (int column : {0, 1})
+        ui.tableView_checkShengchang->horizontalHeader()->setSectionResizeMode(
+            column, QHeaderView::ResizeToContents);
     QByteArray lastPicture;
     while (sql.next()) {
         m_pModel->appendRow(historyRow(sql));
