@@ -65,7 +65,7 @@ bool QSaveCSVThread::writeLogCsv()
                      QStringLiteral("保存时间:"));
 }
 
-bool QSaveCSVThread::writeFile(const QStringList &heading, const QStringList &columns,
+bool QSaveCSVThread::writeFile(const QStringList &titles, const QStringList &columns,
                                RowFields fields, const QString &stampLabel)
 {
     if (!m_pDB)
@@ -74,7 +74,7 @@ bool QSaveCSVThread::writeFile(const QStringList &heading, const QStringList &co
     if (!writer.open(CsvWriter::Mode::Truncate))
         return false;
     writer.writeRow({m_strHeading});
-    writer.writeRow(heading);
+    writer.writeRow(titles);
     const int count = writeRecords(writer, columns, fields);
     if (count < 0) {
         writer.close();

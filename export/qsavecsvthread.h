@@ -39,7 +39,7 @@ private:
 
     bool writeHistoryCsv();
     bool writeLogCsv();
-    bool writeFile(const QStringList &heading, const QStringList &columns, RowFields fields,
+    bool writeFile(const QStringList &titles, const QStringList &columns, RowFields fields,
                    const QString &stampLabel);
     int writeRecords(CsvWriter &writer, const QStringList &columns, RowFields fields);
 
