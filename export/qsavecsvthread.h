@@ -24,7 +24,7 @@ public:
     void setCsvJob(DataBaseSql *db, ExportQuery query, QString path, int type);
 
     // Records read by one statement of the export.
-    static constexpr int ChunkSize = 2000;
+    static constexpr int ChunkSize = 1000;
 
 signals:
     // Whether the whole file was written; emitted just before resultReady.
