@@ -160,15 +160,17 @@ private:
     void applyShift(const QString &shift, QDateTime &start, QDateTime &end) const;
     // The model filter of the production page: a model name, or "*" for all.
     QString historyModel() const;
+    // Rows per page from a page-size box; an empty or invalid box is set to 10.
+    static int pageSizeOf(QLineEdit *edit);
 
     // --- production records ---
     int m_nHistoryOffset = 0;
     int m_nHistoryCount = 0;
     int m_nHistoryPage = 0;
     int m_nHistoryPages = 0;
-    // Unpaged statement of the production query whose results are shown;
+    // Query-condition map of the production query whose results are shown;
     // paging and the production export use it.
-    QString m_strHistoryFilterSql;
+    QVariantMap m_HistoryCondition;
     bool m_bImageBusy = false;
     // Numbers of the latest page step and image lookup; an older result is dropped.
     int m_nHistoryPageSerial = 0;
@@ -177,7 +179,6 @@ private:
     static constexpr int HistoryUidColumn = 7;
     static QVariantMap historyCondition(const QString &start, const QString &end,
                                         const QString &model);
-    int historyPageSize();
     void previousHistoryPage();
     void nextHistoryPage();
     void requestHistoryPage(int size);
@@ -195,17 +196,14 @@ private:
     int m_nLogCount = 0;
     int m_nLogPage = 0;
     int m_nLogPages = 0;
-    // Unpaged statement of the log query whose results are shown; paging and
-    // the log export use it.
-    QString m_strLogFilterSql;
-    // Query-condition map of the log query shown, which the log export reads.
+    // Query-condition map of the log query whose results are shown; paging
+    // and the log export use it.
     QVariantMap m_LogCondition;
     // Number of the latest log page step; an older page result is dropped.
     int m_nLogPageSerial = 0;
     // The `class` value of the log records that a kind of the log page shows.
     static int logClassOf(const QString &kind);
     QVariantMap logCondition() const;
-    int logPageSize();
     void previousLogPage();
     void nextLogPage();
     void requestLogPage(int size);

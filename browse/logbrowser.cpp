@@ -35,20 +35,10 @@ QString zrReport::logSql(bool count)
     return m_pDetectDB->buildQuerySql(condition);
 }
 
-int zrReport::logPageSize()
-{
-    const int size = ui.LineNumber_log->text().toInt(nullptr, 10);
-    if (size >= 1)
-        return size;
-    ui.LineNumber_log->setText(QStringLiteral("10"));
-    return 10;
-}
-
 void zrReport::startLogQuery(int, QString start, QString end)
 {
     // Paging and the export keep to the kind and period of the query shown.
     m_LogCondition = logCondition();
-    m_strLogFilterSql = logSql(false);
     m_nLogOffset = 0;
     m_nLogCount = 0;
     // A new query makes every page step still under way stale.
@@ -62,7 +52,7 @@ void zrReport::startLogQuery(int, QString start, QString end)
     startJobThread(counter);
     waitForFinish(tr("正在查询记录，请稍等"));
 
-    const int size = logPageSize();
+    const int size = pageSizeOf(ui.LineNumber_log);
     requestLogPage(size);
     showLogTitle(start, end);
     ui.Next_checklog->setEnabled(true);
@@ -101,7 +91,7 @@ void zrReport::previousLogPage()
 {
     if (m_nLogOffset <= 0)
         return;
-    const int size = logPageSize();
+    const int size = pageSizeOf(ui.LineNumber_log);
     Paging::stepPrevious(m_nLogOffset, size);
     requestLogPage(size);
     showLogIndicator(size);
@@ -114,7 +104,7 @@ void zrReport::nextLogPage()
 {
     if (m_nLogOffset >= m_nLogCount)
         return;
-    const int size = logPageSize();
+    const int size = pageSizeOf(ui.LineNumber_log);
     const int before = m_nLogOffset;
     Paging::stepNext(m_nLogOffset, m_nLogCount, size);
     if (m_nLogOffset != before)
@@ -127,8 +117,8 @@ void zrReport::nextLogPage()
 
 void zrReport::requestLogPage(int size)
 {
-    startRowQuery(m_strLogFilterSql
-                      + QStringLiteral(" limit %1 offset %2").arg(size).arg(m_nLogOffset),
+    startRowQuery(DataBaseSql::pageSql(m_pDetectDB->buildQuerySql(m_LogCondition), size,
+                                       m_nLogOffset),
                   m_nLogPageSerial, &zrReport::onUpdateTableViewShowlog);
 }
 

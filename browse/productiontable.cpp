@@ -15,17 +15,12 @@ namespace {
 
 // Keys this window adds to a production request for its own use; the worker
 // hands them back with the result.
-const QString FilterKey = QStringLiteral("SqlFilter");
+const QString ConditionKey = QStringLiteral("Condition");
 const QString StartKey = QStringLiteral("PeriodStart");
 const QString EndKey = QStringLiteral("PeriodEnd");
 
 const QSize ThumbnailSize(50, 50);
 const QSize PictureSize(150, 150);
-
-QString pageStatement(const QString &filterSql, int size, int offset)
-{
-    return filterSql + QStringLiteral(" limit %1 offset %2").arg(size).arg(offset);
-}
 
 QString fixed3(double value)
 {
@@ -66,30 +61,22 @@ QVariantMap zrReport::historyCondition(const QString &start, const QString &end,
             {QStringLiteral("name"), model}};
 }
 
-int zrReport::historyPageSize()
-{
-    const int size = ui.LineNumber_checkShengchang->text().toInt(nullptr, 10);
-    if (size >= 1)
-        return size;
-    ui.LineNumber_checkShengchang->setText(QStringLiteral("10"));
-    return 10;
-}
-
 void zrReport::startHistoryQuery(QString start, QString end, QString model)
 {
-    QVariantMap condition = historyCondition(start, end, model);
-    const QString filterSql = m_pDetectDB->buildQuerySql(condition);
-    condition.insert(QStringLiteral("Count"), 1);
-    const QString countSql = m_pDetectDB->buildQuerySql(condition);
-    const int size = historyPageSize();
+    const QVariantMap condition = historyCondition(start, end, model);
+    QVariantMap counting = condition;
+    counting.insert(QStringLiteral("Count"), 1);
+    const int size = pageSizeOf(ui.LineNumber_checkShengchang);
     m_nHistoryCount = 0;
     m_nHistoryOffset = 0;
     // A new query makes every page step still under way stale.
     ++m_nHistoryPageSerial;
-    const QVariantMap request{{QStringLiteral("SqlCount"), countSql},
-                              {QStringLiteral("SqlCheck"), pageStatement(filterSql, size, 0)},
-                              {QStringLiteral("limit"), size},
-                              {FilterKey, filterSql},
+    const QVariantMap request{
+        {QStringLiteral("SqlCount"), m_pDetectDB->buildQuerySql(counting)},
+        {QStringLiteral("SqlCheck"),
+         DataBaseSql::pageSql(m_pDetectDB->buildQuerySql(condition), size, 0)},
+        {QStringLiteral("limit"), size},
+        {ConditionKey, condition},
                               {StartKey, start},
                               {EndKey, end}};
     emit operateHistory(request);
@@ -99,7 +86,7 @@ void zrReport::handleResultsHistory(QVariantMap Mapstr, QSqlQuery sql)
 {
     fillHistoryTable(sql);
     // Paging and the export keep to the filter of the query shown, whatever the boxes say now.
-    m_strHistoryFilterSql = Mapstr.value(FilterKey).toString();
+    m_HistoryCondition = Mapstr.value(ConditionKey).toMap();
     m_nHistoryCount = Mapstr.value(QStringLiteral("sum")).toInt();
     const int size = qMax(1, Mapstr.value(QStringLiteral("limit")).toInt());
     const int first = Mapstr.value(QStringLiteral("nIndex")).toInt();
@@ -187,7 +174,7 @@ void zrReport::previousHistoryPage()
 {
     if (m_nHistoryOffset <= 0)
         return;
-    const int size = historyPageSize();
+    const int size = pageSizeOf(ui.LineNumber_checkShengchang);
     Paging::stepPrevious(m_nHistoryOffset, size);
     requestHistoryPage(size);
     showHistoryIndicator(size);
@@ -200,7 +187,7 @@ void zrReport::nextHistoryPage()
 {
     if (m_nHistoryOffset >= m_nHistoryCount)
         return;
-    const int size = historyPageSize();
+    const int size = pageSizeOf(ui.LineNumber_checkShengchang);
     const int before = m_nHistoryOffset;
     Paging::stepNext(m_nHistoryOffset, m_nHistoryCount, size);
     if (m_nHistoryOffset != before)
@@ -213,7 +200,8 @@ void zrReport::nextHistoryPage()
 
 void zrReport::requestHistoryPage(int size)
 {
-    startRowQuery(pageStatement(m_strHistoryFilterSql, size, m_nHistoryOffset),
+    startRowQuery(DataBaseSql::pageSql(m_pDetectDB->buildQuerySql(m_HistoryCondition), size,
+                                       m_nHistoryOffset),
                   m_nHistoryPageSerial, &zrReport::onUpdateTableViewShow);
 }
 

@@ -148,3 +148,12 @@ QString zrReport::historySql()
     return m_pDetectDB->buildQuerySql(historyCondition(
         ui.label_Time1_History->text(), ui.label_Time2_History->text(), historyModel()));
 }
+
+int zrReport::pageSizeOf(QLineEdit *edit)
+{
+    const int size = edit->text().toInt(nullptr, 10);
+    if (size >= 1)
+        return size;
+    edit->setText(QStringLiteral("10"));
+    return 10;
+}

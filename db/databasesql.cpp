@@ -210,6 +210,11 @@ QString DataBaseSql::deleteSql(QString table, QString condition)
     return QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, condition);
 }
 
+QString DataBaseSql::pageSql(const QString &statement, int limit, int offset)
+{
+    return statement + QStringLiteral(" limit %1 offset %2").arg(limit).arg(offset);
+}
+
 QString DataBaseSql::equalsCondition(QString column, QString value)
 {
     return column + QStringLiteral(" = ") + sqlLiteral(value);

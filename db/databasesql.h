@@ -50,6 +50,8 @@ public:
     static QString updateSql(QString table, QVariantMap values, QString condition);
     static QString deleteSql(QString table, QString condition);
     static QString equalsCondition(QString column, QString value);
+    // One page of a row statement.
+    static QString pageSql(const QString &statement, int limit, int offset);
 
     // Milliseconds a statement waits for a lock held by another process.
     static constexpr int BusyTimeoutMs = 5000;

@@ -23,15 +23,13 @@ void zrReport::onSaveCSVDone(int)
 
 void zrReport::exportHistory()
 {
-    const QVariantMap condition = historyCondition(
-        ui.label_Time1_History->text(), ui.label_Time2_History->text(), historyModel());
-    // Only the records of the query shown are exported: a filter changed since asks for a new query.
-    if (m_pModel->rowCount() == 0
-        || m_pDetectDB->buildQuerySql(condition) != m_strHistoryFilterSql) {
+    if (m_pModel->rowCount() == 0) {
         showPrompt(QMessageBox::Warning, tr("提示"), tr("没有数据，请重新查询"), 0);
         return;
     }
-    exportRecords(0, QStringLiteral("History_%1.csv"), ui.label_Tab2_Title->text(), condition);
+    // The records of the query shown are exported, whatever the boxes say now.
+    exportRecords(0, QStringLiteral("History_%1.csv"), ui.label_Tab2_Title->text(),
+                  m_HistoryCondition);
 }
 
 void zrReport::exportLog()

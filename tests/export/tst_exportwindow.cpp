@@ -240,21 +240,34 @@ void tst_ExportWindow::productionFileOfTheQueryShown()
         "用户:,username,\n"));
 }
 
-// The table shows the records of one filter; an export never writes those
-// of another, so a filter changed after the query asks for a new query.
+// The export writes the model and period of the query shown, whatever the
+// boxes and labels say now.
 void tst_ExportWindow::productionFilterChangedSinceTheQuery()
 {
     FixtureDb db(QCoreApplication::applicationDirPath());
     fillAllPages(db);
     zrReport window;
     Pages pages(window);
+    window.findChild<QComboBox *>("comboBox_Model")->setCurrentText(QStringLiteral("A"));
     QVERIFY(pages.query(History));
+    const QString heading = pages.label("label_Tab2_Title")->text();
     window.findChild<QComboBox *>("comboBox_Model")->setCurrentText(QStringLiteral("B"));
+    pages.label("label_Time1_History")->setText(timeAt(1));
 
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("History.csv"));
     ModalAnswer answer;
+    answer.chooseFile(path).accept();
     pages.button(History)->click();
-    QCOMPARE(answer.seen().size(), 1);
-    QCOMPARE(answer.seen().at(0).text, QStringLiteral("没有数据，请重新查询"));
+    QCOMPARE(answer.seen().size(), 2);
+    QCOMPARE(answer.seen().at(1).text, QStringLiteral("数据导出完成"));
+    QCOMPARE(maskedFile(path), heading + QStringLiteral(
+        "\n"
+        "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
+        "1,2024-05-06 09:00:00,A,90.000%,1.500,432.000,215.000\n"
+        "总数,1\n"
+        "时间:,<date>,<time>\n"
+        "用户:,username,\n"));
 }
 
 // The export writes the kind and period of the query shown, whatever the
