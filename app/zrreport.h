@@ -163,6 +163,24 @@ private:
     // Rows per page from a page-size box; an empty or invalid box is set to 10.
     static int pageSizeOf(QLineEdit *edit);
 
+    // --- paging of the production and log pages ---
+    // The paging state and widgets of one page.
+    struct PagingControls
+    {
+        int &offset;
+        int &count;
+        int &page;
+        int &pages;
+        QLineEdit *sizeBox;
+        QPushButton *previous;
+        QPushButton *next;
+        QLabel *indicator;
+    };
+    // Steps one page back or on and has `request` fetch the page now current.
+    void turnPage(const PagingControls &paging, bool forward,
+                  void (zrReport::*request)(int size));
+    void showPageIndicator(const PagingControls &paging, int size);
+
     // --- production records ---
     int m_nHistoryOffset = 0;
     int m_nHistoryCount = 0;
@@ -179,10 +197,8 @@ private:
     static constexpr int HistoryUidColumn = 7;
     static QVariantMap historyCondition(const QString &start, const QString &end,
                                         const QString &model);
-    void previousHistoryPage();
-    void nextHistoryPage();
+    PagingControls historyPaging();
     void requestHistoryPage(int size);
-    void showHistoryIndicator(int size);
     void showHistoryTitle(const QString &start, const QString &end);
     void prepareHistoryView();
     // Runs `statement` on a CheckThread and hands its rows to `handler`,
@@ -204,10 +220,8 @@ private:
     // The `class` value of the log records that a kind of the log page shows.
     static int logClassOf(const QString &kind);
     QVariantMap logCondition() const;
-    void previousLogPage();
-    void nextLogPage();
+    PagingControls logPaging();
     void requestLogPage(int size);
-    void showLogIndicator(int size);
     void showLogTitle(const QString &start, const QString &end);
 
     // --- statistics ---

@@ -2,7 +2,6 @@
 #include "app/zrreport.h"
 
 #include "browse/checkthread.h"
-#include "browse/paging.h"
 #include "db/detectdatadb.h"
 
 #include <QHeaderView>
@@ -56,15 +55,8 @@ void zrReport::startLogQuery(int, QString start, QString end)
     requestLogPage(size);
     showLogTitle(start, end);
     ui.Next_checklog->setEnabled(true);
-    if (m_nLogCount >= 1) {
-        m_nLogPage = 1;
-        m_nLogPages = Paging::pageCount(m_nLogCount, size);
-    } else {
-        m_nLogCount = 0;
-        m_nLogPage = 0;
-        m_nLogPages = 0;
-    }
-    ui.showPage_Label_Checkdata_2->setText(tr("第%1页 共%2页").arg(m_nLogPage).arg(m_nLogPages));
+    m_nLogCount = qMax(0, m_nLogCount);
+    showPageIndicator(logPaging(), size);
 }
 
 void zrReport::showLogTitle(const QString &start, const QString &end)
@@ -81,38 +73,15 @@ void zrReport::onLogButton()
 {
     const QString name = sender() ? sender()->objectName() : QString();
     if (name == QLatin1String("Prev_checklog"))
-        previousLogPage();
+        turnPage(logPaging(), false, &zrReport::requestLogPage);
     else if (name == QLatin1String("Next_checklog"))
-        nextLogPage();
+        turnPage(logPaging(), true, &zrReport::requestLogPage);
 }
 
-// Pages stay aligned to the page size, so the page shown and the indicator agree.
-void zrReport::previousLogPage()
+zrReport::PagingControls zrReport::logPaging()
 {
-    if (m_nLogOffset <= 0)
-        return;
-    const int size = pageSizeOf(ui.LineNumber_log);
-    Paging::stepPrevious(m_nLogOffset, size);
-    requestLogPage(size);
-    showLogIndicator(size);
-    ui.Prev_checklog->setEnabled(m_nLogOffset > 0);
-    ui.Next_checklog->setEnabled(true);
-}
-
-// After the last page the offset stays at its start, so Previous shows the page before it.
-void zrReport::nextLogPage()
-{
-    if (m_nLogOffset >= m_nLogCount)
-        return;
-    const int size = pageSizeOf(ui.LineNumber_log);
-    const int before = m_nLogOffset;
-    Paging::stepNext(m_nLogOffset, m_nLogCount, size);
-    if (m_nLogOffset != before)
-        requestLogPage(size);
-    showLogIndicator(size);
-    if (Paging::isLastPage(m_nLogOffset, m_nLogCount, size))
-        ui.Next_checklog->setEnabled(false);
-    ui.Prev_checklog->setEnabled(true);
+    return {m_nLogOffset, m_nLogCount, m_nLogPage, m_nLogPages, ui.LineNumber_log,
+            ui.Prev_checklog, ui.Next_checklog, ui.showPage_Label_Checkdata_2};
 }
 
 void zrReport::requestLogPage(int size)
@@ -120,13 +89,6 @@ void zrReport::requestLogPage(int size)
     startRowQuery(DataBaseSql::pageSql(m_pDetectDB->buildQuerySql(m_LogCondition), size,
                                        m_nLogOffset),
                   m_nLogPageSerial, &zrReport::onUpdateTableViewShowlog);
-}
-
-void zrReport::showLogIndicator(int size)
-{
-    m_nLogPage = Paging::pageNumber(m_nLogOffset, size);
-    m_nLogPages = Paging::pageCount(m_nLogCount, size);
-    ui.showPage_Label_Checkdata_2->setText(tr("第%1页 共%2页").arg(m_nLogPage).arg(m_nLogPages));
 }
 
 void zrReport::onUpdateTableViewShowlog(QSqlQuery sql)

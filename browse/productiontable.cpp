@@ -2,7 +2,6 @@
 #include "app/zrreport.h"
 
 #include "browse/checkthread.h"
-#include "browse/paging.h"
 #include "browse/recordimage.h"
 #include "db/detectdatadb.h"
 
@@ -87,25 +86,15 @@ void zrReport::handleResultsHistory(QVariantMap Mapstr, QSqlQuery sql)
     fillHistoryTable(sql);
     // Paging and the export keep to the filter of the query shown, whatever the boxes say now.
     m_HistoryCondition = Mapstr.value(ConditionKey).toMap();
-    m_nHistoryCount = Mapstr.value(QStringLiteral("sum")).toInt();
+    m_nHistoryCount = qMax(0, Mapstr.value(QStringLiteral("sum")).toInt());
     const int size = qMax(1, Mapstr.value(QStringLiteral("limit")).toInt());
     const int first = Mapstr.value(QStringLiteral("nIndex")).toInt();
     showHistoryTitle(Mapstr.value(StartKey).toString(), Mapstr.value(EndKey).toString());
     ui.label_Number->setText(QString::number(m_nHistoryCount));
     ui.Next_checkShengchang->setEnabled(true);
-
-    int shown = first;
-    if (m_nHistoryCount > 0) {
-        m_nHistoryPage = 1;
-        shown = m_nHistoryCount;
-    } else {
-        m_nHistoryCount = 0;
-        m_nHistoryPage = 0;
-    }
-    m_nHistoryPages = Paging::pageCount(m_nHistoryCount, size);
-    ui.showPage_Label_Checkdata->setText(
-        tr("第%1页 共%2页").arg(m_nHistoryPage).arg(m_nHistoryPages));
-    ui.showNum_Label_Checkdata->setText(tr("共显示%1条记录").arg(shown));
+    showPageIndicator(historyPaging(), size);
+    ui.showNum_Label_Checkdata->setText(
+        tr("共显示%1条记录").arg(m_nHistoryCount > 0 ? m_nHistoryCount : first));
 }
 
 // The title names the period of the query shown, the one its count belongs to.
@@ -164,38 +153,16 @@ void zrReport::onHistoryButton()
 {
     const QString name = sender() ? sender()->objectName() : QString();
     if (name == QLatin1String("Prev_checkShengchang"))
-        previousHistoryPage();
+        turnPage(historyPaging(), false, &zrReport::requestHistoryPage);
     else if (name == QLatin1String("Next_checkShengchang"))
-        nextHistoryPage();
+        turnPage(historyPaging(), true, &zrReport::requestHistoryPage);
 }
 
-// Pages stay aligned to the page size, so the page shown and the indicator agree.
-void zrReport::previousHistoryPage()
+zrReport::PagingControls zrReport::historyPaging()
 {
-    if (m_nHistoryOffset <= 0)
-        return;
-    const int size = pageSizeOf(ui.LineNumber_checkShengchang);
-    Paging::stepPrevious(m_nHistoryOffset, size);
-    requestHistoryPage(size);
-    showHistoryIndicator(size);
-    ui.Prev_checkShengchang->setEnabled(m_nHistoryOffset > 0);
-    ui.Next_checkShengchang->setEnabled(true);
-}
-
-// After the last page the offset stays at its start, so Previous shows the page before it.
-void zrReport::nextHistoryPage()
-{
-    if (m_nHistoryOffset >= m_nHistoryCount)
-        return;
-    const int size = pageSizeOf(ui.LineNumber_checkShengchang);
-    const int before = m_nHistoryOffset;
-    Paging::stepNext(m_nHistoryOffset, m_nHistoryCount, size);
-    if (m_nHistoryOffset != before)
-        requestHistoryPage(size);
-    showHistoryIndicator(size);
-    if (Paging::isLastPage(m_nHistoryOffset, m_nHistoryCount, size))
-        ui.Next_checkShengchang->setEnabled(false);
-    ui.Prev_checkShengchang->setEnabled(true);
+    return {m_nHistoryOffset, m_nHistoryCount, m_nHistoryPage, m_nHistoryPages,
+            ui.LineNumber_checkShengchang, ui.Prev_checkShengchang, ui.Next_checkShengchang,
+            ui.showPage_Label_Checkdata};
 }
 
 void zrReport::requestHistoryPage(int size)
@@ -203,14 +170,6 @@ void zrReport::requestHistoryPage(int size)
     startRowQuery(DataBaseSql::pageSql(m_pDetectDB->buildQuerySql(m_HistoryCondition), size,
                                        m_nHistoryOffset),
                   m_nHistoryPageSerial, &zrReport::onUpdateTableViewShow);
-}
-
-void zrReport::showHistoryIndicator(int size)
-{
-    m_nHistoryPage = Paging::pageNumber(m_nHistoryOffset, size);
-    m_nHistoryPages = Paging::pageCount(m_nHistoryCount, size);
-    ui.showPage_Label_Checkdata->setText(
-        tr("第%1页 共%2页").arg(m_nHistoryPage).arg(m_nHistoryPages));
 }
 
 void zrReport::startRowQuery(const QString &statement, int &serial,
