@@ -3,6 +3,7 @@
 #include "app/waitingdialog.h"
 #include "app/zrreport.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/inifile.h"
 #include "tests/support/modalanswer.h"
 #include "timepick/qtimedlg.h"
 
@@ -79,21 +80,6 @@ private:
     QDir m_dir;
 };
 
-// Writes "rimscan.ini" into the working directory and removes it again.
-class IniFile
-{
-public:
-    explicit IniFile(const QByteArray &contents)
-    {
-        QFile file(path());
-        if (file.open(QIODevice::WriteOnly))
-            file.write(contents);
-    }
-    ~IniFile() { QFile::remove(path()); }
-
-private:
-    static QString path() { return QDir::current().filePath(QStringLiteral("rimscan.ini")); }
-};
 
 QByteArray languageSetting(const QString &language)
 {

@@ -4,6 +4,7 @@
 #include "db/detectdatadb.h"
 #include "db/workfordb.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/inifile.h"
 
 #include <QtTest>
 #include <QElapsedTimer>
@@ -150,22 +151,6 @@ QString scratchTemplate()
 
 } // namespace
 
-// Writes "rimscan.ini" into the working directory for one window and
-// removes it again.
-class IniFile
-{
-public:
-    explicit IniFile(const QByteArray &contents)
-    {
-        QFile file(path());
-        if (file.open(QIODevice::WriteOnly))
-            file.write(contents);
-    }
-    ~IniFile() { QFile::remove(path()); }
-
-private:
-    static QString path() { return QDir::current().filePath(QStringLiteral("rimscan.ini")); }
-};
 
 class tst_Retention : public QObject
 {

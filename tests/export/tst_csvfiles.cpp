@@ -5,12 +5,11 @@
 #include "export/csvwriter.h"
 #include "export/exportquery.h"
 #include "export/qsavecsvthread.h"
+#include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 
 #include <QtTest>
-#include <QRegularExpression>
 #include <QSqlError>
-#include <QTextCodec>
 
 #include <limits>
 
@@ -55,25 +54,6 @@ QVariantMap logCondition(int logType)
             {QStringLiteral("time1"), PeriodStart},
             {QStringLiteral("time2"), PeriodEnd},
             {QStringLiteral("logType"), logType}};
-}
-
-// The file's text with the date and time of its closing stamp line masked.
-// The bytes must be the locale encoding of that text, without a byte-order
-// mark and with bare "\n" line ends.
-QString maskedFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<unreadable>");
-    const QByteArray bytes = file.readAll();
-    QTextCodec *codec = QTextCodec::codecForLocale();
-    const QString text = codec->toUnicode(bytes);
-    if (codec->fromUnicode(text) != bytes || bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringLiteral("<not plain locale text>");
-    static const QRegularExpression stamp(
-        QStringLiteral("^(时间:|保存时间:),\\d{4}-\\d{2}-\\d{2},\\d{2}:\\d{2}:\\d{2}$"),
-        QRegularExpression::MultilineOption);
-    return QString(text).replace(stamp, QStringLiteral("\\1,<date>,<time>"));
 }
 
 // A detection database that fails on request: it asks its calling thread to
@@ -214,7 +194,7 @@ void tst_CsvFiles::productionFile()
     const QString path = target(QStringLiteral("History.csv"));
     QVERIFY(runExport(m_db.get(), productionCondition(), 0, path,
                       QStringLiteral("起始时间:2024-05-06 08:00:00 到 结束时间:2024-05-06 20:00:00 的历史记录")));
-    QCOMPARE(maskedFile(path), QStringLiteral(
+    QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "起始时间:2024-05-06 08:00:00 到 结束时间:2024-05-06 20:00:00 的历史记录\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
         "1,2024-05-06 08:15:02,A123,98.760%,1.250,560.000,230.500\n"
@@ -236,7 +216,7 @@ void tst_CsvFiles::productionFileOfOneModel()
     const QString path = target(QStringLiteral("History.csv"));
     QVERIFY(runExport(m_db.get(), productionCondition(QStringLiteral("A'1")), 0, path,
                       QStringLiteral("a heading, with a comma")));
-    QCOMPARE(maskedFile(path), QStringLiteral(
+    QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "\"a heading, with a comma\"\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
         "1,2024-05-06 09:00:00,A'1,98.760%,1.250,560.000,230.500\n"
@@ -257,7 +237,7 @@ void tst_CsvFiles::logFile()
 
     const QString path = target(QStringLiteral("WarnMessage.csv"));
     QVERIFY(runExport(m_db.get(), logCondition(1), 1, path, QStringLiteral("从A 到 B 的记录 共4条")));
-    QCOMPARE(maskedFile(path), QStringLiteral(
+    QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "从A 到 B 的记录 共4条\n"
         "序号,时间,信息\n"
         "1,2024-05-06 11:00:00,\"门开, 停机\",\n"
@@ -276,7 +256,7 @@ void tst_CsvFiles::emptyPeriod()
 
     const QString history = target(QStringLiteral("History.csv"));
     QVERIFY(runExport(m_db.get(), productionCondition(), 0, history));
-    QCOMPARE(maskedFile(history), QStringLiteral(
+    QCOMPARE(ExportedFile::masked(history), QStringLiteral(
         "标题\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
         "总数,0\n"
@@ -285,7 +265,7 @@ void tst_CsvFiles::emptyPeriod()
 
     const QString log = target(QStringLiteral("WarnMessage.csv"));
     QVERIFY(runExport(m_db.get(), logCondition(1), 1, log));
-    QCOMPARE(maskedFile(log), QStringLiteral(
+    QCOMPARE(ExportedFile::masked(log), QStringLiteral(
         "标题\n"
         "序号,时间,信息\n"
         "总数,0\n"
@@ -304,7 +284,7 @@ void tst_CsvFiles::secondExportReplacesTheFirst()
     QVERIFY(runExport(m_db.get(), productionCondition(), 0, path, QStringLiteral("first")));
     QVERIFY(runExport(m_db.get(), productionCondition(QStringLiteral("B")), 0, path,
                       QStringLiteral("second")));
-    QCOMPARE(maskedFile(path), QStringLiteral(
+    QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "second\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
         "1,2024-05-06 10:00:00,B,98.760%,1.250,560.000,230.500\n"
@@ -313,7 +293,7 @@ void tst_CsvFiles::secondExportReplacesTheFirst()
         "用户:,username,\n"));
 
     QVERIFY(runExport(m_db.get(), logCondition(5), 1, path, QStringLiteral("log")));
-    QCOMPARE(maskedFile(path), QStringLiteral(
+    QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "log\n"
         "序号,时间,信息\n"
         "1,2024-05-06 09:00:00,usage,\n"

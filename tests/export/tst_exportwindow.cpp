@@ -2,6 +2,7 @@
 // export, the save dialog, the files of the results shown, and the prompt
 // that tells the operator how the export went.
 #include "app/zrreport.h"
+#include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/modalanswer.h"
 
@@ -10,9 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
-#include <QTextCodec>
 
 namespace {
 
@@ -35,24 +34,6 @@ void addRecord(FixtureDb &db, const QVariant &model, const QString &time)
     record.diameter = 432;
     record.hight = 215;
     QVERIFY(db.addRecord(record) > 0);
-}
-
-// The file's text, the date and time of its closing stamp line masked; the
-// bytes must be the locale encoding of that text.
-QString maskedFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<unreadable>");
-    const QByteArray bytes = file.readAll();
-    QTextCodec *codec = QTextCodec::codecForLocale();
-    const QString text = codec->toUnicode(bytes);
-    if (codec->fromUnicode(text) != bytes || bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringLiteral("<not plain locale text>");
-    static const QRegularExpression stamp(
-        QStringLiteral("^(时间:|保存时间:),\\d{4}-\\d{2}-\\d{2},\\d{2}:\\d{2}:\\d{2}$"),
-        QRegularExpression::MultilineOption);
-    return QString(text).replace(stamp, QStringLiteral("\\1,<date>,<time>"));
 }
 
 // What the save dialog offered when it was shown.
@@ -230,7 +211,7 @@ void tst_ExportWindow::productionFileOfTheQueryShown()
     QCOMPARE(answer.seen().size(), 2);
     QCOMPARE(answer.seen().at(1).text, QStringLiteral("数据导出完成"));
     QCOMPARE(answer.seen().at(1).icon, QMessageBox::Information);
-    QCOMPARE(maskedFile(path), heading + QStringLiteral(
+    QCOMPARE(ExportedFile::masked(path), heading + QStringLiteral(
         "\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
         "1,2024-05-06 09:00:01,A,90.000%,1.500,432.000,215.000\n"
@@ -261,7 +242,7 @@ void tst_ExportWindow::productionFilterChangedSinceTheQuery()
     pages.button(History)->click();
     QCOMPARE(answer.seen().size(), 2);
     QCOMPARE(answer.seen().at(1).text, QStringLiteral("数据导出完成"));
-    QCOMPARE(maskedFile(path), heading + QStringLiteral(
+    QCOMPARE(ExportedFile::masked(path), heading + QStringLiteral(
         "\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
         "1,2024-05-06 09:00:00,A,90.000%,1.500,432.000,215.000\n"
@@ -293,7 +274,7 @@ void tst_ExportWindow::logFileOfTheQueryShown()
     pages.button(Log)->click();
     QCOMPARE(answer.seen().size(), 2);
     QCOMPARE(answer.seen().at(1).text, QStringLiteral("数据导出完成"));
-    QCOMPARE(maskedFile(path), heading + QStringLiteral(
+    QCOMPARE(ExportedFile::masked(path), heading + QStringLiteral(
         "\n"
         "序号,时间,信息\n"
         "1,2024-05-06 09:00:02,alarm 2,\n"
@@ -344,7 +325,7 @@ void tst_ExportWindow::statisticsFileAppends()
         QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
         QCOMPARE(answer.seen().last().icon, QMessageBox::Information);
     }
-    QCOMPARE(maskedFile(path), block + block);
+    QCOMPARE(ExportedFile::masked(path), block + block);
 }
 
 void tst_ExportWindow::failedExportIsReported_data()

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Reads an exported CSV file for comparison with an expected text.
+namespace ExportedFile {
+
+// The file's text with the date and time of its closing stamp line replaced
+// by "<date>" and "<time>". The bytes must be the locale encoding of that
+// text, without a byte-order mark and with bare "\n" line ends; otherwise a
+// marker text says what is wrong.
+QString masked(const QString &path);
+
+} // namespace ExportedFile
