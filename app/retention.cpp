@@ -1,6 +1,8 @@
 // zrReport: the retention clean-up passes.
 #include "app/zrreport.h"
 
+#include "db/timetext.h"
+
 #include <QDateTime>
 #include <QSettings>
 #include <QStatusBar>
@@ -34,8 +36,7 @@ void zrReport::startCleanupPass()
 {
     m_pCleanupTimer->setInterval(PassIntervalMs);   // after the first pass, one a day
     const QString cutOff = m_nCleanupDays > 0
-        ? QDateTime::currentDateTime().addDays(-m_nCleanupDays)
-              .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+        ? TimeText::of(QDateTime::currentDateTime().addDays(-m_nCleanupDays))
         : QString();
     emit operate(cutOff, m_nLogKeep > 0 ? m_nLogKeep : -1);
 }
