@@ -70,6 +70,7 @@ class tst_Schema : public QObject
 {
     Q_OBJECT
 private slots:
+    void newFileGetsSchema_data();
     void newFileGetsSchema();
     void existingTablesAreKept();
     void missingTablesAreAdded();
@@ -88,9 +89,19 @@ private:
     QTemporaryDir m_dir;
 };
 
+void tst_Schema::newFileGetsSchema_data()
+{
+    QTest::addColumn<bool>("emptyFile");
+    QTest::newRow("missing file") << false;
+    QTest::newRow("empty file") << true;
+}
+
 void tst_Schema::newFileGetsSchema()
 {
-    const QString path = m_dir.filePath("new.db");
+    QFETCH(bool, emptyFile);
+    const QString path = m_dir.filePath(QStringLiteral("new-%1.db").arg(emptyFile));
+    if (emptyFile)
+        writeFile(path, QByteArray());
     DetectDataDB db(path, "QSQLITE");
     QVERIFY(db.openDataBase());
     Peer peer(path);
