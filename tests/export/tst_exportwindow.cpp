@@ -87,6 +87,31 @@ struct Pages
         return QTest::qWaitFor([view] { return rows(view) > 0; });
     }
 
+    // Presses an export button, saves into a new file and reads it back.
+    struct Export
+    {
+        int prompts = 0;
+        QString text;   // the closing prompt
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString file;   // masked as by ExportedFile::masked
+    };
+    Export exportFile(const QString &exportButton) const
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("export.csv"));
+        ModalAnswer answer;
+        answer.chooseFile(path).accept();
+        button(exportButton)->click();
+        Export result;
+        result.prompts = answer.seen().size();
+        if (!answer.seen().isEmpty()) {
+            result.text = answer.seen().constLast().text;
+            result.icon = answer.seen().constLast().icon;
+        }
+        result.file = ExportedFile::masked(path);
+        return result;
+    }
+
     zrReport &window;
 };
 
@@ -203,15 +228,11 @@ void tst_ExportWindow::productionFileOfTheQueryShown()
     const QString heading = pages.label("label_Tab2_Title")->text();
     QVERIFY(heading.contains(PeriodStart));
 
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("History.csv"));
-    ModalAnswer answer;
-    answer.chooseFile(path).accept();
-    pages.button(History)->click();
-    QCOMPARE(answer.seen().size(), 2);
-    QCOMPARE(answer.seen().at(1).text, QStringLiteral("数据导出完成"));
-    QCOMPARE(answer.seen().at(1).icon, QMessageBox::Information);
-    QCOMPARE(ExportedFile::masked(path), heading + QStringLiteral(
+    const Pages::Export done = pages.exportFile(History);
+    QCOMPARE(done.prompts, 2);
+    QCOMPARE(done.text, QStringLiteral("数据导出完成"));
+    QCOMPARE(done.icon, QMessageBox::Information);
+    QCOMPARE(done.file, heading + QStringLiteral(
         "\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
         "1,2024-05-06 09:00:01,A,90.000%,1.500,432.000,215.000\n"
@@ -235,14 +256,10 @@ void tst_ExportWindow::productionFilterChangedSinceTheQuery()
     window.findChild<QComboBox *>("comboBox_Model")->setCurrentText(QStringLiteral("B"));
     pages.label("label_Time1_History")->setText(timeAt(1));
 
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("History.csv"));
-    ModalAnswer answer;
-    answer.chooseFile(path).accept();
-    pages.button(History)->click();
-    QCOMPARE(answer.seen().size(), 2);
-    QCOMPARE(answer.seen().at(1).text, QStringLiteral("数据导出完成"));
-    QCOMPARE(ExportedFile::masked(path), heading + QStringLiteral(
+    const Pages::Export done = pages.exportFile(History);
+    QCOMPARE(done.prompts, 2);
+    QCOMPARE(done.text, QStringLiteral("数据导出完成"));
+    QCOMPARE(done.file, heading + QStringLiteral(
         "\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
         "1,2024-05-06 09:00:00,A,90.000%,1.500,432.000,215.000\n"
@@ -267,14 +284,10 @@ void tst_ExportWindow::logFileOfTheQueryShown()
     window.findChild<QComboBox *>("comboBox_Wandring_Log")->setCurrentText("运行状态查询");
     pages.label("label_Time1_warning")->setText(timeAt(2));
 
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("WarnMessage.csv"));
-    ModalAnswer answer;
-    answer.chooseFile(path).accept();
-    pages.button(Log)->click();
-    QCOMPARE(answer.seen().size(), 2);
-    QCOMPARE(answer.seen().at(1).text, QStringLiteral("数据导出完成"));
-    QCOMPARE(ExportedFile::masked(path), heading + QStringLiteral(
+    const Pages::Export done = pages.exportFile(Log);
+    QCOMPARE(done.prompts, 2);
+    QCOMPARE(done.text, QStringLiteral("数据导出完成"));
+    QCOMPARE(done.file, heading + QStringLiteral(
         "\n"
         "序号,时间,信息\n"
         "1,2024-05-06 09:00:02,alarm 2,\n"
