@@ -367,27 +367,27 @@
     </message>
     <message>
         <source>匹配型号</source>
-        <translation>Matched model</translation>
+        <translation>Model</translation>
     </message>
     <message>
         <source>相似度</source>
-        <translation>Similarity</translation>
+        <translation>Match</translation>
     </message>
     <message>
         <source>消耗时间s</source>
-        <translation>Inspection time (s)</translation>
+        <translation>Time s</translation>
     </message>
     <message>
         <source>直径mm</source>
-        <translation>Diameter (mm)</translation>
+        <translation>Dia. mm</translation>
     </message>
     <message>
         <source>厚度mm</source>
-        <translation>Height (mm)</translation>
+        <translation>Height mm</translation>
     </message>
     <message>
         <source>缩略图</source>
-        <translation>Thumbnail</translation>
+        <translation>Image</translation>
     </message>
     <message>
         <source>uid</source>
