@@ -114,6 +114,8 @@ void zrReport::fillLogTable(QSqlQuery sql)
     }
     m_pLogModel->clear();
     m_pLogModel->setHorizontalHeaderLabels({tr("时间"), tr("信息")});
+    // The time takes what it needs; the message gets the rest of the width.
+    ui.tableView_TWarning->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     while (sql.next()) {
         m_pLogModel->appendRow({new QStandardItem(sql.value(QStringLiteral("time")).toString()),
                                 new QStandardItem(sql.value(QStringLiteral("message")).toString())});
