@@ -1,7 +1,6 @@
 #include "browse/checkdata.h"
 
 #include "db/databasesql.h"
-#include "db/detachedresult.h"
 
 CheckData::CheckData(QObject *parent)
     : QObject(parent)
@@ -29,9 +28,7 @@ void CheckData::doWork(QVariantMap m_map)
 
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数据"));
         emit sgShowProgress(progress);
-        QSqlQuery rows;
-        m_pDB->execSql(pageSql, rows);
-        page = DetachedResult::copy(rows);
+        page = m_pDB->fetchDetached(pageSql);
     }
 
     // Whatever else the request carries comes back with its result, so the

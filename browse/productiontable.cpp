@@ -4,11 +4,10 @@
 #include "browse/checkthread.h"
 #include "browse/recordimage.h"
 #include "db/detectdatadb.h"
+#include "db/recordtext.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
-
-#include <limits>
 
 namespace {
 
@@ -21,30 +20,23 @@ const QString EndKey = QStringLiteral("PeriodEnd");
 const QSize ThumbnailSize(50, 50);
 const QSize PictureSize(150, 150);
 
-QString fixed3(double value)
-{
-    return QString::number(value, 'f', 3);
-}
-
-QString correlationText(const QVariant &value)
-{
-    double r = value.toDouble();
-    if (r >= std::numeric_limits<double>::max())
-        r = 0;
-    return fixed3(r * 100) + QLatin1Char('%');
-}
-
 QList<QStandardItem *> historyRow(const QSqlQuery &sql)
 {
+    const auto text = [&sql](const char *column) {
+        return new QStandardItem(sql.value(QLatin1String(column)).toString());
+    };
+    const auto number = [&sql](const char *column) {
+        return new QStandardItem(RecordText::decimal(sql.value(QLatin1String(column)).toDouble()));
+    };
     auto *thumbnail = new QStandardItem;
     thumbnail->setIcon(QIcon(RecordImage(sql.value(QStringLiteral("pic")).toByteArray())
                                  .read(ThumbnailSize)));
-    return {new QStandardItem(sql.value(QStringLiteral("time")).toString()),
-            new QStandardItem(sql.value(QStringLiteral("model")).toString()),
-            new QStandardItem(correlationText(sql.value(QStringLiteral("correlate")))),
-            new QStandardItem(fixed3(sql.value(QStringLiteral("detecttime")).toDouble())),
-            new QStandardItem(fixed3(sql.value(QStringLiteral("diameter")).toDouble())),
-            new QStandardItem(fixed3(sql.value(QStringLiteral("hight")).toDouble())),
+    return {text("time"),
+            text("model"),
+            new QStandardItem(RecordText::percent(sql.value(QStringLiteral("correlate")).toDouble())),
+            number("detecttime"),
+            number("diameter"),
+            number("hight"),
             thumbnail,
             new QStandardItem(QString::number(sql.value(QStringLiteral("uid")).toLongLong()))};
 }

@@ -1,5 +1,7 @@
 #include "db/databasesql.h"
 
+#include "db/detachedresult.h"
+
 #include <QMutexLocker>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -31,7 +33,6 @@ DataBaseSql::~DataBaseSql()
     const QList<QThread *> threads = m_threadConnections.keys();
     for (QThread *thread : threads)
         releaseThreadConnection(thread);
-    m_query = QSqlQuery();
     if (m_pDatabase->isOpen())
         m_pDatabase->close();
     const QString name = m_pDatabase->connectionName();
@@ -60,13 +61,18 @@ QSqlDatabase DataBaseSql::database() const
     QThread *thread = QThread::currentThread();
     if (thread == m_pOwnerThread)
         return *m_pDatabase;
+    QString name;
     {
         QMutexLocker lock(&m_mutex);
-        const auto it = m_threadConnections.constFind(thread);
-        if (it != m_threadConnections.constEnd())
-            return QSqlDatabase::database(it.value(), false);
+        name = m_threadConnections.value(thread);
     }
-    return openThreadConnection(thread);
+    if (name.isEmpty())
+        return openThreadConnection(thread);
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    // A thread that asked before the file was opened opens its connection now.
+    if (m_bOpened && !db.isOpen() && db.open())
+        registerHandle(thread, db);
+    return db;
 }
 
 QString DataBaseSql::threadConnectionName(const QThread *thread) const
@@ -126,12 +132,20 @@ void DataBaseSql::interruptAll()
         sqlite3_interrupt(static_cast<sqlite3 *>(handle));
 }
 
+QSqlQuery DataBaseSql::fetchDetached(const QString &statement)
+{
+    QSqlQuery query;
+    execSql(statement, query);
+    return DetachedResult::copy(query);
+}
+
 bool DataBaseSql::insertData(QString table, QVariantMap values)
 {
     if (table.isEmpty() || values.isEmpty())
         return false;
+    // The result is dropped here, on the thread whose connection ran it.
     QSqlDatabase db = database();
-    m_query = db.exec(insertSql(table, values));
+    db.exec(insertSql(table, values));
     return !db.lastError().isValid();
 }
 

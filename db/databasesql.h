@@ -34,12 +34,14 @@ public:
     virtual bool trimLogClass(int logClass, int keep) = 0;
     virtual bool clearAllData() = 0;
     virtual bool deleteDataBefore(QString time) = 0;
-    virtual QString buildQuerySql(QVariantMap condition);
+    virtual QString buildQuerySql(QVariantMap condition) const;
 
     bool createTable(QString table, QString keyColumn, QVariantMap columns);
 
     // The calling thread's connection to this object's file.
     QSqlDatabase database() const;
+    // Runs a statement and returns its rows as a copy that any thread may read.
+    QSqlQuery fetchDetached(const QString &statement);
     // Aborts whatever statement any connection of this object is running.
     void interruptAll();
 
@@ -50,6 +52,9 @@ public:
     static QString updateSql(QString table, QVariantMap values, QString condition);
     static QString deleteSql(QString table, QString condition);
     static QString equalsCondition(QString column, QString value);
+    // The tests of a query-condition map's statement, without "where": the
+    // period, model, log class or key it selects by.
+    static QString filterCondition(const QVariantMap &condition);
     // One page of a row statement.
     static QString pageSql(const QString &statement, int limit, int offset);
 
@@ -61,7 +66,6 @@ protected:
     void setConnectOptions(const QString &options);
 
     QSqlDatabase *m_pDatabase = nullptr;
-    QSqlQuery m_query;
     QString m_strDriver;
 
 private:

@@ -1,7 +1,5 @@
 #include "db/detectdatadb.h"
 
-#include "db/detachedresult.h"
-
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
@@ -71,13 +69,6 @@ bool DetectDataDB::execSql(QString statement, QSqlQuery &result)
     query.exec(statement);
     result = query;
     return true;
-}
-
-QSqlQuery DetectDataDB::fetchDetached(const QString &statement)
-{
-    QSqlQuery query;
-    execSql(statement, query);
-    return DetachedResult::copy(query);
 }
 
 bool DetectDataDB::queryData(QVariantMap condition, QSqlQuery &result)

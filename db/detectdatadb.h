@@ -21,9 +21,6 @@ public:
 
     bool loadShiftTable(ShiftMap &shifts);
 
-    // Runs a statement and returns its rows as a copy that any thread may read.
-    QSqlQuery fetchDetached(const QString &statement);
-
     static QVariantMap productionColumns();
     static QVariantMap shiftColumns();
     static QVariantMap logColumns();

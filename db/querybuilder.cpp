@@ -3,50 +3,63 @@
 
 namespace {
 
+QString literalOf(const QVariantMap &condition, const char *key)
+{
+    return DataBaseSql::sqlLiteral(condition.value(QLatin1String(key)).toString());
+}
+
 QString rangeCondition(const QVariantMap &condition)
 {
-    return QStringLiteral(" where time >%1 and time < %2")
-        .arg(DataBaseSql::sqlLiteral(condition.value(QStringLiteral("time1")).toString()),
-             DataBaseSql::sqlLiteral(condition.value(QStringLiteral("time2")).toString()));
+    return QStringLiteral("time >%1 and time < %2")
+        .arg(literalOf(condition, "time1"), literalOf(condition, "time2"));
+}
+
+int typeOf(const QVariantMap &condition)
+{
+    return condition.value(QStringLiteral("Type")).toInt();
 }
 
 } // namespace
 
-QString DataBaseSql::buildQuerySql(QVariantMap condition)
+QString DataBaseSql::filterCondition(const QVariantMap &condition)
 {
-    const int type = condition.value(QStringLiteral("Type")).toInt();
-    QString table = QStringLiteral("wftable");
-    QString where;
-    QString columns = QStringLiteral("*");
-    switch (type) {
+    switch (typeOf(condition)) {
     case 0:
-        where = QStringLiteral(" where time =")
-            + sqlLiteral(condition.value(QStringLiteral("time1")).toString());
-        break;
+        return QStringLiteral("time =") + literalOf(condition, "time1");
     case 1:
-        where = rangeCondition(condition) + QStringLiteral(" and model = ")
-            + sqlLiteral(condition.value(QStringLiteral("name")).toString());
-        break;
+        return rangeCondition(condition) + QStringLiteral(" and model = ")
+            + literalOf(condition, "name");
     case 2:
     case 4:
-        where = rangeCondition(condition);
-        if (condition.value(QStringLiteral("CheckType")).toString() == QLatin1String("Count"))
-            columns = QStringLiteral("model");
-        break;
+        return rangeCondition(condition);
     case 3:
-        table = QStringLiteral("warningtable");
-        where = rangeCondition(condition)
-            + QStringLiteral(" and class = '%1' order by time desc ")
-                  .arg(condition.value(QStringLiteral("logType")).toInt());
-        break;
+        return rangeCondition(condition) + QStringLiteral(" and class = '%1'")
+            .arg(condition.value(QStringLiteral("logType")).toInt());
     case 5:
-        where = QStringLiteral(" where uid = %1 ")
-            .arg(condition.value(QStringLiteral("uid")).toLongLong());
-        break;
+        return QStringLiteral("uid = %1").arg(condition.value(QStringLiteral("uid")).toLongLong());
     default:
         return QString();
     }
+}
+
+QString DataBaseSql::buildQuerySql(QVariantMap condition) const
+{
+    const int type = typeOf(condition);
+    if (type < 0 || type > 5)
+        return QString();
+    QString table = QStringLiteral("wftable");
+    QString where = QStringLiteral(" where ") + filterCondition(condition);
+    if (type == 3) {
+        table = QStringLiteral("warningtable");
+        where += QStringLiteral(" order by time desc ");
+    } else if (type == 5) {
+        where += QLatin1Char(' ');
+    }
     if (condition.value(QStringLiteral("Count")).toInt() == 1)
         return QStringLiteral("select count(*) from ") + table + where;
-    return QStringLiteral("select %1 from ").arg(columns) + table + where;
+    const bool modelOnly = (type == 2 || type == 4)
+        && condition.value(QStringLiteral("CheckType")).toString() == QLatin1String("Count");
+    return QStringLiteral("select %1 from ").arg(modelOnly ? QStringLiteral("model")
+                                                           : QStringLiteral("*"))
+        + table + where;
 }

@@ -66,8 +66,3 @@ QString CsvWriter::field(const QString &text)
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
-
-QString CsvWriter::decimal(double value)
-{
-    return QString::number(value, 'f', 3);
-}

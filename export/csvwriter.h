@@ -27,8 +27,6 @@ public:
 
     // A field as written: quoted only when it would otherwise split the line.
     static QString field(const QString &text);
-    // Decimals are written with three digits after the point.
-    static QString decimal(double value);
 
 private:
     QFile m_file;

@@ -11,23 +11,9 @@ ExportQuery::ExportQuery(const QString &table, const QString &condition, bool ne
 
 ExportQuery ExportQuery::fromCondition(const QVariantMap &condition)
 {
-    const auto literal = [&condition](const char *key) {
-        return DataBaseSql::sqlLiteral(condition.value(QLatin1String(key)).toString());
-    };
-    const QString period =
-        QStringLiteral("time > %1 and time < %2").arg(literal("time1"), literal("time2"));
-    const int type = condition.value(QStringLiteral("Type")).toInt();
-    if (type == 3) {
-        const int logType = condition.value(QStringLiteral("logType")).toInt();
-        return ExportQuery(QStringLiteral("warningtable"),
-                           period + QStringLiteral(" and class = ")
-                               + DataBaseSql::sqlLiteral(QString::number(logType)),
-                           true);
-    }
-    if (type == 1)
-        return ExportQuery(QStringLiteral("wftable"),
-                           period + QStringLiteral(" and model = ") + literal("name"), false);
-    return ExportQuery(QStringLiteral("wftable"), period, false);
+    const bool logs = condition.value(QStringLiteral("Type")).toInt() == 3;
+    return ExportQuery(logs ? QStringLiteral("warningtable") : QStringLiteral("wftable"),
+                       DataBaseSql::filterCondition(condition), logs);
 }
 
 QString ExportQuery::chunkSql(const QStringList &columns, int limit) const

@@ -16,10 +16,8 @@ class ExportQuery
 public:
     ExportQuery() = default;
 
-    // The records that a query-condition map's row statement selects:
-    // `Type` 3 the log records of `logType` in the period, newest first;
-    // `Type` 1 the production records of the model `name` in the period;
-    // any other `Type` all production records in the period.
+    // The records that a query-condition map's row statement selects
+    // (`Type` 1 or 2 production records, 3 log records newest first).
     static ExportQuery fromCondition(const QVariantMap &condition);
 
     // Statement for the next chunk of at most `limit` records. Its columns

@@ -1,24 +1,16 @@
 #include "export/qsavecsvthread.h"
 
 #include "db/databasesql.h"
+#include "db/recordtext.h"
 #include "export/csvwriter.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <limits>
-
 namespace {
 
 // Column positions of a chunk: `uid` and `time` lead every chunk statement.
 enum { UidColumn, TimeColumn, FirstField };
-
-QString percent(double correlate)
-{
-    if (!(correlate < std::numeric_limits<double>::max()))
-        correlate = 0;
-    return CsvWriter::decimal(correlate * 100) + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -117,10 +109,10 @@ QStringList QSaveCSVThread::historyFields(int number, const QSqlQuery &row)
     return {QString::number(number),
             row.value(TimeColumn).toString(),
             row.value(FirstField).toString(),
-            percent(row.value(FirstField + 1).toDouble()),
-            CsvWriter::decimal(row.value(FirstField + 2).toDouble()),
-            CsvWriter::decimal(row.value(FirstField + 3).toDouble()),
-            CsvWriter::decimal(row.value(FirstField + 4).toDouble())};
+            RecordText::percent(row.value(FirstField + 1).toDouble()),
+            RecordText::decimal(row.value(FirstField + 2).toDouble()),
+            RecordText::decimal(row.value(FirstField + 3).toDouble()),
+            RecordText::decimal(row.value(FirstField + 4).toDouble())};
 }
 
 QStringList QSaveCSVThread::logFields(int number, const QSqlQuery &row)
