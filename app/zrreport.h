@@ -23,6 +23,7 @@ class ModelDB;
 class QCompleter;
 class QGridLayout;
 class QReportWidget;
+class QSettings;
 class QStandardItemModel;
 class QTimer;
 class QTranslator;
@@ -57,12 +58,11 @@ public:
     void waitForFinish(QString title);
 
     // Production records
-    QString historySql();
     void startHistoryQuery(QString start, QString end, QString model);
     void fillHistoryTable(QSqlQuery sql);
 
     // Log records
-    QString logSql(bool count);
+    QString logSql(bool count) const;
     void startLogQuery(int logType, QString start, QString end);
     void fillLogTable(QSqlQuery sql);
 
@@ -162,6 +162,8 @@ private:
     QString historyModel() const;
     // Rows per page from a page-size box; an empty or invalid box is set to 10.
     static int pageSizeOf(QLineEdit *edit);
+    // A page's title line, 14 pixels high.
+    static void setPageTitle(QLabel *title, const QString &text, bool bold);
 
     // --- paging of the production and log pages ---
     // The paging state and widgets of one page.
@@ -244,7 +246,7 @@ private:
     // Reads "cleanupDays" (production records of the last N days are kept)
     // and "logKeep" (the newest N alarm and running-state records are kept);
     // when either is set, a pass runs shortly after start-up and then daily.
-    void scheduleCleanup(const class QSettings &settings);
+    void scheduleCleanup(const QSettings &settings);
     void startCleanupPass();
     int m_nCleanupDays = 0;
     int m_nLogKeep = 0;

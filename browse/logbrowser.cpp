@@ -26,7 +26,7 @@ QVariantMap zrReport::logCondition() const
             {QStringLiteral("Type"), 3}};
 }
 
-QString zrReport::logSql(bool count)
+QString zrReport::logSql(bool count) const
 {
     QVariantMap condition = logCondition();
     if (count)
@@ -55,18 +55,13 @@ void zrReport::startLogQuery(int, QString start, QString end)
     requestLogPage(size);
     showLogTitle(start, end);
     ui.Next_checklog->setEnabled(true);
-    m_nLogCount = qMax(0, m_nLogCount);
     showPageIndicator(logPaging(), size);
 }
 
 void zrReport::showLogTitle(const QString &start, const QString &end)
 {
-    QFont font = ui.label_Tab3_Title->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Bold);
-    ui.label_Tab3_Title->setFont(font);
-    ui.label_Tab3_Title->setText(
-        tr("从%1 到 %2 的记录 共%3条").arg(start, end, QString::number(m_nLogCount)));
+    setPageTitle(ui.label_Tab3_Title,
+                 tr("从%1 到 %2 的记录 共%3条").arg(start, end, QString::number(m_nLogCount)), true);
 }
 
 void zrReport::onLogButton()

@@ -92,12 +92,9 @@ void zrReport::handleResultsHistory(QVariantMap Mapstr, QSqlQuery sql)
 // The title names the period of the query shown, the one its count belongs to.
 void zrReport::showHistoryTitle(const QString &start, const QString &end)
 {
-    QFont font = ui.label_Tab2_Title->font();
-    font.setPixelSize(14);
-    font.setWeight(QFont::Bold);
-    ui.label_Tab2_Title->setFont(font);
-    ui.label_Tab2_Title->setText(
-        tr("起始时间:%1 到 结束时间:%2 的历史记录 共%3条").arg(start, end).arg(m_nHistoryCount));
+    setPageTitle(ui.label_Tab2_Title,
+                 tr("起始时间:%1 到 结束时间:%2 的历史记录 共%3条").arg(start, end).arg(m_nHistoryCount),
+                 true);
 }
 
 void zrReport::prepareHistoryView()

@@ -7,18 +7,6 @@
 #include <QApplication>
 #include <QScopeGuard>
 
-namespace {
-
-void setTitleText(QLabel *title, const QString &start, const QString &end)
-{
-    QFont font = title->font();
-    font.setPixelSize(14);
-    title->setFont(font);
-    title->setText(zrReport::tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end));
-}
-
-} // namespace
-
 void zrReport::onCheckButton()
 {
     const QString name = sender() ? sender()->objectName() : QString();
@@ -73,7 +61,8 @@ void zrReport::queryHistory()
     const QString start = ui.label_Time1_History->text();
     const QString end = ui.label_Time2_History->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setTitleText(ui.label_Tab2_Title, start, end);
+    setPageTitle(ui.label_Tab2_Title, tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end),
+                 false);
     startHistoryQuery(start, end, historyModel());
     QApplication::restoreOverrideCursor();
 }
@@ -86,7 +75,8 @@ void zrReport::queryLog()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString start = ui.label_Time1_warning->text();
     const QString end = ui.label_Time2_warning->text();
-    setTitleText(ui.label_Tab3_Title, start, end);
+    setPageTitle(ui.label_Tab3_Title, tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end),
+                 false);
     startLogQuery(logClassOf(ui.comboBox_Wandring_Log->currentText()), start, end);
     QApplication::restoreOverrideCursor();
 }
@@ -143,12 +133,6 @@ QString zrReport::historyModel() const
     return model == tr("全部") ? QStringLiteral("*") : model;
 }
 
-QString zrReport::historySql()
-{
-    return m_pDetectDB->buildQuerySql(historyCondition(
-        ui.label_Time1_History->text(), ui.label_Time2_History->text(), historyModel()));
-}
-
 int zrReport::pageSizeOf(QLineEdit *edit)
 {
     const int size = edit->text().toInt(nullptr, 10);
@@ -156,4 +140,13 @@ int zrReport::pageSizeOf(QLineEdit *edit)
         return size;
     edit->setText(QStringLiteral("10"));
     return 10;
+}
+
+void zrReport::setPageTitle(QLabel *title, const QString &text, bool bold)
+{
+    QFont font = title->font();
+    font.setPixelSize(14);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    title->setFont(font);
+    title->setText(text);
 }
