@@ -1,13 +1,16 @@
 // zrReport: the prompt box, the blocking wait and the progress protocol.
 #include "app/zrreport.h"
 
+#include "app/appicons.h"
+
 #include <QEventLoop>
-#include <QIcon>
 #include <QPushButton>
 
 namespace {
 
-const char AppIcon[] = ":/image/corvan";
+// The waiting bar moves a step every 50 ms and starts again after 150 steps.
+constexpr int WaitStepMs = 50;
+constexpr int WaitSteps = 150;
 
 } // namespace
 
@@ -16,7 +19,7 @@ bool zrReport::showPrompt(QMessageBox::Icon icon, QString title, QString text, i
     const QMessageBox::StandardButtons buttons =
         kind == 1 ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
     QMessageBox box(icon, title, text, buttons);
-    box.setWindowIcon(QIcon(AppIcon));
+    box.setWindowIcon(AppIcons::dialog());
     box.button(QMessageBox::Ok)->setText(tr("确认"));
     if (QAbstractButton *cancel = box.button(QMessageBox::Cancel))
         cancel->setText(tr("取消"));
@@ -28,9 +31,9 @@ void zrReport::waitForFinish(QString title)
 {
     WaitingDialog dialog;
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setWindowIcon(QIcon(AppIcon));
+    dialog.setWindowIcon(AppIcons::dialog());
     dialog.setWindowTitle(title);
-    dialog.startWaiting(50, 150);
+    dialog.startWaiting(WaitStepMs, WaitSteps);
     dialog.show();
     QEventLoop loop;
     connect(this, SIGNAL(sgFinish()), &loop, SLOT(quit()));
@@ -49,7 +52,7 @@ void zrReport::onProgressForTsk(QVariantMap m_map)
         ? m_map.value(QStringLiteral("msg")).toString()
         : tr("正在查询数据");
     m_WaitingDlg.setWindowTitle(title);
-    m_WaitingDlg.startWaiting(50, 150);
+    m_WaitingDlg.startWaiting(WaitStepMs, WaitSteps);
     m_WaitingDlg.show();
 }
 

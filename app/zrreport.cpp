@@ -1,6 +1,7 @@
 // zrReport: construction, navigation and shutdown.
 #include "app/zrreport.h"
 
+#include "app/appicons.h"
 #include "browse/checkdata.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
@@ -64,13 +65,12 @@ zrReport::zrReport(QWidget *parent)
     startWorkers();
 
     m_WaitingDlg.setWindowModality(Qt::ApplicationModal);
-    m_WaitingDlg.setWindowIcon(QIcon(QStringLiteral(":/image/corvan")));
-    m_bCounting = false;
+    m_WaitingDlg.setWindowIcon(AppIcons::dialog());
     ui.scrollArea->setWidget(m_pReportContainer);
     initView();
     setModelList(models);
     setWindowTitle(tr("数据记录查看"));
-    setWindowIcon(QIcon(QStringLiteral(":/zrReport/Resources/Log.png")));
+    setWindowIcon(AppIcons::window());
     scheduleCleanup(settings);
 }
 
@@ -190,7 +190,8 @@ void zrReport::setModelList(QStringList names)
 
 void zrReport::onSetCurrentIndex(int nIndex)
 {
-    ui.label_Title->setText(ui.check_listWidget->item(nIndex)->text());
+    if (const QListWidgetItem *item = ui.check_listWidget->item(nIndex))
+        ui.label_Title->setText(item->text());
     emit sgSetCurrentIndex(nIndex);
 }
 
@@ -252,4 +253,7 @@ void zrReport::stopThreads()
     // Results already on their way still reach their slots, which own what
     // they carry (the statistics map).
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // The event loop that would run their deleteLater may have ended already.
+    qDeleteAll(m_JobThreads);
+    m_JobThreads.clear();
 }

@@ -241,6 +241,7 @@ private:
     void exportRecords(int type, const QString &namePattern, const QString &heading,
                        const QVariantMap &condition);
     void showExportOutcome(bool written);
+    bool nothingToExport(bool empty);
 
     // --- retention clean-up ---
     // Reads "cleanupDays" (production records of the last N days are kept)

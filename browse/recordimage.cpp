@@ -8,7 +8,7 @@ RecordImage::RecordImage(const QByteArray &bytes)
     m_reader.setDevice(&m_buffer);
 }
 
-QSize RecordImage::size()
+QSize RecordImage::size() const
 {
     return m_reader.size();
 }

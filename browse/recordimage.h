@@ -18,7 +18,7 @@ public:
 
     // The full size told by the image header; invalid when the bytes are no
     // image Qt recognises.
-    QSize size();
+    QSize size() const;
 
     // The image at exactly `size`, aspect ratio ignored; a null pixmap when
     // the bytes cannot be decoded or `size` is empty.

@@ -11,11 +11,6 @@ ModelDB::ModelDB(const QString &dataBaseName, const QString &driver)
     setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
 }
 
-bool ModelDB::openDataBase()
-{
-    return DataBaseSql::openDataBase();
-}
-
 bool ModelDB::execSql(QString, QSqlQuery &)
 {
     return false;

@@ -11,7 +11,6 @@ class ModelDB : public DataBaseSql
 public:
     ModelDB(const QString &dataBaseName, const QString &driver);
 
-    bool openDataBase() override;
     bool execSql(QString statement, QSqlQuery &result) override;
     bool queryData(QVariantMap condition, QSqlQuery &result) override;
     bool addLog(LogRecord record) override;

@@ -16,7 +16,6 @@ WorkForDB::WorkForDB(QObject *parent)
 
 void WorkForDB::doWork(QString strTime, int ncount)
 {
-    const QString result;
     if (m_pDB) {
         if (!strTime.isEmpty())
             m_pDB->deleteDataBefore(strTime);
@@ -25,5 +24,5 @@ void WorkForDB::doWork(QString strTime, int ncount)
             m_pDB->trimLogClass(RunningStateClass, ncount);
         }
     }
-    emit resultReady(result);
+    emit resultReady(QString());
 }

@@ -21,12 +21,18 @@ void zrReport::onSaveCSVDone(int)
     emit sgFinish();
 }
 
+// Tells the operator there is nothing to export yet; true when that is so.
+bool zrReport::nothingToExport(bool empty)
+{
+    if (empty)
+        showPrompt(QMessageBox::Warning, tr("提示"), tr("没有数据，请重新查询"), 0);
+    return empty;
+}
+
 void zrReport::exportHistory()
 {
-    if (m_pModel->rowCount() == 0) {
-        showPrompt(QMessageBox::Warning, tr("提示"), tr("没有数据，请重新查询"), 0);
+    if (nothingToExport(m_pModel->rowCount() == 0))
         return;
-    }
     // The records of the query shown are exported, whatever the boxes say now.
     exportRecords(0, QStringLiteral("History_%1.csv"), ui.label_Tab2_Title->text(),
                   m_HistoryCondition);
@@ -34,20 +40,16 @@ void zrReport::exportHistory()
 
 void zrReport::exportLog()
 {
-    if (!m_pLogModel || m_pLogModel->rowCount() == 0) {
-        showPrompt(QMessageBox::Warning, tr("提示"), tr("没有数据，请重新查询"), 0);
+    if (nothingToExport(!m_pLogModel || m_pLogModel->rowCount() == 0))
         return;
-    }
     exportRecords(1, QStringLiteral("WarnMessage_%1.csv"), ui.label_Tab3_Title->text(),
                   m_LogCondition);
 }
 
 void zrReport::exportCount()
 {
-    if (m_CountMap.isEmpty()) {
-        showPrompt(QMessageBox::Warning, tr("提示"), tr("没有数据，请重新查询"), 0);
+    if (nothingToExport(m_CountMap.isEmpty()))
         return;
-    }
     const QString path = askExportPath(QStringLiteral("Data_%1.csv"));
     if (!path.isEmpty())
         showExportOutcome(writeCountCsv(path, m_CountMap));

@@ -1,5 +1,6 @@
 #include "timepick/qtimedlg.h"
 
+#include "app/appicons.h"
 #include "timepick/qclockdlg.h"
 
 QTimeDlg::QTimeDlg(QWidget *parent)
@@ -9,7 +10,7 @@ QTimeDlg::QTimeDlg(QWidget *parent)
     m_pClock = new QClockDlg(this);
     m_pClock->setMinimumSize(100, 150);
     ui.gridLayout->addWidget(m_pClock);
-    setWindowIcon(QIcon(QStringLiteral(":/image/corvan")));
+    setWindowIcon(AppIcons::dialog());
     setWindowFlags(Qt::WindowCloseButtonHint);
 
     connect(ui.hour_comboBox, &QComboBox::currentTextChanged, this, &QTimeDlg::onCurrentStrChange);

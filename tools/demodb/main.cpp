@@ -1,4 +1,5 @@
 // rimscan-demo-db: writes a detection database and a model list for the demo line.
+#include "db/timetext.h"
 #include "tools/demodb/demodatawriter.h"
 
 #include <QCommandLineParser>
@@ -10,8 +11,6 @@
 #include <cstdio>
 
 namespace {
-
-const QString TimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 bool readCount(const QCommandLineParser &parser, const QString &name, int least, int &count,
                QString &error)
@@ -46,10 +45,10 @@ bool readOptions(const QCommandLineParser &parser, DemoOptions &options, QString
         return false;
     options.seed = quint32(seed);
     options.end = parser.isSet(QStringLiteral("end"))
-        ? QDateTime::fromString(parser.value(QStringLiteral("end")), TimeFormat)
+        ? QDateTime::fromString(parser.value(QStringLiteral("end")), TimeText::format())
         : QDateTime::currentDateTime();
     if (!options.end.isValid()) {
-        error = QStringLiteral("--end takes a time \"%1\"").arg(TimeFormat);
+        error = QStringLiteral("--end takes a time \"%1\"").arg(TimeText::format());
         return false;
     }
     return true;
@@ -82,7 +81,7 @@ void defineOptions(QCommandLineParser &parser)
          QStringLiteral("Seed of the generated data (default %1).").arg(defaults.seed),
          QStringLiteral("number")},
         {QStringLiteral("end"),
-         QStringLiteral("Time of the newest record, \"%1\" (default: now).").arg(TimeFormat),
+         QStringLiteral("Time of the newest record, \"%1\" (default: now).").arg(TimeText::format()),
          QStringLiteral("time")},
     });
 }
