@@ -23,6 +23,8 @@ public:
     QSqlResult *createResult() const override { return nullptr; }
 };
 
+// One for the process; it holds no state, so whichever thread creates it
+// first, every thread may use it.
 const QSqlDriver *detachedDriver()
 {
     static const DetachedDriver driver;
