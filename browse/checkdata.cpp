@@ -21,10 +21,7 @@ void CheckData::doWork(QVariantMap m_map)
     if (m_pDB) {
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量"));
         emit sgShowProgress(progress);
-        QSqlQuery count;
-        m_pDB->execSql(countSql, count);
-        while (count.next())
-            sum = count.value(0).toInt();
+        sum = m_pDB->fetchCount(countSql);
 
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数据"));
         emit sgShowProgress(progress);

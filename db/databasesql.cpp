@@ -139,6 +139,16 @@ QSqlQuery DataBaseSql::fetchDetached(const QString &statement)
     return DetachedResult::copy(query);
 }
 
+int DataBaseSql::fetchCount(const QString &statement)
+{
+    QSqlQuery query;
+    execSql(statement, query);
+    int count = 0;
+    while (query.next())
+        count = query.value(0).toInt();
+    return count;
+}
+
 bool DataBaseSql::insertData(QString table, QVariantMap values)
 {
     if (table.isEmpty() || values.isEmpty())

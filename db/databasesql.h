@@ -42,6 +42,8 @@ public:
     QSqlDatabase database() const;
     // Runs a statement and returns its rows as a copy that any thread may read.
     QSqlQuery fetchDetached(const QString &statement);
+    // Runs a counting statement: the first column of its last row, 0 without rows.
+    int fetchCount(const QString &statement);
     // Aborts whatever statement any connection of this object is running.
     void interruptAll();
 

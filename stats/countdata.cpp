@@ -22,10 +22,7 @@ void CountData::doWork(QVariantMap m_Map)
     if (m_pDB) {
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量..."));
         emit sgShowProgress(progress);
-        QSqlQuery countQuery;
-        m_pDB->execSql(countSql, countQuery);
-        while (countQuery.next())
-            total = countQuery.value(0).toInt();
+        total = m_pDB->fetchCount(countSql);
 
         // A group counts its records; NULL models count as well, so the
         // model rows add up to the total.
