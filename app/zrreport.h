@@ -182,6 +182,9 @@ private:
     void turnPage(const PagingControls &paging, bool forward,
                   void (zrReport::*request)(int size));
     void showPageIndicator(const PagingControls &paging, int size);
+    // Turns the page back or on when the sender is the page's Previous or
+    // Next button; any other sender does nothing.
+    void turnPageBySender(const PagingControls &paging, void (zrReport::*request)(int size));
 
     // --- production records ---
     int m_nHistoryOffset = 0;

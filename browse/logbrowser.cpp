@@ -66,11 +66,7 @@ void zrReport::showLogTitle(const QString &start, const QString &end)
 
 void zrReport::onLogButton()
 {
-    const QString name = sender() ? sender()->objectName() : QString();
-    if (name == QLatin1String("Prev_checklog"))
-        turnPage(logPaging(), false, &zrReport::requestLogPage);
-    else if (name == QLatin1String("Next_checklog"))
-        turnPage(logPaging(), true, &zrReport::requestLogPage);
+    turnPageBySender(logPaging(), &zrReport::requestLogPage);
 }
 
 zrReport::PagingControls zrReport::logPaging()

@@ -3,6 +3,16 @@
 
 #include "browse/paging.h"
 
+void zrReport::turnPageBySender(const PagingControls &paging,
+                                void (zrReport::*request)(int size))
+{
+    const QString name = sender() ? sender()->objectName() : QString();
+    if (name == paging.previous->objectName())
+        turnPage(paging, false, request);
+    else if (name == paging.next->objectName())
+        turnPage(paging, true, request);
+}
+
 void zrReport::turnPage(const PagingControls &paging, bool forward,
                         void (zrReport::*request)(int size))
 {

@@ -140,11 +140,7 @@ void zrReport::fillHistoryTable(QSqlQuery sql)
 
 void zrReport::onHistoryButton()
 {
-    const QString name = sender() ? sender()->objectName() : QString();
-    if (name == QLatin1String("Prev_checkShengchang"))
-        turnPage(historyPaging(), false, &zrReport::requestHistoryPage);
-    else if (name == QLatin1String("Next_checkShengchang"))
-        turnPage(historyPaging(), true, &zrReport::requestHistoryPage);
+    turnPageBySender(historyPaging(), &zrReport::requestHistoryPage);
 }
 
 zrReport::PagingControls zrReport::historyPaging()

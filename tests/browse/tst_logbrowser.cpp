@@ -4,6 +4,7 @@
 #include "app/zrreport.h"
 #include "tests/browse/jobwatcher.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/fixtureperiod.h"
 
 #include <QtTest>
 #include <QComboBox>
@@ -14,14 +15,7 @@
 
 namespace {
 
-const QString PeriodStart = QStringLiteral("2024-05-06 08:00:00");
-const QString PeriodEnd = QStringLiteral("2024-05-06 20:00:00");
-
-QString timeAt(int secondsAfterNine)
-{
-    return QDateTime(QDate(2024, 5, 6), QTime(9, 0).addSecs(secondsAfterNine))
-        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
+using namespace FixturePeriod;
 
 QString pageText(int page, int pages)
 {

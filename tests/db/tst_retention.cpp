@@ -149,8 +149,41 @@ QString scratchTemplate()
     return base.filePath(QStringLiteral("tst_retention-XXXXXX"));
 }
 
-} // namespace
+// A clean-up worker on a thread of its own, as the window runs it.
+class PassRunner
+{
+public:
+    explicit PassRunner(DataBaseSql *db)
+        : m_worker(new WorkForDB)
+        , m_done(m_worker, &WorkForDB::resultReady)
+    {
+        m_worker->m_pDB = db;
+        m_worker->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+        m_thread.start();
+    }
+    ~PassRunner() { stop(); }
 
+    void start(const QString &cutOff, int keep)
+    {
+        QMetaObject::invokeMethod(m_worker, "doWork", Q_ARG(QString, cutOff), Q_ARG(int, keep));
+    }
+    // Ends the worker's thread; false when it does not end within 10 s.
+    bool stop()
+    {
+        m_thread.quit();
+        return m_thread.wait(10000);
+    }
+    QThread &thread() { return m_thread; }
+    QSignalSpy &done() { return m_done; }
+
+private:
+    QThread m_thread;
+    WorkForDB *m_worker;
+    QSignalSpy m_done;
+};
+
+} // namespace
 
 class tst_Retention : public QObject
 {
@@ -296,18 +329,11 @@ void tst_Retention::passTouchesOnlyWhatItIsGiven()
 // Runs one pass on a worker thread, as the window does.
 void tst_Retention::runPass(const QString &cutOff, int keep)
 {
-    QThread thread;
-    auto *worker = new WorkForDB;
-    worker->m_pDB = m_db.get();
-    worker->moveToThread(&thread);
-    connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-    QSignalSpy done(worker, &WorkForDB::resultReady);
-    thread.start();
-    QMetaObject::invokeMethod(worker, "doWork", Q_ARG(QString, cutOff), Q_ARG(int, keep));
-    QVERIFY(done.wait(120000));
-    QCOMPARE(done.first().first().toString(), QString());
-    thread.quit();
-    QVERIFY(thread.wait(10000));
+    PassRunner runner(m_db.get());
+    runner.start(cutOff, keep);
+    QVERIFY(runner.done().wait(120000));
+    QCOMPARE(runner.done().first().first().toString(), QString());
+    QVERIFY(runner.stop());
 }
 
 // Production records and as many alarm and running-state rows, all of 2019.
@@ -358,25 +384,17 @@ void tst_Retention::passStopsWhenInterrupted()
     fillLargeFixture(rows);
     const QString remaining = QStringLiteral("select count(*) from wftable");
 
-    QThread thread;
-    auto *worker = new WorkForDB;
-    worker->m_pDB = m_db.get();
-    worker->moveToThread(&thread);
-    connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-    QSignalSpy done(worker, &WorkForDB::resultReady);
-    thread.start();
-    QMetaObject::invokeMethod(worker, "doWork", Q_ARG(QString, QStringLiteral("2020-01-01")),
-                              Q_ARG(int, 0));
+    PassRunner runner(m_db.get());
+    runner.start(QStringLiteral("2020-01-01"), 0);
     QTRY_VERIFY(count(*m_db, remaining) < rows);
-    thread.requestInterruption();
+    runner.thread().requestInterruption();
     QElapsedTimer stopping;
     stopping.start();
-    QVERIFY(done.wait(5000));
+    QVERIFY(runner.done().wait(5000));
     qInfo("pass stopped %lld ms after the request", stopping.elapsed());
     QVERIFY(stopping.elapsed() < 1000);
     QVERIFY(count(*m_db, remaining) > 0);
-    thread.quit();
-    QVERIFY(thread.wait(10000));
+    QVERIFY(runner.stop());
 }
 
 // The window test's production records: 40 days old, then 10 days old.

@@ -7,6 +7,7 @@
 #include "export/qsavecsvthread.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/fixtureperiod.h"
 
 #include <QtTest>
 #include <QSqlError>
@@ -18,8 +19,7 @@ namespace {
 using Record = FixtureDb::Record;
 
 const QString Day = QStringLiteral("2024-05-06");
-const QString PeriodStart = QStringLiteral("2024-05-06 08:00:00");
-const QString PeriodEnd = QStringLiteral("2024-05-06 20:00:00");
+using namespace FixturePeriod;
 
 QString at(const QString &timeOfDay)
 {

@@ -4,6 +4,7 @@
 #include "app/zrreport.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/fixtureperiod.h"
 #include "tests/support/modalanswer.h"
 
 #include <QtTest>
@@ -15,14 +16,7 @@
 
 namespace {
 
-const QString PeriodStart = QStringLiteral("2024-05-06 08:00:00");
-const QString PeriodEnd = QStringLiteral("2024-05-06 20:00:00");
-
-QString timeAt(int secondsAfterNine)
-{
-    return QDateTime(QDate(2024, 5, 6), QTime(9, 0).addSecs(secondsAfterNine))
-        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
+using namespace FixturePeriod;
 
 void addRecord(FixtureDb &db, const QVariant &model, const QString &time)
 {

@@ -5,6 +5,7 @@
 #include "stats/countdata.h"
 #include "stats/qreportwidget.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/fixtureperiod.h"
 
 #include <QtTest>
 #include <QLabel>
@@ -15,8 +16,7 @@
 
 namespace {
 
-const QString PeriodStart = QStringLiteral("2024-05-06 08:00:00");
-const QString PeriodEnd = QStringLiteral("2024-05-06 20:00:00");
+using namespace FixturePeriod;
 const QString Inside = QStringLiteral("2024-05-06 12:00:00");
 
 void addModels(FixtureDb &db, const QVariantList &models, const QString &time = Inside)
