@@ -1,18 +1,9 @@
-// zrReport: the prompt box, the blocking wait and the progress protocol.
+// zrReport: the prompt box and the progress of the long-lived workers.
 #include "app/zrreport.h"
 
 #include "app/appicons.h"
 
-#include <QEventLoop>
 #include <QPushButton>
-
-namespace {
-
-// The waiting bar moves a step every 50 ms and starts again after 150 steps.
-constexpr int WaitStepMs = 50;
-constexpr int WaitSteps = 150;
-
-} // namespace
 
 bool zrReport::showPrompt(QMessageBox::Icon icon, QString title, QString text, int kind)
 {
@@ -27,33 +18,21 @@ bool zrReport::showPrompt(QMessageBox::Icon icon, QString title, QString text, i
     return box.clickedButton() == box.button(QMessageBox::Ok);
 }
 
-void zrReport::waitForFinish(QString title)
+// A page's notice to the operator.
+void zrReport::showNotice(QMessageBox::Icon icon, const QString &text)
 {
-    WaitingDialog dialog;
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setWindowIcon(AppIcons::dialog());
-    dialog.setWindowTitle(title);
-    dialog.startWaiting(WaitStepMs, WaitSteps);
-    dialog.show();
-    QEventLoop loop;
-    connect(this, SIGNAL(sgFinish()), &loop, SLOT(quit()));
-    loop.exec();
+    showPrompt(icon, tr("提示"), text, 0);
 }
 
+// The waiting dialog shows what the worker is doing; it hides when the job
+// it follows has ended, not on the worker's "stop" map.
 void zrReport::onProgressForTsk(QVariantMap m_map)
 {
-    const QString type = m_map.value(QStringLiteral("Type")).toString();
-    if (type != QLatin1String("start")) {
-        m_WaitingDlg.stopWaiting();
-        m_WaitingDlg.hide();
+    if (m_map.value(QStringLiteral("Type")).toString() != QLatin1String("start"))
         return;
-    }
-    const QString title = m_map.contains(QStringLiteral("msg"))
-        ? m_map.value(QStringLiteral("msg")).toString()
-        : tr("正在查询数据");
-    m_WaitingDlg.setWindowTitle(title);
-    m_WaitingDlg.startWaiting(WaitStepMs, WaitSteps);
-    m_WaitingDlg.show();
+    m_WaitingDlg.setText(m_map.contains(QStringLiteral("msg"))
+                             ? m_map.value(QStringLiteral("msg")).toString()
+                             : tr("正在查询数据"));
 }
 
 void zrReport::onShowMsg()

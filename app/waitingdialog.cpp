@@ -1,17 +1,41 @@
 #include "app/waitingdialog.h"
 
-#include <QHBoxLayout>
+#include "db/job.h"
+
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The bar cycling for a job of unknown size moves a step every 50 ms and
+// starts again after 150 steps.
+constexpr int WaitStepMs = 50;
+constexpr int WaitSteps = 150;
+
+} // namespace
 
 WaitingDialog::WaitingDialog(QWidget *parent)
     : QDialog(parent)
+    , m_pText(new QLabel(this))
     , m_pProgressBar(new QProgressBar(this))
+    , m_pCancel(new QPushButton(tr("取消"), this))
 {
+    m_pText->setObjectName(QStringLiteral("waitingText"));
+    m_pText->setWordWrap(true);
+    m_pText->setMinimumWidth(280);
+    m_pProgressBar->setObjectName(QStringLiteral("waitingBar"));
     m_pProgressBar->setRange(0, 100);
     m_pProgressBar->setTextVisible(false);
+    m_pCancel->setObjectName(QStringLiteral("waitingCancel"));
+    m_pCancel->setAutoDefault(false);
+    connect(m_pCancel, &QPushButton::clicked, this, &WaitingDialog::reject);
     connect(&m_Timer, SIGNAL(timeout()), this, SLOT(UpdateSlot()));
-    auto *layout = new QHBoxLayout;
+    auto *layout = new QVBoxLayout;
+    layout->addWidget(m_pText);
     layout->addWidget(m_pProgressBar);
+    layout->addWidget(m_pCancel, 0, Qt::AlignRight);
     setLayout(layout);
 }
 
@@ -25,6 +49,7 @@ void WaitingDialog::startWaiting(int interval, int steps)
     if (m_Timer.isActive())
         m_Timer.stop();
     m_Timer.start(m_nInterval);
+    m_pProgressBar->setTextVisible(false);
     m_pProgressBar->setRange(0, m_nSteps);
     m_pProgressBar->setValue(0);
 }
@@ -40,4 +65,71 @@ void WaitingDialog::UpdateSlot()
     if (m_nCount == m_nSteps)
         m_nCount = 0;
     m_pProgressBar->setValue(m_nCount);
+}
+
+void WaitingDialog::follow(Job *job)
+{
+    m_Jobs.append(job);
+    connect(job, &Job::changed, this, [this, job] {
+        if (job == currentJob())
+            showCurrentJob();
+    });
+    connect(job, &Job::cancelRequested, this, [this, job] {
+        if (job == currentJob())
+            showCurrentJob();
+    });
+    connect(job, &Job::ended, this, [this, job] { forget(job); });
+    // The bar cycles from the start of a job until it reports its size.
+    startWaiting(WaitStepMs, WaitSteps);
+    showCurrentJob();
+    show();
+}
+
+void WaitingDialog::setText(const QString &text)
+{
+    m_pText->setText(text);
+    setWindowTitle(text);
+}
+
+Job *WaitingDialog::currentJob() const
+{
+    return m_Jobs.isEmpty() ? nullptr : m_Jobs.constLast().data();
+}
+
+void WaitingDialog::showCurrentJob()
+{
+    const Job *job = currentJob();
+    if (!job)
+        return;
+    if (job->isCancelRequested()) {
+        setText(tr("正在取消…"));
+    } else {
+        setText(job->text());
+    }
+    m_pCancel->setEnabled(job->canCancel() && !job->isCancelRequested());
+    if (job->total() > 0) {
+        stopWaiting();
+        m_pProgressBar->setRange(0, 100);
+        m_pProgressBar->setValue(int(qMin<qint64>(100, job->done() * 100 / job->total())));
+        m_pProgressBar->setTextVisible(true);
+    }
+}
+
+void WaitingDialog::forget(Job *job)
+{
+    m_Jobs.removeAll(job);
+    m_Jobs.removeAll(nullptr);
+    if (!m_Jobs.isEmpty()) {
+        startWaiting(WaitStepMs, WaitSteps);
+        showCurrentJob();
+        return;
+    }
+    stopWaiting();
+    hide();
+}
+
+void WaitingDialog::reject()
+{
+    if (Job *job = currentJob())
+        job->cancel();
 }

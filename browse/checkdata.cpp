@@ -7,6 +7,16 @@ CheckData::CheckData(QObject *parent)
 {
 }
 
+void CheckData::cancel()
+{
+    m_bStop = true;
+}
+
+void CheckData::resetStop()
+{
+    m_bStop = false;
+}
+
 void CheckData::doWork(QVariantMap m_map)
 {
     QVariantMap progress{{QStringLiteral("Type"), QStringLiteral("start")}};
@@ -19,13 +29,17 @@ void CheckData::doWork(QVariantMap m_map)
     QSqlQuery page;
     int sum = 0;
     if (m_pDB) {
+        m_pDB->watchStopFlag(&m_bStop);
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量"));
         emit sgShowProgress(progress);
         sum = m_pDB->fetchCount(countSql);
 
-        progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数据"));
-        emit sgShowProgress(progress);
-        page = m_pDB->fetchDetached(pageSql);
+        // A cancelled query reads no page.
+        if (!m_bStop) {
+            progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数据"));
+            emit sgShowProgress(progress);
+            page = m_pDB->fetchDetached(pageSql);
+        }
     }
 
     // Whatever else the request carries comes back with its result, so the

@@ -2,6 +2,7 @@
 
 #include "db/detachedresult.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -10,9 +11,59 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
+
+// What a connection's lock waits and long statements look at; touched by
+// its own thread, apart from `stop`, which the thread sets up itself.
+struct ConnectionState
+{
+    QThread *thread = nullptr;
+    sqlite3 *handle = nullptr;
+    std::atomic<const std::atomic_bool *> stop{nullptr};
+    QElapsedTimer lockWait;
+
+    bool stopRequested() const
+    {
+        const std::atomic_bool *flag = stop.load();
+        return (flag && flag->load()) || thread->isInterruptionRequested();
+    }
+};
+
 namespace {
 
 const QString SqliteDriver = QStringLiteral("QSQLITE");
+const QString SqliteBusyCode = QString::number(SQLITE_BUSY);
+
+// Virtual machine steps between two looks at the stop request of a running
+// statement: a cancel cuts even a long count within milliseconds.
+constexpr int StepsBetweenLooks = 1000;
+
+int napMs(int attempt)
+{
+    static const int naps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
+    return naps[std::min<size_t>(size_t(attempt), std::size(naps) - 1)];
+}
+
+// SQLite's busy handler: waits in short naps for a lock held by another
+// process, for at most the busy timeout, and gives up at once when the
+// connection's thread is asked to stop.
+int waitForLock(void *context, int attempt)
+{
+    auto *state = static_cast<ConnectionState *>(context);
+    if (attempt == 0)
+        state->lockWait.start();
+    if (state->stopRequested() || state->lockWait.elapsed() >= DataBaseSql::BusyTimeoutMs)
+        return 0;
+    QThread::msleep(napMs(attempt));
+    return state->stopRequested() ? 0 : 1;
+}
+
+// SQLite's progress handler: a non-zero answer interrupts the statement.
+int lookAtStop(void *context)
+{
+    return static_cast<const ConnectionState *>(context)->stopRequested() ? 1 : 0;
+}
 
 } // namespace
 
@@ -38,6 +89,7 @@ DataBaseSql::~DataBaseSql()
     const QString name = m_pDatabase->connectionName();
     delete m_pDatabase;
     QSqlDatabase::removeDatabase(name);
+    qDeleteAll(m_states);
 }
 
 void DataBaseSql::setConnectOptions(const QString &options)
@@ -103,15 +155,17 @@ QSqlDatabase DataBaseSql::openThreadConnection(QThread *thread) const
 void DataBaseSql::releaseThreadConnection(QThread *thread) const
 {
     QString name;
+    ConnectionState *state = nullptr;
     {
         QMutexLocker lock(&m_mutex);
         name = m_threadConnections.take(thread);
-        m_handles.remove(thread);
+        state = m_states.take(thread);
     }
-    if (name.isEmpty())
-        return;
-    QSqlDatabase::database(name, false).close();
-    QSqlDatabase::removeDatabase(name);
+    if (!name.isEmpty()) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    delete state;
 }
 
 void DataBaseSql::registerHandle(QThread *thread, const QSqlDatabase &db) const
@@ -121,15 +175,58 @@ void DataBaseSql::registerHandle(QThread *thread, const QSqlDatabase &db) const
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return;
+    ConnectionState *state = stateOf(thread);
+    state->handle = *static_cast<sqlite3 *const *>(handle.constData());
+    // These replace the driver's plain busy timeout by one that a stop request cuts.
+    sqlite3_busy_handler(state->handle, &waitForLock, state);
+    sqlite3_progress_handler(state->handle, StepsBetweenLooks, &lookAtStop, state);
+}
+
+ConnectionState *DataBaseSql::stateOf(QThread *thread) const
+{
     QMutexLocker lock(&m_mutex);
-    m_handles.insert(thread, *static_cast<void *const *>(handle.constData()));
+    ConnectionState *&state = m_states[thread];
+    if (!state) {
+        state = new ConnectionState;
+        state->thread = thread;
+    }
+    return state;
 }
 
 void DataBaseSql::interruptAll()
 {
     QMutexLocker lock(&m_mutex);
-    for (void *handle : qAsConst(m_handles))
-        sqlite3_interrupt(static_cast<sqlite3 *>(handle));
+    for (const ConnectionState *state : qAsConst(m_states)) {
+        if (state->handle)
+            sqlite3_interrupt(state->handle);
+    }
+}
+
+void DataBaseSql::watchStopFlag(const std::atomic_bool *stop)
+{
+    stateOf(QThread::currentThread())->stop = stop;
+}
+
+bool DataBaseSql::stopRequested() const
+{
+    return stateOf(QThread::currentThread())->stopRequested();
+}
+
+// A reader can meet SQLITE_BUSY without SQLite calling the busy handler (a
+// writer's commit caught half-way, where waiting could deadlock); such a
+// statement is tried again within the busy timeout, unless a stop is asked.
+bool DataBaseSql::runStatement(QSqlQuery &query, const QString &statement) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int attempt = 0;; ++attempt) {
+        if (query.exec(statement))
+            return true;
+        if (query.lastError().nativeErrorCode() != SqliteBusyCode || stopRequested()
+            || clock.elapsed() >= BusyTimeoutMs)
+            return false;
+        QThread::msleep(napMs(attempt));
+    }
 }
 
 QSqlQuery DataBaseSql::fetchDetached(const QString &statement)

@@ -9,7 +9,10 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 
+#include <atomic>
+
 class QThread;
+struct ConnectionState;
 
 // Access to one SQLite database file.
 //
@@ -46,6 +49,13 @@ public:
     int fetchCount(const QString &statement);
     // Aborts whatever statement any connection of this object is running.
     void interruptAll();
+    // From now on the calling thread's statements give up as soon as *stop
+    // is true or the thread is asked to stop (QThread::requestInterruption):
+    // a wait for a lock held by another process ends at once and a running
+    // statement is cut short. `stop` may be null; it must outlive the thread.
+    void watchStopFlag(const std::atomic_bool *stop);
+    // True when the calling thread has been asked to stop (see watchStopFlag).
+    bool stopRequested() const;
 
     static QString sqlLiteral(const QString &text);
     static QString createTableSql(QString table, QString keyColumn, QString keyType,
@@ -66,6 +76,9 @@ public:
 protected:
     // Connect options shared by every connection of this object.
     void setConnectOptions(const QString &options);
+    // Executes `statement` on `query`, trying again where a lock made it fail
+    // at once; false when it failed for good or was stopped.
+    bool runStatement(QSqlQuery &query, const QString &statement) const;
 
     QSqlDatabase *m_pDatabase = nullptr;
     QString m_strDriver;
@@ -75,10 +88,12 @@ private:
     QSqlDatabase openThreadConnection(QThread *thread) const;
     void releaseThreadConnection(QThread *thread) const;
     void registerHandle(QThread *thread, const QSqlDatabase &db) const;
+    ConnectionState *stateOf(QThread *thread) const;
 
     QThread *m_pOwnerThread = nullptr;
     bool m_bOpened = false;
     mutable QMutex m_mutex;
     mutable QHash<QThread *, QString> m_threadConnections;
-    mutable QHash<QThread *, void *> m_handles;   // sqlite3* per thread, for interrupts
+    // Per thread: its sqlite3 handle and what its lock waits look at.
+    mutable QHash<QThread *, ConnectionState *> m_states;
 };

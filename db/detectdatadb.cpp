@@ -66,7 +66,8 @@ bool DetectDataDB::execSql(QString statement, QSqlQuery &result)
 {
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    query.exec(statement);
+    // A failed statement leaves `result` inactive, with its error.
+    runStatement(query, statement);
     result = query;
     return true;
 }

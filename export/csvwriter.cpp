@@ -4,19 +4,35 @@
 
 #include <algorithm>
 
-CsvWriter::CsvWriter(const QString &path)
-    : m_file(path)
+CsvWriter::CsvWriter(const QString &path, Mode mode)
+    : m_mode(mode)
+    , m_replacement(path)
+    , m_appended(path)
 {
 }
 
-bool CsvWriter::open(Mode mode)
+CsvWriter::~CsvWriter()
 {
-    const QIODevice::OpenMode access = mode == Mode::Append
-        ? QIODevice::WriteOnly | QIODevice::Append
-        : QIODevice::WriteOnly | QIODevice::Truncate;
-    m_bOpen = m_file.open(access | QIODevice::Text);
+    discard();
+}
+
+QIODevice &CsvWriter::device()
+{
+    if (m_mode == Mode::Replace)
+        return m_replacement;
+    return m_appended;
+}
+
+bool CsvWriter::open()
+{
+    if (m_mode == Mode::Replace) {
+        m_bOpen = m_replacement.open(QIODevice::WriteOnly | QIODevice::Text);
+    } else {
+        m_bOpen = m_appended.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+        m_nSizeBefore = m_appended.size();
+    }
     if (m_bOpen)
-        m_stream.setDevice(&m_file);
+        m_stream.setDevice(&device());
     return m_bOpen;
 }
 
@@ -41,15 +57,40 @@ bool CsvWriter::isOk() const
     return m_bOpen && m_stream.status() == QTextStream::Ok;
 }
 
-bool CsvWriter::close()
+bool CsvWriter::commit()
 {
     if (!m_bOpen)
         return false;
     m_stream.flush();
-    const bool written = isOk() && m_file.flush();
-    m_file.close();
+    if (!isOk()) {
+        discard();
+        return false;
+    }
     m_bOpen = false;
-    return written;
+    if (m_mode == Mode::Replace)
+        return m_replacement.commit();
+    if (m_appended.flush()) {
+        m_appended.close();
+        return true;
+    }
+    m_appended.resize(m_nSizeBefore);
+    m_appended.close();
+    return false;
+}
+
+void CsvWriter::discard()
+{
+    if (!m_bOpen)
+        return;
+    m_bOpen = false;
+    m_stream.setDevice(nullptr);
+    if (m_mode == Mode::Replace) {
+        m_replacement.cancelWriting();
+        m_replacement.commit();   // cancelled: removes the temporary file only
+        return;
+    }
+    m_appended.resize(m_nSizeBefore);
+    m_appended.close();
 }
 
 // A field holding a separator, a quote or a line break is quoted, inner

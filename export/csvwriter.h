@@ -1,35 +1,47 @@
 #pragma once
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
 // Writes one CSV file line by line: fields joined by ",", each line ended by
 // "\n" in text mode, in the locale's encoding without a byte-order mark.
 //
-// A write error (the file cannot be opened, a full disk) is remembered, so
-// the caller learns at close() whether the whole file reached the disk.
+// Nothing written counts until commit(): a file that is replaced keeps its
+// old content until the whole new one is on disk (QSaveFile), and lines
+// appended to a file are cut off again when the writing fails or is
+// discarded, so the file is either complete or as it was before.
 class CsvWriter
 {
 public:
-    enum class Mode { Truncate, Append };
+    enum class Mode { Replace, Append };
 
-    explicit CsvWriter(const QString &path);
+    CsvWriter(const QString &path, Mode mode);
+    ~CsvWriter();
 
-    bool open(Mode mode);
+    bool open();
     void writeRow(const QStringList &fields);
     // A closing line: the label, then the current local date and time.
     void writeTimeStamp(const QString &label);
     // True while everything written so far has reached the file.
     bool isOk() const;
-    // Flushes and closes the file; true when the whole file was written.
-    bool close();
+    // Makes what was written part of the file; true when all of it reached
+    // the disk. When it did not, the file is left as it was before open().
+    bool commit();
+    // Leaves the file as it was before open().
+    void discard();
 
     // A field as written: quoted only when it would otherwise split the line.
     static QString field(const QString &text);
 
 private:
-    QFile m_file;
+    QIODevice &device();
+
+    Mode m_mode;
+    QSaveFile m_replacement;
+    QFile m_appended;
+    qint64 m_nSizeBefore = 0;
     QTextStream m_stream;
     bool m_bOpen = false;
 };

@@ -4,6 +4,7 @@
 #include "db/recordtext.h"
 #include "export/csvwriter.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -11,6 +12,9 @@ namespace {
 
 // Column positions of a chunk: `uid` and `time` lead every chunk statement.
 enum { UidColumn, TimeColumn, FirstField };
+
+// Progress is reported a few times a second, never per row.
+constexpr qint64 ProgressEveryMs = 200;
 
 } // namespace
 
@@ -26,6 +30,11 @@ void QSaveCSVThread::setCsvJob(DataBaseSql *db, ExportQuery query, QString path,
     m_Query = query;
     m_strPath = path;
     m_nType = type;
+}
+
+void QSaveCSVThread::setExpectedCount(qint64 count)
+{
+    m_nExpected = count;
 }
 
 void QSaveCSVThread::run()
@@ -62,20 +71,20 @@ bool QSaveCSVThread::writeFile(const QStringList &titles, const QStringList &col
 {
     if (!m_pDB)
         return false;
-    CsvWriter writer(m_strPath);
-    if (!writer.open(CsvWriter::Mode::Truncate))
+    // A failed or stopped export leaves the file as it was: the writer
+    // discards what it holds unless it is committed.
+    CsvWriter writer(m_strPath, CsvWriter::Mode::Replace);
+    if (!writer.open())
         return false;
     writer.writeRow({m_strHeading});
     writer.writeRow(titles);
     const int count = writeRecords(writer, columns, fields);
-    if (count < 0) {
-        writer.close();
+    if (count < 0)
         return false;
-    }
     writer.writeRow({QStringLiteral("总数"), QString::number(count)});
     writer.writeTimeStamp(stampLabel);
     writer.writeRow({QStringLiteral("用户:"), m_strUser, QString()});
-    return writer.close();
+    return !isInterruptionRequested() && writer.commit();
 }
 
 // Returns the number of records written, or -1 when reading or writing
@@ -85,7 +94,13 @@ int QSaveCSVThread::writeRecords(CsvWriter &writer, const QStringList &columns,
 {
     int count = 0;
     int chunkRows = ChunkSize;
+    QElapsedTimer sinceReport;
+    sinceReport.start();
     while (chunkRows == ChunkSize) {
+        if (sinceReport.elapsed() >= ProgressEveryMs) {
+            reportProgress(count);
+            sinceReport.restart();
+        }
         if (isInterruptionRequested() || !writer.isOk())
             return -1;
         QSqlQuery chunk;
@@ -101,7 +116,14 @@ int QSaveCSVThread::writeRecords(CsvWriter &writer, const QStringList &columns,
         if (chunk.lastError().isValid())
             return -1;
     }
+    reportProgress(count);
     return writer.isOk() ? count : -1;
+}
+
+// Records the station adds after the count make the export longer than expected.
+void QSaveCSVThread::reportProgress(qint64 written)
+{
+    emit progress(written, qMax(m_nExpected, written));
 }
 
 QStringList QSaveCSVThread::historyFields(int number, const QSqlQuery &row)

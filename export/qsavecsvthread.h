@@ -22,11 +22,15 @@ public:
 
     void setCsvText(QString heading, QString user);
     void setCsvJob(DataBaseSql *db, ExportQuery query, QString path, int type);
+    // The number of records the export is expected to write, for its progress.
+    void setExpectedCount(qint64 count);
 
     // Records read by one statement of the export.
     static constexpr int ChunkSize = 1000;
 
 signals:
+    // Records written so far out of `total` expected.
+    void progress(qint64 written, qint64 total);
     // Whether the whole file was written; emitted just before resultReady.
     void resultWritten(bool written);
     void resultReady(int nType);
@@ -42,11 +46,13 @@ private:
     bool writeFile(const QStringList &titles, const QStringList &columns, RowFields fields,
                    const QString &stampLabel);
     int writeRecords(CsvWriter &writer, const QStringList &columns, RowFields fields);
+    void reportProgress(qint64 written);
 
     static QStringList historyFields(int number, const QSqlQuery &row);
     static QStringList logFields(int number, const QSqlQuery &row);
 
     int m_nType = 0;
+    qint64 m_nExpected = 0;
     DataBaseSql *m_pDB = nullptr;
     ExportQuery m_Query;
     QString m_strPath;

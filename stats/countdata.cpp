@@ -9,6 +9,34 @@ CountData::CountData(QObject *parent)
 {
 }
 
+void CountData::cancel()
+{
+    m_bStop = true;
+}
+
+void CountData::resetStop()
+{
+    m_bStop = false;
+}
+
+QString CountData::countPerModel(const QString &modelSql, int total, QVariantMap &progress,
+                                 QMap<QString, int> &counts)
+{
+    // A group counts its records; NULL models count as well, so the model
+    // rows add up to the total.
+    QSqlQuery groups;
+    m_pDB->execSql(QStringLiteral("select model,count(*) from (%1) GROUP BY model ;").arg(modelSql),
+                   groups);
+    progress.insert(QStringLiteral("msg"),
+                    QStringLiteral("共%1条记录，正在分类核算数据，请稍后").arg(total));
+    emit sgShowProgress(progress);
+    // NULL and the empty text read as the same name: their counts add up.
+    while (groups.next())
+        counts[groups.value(0).toString()] += groups.value(1).toInt();
+    emit sgShowMsg(QStringLiteral("统计完成"));
+    return QString::number(total);
+}
+
 void CountData::doWork(QVariantMap m_Map)
 {
     auto *counts = new QMap<QString, int>;
@@ -20,24 +48,13 @@ void CountData::doWork(QVariantMap m_Map)
     const QString countSql = m_Map.value(QStringLiteral("SqlCount")).toString();
     const QString modelSql = m_Map.value(QStringLiteral("SqlCheck")).toString();
     if (m_pDB) {
+        m_pDB->watchStopFlag(&m_bStop);
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量..."));
         emit sgShowProgress(progress);
         total = m_pDB->fetchCount(countSql);
-
-        // A group counts its records; NULL models count as well, so the
-        // model rows add up to the total.
-        QSqlQuery groups;
-        m_pDB->execSql(QStringLiteral("select model,count(*) from (%1) GROUP BY model ;")
-                           .arg(modelSql),
-                       groups);
-        progress.insert(QStringLiteral("msg"),
-                        QStringLiteral("共%1条记录，正在分类核算数据，请稍后").arg(total));
-        emit sgShowProgress(progress);
-        // NULL and the empty text read as the same name: their counts add up.
-        while (groups.next())
-            (*counts)[groups.value(0).toString()] += groups.value(1).toInt();
-        result = QString::number(total);
-        emit sgShowMsg(QStringLiteral("统计完成"));
+        // A cancelled run does not classify; its answer is dropped.
+        if (!m_bStop)
+            result = countPerModel(modelSql, total, progress, *counts);
     }
     progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
     emit sgShowProgress(progress);

@@ -1,6 +1,8 @@
 // The main window's generated form, built on a bare window before any of the
 // window's own start-up steps.
-#include "app/zrreport.h"
+#include "ui_zrreport.h"
+
+#include <QMainWindow>
 
 #include <QtTest>
 #include <QComboBox>

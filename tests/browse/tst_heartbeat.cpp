@@ -8,7 +8,7 @@
 #include "browse/recordimage.h"
 #include "tests/browse/boundpicker.h"
 #include "tests/browse/jobwatcher.h"
-#include "tests/browse/productionpage.h"
+#include "tests/browse/productioncontrols.h"
 
 #include <QtTest>
 #include <QSqlError>
@@ -82,7 +82,7 @@ QString appFile(const QString &name)
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
 }
 
-void doubleClick(const ProductionPage &page, int row)
+void doubleClick(const ProductionControls &page, int row)
 {
     const QPoint centre = page.view->visualRect(page.view->model()->index(row, 0)).center();
     QTest::mouseClick(page.view->viewport(), Qt::LeftButton, {}, centre);
@@ -164,7 +164,7 @@ void tst_Heartbeat::guiStaysFree()
     zrReport window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ProductionPage page(window);
+    ProductionControls page(window);
     ModalAnswer answer;
     const QDate day = QDate::currentDate().addDays(-1);
     pickBound(answer, window.findChild<QPushButton *>("pushButton_Set1_History"),

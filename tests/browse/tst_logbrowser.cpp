@@ -28,9 +28,9 @@ QString titleText(int count)
 }
 
 // The widgets of the log page.
-struct LogPage
+struct LogControls
 {
-    explicit LogPage(zrReport &window)
+    explicit LogControls(zrReport &window)
         : query(window.findChild<QPushButton *>("pushButton_Wandring"))
         , next(window.findChild<QPushButton *>("Next_checklog"))
         , previous(window.findChild<QPushButton *>("Prev_checklog"))
@@ -144,7 +144,7 @@ void tst_LogBrowser::kindChoosesTheClass()
         db.addLog(4, QStringLiteral("running %1").arg(i), timeAt(i));
     db.addLog(5, QStringLiteral("usage"), timeAt(4));
     zrReport window;
-    LogPage page(window);
+    LogControls page(window);
 
     page.kind->setCurrentText(kind);
     QVERIFY(page.press(page.query, 2));
@@ -160,7 +160,7 @@ void tst_LogBrowser::pagesOfThirtyRecords()
     FixtureDb db(QCoreApplication::applicationDirPath());
     addAlarms(db, 30);
     zrReport window;
-    LogPage page(window);
+    LogControls page(window);
     page.pageSize->setText(QStringLiteral("10"));
 
     QVERIFY(page.press(page.query, 2));
@@ -198,7 +198,7 @@ void tst_LogBrowser::emptyPeriod()
     db.addLog(1, QStringLiteral("before"), QStringLiteral("2024-05-06 07:00:00"));
     db.addLog(4, QStringLiteral("other kind"), timeAt(0));
     zrReport window;
-    LogPage page(window);
+    LogControls page(window);
 
     QVERIFY(page.press(page.query, 2));
     QCOMPARE(page.title->text(), titleText(0));
@@ -217,7 +217,7 @@ void tst_LogBrowser::pagingKeepsToTheQueryShown()
     for (int i = 0; i < 5; ++i)
         db.addLog(4, QStringLiteral("running %1").arg(i), timeAt(i));
     zrReport window;
-    LogPage page(window);
+    LogControls page(window);
     page.pageSize->setText(QStringLiteral("10"));
     QVERIFY(page.press(page.query, 2));
 
@@ -234,7 +234,7 @@ void tst_LogBrowser::emptyPageSizeBecomesTen()
     FixtureDb db(QCoreApplication::applicationDirPath());
     addAlarms(db, 25);
     zrReport window;
-    LogPage page(window);
+    LogControls page(window);
     page.pageSize->clear();
 
     QVERIFY(page.press(page.query, 2));

@@ -4,7 +4,7 @@
 // query shown.
 #include "app/waitingdialog.h"
 #include "tests/browse/jobwatcher.h"
-#include "tests/browse/productionpage.h"
+#include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
 
 #include <QtTest>
@@ -93,7 +93,7 @@ QByteArray heavyImage(const QSize &size, int padding)
     return FixtureDb::image(size) + QByteArray(padding, 'x');
 }
 
-void doubleClick(const ProductionPage &page, int row, int column)
+void doubleClick(const ProductionControls &page, int row, int column)
 {
     // A double-click reaches a widget as a press and release, then the double-click.
     const QPoint centre =
@@ -104,7 +104,7 @@ void doubleClick(const ProductionPage &page, int row, int column)
 
 // A query whose last row has a picture, so the label starts at 150 x 150 and
 // any lookup result shows as a change.
-bool showRecords(zrReport &window, const ProductionPage &page)
+bool showRecords(zrReport &window, const ProductionControls &page)
 {
     window.show();
     return QTest::qWaitForWindowExposed(&window) && page.runQuery()
@@ -187,7 +187,7 @@ void tst_ProductionPage::queryShowsPage()
     }
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     page.pageSize->setText(QStringLiteral("3"));
     QVERIFY(page.runQuery());
 
@@ -268,7 +268,7 @@ void tst_ProductionPage::numberFormats()
     db.addRecord(recordAt(1));
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     QVERIFY(page.runQuery());
     QCOMPARE(page.view->model()->rowCount(), 2);
     QCOMPARE(page.cell(0, 0), todayAt(0));
@@ -312,7 +312,7 @@ void tst_ProductionPage::lastRowPicture()
     db.addRecord(last);
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     QVERIFY(page.runQuery());
     QCOMPARE(page.view->model()->rowCount(), 2);
     const QPixmap picture = page.picture->pixmap(Qt::ReturnByValue);
@@ -328,7 +328,7 @@ void tst_ProductionPage::emptyQuery()
     db.addRecord(recordAt(0, QStringLiteral("B")));
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     page.model->setCurrentText(QStringLiteral("A"));
     QVERIFY(page.runQuery());
     QCOMPARE(page.view->model()->rowCount(), 0);
@@ -354,7 +354,7 @@ void tst_ProductionPage::waitingDialogTitles()
     WaitingDialog *dialog = waitingDialog();
     QVERIFY(dialog);
     WaitingRecorder recorder(dialog);
-    ProductionPage page(window);
+    ProductionControls page(window);
     QVERIFY(page.runQuery());
     QTRY_VERIFY(!dialog->isVisible());
     QCOMPARE(recorder.events, (QStringList{"正在查询数据", "<shown>", "正在获取数量",
@@ -398,7 +398,7 @@ void tst_ProductionPage::paging()
     QVERIFY(db.addRecords(records, [](int i) { return recordAt(i); }));
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     page.pageSize->setText(QString::number(size));
     for (const QString &step : steps.split(QLatin1Char(';'))) {
         QStringList fields = step.simplified().split(QLatin1Char(' '));
@@ -427,7 +427,7 @@ void tst_ProductionPage::emptyPageSize()
     QVERIFY(db.addRecords(25, [](int i) { return recordAt(i); }));
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     page.pageSize->clear();
     QVERIFY(page.runQuery());
     QCOMPARE(page.pageSize->text(), QStringLiteral("10"));
@@ -468,7 +468,7 @@ void tst_ProductionPage::modelFilter()
     QVERIFY(db.writeModels({"A", "B"}));
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     page.model->setCurrentText(filter);
     QVERIFY(page.runQuery());
     QCOMPARE(page.column(1), models);
@@ -486,7 +486,7 @@ void tst_ProductionPage::pagingKeepsQueryFilter()
     }));
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     page.pageSize->setText(QStringLiteral("10"));
     page.model->setCurrentText(QStringLiteral("A"));
     QVERIFY(page.runQuery());
@@ -548,7 +548,7 @@ void tst_ProductionPage::staleResultsDropped()
     }));
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     page.pageSize->setText(QStringLiteral("10"));
     QVERIFY(page.runQuery());
 
@@ -600,7 +600,7 @@ void tst_ProductionPage::pictureOnDoubleClick()
     db.addRecord(lastWithPicture());
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     QVERIFY(showRecords(window, page));
     doubleClick(page, 0, column);
     if (shown.isEmpty()) {
@@ -641,7 +641,7 @@ void tst_ProductionPage::missingPicture()
     db.addRecord(lastWithPicture());
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     QVERIFY(showRecords(window, page));
     if (deleted)
         QVERIFY(QSqlQuery(db.database()).exec(QStringLiteral("delete from wftable where uid = %1").arg(uid)));
@@ -660,7 +660,7 @@ void tst_ProductionPage::largePicture()
     db.addRecord(lastWithPicture());
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     QVERIFY(showRecords(window, page));
     QCOMPARE(page.view->model()->index(0, 6).data(Qt::DecorationRole).value<QIcon>()
                  .availableSizes(), QList<QSize>{QSize(50, 50)});
@@ -682,7 +682,7 @@ void tst_ProductionPage::stalePictureDropped()
     db.addRecord(lastWithPicture());
 
     zrReport window;
-    ProductionPage page(window);
+    ProductionControls page(window);
     QVERIFY(showRecords(window, page));
 
     JobWatcher watcher;

@@ -1,12 +1,15 @@
-// The window's prompt box, its waiting dialog driven by progress maps, and
-// the blocking wait that ends on sgFinish().
+// The window's prompt box and its waiting dialog, which follows jobs and
+// shows the progress maps of the long-lived workers.
 #include "app/waitingdialog.h"
 #include "app/zrreport.h"
+#include "db/job.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/modalanswer.h"
 
 #include <QtTest>
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -14,22 +17,6 @@ void tick(WaitingDialog &dialog, int times)
 {
     for (int i = 0; i < times; ++i)
         QMetaObject::invokeMethod(&dialog, "UpdateSlot");
-}
-
-int barValue(const QWidget &dialog)
-{
-    return dialog.findChild<QProgressBar *>()->value();
-}
-
-// The window's own waiting dialog, or a local one of waitForFinish().
-WaitingDialog *visibleWaitingDialog()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *dialog = qobject_cast<WaitingDialog *>(widget);
-        if (dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
 }
 
 WaitingDialog *windowWaitingDialog()
@@ -51,8 +38,9 @@ private slots:
     void barFollowsTimer();
     void progressMaps_data();
     void progressMaps();
-    void waitForFinishEndsOnlyOnFinish();
-    void finishBeforeWaitIsNotKept();
+    void followsJobs();
+    void cancelling_data();
+    void cancelling();
     void promptAnswers_data();
     void promptAnswers();
 };
@@ -99,90 +87,119 @@ void tst_Prompts::barFollowsTimer()
 void tst_Prompts::progressMaps_data()
 {
     QTest::addColumn<QVariantList>("maps");
-    QTest::addColumn<bool>("visible");
-    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
 
     const QVariantMap start{{"Type", "start"}};
     const QVariantMap counting{{"Type", "start"}, {"msg", "正在获取数量"}};
-    QTest::newRow("start") << QVariantList{start} << true << "正在查询数据";
-    QTest::newRow("start with a title") << QVariantList{counting} << true << "正在获取数量";
-    QTest::newRow("retitled while shown") << QVariantList{start, counting} << true
-                                          << "正在获取数量";
-    QTest::newRow("stop keeps the last title")
-        << QVariantList{start, counting, QVariantMap{{"Type", "stop"}, {"msg", "正在获取数量"}}}
-        << false << "正在获取数量";
-    QTest::newRow("no type") << QVariantList{start, QVariantMap{{"msg", "x"}}} << false
-                             << "正在查询数据";
-    QTest::newRow("type is case-sensitive") << QVariantList{QVariantMap{{"Type", "Start"}}}
-                                            << false << "";
+    QTest::newRow("start") << QVariantList{start} << "正在查询数据";
+    QTest::newRow("start with a text") << QVariantList{counting} << "正在获取数量";
+    QTest::newRow("changed while shown") << QVariantList{start, counting} << "正在获取数量";
+    QTest::newRow("stop keeps the last text")
+        << QVariantList{start, counting, QVariantMap{{"Type", "stop"}, {"msg", "x"}}}
+        << "正在获取数量";
+    QTest::newRow("no type changes nothing")
+        << QVariantList{start, QVariantMap{{"msg", "x"}}} << "正在查询数据";
+    QTest::newRow("type is case-sensitive")
+        << QVariantList{counting, QVariantMap{{"Type", "Start"}}} << "正在获取数量";
 }
 
+// A worker's progress maps tell what it is doing, in the dialog and its
+// title; whether the dialog shows is up to the job it follows.
 void tst_Prompts::progressMaps()
 {
     QFETCH(QVariantList, maps);
-    QFETCH(bool, visible);
-    QFETCH(QString, title);
+    QFETCH(QString, text);
 
     FixtureDb db(QCoreApplication::applicationDirPath());
     zrReport window;
     WaitingDialog *dialog = windowWaitingDialog();
     QVERIFY(dialog);
     for (const QVariant &map : maps) {
-        tick(*dialog, 5);   // a further start map restarts the bar
         QVERIFY(QMetaObject::invokeMethod(&window, "onProgressForTsk",
                                           Q_ARG(QVariantMap, map.toMap())));
     }
-    QCOMPARE(dialog->isVisible(), visible);
-    QCOMPARE(dialog->windowTitle(), title);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), text);
+    QCOMPARE(dialog->findChild<QLabel *>("waitingText")->text(), text);
     QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
-    if (visible)
-        QCOMPARE(barValue(*dialog), 0);
 }
 
-// Closing the waiting dialog with Escape hides it but the wait goes on until
-// the window emits sgFinish().
-void tst_Prompts::waitForFinishEndsOnlyOnFinish()
+void tst_Prompts::followsJobs()
 {
-    FixtureDb db(QCoreApplication::applicationDirPath());
-    zrReport window;
-    bool waiting = true;
-    bool waitedOnAfterEscape = false;
-    bool hiddenByEscape = false;
-    QString title;
-    Qt::WindowModality modality = Qt::NonModal;
-    QTimer::singleShot(0, this, [&] {
-        if (WaitingDialog *dialog = visibleWaitingDialog()) {
-            title = dialog->windowTitle();
-            modality = dialog->windowModality();
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            hiddenByEscape = !dialog->isVisible();
-        }
-        QTimer::singleShot(0, this, [&] {
-            waitedOnAfterEscape = waiting;
-            emit window.sgFinish();
-        });
-    });
-    window.waitForFinish(QStringLiteral("正在导出数据，请稍等"));
-    waiting = false;
-    QVERIFY(hiddenByEscape);
-    QVERIFY(waitedOnAfterEscape);
-    QCOMPARE(title, QStringLiteral("正在导出数据，请稍等"));
-    QCOMPARE(modality, Qt::ApplicationModal);
-    QCOMPARE(visibleWaitingDialog(), nullptr);
+    WaitingDialog dialog;
+    Job first("first", "正在导出数据，请稍等", true, [] {});
+    Job second("second", "正在查询记录，请稍等", true, [] {});
+    const auto *text = dialog.findChild<QLabel *>("waitingText");
+    const auto *bar = dialog.findChild<QProgressBar *>("waitingBar");
+
+    dialog.follow(&first);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(text->text(), QStringLiteral("正在导出数据，请稍等"));
+    QVERIFY(!bar->isTextVisible());   // size unknown: the bar cycles
+
+    first.setProgress(250, 1000, "已导出 250 / 1000 条");
+    QCOMPARE(text->text(), QStringLiteral("已导出 250 / 1000 条"));
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 25);
+    QVERIFY(bar->isTextVisible());
+
+    // A newer job is shown until it ends; then the older one again.
+    dialog.follow(&second);
+    QCOMPARE(text->text(), QStringLiteral("正在查询记录，请稍等"));
+    second.finish(Job::Outcome::Done);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(text->text(), QStringLiteral("已导出 250 / 1000 条"));
+    QCOMPARE(bar->value(), 25);
+
+    first.setProgress(1000, 1000, "已导出 1000 / 1000 条");
+    QCOMPARE(bar->value(), 100);
+    first.finish(Job::Outcome::Done);
+    QVERIFY(!dialog.isVisible());
 }
 
-void tst_Prompts::finishBeforeWaitIsNotKept()
+void tst_Prompts::cancelling_data()
 {
-    FixtureDb db(QCoreApplication::applicationDirPath());
-    zrReport window;
-    emit window.sgFinish();
-    bool ranInsideWait = false;
-    QTimer::singleShot(0, this, [&] {
-        ranInsideWait = visibleWaitingDialog() != nullptr;
-        emit window.sgFinish();
-    });
-    window.waitForFinish(QStringLiteral("正在查询记录，请稍等"));
-    QVERIFY(ranInsideWait);
+    QTest::addColumn<bool>("cancellable");
+    QTest::addColumn<QString>("how");   // "escape", "button" or "close"
+
+    QTest::newRow("Escape") << true << "escape";
+    QTest::newRow("Cancel button") << true << "button";
+    QTest::newRow("close button") << true << "close";
+    QTest::newRow("Escape, job that cannot stop") << false << "escape";
+    QTest::newRow("close, job that cannot stop") << false << "close";
+}
+
+// Escape, Cancel and the close button cancel the job followed, and the
+// dialog stays until the job has stopped; a job that cannot stop ignores them.
+void tst_Prompts::cancelling()
+{
+    QFETCH(bool, cancellable);
+    QFETCH(QString, how);
+
+    WaitingDialog dialog;
+    int stops = 0;
+    Job job("export", "正在导出数据，请稍等", true,
+            cancellable ? std::function<void()>([&stops] { ++stops; }) : std::function<void()>());
+    dialog.follow(&job);
+    auto *cancel = dialog.findChild<QPushButton *>("waitingCancel");
+    QCOMPARE(cancel->isEnabled(), cancellable);
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else if (how == QLatin1String("button"))
+        cancel->click();
+    else
+        dialog.close();
+
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(stops, cancellable ? 1 : 0);
+    QCOMPARE(job.isCancelRequested(), cancellable);
+    QVERIFY(!cancel->isEnabled());
+    if (cancellable)
+        QCOMPARE(dialog.findChild<QLabel *>("waitingText")->text(), QStringLiteral("正在取消…"));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(stops, cancellable ? 1 : 0);   // asked once only
+    job.finish(Job::Outcome::Cancelled);
+    QVERIFY(!dialog.isVisible());
 }
 
 void tst_Prompts::promptAnswers_data()

@@ -2,7 +2,7 @@
 // chosen shift with their messages, the busy guards, and the periods that
 // choosing a shift sets.
 #include "tests/browse/boundpicker.h"
-#include "tests/browse/productionpage.h"
+#include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
 
 #include <QtTest>
@@ -126,7 +126,7 @@ void tst_QueryDispatch::periodCheck()
     zrReport window;
     ModalAnswer answer;
     QueryPage query(window, page);
-    ProductionPage production(window);
+    ProductionControls production(window);
     query.shift->setCurrentText(shift);
     QCOMPARE(query.shift->currentText(), shift);
     pickBound(answer, query.setStart, start);

@@ -70,9 +70,9 @@ struct Run
 };
 
 // The statistics page of the window.
-struct StatisticsPage
+struct StatisticsControls
 {
-    explicit StatisticsPage(zrReport &window)
+    explicit StatisticsControls(zrReport &window)
         : query(window.findChild<QPushButton *>("pushButton_Checkdata_Calculate"))
         , start(window.findChild<QLabel *>("label_Time1_Count"))
         , end(window.findChild<QLabel *>("label_Time2_Count"))
@@ -215,7 +215,7 @@ void tst_Statistics::tableRows()
     addModels(db, {"on the start"}, PeriodStart);
     addModels(db, {"on the end"}, PeriodEnd);
     zrReport window;
-    StatisticsPage page(window);
+    StatisticsControls page(window);
 
     page.query->click();
     QTRY_COMPARE(page.rows(), rows);
@@ -231,7 +231,7 @@ void tst_Statistics::secondRunReplacesTheFirst()
     addModels(db, repeated("A", 2) + repeated("NG", 1));
     addModels(db, {"B"}, QStringLiteral("2024-05-07 12:00:00"));
     zrReport window;
-    StatisticsPage page(window);
+    StatisticsControls page(window);
 
     page.query->click();
     QTRY_COMPARE(page.rows(), (QStringList{"A=2", "NG=1", "总数=3"}));

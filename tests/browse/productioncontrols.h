@@ -10,9 +10,9 @@
 #include <QTableView>
 
 // The widgets of the window's production page, found by their object names.
-struct ProductionPage
+struct ProductionControls
 {
-    explicit ProductionPage(zrReport &window)
+    explicit ProductionControls(zrReport &window)
         : query(window.findChild<QPushButton *>("pushButton_Checkdata"))
         , next(window.findChild<QPushButton *>("Next_checkShengchang"))
         , previous(window.findChild<QPushButton *>("Prev_checkShengchang"))

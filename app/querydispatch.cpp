@@ -1,11 +1,15 @@
-// zrReport: the six query and export buttons and the shift selection.
+// zrReport: the six query and export buttons, the shift selection, and the
+// queries the long-lived workers run.
 #include "app/zrreport.h"
 
-#include "db/detectdatadb.h"
-#include "db/timetext.h"
+#include "browse/checkdata.h"
+#include "browse/logpage.h"
+#include "browse/productionpage.h"
+#include "db/jobrunner.h"
+#include "stats/countdata.h"
+#include "stats/statisticspage.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 
 void zrReport::onCheckButton()
 {
@@ -13,25 +17,22 @@ void zrReport::onCheckButton()
     if (name == QLatin1String("pushButton_Checkdata"))
         queryHistory();
     else if (name == QLatin1String("pushButton_SaveHistory"))
-        exportHistory();
+        productionPage()->exportHistory();
     else if (name == QLatin1String("pushButton_Wandring"))
         queryLog();
     else if (name == QLatin1String("pushButton_SaveWaring"))
-        exportLog();
+        logPage()->exportLog();
     else if (name == QLatin1String("pushButton_Checkdata_Calculate"))
         queryCount();
     else if (name == QLatin1String("pushButton_SaveCalculate"))
-        exportCount();
+        statisticsPage()->exportCount();
 }
 
-bool zrReport::claimQuery(bool &busy)
+bool zrReport::claimQuery(bool busy)
 {
-    if (busy) {
+    if (busy)
         showPrompt(QMessageBox::Information, tr("提示"), tr("正在查询数据，请稍后"), 0);
-        return false;
-    }
-    busy = true;
-    return true;
+    return !busy;
 }
 
 bool zrReport::checkPeriod(const QDateTime &start, const QDateTime &end, const QString &shift,
@@ -52,62 +53,94 @@ bool zrReport::checkPeriod(const QDateTime &start, const QDateTime &end, const Q
 
 void zrReport::queryHistory()
 {
-    if (!claimQuery(m_bHistoryBusy))
+    ProductionPage *page = productionPage();
+    if (!claimQuery(page->isQueryRunning()))
         return;
-    const auto release = qScopeGuard([this] { m_bHistoryBusy = false; });
-    if (!checkPeriod(m_HistoryStart, m_HistoryEnd, ui.comboBox_Banci->currentText(),
+    if (!checkPeriod(m_HistoryStart, m_HistoryEnd, page->shift(),
                      tr("您选择的日期不合理，请您重新选择一下当前查询的日期，再查询")))
         return;
-    const QString start = ui.label_Time1_History->text();
-    const QString end = ui.label_Time2_History->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setPageTitle(ui.label_Tab2_Title, tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end),
-                 false);
-    startHistoryQuery(start, end, historyModel());
+    startHistoryQuery(page->periodStart(), page->periodEnd(), page->historyModel());
     QApplication::restoreOverrideCursor();
+}
+
+void zrReport::startHistoryQuery(QString start, QString end, QString model)
+{
+    CheckData *worker = m_pCheckData;
+    // The worker is idle: the page's query before this one has ended.
+    worker->resetStop();
+    Job *job = m_pJobs->track(tr("数据查询"), tr("正在查询数据"), [worker] { worker->cancel(); });
+    emit operateHistory(productionPage()->startQuery(start, end, model, job));
+}
+
+void zrReport::handleResultsHistory(QVariantMap Mapstr, QSqlQuery sql)
+{
+    productionPage()->showQueryResult(Mapstr, sql);
 }
 
 void zrReport::queryLog()
 {
-    if (!claimQuery(m_bLogBusy))
+    LogPage *page = logPage();
+    if (!claimQuery(page->isQueryRunning()))
         return;
-    const auto release = qScopeGuard([this] { m_bLogBusy = false; });
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString start = ui.label_Time1_warning->text();
-    const QString end = ui.label_Time2_warning->text();
-    setPageTitle(ui.label_Tab3_Title, tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end),
-                 false);
-    startLogQuery(logClassOf(ui.comboBox_Wandring_Log->currentText()), start, end);
+    page->startLogQuery(page->logClass(), page->periodStart(), page->periodEnd());
     QApplication::restoreOverrideCursor();
 }
 
 void zrReport::queryCount()
 {
-    if (!claimQuery(m_bCountBusy))
+    StatisticsPage *page = statisticsPage();
+    if (!claimQuery(page->isCounting()))
         return;
-    const auto release = qScopeGuard([this] { m_bCountBusy = false; });
-    if (!checkPeriod(m_CountStart, m_CountEnd, ui.comboBox_Banci_Calculate->currentText(),
+    if (!checkPeriod(m_CountStart, m_CountEnd, page->shift(),
                      tr("您选择的日期不合理，请您重新起始日期，再查询")))
         return;
-    const QString start = ui.label_Time1_Count->text();
-    const QString end = ui.label_Time2_Count->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    startCountQuery(start, end);
+    startCountQuery(page->periodStart(), page->periodEnd());
     QApplication::restoreOverrideCursor();
+}
+
+void zrReport::startCountQuery(QString time1, QString time2)
+{
+    CountData *worker = m_pCountData;
+    // The worker is idle: the statistics run before this one has ended.
+    worker->resetStop();
+    Job *job = m_pJobs->track(tr("数据统计"), tr("正在查询数据"), [worker] { worker->cancel(); });
+    emit operateCount(statisticsPage()->startCountQuery(time1, time2, job));
+}
+
+void zrReport::handleResultsCount(QString result, const QMap<QString, int> *p)
+{
+    statisticsPage()->showCounts(result, p);
+}
+
+void zrReport::onHistoryButton()
+{
+    productionPage()->turnPage(sender() ? sender()->objectName() : QString());
+}
+
+void zrReport::onLogButton()
+{
+    logPage()->turnPage(sender() ? sender()->objectName() : QString());
+}
+
+void zrReport::onTableViewClick(QModelIndex mIndex)
+{
+    if (sender() && sender()->objectName() == QLatin1String("tableView_checkShengchang"))
+        productionPage()->lookUpPicture(mIndex.row());
 }
 
 void zrReport::SlotCombox(int)
 {
     const QString name = sender() ? sender()->objectName() : QString();
-    if (name == QLatin1String("comboBox_Banci_Calculate")) {
-        applyShift(ui.comboBox_Banci_Calculate->currentText(), m_CountStart, m_CountEnd);
-        ui.label_Time1_Count->setText(TimeText::of(m_CountStart));
-        ui.label_Time2_Count->setText(TimeText::of(m_CountEnd));
-    } else if (name == QLatin1String("comboBox_Banci")) {
-        applyShift(ui.comboBox_Banci->currentText(), m_HistoryStart, m_HistoryEnd);
-        ui.label_Time1_History->setText(TimeText::of(m_HistoryStart));
-        ui.label_Time2_History->setText(TimeText::of(m_HistoryEnd));
-    }
+    if (name == QLatin1String("comboBox_Banci_Calculate"))
+        applyShift(statisticsPage()->shift(), m_CountStart, m_CountEnd);
+    else if (name == QLatin1String("comboBox_Banci"))
+        applyShift(productionPage()->shift(), m_HistoryStart, m_HistoryEnd);
+    else
+        return;
+    showPeriods();
 }
 
 void zrReport::applyShift(const QString &shift, QDateTime &start, QDateTime &end) const
@@ -125,28 +158,4 @@ void zrReport::applyShift(const QString &shift, QDateTime &start, QDateTime &end
         start.setTime(m_DayStart);
         end.setTime(m_DayEnd);
     }
-}
-
-QString zrReport::historyModel() const
-{
-    const QString model = ui.comboBox_Model->currentText();
-    return model == tr("全部") ? QStringLiteral("*") : model;
-}
-
-int zrReport::pageSizeOf(QLineEdit *edit)
-{
-    const int size = edit->text().toInt(nullptr, 10);
-    if (size >= 1)
-        return size;
-    edit->setText(QStringLiteral("10"));
-    return 10;
-}
-
-void zrReport::setPageTitle(QLabel *title, const QString &text, bool bold)
-{
-    QFont font = title->font();
-    font.setPixelSize(14);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    title->setFont(font);
-    title->setText(text);
 }

@@ -1,7 +1,9 @@
 // zrReport: picking a period bound in the date-time dialog.
 #include "app/zrreport.h"
 
-#include "db/timetext.h"
+#include "browse/logpage.h"
+#include "browse/productionpage.h"
+#include "stats/statisticspage.h"
 #include "timepick/qtimedlg.h"
 
 #include <algorithm>
@@ -12,15 +14,14 @@ void zrReport::SlotEditTime()
     {
         QString button;
         QDateTime *member;
-        QLabel *label;
     };
     const Bound bounds[] = {
-        {QStringLiteral("pushButton_Set1_History"), &m_HistoryStart, ui.label_Time1_History},
-        {QStringLiteral("pushButton_Set2_History"), &m_HistoryEnd, ui.label_Time2_History},
-        {QStringLiteral("pushButton_Set1_Count"), &m_CountStart, ui.label_Time1_Count},
-        {QStringLiteral("pushButton_Set2_Count"), &m_CountEnd, ui.label_Time2_Count},
-        {QStringLiteral("pushButton_Set1_Warning"), &m_LogStart, ui.label_Time1_warning},
-        {QStringLiteral("pushButton_Set2_Warning"), &m_LogEnd, ui.label_Time2_warning},
+        {QStringLiteral("pushButton_Set1_History"), &m_HistoryStart},
+        {QStringLiteral("pushButton_Set2_History"), &m_HistoryEnd},
+        {QStringLiteral("pushButton_Set1_Count"), &m_CountStart},
+        {QStringLiteral("pushButton_Set2_Count"), &m_CountEnd},
+        {QStringLiteral("pushButton_Set1_Warning"), &m_LogStart},
+        {QStringLiteral("pushButton_Set2_Warning"), &m_LogEnd},
     };
     if (!sender())
         return;
@@ -35,5 +36,12 @@ void zrReport::SlotEditTime()
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.GetDateTime(*bound->member);
-    bound->label->setText(TimeText::of(*bound->member));
+    showPeriods();
+}
+
+void zrReport::showPeriods()
+{
+    productionPage()->showPeriod(m_HistoryStart, m_HistoryEnd);
+    statisticsPage()->showPeriod(m_CountStart, m_CountEnd);
+    logPage()->showPeriod(m_LogStart, m_LogEnd);
 }

@@ -1,0 +1,31 @@
+#include "browse/latestrows.h"
+
+#include "browse/checkthread.h"
+#include "db/jobrunner.h"
+
+LatestRows::LatestRows(DataBaseSql *db, JobRunner *jobs, const QString &jobName,
+                       QObject *parent)
+    : QObject(parent)
+    , m_pDB(db)
+    , m_pJobs(jobs)
+    , m_strJobName(jobName)
+{
+}
+
+void LatestRows::request(const QString &statement)
+{
+    auto *thread = new CheckThread;
+    thread->m_pDB = m_pDB;
+    thread->m_strSql = statement;
+    const int serial = ++m_nSerial;
+    connect(thread, &CheckThread::resultReady, this, [this, serial](QSqlQuery rows) {
+        if (serial == m_nSerial)
+            emit rowsReady(rows);
+    });
+    m_pJobs->startThread(thread, m_strJobName, QString(), false);
+}
+
+void LatestRows::dropPending()
+{
+    ++m_nSerial;
+}

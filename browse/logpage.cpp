@@ -1,0 +1,179 @@
+#include "browse/logpage.h"
+
+#include "browse/checkthread.h"
+#include "browse/latestrows.h"
+#include "browse/pagetitle.h"
+#include "browse/pagingbar.h"
+#include "db/databasesql.h"
+#include "db/jobrunner.h"
+#include "db/timetext.h"
+#include "export/recordexport.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+QVariantMap logCondition(int logClass, const QString &start, const QString &end)
+{
+    return {{QStringLiteral("time1"), start},
+            {QStringLiteral("time2"), end},
+            {QStringLiteral("logType"), logClass},
+            {QStringLiteral("Type"), 3}};
+}
+
+} // namespace
+
+LogPage::LogPage(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+LogPage::~LogPage() = default;
+
+void LogPage::setUp(DataBaseSql *db, JobRunner *jobs)
+{
+    m_pDB = db;
+    m_pJobs = jobs;
+    bindChildren();
+    m_pLogModel = new QStandardItemModel(this);
+    m_pPaging = new PagingBar(findChild<QLineEdit *>(QStringLiteral("LineNumber_log")),
+                              findChild<QPushButton *>(QStringLiteral("Prev_checklog")),
+                              findChild<QPushButton *>(QStringLiteral("Next_checklog")),
+                              findChild<QLabel *>(QStringLiteral("showPage_Label_Checkdata_2")),
+                              this);
+    connect(m_pPaging, &PagingBar::pageRequested, this, &LogPage::requestLogPage);
+    m_pPages = new LatestRows(db, jobs, tr("翻页"), this);
+    connect(m_pPages, &LatestRows::rowsReady, this, &LogPage::onUpdateTableViewShowlog);
+    m_pExport = new RecordExport(db, jobs, this);
+    connect(m_pExport, &RecordExport::promptRequested, this, &LogPage::promptRequested);
+    m_pKindBox->clear();
+    m_pKindBox->addItems({tr("报警记录查询"), tr("运行状态查询"), tr("使用记录查询")});
+    m_pShown->setText(tr("共显示%1条记录").arg(0));
+}
+
+void LogPage::bindChildren()
+{
+    m_pStart = findChild<QLabel *>(QStringLiteral("label_Time1_warning"));
+    m_pEnd = findChild<QLabel *>(QStringLiteral("label_Time2_warning"));
+    m_pKindBox = findChild<QComboBox *>(QStringLiteral("comboBox_Wandring_Log"));
+    m_pTitle = findChild<QLabel *>(QStringLiteral("label_Tab3_Title"));
+    m_pView = findChild<QTableView *>(QStringLiteral("tableView_TWarning"));
+    m_pShown = findChild<QLabel *>(QStringLiteral("showNum_Label_Checkdata_2"));
+}
+
+void LogPage::showPeriod(const QDateTime &start, const QDateTime &end)
+{
+    m_pStart->setText(TimeText::of(start));
+    m_pEnd->setText(TimeText::of(end));
+}
+
+QString LogPage::periodStart() const
+{
+    return m_pStart->text();
+}
+
+QString LogPage::periodEnd() const
+{
+    return m_pEnd->text();
+}
+
+int LogPage::logClass() const
+{
+    const QString kind = m_pKindBox->currentText();
+    if (kind == tr("使用记录查询"))
+        return 5;
+    if (kind == tr("报警记录查询"))
+        return 1;
+    if (kind == tr("运行状态查询"))
+        return 4;
+    return 0;
+}
+
+void LogPage::startLogQuery(int logType, QString start, QString end)
+{
+    PageTitle::show(m_pTitle, tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end), false);
+    const QVariantMap condition = logCondition(logType, start, end);
+    QVariantMap counting = condition;
+    counting.insert(QStringLiteral("Count"), 1);
+    // A new query makes every page step still under way stale.
+    m_pPages->dropPending();
+    m_nCounted = 0;
+
+    auto *counter = new CheckThread;
+    counter->m_pDB = m_pDB;
+    counter->m_strSql = m_pDB->buildQuerySql(counting);
+    counter->m_bCount = true;
+    connect(counter, &CheckThread::resultCount, this, &LogPage::onResultCountlog);
+    m_pCountJob = m_pJobs->startThread(counter, tr("记录查询"), tr("正在查询记录，请稍等"), true);
+    // A cancelled query shows nothing: the result before it stays.
+    connect(m_pCountJob, &Job::ended, this, [=](Job::Outcome outcome) {
+        if (outcome == Job::Outcome::Done)
+            showResult(condition, start, end);
+    });
+}
+
+void LogPage::onResultCountlog(int nCount)
+{
+    m_nCounted = nCount;
+}
+
+// Paging and the export keep to the kind and period of the query shown.
+void LogPage::showResult(const QVariantMap &condition, const QString &start, const QString &end)
+{
+    m_LogCondition = condition;
+    m_pPaging->startResult(m_nCounted);
+    requestLogPage(0, m_pPaging->pageSize());
+    PageTitle::show(m_pTitle,
+                    tr("从%1 到 %2 的记录 共%3条").arg(start, end, QString::number(m_nCounted)),
+                    true);
+}
+
+void LogPage::turnPage(const QString &buttonName)
+{
+    m_pPaging->turnBy(buttonName);
+}
+
+void LogPage::requestLogPage(int offset, int size)
+{
+    m_pPages->request(DataBaseSql::pageSql(m_pDB->buildQuerySql(m_LogCondition), size, offset));
+}
+
+void LogPage::onUpdateTableViewShowlog(QSqlQuery sql)
+{
+    fillLogTable(sql);
+}
+
+void LogPage::fillLogTable(QSqlQuery sql)
+{
+    if (m_pView->model() != m_pLogModel) {
+        m_pView->setModel(m_pLogModel);
+        m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_pView->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_pView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    }
+    m_pLogModel->clear();
+    m_pLogModel->setHorizontalHeaderLabels({tr("时间"), tr("信息")});
+    // The time takes what it needs; the message gets the rest of the width.
+    m_pView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    while (sql.next()) {
+        m_pLogModel->appendRow({new QStandardItem(sql.value(QStringLiteral("time")).toString()),
+                                new QStandardItem(sql.value(QStringLiteral("message")).toString())});
+    }
+    m_pShown->setText(tr("共显示%1条记录").arg(m_pLogModel->rowCount()));
+}
+
+void LogPage::exportLog()
+{
+    if (m_pLogModel->rowCount() == 0) {
+        emit promptRequested(QMessageBox::Warning, tr("没有数据，请重新查询"));
+        return;
+    }
+    m_pExport->start(RecordExport::Log, QStringLiteral("WarnMessage_%1.csv"), m_pTitle->text(),
+                     m_LogCondition, m_pPaging->count());
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <QWidget>
+
+class DataBaseSql;
+class Job;
+class JobRunner;
+class LatestRows;
+class PagingBar;
+class QComboBox;
+class QDateTime;
+class QLabel;
+class QStandardItemModel;
+class QTableView;
+class RecordExport;
+
+// The log page: alarm, running-state or usage records of a period, newest
+// first, page by page, and their export. It owns the table's model, the
+// paging, the request serials and the condition of the result shown, which
+// paging and the export keep to.
+//
+// Its children come from the window's form; setUp() binds them.
+class LogPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LogPage(QWidget *parent = nullptr);
+    ~LogPage() override;
+
+    void setUp(DataBaseSql *db, JobRunner *jobs);
+    void showPeriod(const QDateTime &start, const QDateTime &end);
+
+    QString periodStart() const;
+    QString periodEnd() const;
+    // The `class` value of the records of the kind chosen.
+    int logClass() const;
+    bool isQueryRunning() const { return !m_pCountJob.isNull(); }
+
+    // Counts the records of the kind and period, then shows their first page.
+    void startLogQuery(int logType, QString start, QString end);
+    void turnPage(const QString &buttonName);
+    void exportLog();
+
+signals:
+    void promptRequested(QMessageBox::Icon icon, const QString &text);
+
+private slots:
+    void onResultCountlog(int nCount);
+    void onUpdateTableViewShowlog(QSqlQuery sql);
+
+private:
+    void bindChildren();
+    void showResult(const QVariantMap &condition, const QString &start, const QString &end);
+    void requestLogPage(int offset, int size);
+    void fillLogTable(QSqlQuery sql);
+
+    DataBaseSql *m_pDB = nullptr;
+    JobRunner *m_pJobs = nullptr;
+    QStandardItemModel *m_pLogModel = nullptr;
+    PagingBar *m_pPaging = nullptr;
+    LatestRows *m_pPages = nullptr;
+    RecordExport *m_pExport = nullptr;
+    QPointer<Job> m_pCountJob;
+    // The count of the query under way, shown once the query has ended.
+    int m_nCounted = 0;
+    // Query-condition map of the query whose results are shown.
+    QVariantMap m_LogCondition;
+
+    QLabel *m_pStart = nullptr;
+    QLabel *m_pEnd = nullptr;
+    QComboBox *m_pKindBox = nullptr;
+    QLabel *m_pTitle = nullptr;
+    QTableView *m_pView = nullptr;
+    QLabel *m_pShown = nullptr;
+};

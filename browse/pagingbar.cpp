@@ -1,0 +1,90 @@
+#include "browse/pagingbar.h"
+
+#include "browse/paging.h"
+
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int DefaultPageSize = 50;
+constexpr int FallbackPageSize = 10;
+constexpr int LargestPageSize = 9999;
+
+} // namespace
+
+PagingBar::PagingBar(QLineEdit *sizeBox, QPushButton *previous, QPushButton *next,
+                     QLabel *indicator, QObject *parent)
+    : QObject(parent)
+    , m_pSizeBox(sizeBox)
+    , m_pPrevious(previous)
+    , m_pNext(next)
+    , m_pIndicator(indicator)
+{
+    m_pSizeBox->setText(QString::number(DefaultPageSize));
+    m_pSizeBox->setValidator(new QIntValidator(1, LargestPageSize, m_pSizeBox));
+    showIndicator(DefaultPageSize);
+}
+
+int PagingBar::pageSize() const
+{
+    const int size = m_pSizeBox->text().toInt(nullptr, 10);
+    if (size >= 1)
+        return size;
+    m_pSizeBox->setText(QString::number(FallbackPageSize));
+    return FallbackPageSize;
+}
+
+void PagingBar::startResult(int count)
+{
+    m_nOffset = 0;
+    m_nCount = qMax(0, count);
+    m_pNext->setEnabled(true);
+    showIndicator(pageSize());
+}
+
+void PagingBar::clear()
+{
+    m_nOffset = 0;
+    m_nCount = 0;
+}
+
+void PagingBar::turnBy(const QString &buttonName)
+{
+    if (buttonName == m_pPrevious->objectName())
+        turn(false);
+    else if (buttonName == m_pNext->objectName())
+        turn(true);
+}
+
+void PagingBar::turn(bool forward)
+{
+    if (forward ? m_nOffset >= m_nCount : m_nOffset <= 0)
+        return;
+    const int size = pageSize();
+    const int before = m_nOffset;
+    // After the last page the offset stays at its start.
+    if (forward)
+        Paging::stepNext(m_nOffset, m_nCount, size);
+    else
+        Paging::stepPrevious(m_nOffset, size);
+    if (m_nOffset != before)
+        emit pageRequested(m_nOffset, size);
+    showIndicator(size);
+    if (forward) {
+        if (Paging::isLastPage(m_nOffset, m_nCount, size))
+            m_pNext->setEnabled(false);
+        m_pPrevious->setEnabled(true);
+    } else {
+        m_pPrevious->setEnabled(m_nOffset > 0);
+        m_pNext->setEnabled(true);
+    }
+}
+
+void PagingBar::showIndicator(int size)
+{
+    const int page = m_nCount > 0 ? Paging::pageNumber(m_nOffset, size) : 0;
+    m_pIndicator->setText(tr("第%1页 共%2页").arg(page).arg(Paging::pageCount(m_nCount, size)));
+}

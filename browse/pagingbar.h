@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The paging controls of a page: the page-size box, Previous and Next, and
+// the indicator "第N页 共M页", with the offset and record count behind them.
+//
+// Pages stay aligned to the page size (see Paging), so the page shown and
+// the indicator always agree.
+class PagingBar : public QObject
+{
+    Q_OBJECT
+public:
+    PagingBar(QLineEdit *sizeBox, QPushButton *previous, QPushButton *next, QLabel *indicator,
+              QObject *parent);
+
+    int offset() const { return m_nOffset; }
+    int count() const { return m_nCount; }
+    // Rows per page from the size box; an empty or invalid box is set to 10.
+    int pageSize() const;
+
+    // A new result of `count` records, shown from its first page.
+    void startResult(int count);
+    // Forgets the result shown: the first page of no records.
+    void clear();
+    // Steps one page back or on, announcing the page now current.
+    void turn(bool forward);
+    // Turns back or on when `buttonName` is Previous's or Next's name.
+    void turnBy(const QString &buttonName);
+
+signals:
+    void pageRequested(int offset, int size);
+
+private:
+    void showIndicator(int size);
+
+    QLineEdit *m_pSizeBox = nullptr;
+    QPushButton *m_pPrevious = nullptr;
+    QPushButton *m_pNext = nullptr;
+    QLabel *m_pIndicator = nullptr;
+    int m_nOffset = 0;
+    int m_nCount = 0;
+};

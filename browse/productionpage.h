@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <QWidget>
+
+class DataBaseSql;
+class Job;
+class JobRunner;
+class LatestRows;
+class PagingBar;
+class QComboBox;
+class QDateTime;
+class QLabel;
+class QStandardItemModel;
+class QTableView;
+class RecordExport;
+
+// The production page: the records of a period, shift and model in a paged
+// table with a thumbnail each, the picture of a chosen record, and their
+// export. It owns the table's model, the paging, the request serials and the
+// filter of the result shown, which paging and the export keep to.
+//
+// Its children come from the window's form; setUp() binds them.
+class ProductionPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProductionPage(QWidget *parent = nullptr);
+    ~ProductionPage() override;
+
+    void setUp(DataBaseSql *db, JobRunner *jobs);
+    void setShifts(const QStringList &names);
+    void setModelList(const QStringList &names);
+    void showPeriod(const QDateTime &start, const QDateTime &end);
+
+    QString shift() const;
+    QString periodStart() const;
+    QString periodEnd() const;
+    // The model filter: a model name, or "*" for all.
+    QString historyModel() const;
+    bool isQueryRunning() const { return !m_pQueryJob.isNull(); }
+
+    // The production worker's request for the first page of a query; `job`
+    // ends when its answer is shown.
+    QVariantMap startQuery(const QString &start, const QString &end, const QString &model,
+                           Job *job);
+    // The worker's answer to the request of startQuery().
+    void showQueryResult(const QVariantMap &result, QSqlQuery rows);
+    void turnPage(const QString &buttonName);
+    // Shows the picture of the record in `row` of the table.
+    void lookUpPicture(int row);
+    void exportHistory();
+
+signals:
+    void promptRequested(QMessageBox::Icon icon, const QString &text);
+
+private slots:
+    void onUpdateTableViewShow(QSqlQuery sql);
+    void onSlowPixmap(QSqlQuery sql);
+
+private:
+    void bindChildren();
+    void prepareHistoryView();
+    void fillHistoryTable(QSqlQuery sql);
+    void showHistoryTitle(const QString &start, const QString &end);
+    void requestHistoryPage(int offset, int size);
+
+    DataBaseSql *m_pDB = nullptr;
+    QStandardItemModel *m_pModel = nullptr;
+    PagingBar *m_pPaging = nullptr;
+    LatestRows *m_pPages = nullptr;
+    LatestRows *m_pPictures = nullptr;
+    RecordExport *m_pExport = nullptr;
+    QPointer<Job> m_pQueryJob;
+    // Query-condition map of the query whose results are shown.
+    QVariantMap m_HistoryCondition;
+
+    QLabel *m_pStart = nullptr;
+    QLabel *m_pEnd = nullptr;
+    QComboBox *m_pModelBox = nullptr;
+    QComboBox *m_pShiftBox = nullptr;
+    QLabel *m_pCount = nullptr;
+    QLabel *m_pTitle = nullptr;
+    QTableView *m_pView = nullptr;
+    QLabel *m_pPicture = nullptr;
+    QLabel *m_pShown = nullptr;
+};

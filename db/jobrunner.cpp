@@ -1,0 +1,135 @@
+#include "db/jobrunner.h"
+
+#include "db/databasesql.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+Q_LOGGING_CATEGORY(jobsLog, "rimscan.jobs", QtWarningMsg)
+
+// A worker thread is given this long to quit by itself at shutdown.
+constexpr unsigned long WorkerQuitMs = 50;
+// While a thread has not ended, its statement is interrupted this often.
+constexpr unsigned long InterruptEveryMs = 20;
+
+} // namespace
+
+JobRunner::JobRunner(DataBaseSql *db, QObject *parent)
+    : QObject(parent)
+    , m_pDB(db)
+{
+}
+
+JobRunner::~JobRunner()
+{
+    stopThreads();
+}
+
+Job *JobRunner::startThread(QThread *thread, const QString &name, const QString &text,
+                            bool waited)
+{
+    const QPointer<QThread> body(thread);
+    Job *job = adopt(new Job(name, text, waited, [body] {
+        if (body)
+            body->requestInterruption();
+    }, this));
+    m_JobThreads.removeAll(nullptr);
+    m_JobThreads.append(body);
+    connect(thread, &QThread::finished, job, [job] {
+        job->finish(job->isCancelRequested() ? Job::Outcome::Cancelled : Job::Outcome::Done);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::InheritPriority);
+    return job;
+}
+
+Job *JobRunner::track(const QString &name, const QString &text, std::function<void()> cancel)
+{
+    return adopt(new Job(name, text, true, std::move(cancel), this));
+}
+
+Job *JobRunner::adopt(Job *job)
+{
+    m_RunningJobs.append(job);
+    connect(job, &Job::ended, this, [this, job](Job::Outcome outcome) {
+        m_RunningJobs.removeOne(job);
+        qCDebug(jobsLog) << "ended:" << job->name() << outcome;
+        emit jobEnded(job, outcome);
+        job->deleteLater();
+    });
+    qCDebug(jobsLog) << "started:" << job->name();
+    emit jobStarted(job);
+    return job;
+}
+
+void JobRunner::addWorkerThread(QThread *thread, const QString &name)
+{
+    m_WorkerThreads.append({thread, name});
+}
+
+bool JobRunner::hasWaitedJobs() const
+{
+    return std::any_of(m_RunningJobs.cbegin(), m_RunningJobs.cend(),
+                       [](const Job *job) { return job->isWaited(); });
+}
+
+void JobRunner::cancelAllAndWait()
+{
+    if (m_RunningJobs.isEmpty())
+        return;
+    QEventLoop loop;
+    connect(this, &JobRunner::jobEnded, &loop, [this, &loop] {
+        if (m_RunningJobs.isEmpty())
+            loop.quit();
+    });
+    for (Job *job : QList<Job *>(m_RunningJobs))
+        job->cancel();
+    if (!m_RunningJobs.isEmpty())
+        loop.exec();
+}
+
+void JobRunner::stopThreads()
+{
+    // Jobs end as cancelled, so no answer that still arrives starts another.
+    for (Job *job : QList<Job *>(m_RunningJobs))
+        job->cancel();
+    for (const auto &[thread, name] : qAsConst(m_WorkerThreads)) {
+        if (!thread->isRunning())
+            continue;
+        qDebug().noquote() << QStringLiteral("delete %1").arg(name);
+        thread->quit();
+        thread->wait(WorkerQuitMs);
+        qDebug().noquote() << QStringLiteral("delete %1 end").arg(name);
+    }
+
+    // A thread must never be destroyed while it runs: whatever is still busy
+    // after the short wait is asked to stop, and its statement interrupted,
+    // until it ends.
+    QList<QThread *> running;
+    for (const auto &worker : qAsConst(m_WorkerThreads))
+        running << worker.first;
+    for (const QPointer<QThread> &job : qAsConst(m_JobThreads)) {
+        if (job)
+            running << job.data();
+    }
+    for (QThread *thread : qAsConst(running))
+        thread->requestInterruption();
+    for (QThread *thread : qAsConst(running)) {
+        while (!thread->wait(InterruptEveryMs))
+            m_pDB->interruptAll();
+    }
+    // Answers already on their way still reach their receivers, which own
+    // what they carry (the statistics map), and end their jobs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    // The event loop that would run their deleteLater may have ended already.
+    qDeleteAll(m_JobThreads);
+    m_JobThreads.clear();
+    m_WorkerThreads.clear();
+}

@@ -1,0 +1,157 @@
+#include "stats/statisticspage.h"
+
+#include "db/databasesql.h"
+#include "db/job.h"
+#include "db/timetext.h"
+#include "export/csvwriter.h"
+#include "export/exportpath.h"
+#include "stats/qreportwidget.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString ExportUser = QStringLiteral("username");
+
+} // namespace
+
+StatisticsPage::StatisticsPage(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+StatisticsPage::~StatisticsPage() = default;
+
+void StatisticsPage::setUp(DataBaseSql *db)
+{
+    m_pDB = db;
+    m_pStart = findChild<QLabel *>(QStringLiteral("label_Time1_Count"));
+    m_pEnd = findChild<QLabel *>(QStringLiteral("label_Time2_Count"));
+    m_pShiftBox = findChild<QComboBox *>(QStringLiteral("comboBox_Banci_Calculate"));
+
+    // The report sits in the page's scroll area, with room beside it.
+    auto *layout = new QGridLayout;
+    m_pReportWidget = new QReportWidget(QString(), nullptr);
+    layout->addWidget(m_pReportWidget, 0, 0);
+    layout->addLayout(new QVBoxLayout, 0, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *container = new QWidget;
+    container->setLayout(layout);
+    findChild<QScrollArea *>(QStringLiteral("scrollArea"))->setWidget(container);
+    m_pReportWidget->Clear();
+}
+
+void StatisticsPage::setShifts(const QStringList &names)
+{
+    m_pShiftBox->clear();
+    m_pShiftBox->addItem(tr("全天"));
+    m_pShiftBox->addItems(names);
+}
+
+void StatisticsPage::showPeriod(const QDateTime &start, const QDateTime &end)
+{
+    m_pStart->setText(TimeText::of(start));
+    m_pEnd->setText(TimeText::of(end));
+}
+
+QString StatisticsPage::shift() const
+{
+    return m_pShiftBox->currentText();
+}
+
+QString StatisticsPage::periodStart() const
+{
+    return m_pStart->text();
+}
+
+QString StatisticsPage::periodEnd() const
+{
+    return m_pEnd->text();
+}
+
+QVariantMap StatisticsPage::startCountQuery(const QString &time1, const QString &time2, Job *job)
+{
+    m_pCountJob = job;
+    m_strCountingStart = time1;
+    m_strCountingEnd = time2;
+    QVariantMap condition{{QStringLiteral("Type"), 4},
+                          {QStringLiteral("time1"), time1},
+                          {QStringLiteral("time2"), time2},
+                          {QStringLiteral("CheckType"), QStringLiteral("Count")}};
+    const QString modelSql = m_pDB->buildQuerySql(condition);
+    condition.insert(QStringLiteral("Count"), 1);
+    return {{QStringLiteral("SqlCount"), m_pDB->buildQuerySql(condition)},
+            {QStringLiteral("SqlCheck"), modelSql}};
+}
+
+void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> *p)
+{
+    const std::unique_ptr<const QMap<QString, int>> counts(p);
+    Job *job = m_pCountJob;
+    m_pCountJob.clear();
+    // A cancelled run shows nothing: the counts before it stay.
+    if (job && job->isCancelRequested()) {
+        job->finish(Job::Outcome::Cancelled);
+        return;
+    }
+    m_pReportWidget->Clear();
+    m_pReportWidget->SetTitle(tr("统计结果 "));
+    m_CountMap.clear();
+    if (counts) {
+        m_CountMap = *counts;
+        m_strCountedStart = m_strCountingStart;
+        m_strCountedEnd = m_strCountingEnd;
+        m_pReportWidget->SetData(m_CountMap);
+        if (!counts->contains(QStringLiteral("NG")))
+            m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
+        m_pReportWidget->AddItem(tr("总数"), result.toInt(), true);
+        m_pReportWidget->UpdateView();
+    }
+    if (job)
+        job->finish(Job::Outcome::Done);
+}
+
+void StatisticsPage::exportCount()
+{
+    if (m_CountMap.isEmpty()) {
+        emit promptRequested(QMessageBox::Warning, tr("没有数据，请重新查询"));
+        return;
+    }
+    const QString path = ExportPath::ask(QStringLiteral("Data_%1.csv"));
+    if (path.isEmpty())
+        return;
+    // A file that could not be written completely is reported, never announced as done.
+    if (writeCountCsv(path))
+        emit promptRequested(QMessageBox::Information, tr("数据导出完成"));
+    else
+        emit promptRequested(QMessageBox::Warning, tr("数据导出失败"));
+}
+
+bool StatisticsPage::writeCountCsv(const QString &path) const
+{
+    CsvWriter writer(path, CsvWriter::Mode::Append);
+    if (!writer.open())
+        return false;
+    // The bounds are those of the run counted, each with its own time of day.
+    writer.writeRow({tr("从%1到%2统计的数据如下").arg(m_strCountedStart, m_strCountedEnd)});
+    writer.writeRow({tr("序号"), tr("型号"), tr("数量")});
+    int number = 0;
+    int sum = 0;
+    for (auto it = m_CountMap.cbegin(); it != m_CountMap.cend(); ++it) {
+        writer.writeRow({QString::number(++number), it.key(), QString::number(it.value()),
+                         QString()});
+        sum += it.value();
+    }
+    if (!m_CountMap.contains(QStringLiteral("NG")))
+        writer.writeRow({QString::number(++number), QStringLiteral("NG"), QStringLiteral("0")});
+    writer.writeRow({QString::number(++number), tr("总数"), QString::number(sum)});
+    writer.writeTimeStamp(tr("时间:"));
+    writer.writeRow({tr("用户:"), ExportUser, QString()});
+    return writer.commit();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QMap>
+#include <QMessageBox>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+class DataBaseSql;
+class Job;
+class QComboBox;
+class QDateTime;
+class QLabel;
+class QReportWidget;
+
+// The statistics page: a period's production counted per model, with the
+// total, and their export. It owns the counts shown and the period they
+// were counted for.
+//
+// Its children come from the window's form; setUp() binds them.
+class StatisticsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StatisticsPage(QWidget *parent = nullptr);
+    ~StatisticsPage() override;
+
+    void setUp(DataBaseSql *db);
+    void setShifts(const QStringList &names);
+    void showPeriod(const QDateTime &start, const QDateTime &end);
+
+    QString shift() const;
+    QString periodStart() const;
+    QString periodEnd() const;
+    bool isCounting() const { return !m_pCountJob.isNull(); }
+
+    // The statistics worker's request for the counts of a period; `job`
+    // ends when its answer is shown.
+    QVariantMap startCountQuery(const QString &time1, const QString &time2, Job *job);
+    // The worker's answer: the total and the counts per model, which this
+    // page takes over.
+    void showCounts(const QString &result, const QMap<QString, int> *p);
+    void exportCount();
+    // Appends the counts shown to the CSV file at `path`; false when the
+    // file could not be written, which then stays as it was.
+    bool writeCountCsv(const QString &path) const;
+
+signals:
+    void promptRequested(QMessageBox::Icon icon, const QString &text);
+
+private:
+    DataBaseSql *m_pDB = nullptr;
+    QReportWidget *m_pReportWidget = nullptr;
+    QPointer<Job> m_pCountJob;
+    QMap<QString, int> m_CountMap;
+    // Period of the run whose counts are shown, as the labels showed it.
+    QString m_strCountedStart;
+    QString m_strCountedEnd;
+    QString m_strCountingStart;
+    QString m_strCountingEnd;
+
+    QLabel *m_pStart = nullptr;
+    QLabel *m_pEnd = nullptr;
+    QComboBox *m_pShiftBox = nullptr;
+};
