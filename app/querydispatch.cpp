@@ -10,6 +10,7 @@
 #include "stats/statisticspage.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 void zrReport::onCheckButton()
 {
@@ -28,11 +29,14 @@ void zrReport::onCheckButton()
         statisticsPage()->exportCount();
 }
 
-bool zrReport::claimQuery(bool busy)
+bool zrReport::claimQuery(bool &busy, bool running)
 {
-    if (busy)
+    if (busy || running) {
         showPrompt(QMessageBox::Information, tr("提示"), tr("正在查询数据，请稍后"), 0);
-    return !busy;
+        return false;
+    }
+    busy = true;
+    return true;
 }
 
 bool zrReport::checkPeriod(const QDateTime &start, const QDateTime &end, const QString &shift,
@@ -54,8 +58,9 @@ bool zrReport::checkPeriod(const QDateTime &start, const QDateTime &end, const Q
 void zrReport::queryHistory()
 {
     ProductionPage *page = productionPage();
-    if (!claimQuery(page->isQueryRunning()))
+    if (!claimQuery(m_bHistoryBusy, page->isQueryRunning()))
         return;
+    const auto release = qScopeGuard([this] { m_bHistoryBusy = false; });
     if (!checkPeriod(m_HistoryStart, m_HistoryEnd, page->shift(),
                      tr("您选择的日期不合理，请您重新选择一下当前查询的日期，再查询")))
         return;
@@ -81,8 +86,9 @@ void zrReport::handleResultsHistory(QVariantMap Mapstr, QSqlQuery sql)
 void zrReport::queryLog()
 {
     LogPage *page = logPage();
-    if (!claimQuery(page->isQueryRunning()))
+    if (!claimQuery(m_bLogBusy, page->isQueryRunning()))
         return;
+    const auto release = qScopeGuard([this] { m_bLogBusy = false; });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     page->startLogQuery(page->logClass(), page->periodStart(), page->periodEnd());
     QApplication::restoreOverrideCursor();
@@ -91,8 +97,9 @@ void zrReport::queryLog()
 void zrReport::queryCount()
 {
     StatisticsPage *page = statisticsPage();
-    if (!claimQuery(page->isCounting()))
+    if (!claimQuery(m_bCountBusy, page->isCounting()))
         return;
+    const auto release = qScopeGuard([this] { m_bCountBusy = false; });
     if (!checkPeriod(m_CountStart, m_CountEnd, page->shift(),
                      tr("您选择的日期不合理，请您重新起始日期，再查询")))
         return;

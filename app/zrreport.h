@@ -108,8 +108,9 @@ private:
     void queryHistory();
     void queryLog();
     void queryCount();
-    // False, after telling the operator, while the page's query runs.
-    bool claimQuery(bool busy);
+    // Sets a query's busy flag; false, after telling the operator, while the
+    // flag is set or the page's query still runs.
+    bool claimQuery(bool &busy, bool running);
     // Shows why a period does not fit the chosen shift and returns false.
     bool checkPeriod(const QDateTime &start, const QDateTime &end, const QString &shift,
                      const QString &shiftDateMessage);
@@ -129,6 +130,11 @@ private:
     CheckData *m_pCheckData = nullptr;
     WaitingDialog m_WaitingDlg;
     QVector<QTranslator *> m_Translators;
+
+    // --- query dispatch ---
+    bool m_bHistoryBusy = false;
+    bool m_bLogBusy = false;
+    bool m_bCountBusy = false;
 
     // --- periods and shifts ---
     ShiftMap m_ShiftMap;

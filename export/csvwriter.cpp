@@ -1,11 +1,26 @@
 #include "export/csvwriter.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 
+namespace {
+
+// Only a regular file can be replaced by a new one; anything else (a device
+// such as /dev/full, a pipe) is written in place.
+CsvWriter::Mode modeFor(const QString &path, CsvWriter::Mode mode)
+{
+    const QFileInfo target(path);
+    if (mode == CsvWriter::Mode::Replace && target.exists() && !target.isFile())
+        return CsvWriter::Mode::Append;
+    return mode;
+}
+
+} // namespace
+
 CsvWriter::CsvWriter(const QString &path, Mode mode)
-    : m_mode(mode)
+    : m_mode(modeFor(path, mode))
     , m_replacement(path)
     , m_appended(path)
 {

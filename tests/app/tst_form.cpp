@@ -156,7 +156,7 @@ void tst_Form::namedWidgets_data()
     row("menuBar", "QMenuBar", "");
     row("statusBar", "QStatusBar", "");
 
-    row("page_2", "QWidget", "page_2");
+    row("page_2", "ProductionPage", "page_2");
     for (const char *name : { "label_18", "label_17", "label_Time1_History", "label_Time2_History",
                               "label_14", "label_15", "label_16", "label_Number",
                               "label_Tab2_Title", "CheckDlg_label_Pic", "label",
@@ -172,7 +172,7 @@ void tst_Form::namedWidgets_data()
     row("tableView_checkShengchang", "QTableView", "page_2");
     row("LineNumber_checkShengchang", "QLineEdit", "page_2");
 
-    row("page_3", "QWidget", "page_3");
+    row("page_3", "StatisticsPage", "page_3");
     for (const char *name : { "label_22", "label_20", "label_Time1_Count", "label_Time2_Count",
                               "label_21" })
         row(name, "QLabel", "page_3");
@@ -183,7 +183,7 @@ void tst_Form::namedWidgets_data()
     row("scrollArea", "QScrollArea", "page_3");
     row("scrollAreaWidgetContents", "QWidget", "page_3");
 
-    row("page", "QWidget", "page");
+    row("page", "LogPage", "page");
     for (const char *name : { "label_12", "label_13", "label_Time1_warning", "label_Time2_warning",
                               "label_Tab3_Title", "labelTitle_Checkdata_2",
                               "showPage_Label_Checkdata_2", "showNum_Label_Checkdata_2" })

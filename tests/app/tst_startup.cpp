@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QStackedWidget>
 
+#include <memory>
+
 namespace {
 
 QString appFile(const QString &name)
@@ -206,13 +208,15 @@ void tst_Startup::closesWhileStatementsRun()
     const QString endless = QStringLiteral(
         "with recursive c(x) as (select 1 union all select x + 1 from c where x < 2000000000) "
         "select count(*) from c");
-    auto *window = new zrReport;
+    // Deleted on every way out, so a failure here does not abort the tests after it.
+    auto window = std::make_unique<zrReport>();
     emit window->operateHistory({{"SqlCount", endless}, {"SqlCheck", endless}, {"limit", 10}});
     emit window->operateCount({{"SqlCount", endless}, {"SqlCheck", "select model from wftable"}});
-    // The workers report that they are counting just before their statement runs.
+    // The workers report that they are counting just before their statement
+    // runs; the waiting dialog takes up what they say.
     const auto counting = [] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->windowTitle().startsWith(QStringLiteral("正在获取数量")))
+            if (widget->windowTitle().startsWith(QStringLiteral("正在获取数量")))
                 return true;
         }
         return false;
@@ -223,7 +227,7 @@ void tst_Startup::closesWhileStatementsRun()
     const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
     QElapsedTimer timer;
     timer.start();
-    delete window;
+    window.reset();
     const qint64 elapsed = timer.elapsed();
     qInstallMessageHandler(previous);
     QVERIFY2(elapsed < 1500, qPrintable(QString::number(elapsed)));

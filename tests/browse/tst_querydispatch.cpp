@@ -4,6 +4,7 @@
 #include "tests/browse/boundpicker.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/waiting.h"
 
 #include <QtTest>
 #include <QSqlQuery>
@@ -163,7 +164,7 @@ void tst_QueryDispatch::busyQuery_data()
 
 // A query button pressed again while its branch still runs (here inside the
 // date prompt, or while the log query waits for its count) is turned away;
-// once the branch has ended the button works again.
+// once the branch and its job have ended the button works again.
 void tst_QueryDispatch::busyQuery()
 {
     QFETCH(QString, button);
@@ -194,7 +195,9 @@ void tst_QueryDispatch::busyQuery()
         expected << Busy;
     }
     query->click();
+    QVERIFY(waitForWaitedJobs());
     query->click();
+    QVERIFY(waitForWaitedJobs());
     QCOMPARE(texts(answer.seen()), expected);
     for (const ModalAnswer::Seen &box : answer.seen())
         QCOMPARE(box.icon, box.className == QLatin1String("QMessageBox") ? QMessageBox::Information

@@ -6,6 +6,7 @@
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/modalanswer.h"
+#include "tests/support/waiting.h"
 
 #include <QtTest>
 #include <QComboBox>
@@ -96,6 +97,7 @@ struct Pages
         ModalAnswer answer;
         answer.chooseFile(path).accept();
         button(exportButton)->click();
+        waitForWaitedJobs();
         Export result;
         result.prompts = answer.seen().size();
         if (!answer.seen().isEmpty()) {
@@ -160,6 +162,7 @@ void tst_ExportWindow::nothingToExport()
 
     ModalAnswer answer;
     pages.button(button)->click();
+    waitForWaitedJobs();
     QCOMPARE(answer.seen().size(), 1);
     QCOMPARE(answer.seen().at(0).text, QStringLiteral("没有数据，请重新查询"));
     QCOMPARE(answer.seen().at(0).icon, QMessageBox::Warning);
@@ -202,6 +205,7 @@ void tst_ExportWindow::saveDialog()
         static_cast<QDialog *>(modal)->reject();
     });
     pages.button(button)->click();
+    waitForWaitedJobs();
     QCOMPARE(answer.seen().size(), 1);
     QCOMPARE(offered.title, QStringLiteral("Save As"));
     QCOMPARE(offered.fileName, pattern.arg(QDate::currentDate().toString("yyyy_MM_dd")));
@@ -329,6 +333,7 @@ void tst_ExportWindow::statisticsFileAppends()
         // export still appends.
         answer.chooseFile(path).accept().accept();
         pages.button(Statistics)->click();
+        waitForWaitedJobs();
         QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
         QCOMPARE(answer.seen().last().icon, QMessageBox::Information);
     }
@@ -366,6 +371,7 @@ void tst_ExportWindow::failedExportIsReported()
     // An existing target is confirmed first; the last box tells the outcome.
     answer.chooseFile(path).accept().accept();
     pages.button(button)->click();
+    waitForWaitedJobs();
     QCOMPARE(answer.seen().first().className, QStringLiteral("QFileDialog"));
     QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出失败"));
     QCOMPARE(answer.seen().last().icon, QMessageBox::Warning);
