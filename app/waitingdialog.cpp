@@ -101,17 +101,13 @@ void WaitingDialog::showCurrentJob()
     const Job *job = currentJob();
     if (!job)
         return;
-    if (job->isCancelRequested()) {
-        setText(tr("正在取消…"));
-    } else {
-        setText(job->text());
-    }
+    setText(job->isCancelRequested() ? tr("正在取消…") : job->text());
     m_pCancel->setEnabled(job->canCancel() && !job->isCancelRequested());
     if (job->total() > 0) {
         stopWaiting();
         m_pProgressBar->setRange(0, 100);
-        m_pProgressBar->setValue(int(qMin<qint64>(100, job->done() * 100 / job->total())));
         m_pProgressBar->setTextVisible(true);
+        m_pProgressBar->setValue(int(qMin<qint64>(100, job->done() * 100 / job->total())));
     }
 }
 
