@@ -10,6 +10,8 @@ LatestRows::LatestRows(DataBaseSql *db, JobRunner *jobs, const QString &jobName,
     , m_pJobs(jobs)
     , m_strJobName(jobName)
 {
+    // The rows cross from the statement's thread in a queued signal.
+    qRegisterMetaType<QSqlQuery>("QSqlQuery");
 }
 
 void LatestRows::request(const QString &statement)
