@@ -5,8 +5,10 @@
 #include "db/workfordb.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/inifile.h"
+#include "tests/support/largefixture.h"
 #include "tests/support/onestatementcleanup.h"
 #include "tests/support/passrunner.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
 
 #include <QtTest>
@@ -96,15 +98,6 @@ const QStringList ProductionFixture{
     QStringLiteral("2019-02-28 00:00:00"), QStringLiteral("2019-02-28 23:59:59"),
     QStringLiteral("2019-03-01 00:00:00"), QStringLiteral("2019-03-01 12:30:00"),
     QStringLiteral("2019-03-01 23:59:59"), QStringLiteral("2019-03-02 06:00:00")};
-
-// A RAM-backed folder where there is one: the disk's flush stalls hold off
-// any writer, pass or not, and would hide what the pass itself does.
-QString scratchTemplate()
-{
-    const QDir memory(QStringLiteral("/dev/shm"));
-    const QDir base = memory.exists() ? memory : QDir::temp();
-    return base.filePath(QStringLiteral("tst_retention-XXXXXX"));
-}
 
 // A copy of a fixture file cleaned by the one-statement clean-up: the rows
 // the pass must leave, and the longest time one of its statements held the
@@ -216,7 +209,7 @@ private:
 
 void tst_Retention::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>(scratchTemplate());
+    m_folder = std::make_unique<QTemporaryDir>(scratchTemplate(QStringLiteral("tst_retention")));
     QVERIFY(m_folder->isValid());
     m_fixture = std::make_unique<FixtureDb>(m_folder->path());
     QVERIFY(m_fixture->isValid());
@@ -405,19 +398,9 @@ void tst_Retention::runPass(const QString &cutOff, int keep)
     QCOMPARE(runner.done().first().first().toString(), QString());
 }
 
-// Production records and as many log rows of classes 1, 4 and 5 in turn,
-// all of 2019.
 void tst_Retention::fillLargeFixture(int rows)
 {
-    execAll(*m_fixture, {
-        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
-                       "insert into wftable (time, model, pic) select "
-                       "datetime('2019-01-01', '+' || (i % 50000) || ' minutes'), 'M', "
-                       "zeroblob(500) from n").arg(rows - 1),
-        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
-                       "insert into warningtable (class, message, time) select "
-                       "(case i % 3 when 0 then '1' when 1 then '4' else '5' end), 'alarm', "
-                       "datetime('2019-01-01', '+' || i || ' seconds') from n").arg(rows - 1)});
+    execAll(*m_fixture, largeFixtureSql(rows));
 }
 
 // A pass deleting hundreds of thousands of rows holds the station's writes
