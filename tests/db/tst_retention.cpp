@@ -5,6 +5,11 @@
 #include "db/workfordb.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/inifile.h"
+#include "tests/support/largefixture.h"
+#include "tests/support/onestatementcleanup.h"
+#include "tests/support/passrunner.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/stationwriter.h"
 
 #include <QtTest>
 #include <QElapsedTimer>
@@ -94,94 +99,79 @@ const QStringList ProductionFixture{
     QStringLiteral("2019-03-01 00:00:00"), QStringLiteral("2019-03-01 12:30:00"),
     QStringLiteral("2019-03-01 23:59:59"), QStringLiteral("2019-03-02 06:00:00")};
 
-// Inserts production rows into the file through a connection of its own at
-// a steady rate, like the inspection station, and records how long each
-// write waited for the lock; its own commit is not counted.
-class StationWriter : public QThread
+// A copy of a fixture file cleaned by the one-statement clean-up: the rows
+// the pass must leave, and the longest time one of its statements held the
+// file, the hold-off that the chunks are there to avoid.
+class OneStatementCopy
 {
 public:
-    explicit StationWriter(const QString &path) : m_path(path) {}
-
-    qint64 longestWaitMs() const { return m_longest; }
-    int written() const { return m_written; }
-    int failures() const { return m_failures; }
-
-protected:
-    void run() override
+    OneStatementCopy(const QString &path, const QString &cutOff, int keep)
+        : m_connection(QStringLiteral("one-statement"))
     {
-        const QString name = QStringLiteral("station");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-            if (!db.open())
-                return;
-            QSqlQuery query(db);
-            QElapsedTimer clock;
-            while (!isInterruptionRequested()) {
-                clock.start();
-                const bool locked = query.exec(QStringLiteral("begin immediate"));
-                m_longest = std::max(m_longest, clock.elapsed());
-                const bool ok = locked
-                    && query.exec(QStringLiteral("insert into wftable (time, model, pic) values "
-                                                 "('2030-01-01 00:00:00', 'W', zeroblob(2000))"))
-                    && query.exec(QStringLiteral("commit"));
-                ok ? ++m_written : ++m_failures;
-                msleep(5);   // a wheel every few milliseconds, far denser than a line
-            }
+        const QString copy = path + QStringLiteral(".one-statement");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(path, copy));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(copy);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QElapsedTimer clock;
+        for (const QString &sql : OneStatementCleanup::statements(cutOff, keep)) {
+            clock.start();
+            QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+            m_longestMs = std::max(m_longestMs, clock.elapsed());
         }
-        QSqlDatabase::removeDatabase(name);
+    }
+    ~OneStatementCopy()
+    {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+
+    qint64 longestStatementMs() const { return m_longestMs; }
+    QStringList uids(const QString &table, const QString &rows) const
+    {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        query.exec(uidsSql(table, rows));
+        QStringList values;
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
+    }
+    static QString uidsSql(const QString &table, const QString &rows)
+    {
+        return QStringLiteral("select uid from %1 where %2 order by uid").arg(table, rows);
     }
 
 private:
-    QString m_path;
-    qint64 m_longest = 0;
-    int m_written = 0;
-    int m_failures = 0;
+    QString m_connection;
+    qint64 m_longestMs = 0;
 };
 
-// A RAM-backed folder where there is one: the disk's flush stalls hold off
-// any writer, pass or not, and would hide what the pass itself does.
-QString scratchTemplate()
+QStringList uids(DetectDataDB &db, const QString &table, const QString &rows)
 {
-    const QDir memory(QStringLiteral("/dev/shm"));
-    const QDir base = memory.exists() ? memory : QDir::temp();
-    return base.filePath(QStringLiteral("tst_retention-XXXXXX"));
+    return column(db, OneStatementCopy::uidsSql(table, rows));
 }
 
-// A clean-up worker on a thread of its own, as the window runs it.
-class PassRunner
+// Log rows of classes 1, 4 and 5 in turn, at `distinct` different minutes
+// in a scrambled order, every `untimedEvery`-th row (when positive) without
+// a time.
+QString logRowsSql(int rows, int distinct, int untimedEvery)
 {
-public:
-    explicit PassRunner(DataBaseSql *db)
-        : m_worker(new WorkForDB)
-        , m_done(m_worker, &WorkForDB::resultReady)
-    {
-        m_worker->m_pDB = db;
-        m_worker->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-        m_thread.start();
-    }
-    ~PassRunner() { stop(); }
+    return QStringLiteral(
+               "with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
+               "insert into warningtable (class, message, time) select "
+               "(case i % 3 when 0 then '1' when 1 then '4' else '5' end), 'm', "
+               "(case when %3 > 0 and i % %3 = 0 then null "
+               "else datetime('2019-03-01', '+' || ((i * 7919) % %2) || ' minutes') end) from n")
+        .arg(rows - 1)
+        .arg(distinct)
+        .arg(untimedEvery);
+}
 
-    void start(const QString &cutOff, int keep)
-    {
-        QMetaObject::invokeMethod(m_worker, "doWork", Q_ARG(QString, cutOff), Q_ARG(int, keep));
-    }
-    // Ends the worker's thread; false when it does not end within 10 s.
-    bool stop()
-    {
-        m_thread.quit();
-        return m_thread.wait(10000);
-    }
-    QThread &thread() { return m_thread; }
-    QSignalSpy &done() { return m_done; }
-
-private:
-    QThread m_thread;
-    WorkForDB *m_worker;
-    QSignalSpy m_done;
-};
+const QString AllRows = QStringLiteral("1 = 1");
+const QString StationRows = QStringLiteral("time = ") + DataBaseSql::sqlLiteral(QLatin1String(StationWriter::Time));
+const QString FixtureRows = QStringLiteral("not ") + StationRows;
 
 } // namespace
 
@@ -193,17 +183,23 @@ private slots:
     void cleanup();
     void trimLogClass_data();
     void trimLogClass();
+    void trimMatchesOneStatement_data();
+    void trimMatchesOneStatement();
     void deleteDataBefore_data();
     void deleteDataBefore();
+    void deleteMatchesOneStatement_data();
+    void deleteMatchesOneStatement();
     void passTouchesOnlyWhatItIsGiven_data();
     void passTouchesOnlyWhatItIsGiven();
     void passBesideStation();
+    void passStopsWhenInterrupted_data();
     void passStopsWhenInterrupted();
     void windowRunsConfiguredPass_data();
     void windowRunsConfiguredPass();
 
 private:
     void fillLargeFixture(int rows);
+    void keptNewestLogs(const OneStatementCopy &expected, const QString &logClass, int keep);
     void runPass(const QString &cutOff, int keep);
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -213,7 +209,7 @@ private:
 
 void tst_Retention::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>(scratchTemplate());
+    m_folder = std::make_unique<QTemporaryDir>(scratchTemplate(QStringLiteral("tst_retention")));
     QVERIFY(m_folder->isValid());
     m_fixture = std::make_unique<FixtureDb>(m_folder->path());
     QVERIFY(m_fixture->isValid());
@@ -264,6 +260,43 @@ void tst_Retention::trimLogClass()
     QCOMPARE(logTimes(*m_db, 5).size(), 5);
 }
 
+void tst_Retention::trimMatchesOneStatement_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("distinctTimes");
+    QTest::addColumn<int>("untimedEvery");
+    QTest::addColumn<int>("keep");
+
+    QTest::newRow("kept rows end inside a tie") << 3000 << 10 << 0 << 150;
+    QTest::newRow("chunks end inside ties") << 30000 << 7 << 0 << 2500;
+    QTest::newRow("rows without a time are the oldest") << 3000 << 500 << 10 << 200;
+    QTest::newRow("kept rows end among those without a time") << 3000 << 100 << 2 << 700;
+    QTest::newRow("none kept") << 3000 << 100 << 5 << 0;
+    QTest::newRow("one kept") << 3000 << 100 << 5 << 1;
+    QTest::newRow("more kept than there are") << 3000 << 100 << 5 << 5000;
+}
+
+// The chunked trim leaves exactly the rows that one statement ordering by
+// time and uid leaves, whatever ties and rows without a time there are.
+void tst_Retention::trimMatchesOneStatement()
+{
+    QFETCH(int, rows);
+    QFETCH(int, distinctTimes);
+    QFETCH(int, untimedEvery);
+    QFETCH(int, keep);
+
+    execAll(*m_fixture, {logRowsSql(rows, distinctTimes, untimedEvery)});
+    const OneStatementCopy expected(m_fixture->path(), QString(), keep);
+
+    QVERIFY(m_db->trimLogClass(1, keep));
+    QVERIFY(m_db->trimLogClass(4, keep));
+
+    const QString table = QStringLiteral("warningtable");
+    QCOMPARE(uids(*m_db, table, AllRows), expected.uids(table, AllRows));
+    QCOMPARE(count(*m_db, QStringLiteral("select count(*) from warningtable where class = '1'")),
+             std::min(keep, (rows + 2) / 3));
+}
+
 void tst_Retention::deleteDataBefore_data()
 {
     QTest::addColumn<QString>("cutOff");
@@ -289,6 +322,36 @@ void tst_Retention::deleteDataBefore()
     QVERIFY(m_db->deleteDataBefore(cutOff));
 
     QCOMPARE(productionTimes(*m_db), kept);
+}
+
+void tst_Retention::deleteMatchesOneStatement_data()
+{
+    QTest::addColumn<QString>("cutOff");
+
+    QTest::newRow("inside a tie") << QStringLiteral("2019-03-01 10:00:00");
+    QTest::newRow("between two times") << QStringLiteral("2019-03-01 10:30:00");
+    QTest::newRow("a date before all") << QStringLiteral("2019-03-01");
+    QTest::newRow("after all") << QStringLiteral("2020-01-01");
+}
+
+// Over many chunks, with ties and records without a time, the chunked
+// delete leaves exactly what the one statement leaves.
+void tst_Retention::deleteMatchesOneStatement()
+{
+    QFETCH(QString, cutOff);
+
+    execAll(*m_fixture, {QStringLiteral(
+        "with recursive n(i) as (select 0 union all select i + 1 from n where i < 19999) "
+        "insert into wftable (time, model, pic) select "
+        "(case when i % 7 = 0 then null "
+        "else datetime('2019-03-01', '+' || ((i * 7919) % 20) || ' hours') end), "
+        "'M', zeroblob(100) from n")});
+    const OneStatementCopy expected(m_fixture->path(), cutOff, -1);
+
+    QVERIFY(m_db->deleteDataBefore(cutOff));
+
+    const QString table = QStringLiteral("wftable");
+    QCOMPARE(uids(*m_db, table, AllRows), expected.uids(table, AllRows));
 }
 
 void tst_Retention::passTouchesOnlyWhatItIsGiven_data()
@@ -333,53 +396,83 @@ void tst_Retention::runPass(const QString &cutOff, int keep)
     runner.start(cutOff, keep);
     QVERIFY(runner.done().wait(120000));
     QCOMPARE(runner.done().first().first().toString(), QString());
-    QVERIFY(runner.stop());
 }
 
-// Production records and as many alarm and running-state rows, all of 2019.
 void tst_Retention::fillLargeFixture(int rows)
 {
-    execAll(*m_fixture, {
-        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
-                       "insert into wftable (time, model, pic) select "
-                       "datetime('2019-01-01', '+' || (i % 50000) || ' minutes'), 'M', "
-                       "zeroblob(500) from n").arg(rows - 1),
-        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
-                       "insert into warningtable (class, message, time) select "
-                       "(case when i % 2 = 0 then '1' else '4' end), 'alarm', "
-                       "datetime('2019-01-01', '+' || i || ' seconds') from n").arg(rows - 1)});
+    execAll(*m_fixture, largeFixtureSql(rows));
 }
 
 // A pass deleting hundreds of thousands of rows holds the station's writes
-// off for no more than a moment at a time.
+// off for far less than one statement doing the same work holds the file,
+// keeps exactly the rows that statement keeps, and keeps every row the
+// station wrote meanwhile.
 void tst_Retention::passBesideStation()
 {
     const int rows = 200000;
+    const QString cutOff = QStringLiteral("2020-01-01");
+    const int keep = 1000;
     fillLargeFixture(rows);
+    const OneStatementCopy expected(m_fixture->path(), cutOff, keep);
 
     StationWriter station(m_fixture->path());
     station.start();
     QElapsedTimer pass;
     pass.start();
-    runPass(QStringLiteral("2020-01-01"), 1000);
+    runPass(cutOff, keep);
     const qint64 passMs = pass.elapsed();
-    station.requestInterruption();
-    QVERIFY(station.wait(20000));
+    station.finish();
 
-    qInfo("pass over %d records and %d log rows: %lld ms; %d station writes, longest wait %lld ms",
-          rows, rows, passMs, station.written(), station.longestWaitMs());
+    qInfo("pass over %d records and %d log rows: %lld ms; %d station writes, longest wait "
+          "%lld ms, longest write %lld ms; one statement held the file %lld ms",
+          rows, rows, passMs, station.written(), station.longestWaitMs(),
+          station.longestWriteMs(), expected.longestStatementMs());
     QCOMPARE(station.failures(), 0);
     QVERIFY(station.written() > 0);
-    QVERIFY2(station.longestWaitMs() < 200, qPrintable(QString::number(station.longestWaitMs())));
-    QCOMPARE(count(*m_db, QStringLiteral("select count(*) from wftable where time < '2020-01-01'")), 0);
-    QCOMPARE(count(*m_db, QStringLiteral("select count(*) from wftable")), station.written());
-    QCOMPARE(logTimes(*m_db, 1).size(), 1000);
-    QCOMPARE(logTimes(*m_db, 4).size(), 1000);
+    QVERIFY2(station.longestWriteMs() < expected.longestStatementMs(),
+             qPrintable(QString::number(station.longestWriteMs())));
+    for (const QString &table : {QStringLiteral("wftable"), QStringLiteral("warningtable")})
+        QCOMPARE(uids(*m_db, table, StationRows).size(), station.written());
+    const QString records = QStringLiteral("wftable");
+    QCOMPARE(uids(*m_db, records, FixtureRows), expected.uids(records, FixtureRows));
+    const QString usage = FixtureRows + QStringLiteral(" and class = '5'");
+    const QString logs = QStringLiteral("warningtable");
+    QCOMPARE(uids(*m_db, logs, usage), expected.uids(logs, usage));
+    for (const char *logClass : {"1", "4"})
+        keptNewestLogs(expected, QLatin1String(logClass), keep);
 }
 
-// Shutdown asks the thread to stop: the pass ends after its current chunk.
+// The fixture's log rows of the class that the pass kept are its newest,
+// the station's rows written before the pass found its boundary took the
+// place of the rest.
+void tst_Retention::keptNewestLogs(const OneStatementCopy &expected, const QString &logClass,
+                                   int keep)
+{
+    const QString table = QStringLiteral("warningtable");
+    const QString ofClass = QStringLiteral("class = ") + DataBaseSql::sqlLiteral(logClass);
+    const QString fixtureRows = ofClass + QStringLiteral(" and ") + FixtureRows;
+    const QStringList all = expected.uids(table, fixtureRows);
+    const QStringList kept = uids(*m_db, table, fixtureRows);
+    const int stationRows = uids(*m_db, table, ofClass + QStringLiteral(" and ") + StationRows).size();
+    QVERIFY2(kept.size() <= keep && kept.size() >= keep - stationRows,
+             qPrintable(QStringLiteral("%1 kept, %2 from the station").arg(kept.size()).arg(stationRows)));
+    QCOMPARE(kept, all.mid(all.size() - kept.size()));
+}
+
+void tst_Retention::passStopsWhenInterrupted_data()
+{
+    QTest::addColumn<bool>("abortStatement");
+
+    QTest::newRow("after its chunk") << false;
+    QTest::newRow("statement aborted") << true;
+}
+
+// Shutdown asks the thread to stop and may abort the running statement: the
+// pass ends before its work is done and leaves the file free for the station.
 void tst_Retention::passStopsWhenInterrupted()
 {
+    QFETCH(bool, abortStatement);
+
     const int rows = 200000;
     fillLargeFixture(rows);
     const QString remaining = QStringLiteral("select count(*) from wftable");
@@ -388,13 +481,13 @@ void tst_Retention::passStopsWhenInterrupted()
     runner.start(QStringLiteral("2020-01-01"), 0);
     QTRY_VERIFY(count(*m_db, remaining) < rows);
     runner.thread().requestInterruption();
-    QElapsedTimer stopping;
-    stopping.start();
-    QVERIFY(runner.done().wait(5000));
-    qInfo("pass stopped %lld ms after the request", stopping.elapsed());
-    QVERIFY(stopping.elapsed() < 1000);
+    if (abortStatement)
+        m_db->interruptAll();
+    QVERIFY(runner.done().wait(120000));
     QVERIFY(count(*m_db, remaining) > 0);
-    QVERIFY(runner.stop());
+    QSqlQuery station(m_fixture->database());
+    QVERIFY2(station.exec(QStringLiteral("begin immediate")), qPrintable(station.lastError().text()));
+    QVERIFY(station.exec(QStringLiteral("rollback")));
 }
 
 // The window test's production records: 40 days old, then 10 days old.

@@ -1,0 +1,183 @@
+// Measures the retention clean-up on large files beside a writing station:
+// rows deleted a second, and how long the station waited, each beside a
+// reference from the same run: the sqlite3 shell running the clean-up as one
+// statement on a copy of the same file, and the station writing alone.
+//
+// Usage: bench_retention [rows ...]   (default: 100000 1000000)
+// Each size fills a file with that many production records and as many log
+// rows of classes 1, 4 and 5 in turn, in a RAM-backed folder.
+#include "db/detectdatadb.h"
+#include "tests/support/fixturedb.h"
+#include "tests/support/largefixture.h"
+#include "tests/support/onestatementcleanup.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/stationwriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// How long the station writes alone for its reference waits.
+constexpr unsigned long StationAloneMs = 3000;
+
+struct Scenario
+{
+    const char *name;
+    QString cutOff;   // empty: production records stay
+    int keep;         // negative: log rows stay
+};
+
+const QString StationRows =
+    QStringLiteral("time = ") + DataBaseSql::sqlLiteral(QLatin1String(StationWriter::Time));
+
+int countRows(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// Rows of the file other than the station's.
+int fixtureRows(const QSqlDatabase &db)
+{
+    return countRows(db, QStringLiteral("select (select count(*) from wftable where not %1) + "
+                                        "(select count(*) from warningtable where not %1)")
+                             .arg(StationRows));
+}
+
+int stationRows(const QSqlDatabase &db)
+{
+    return countRows(db, QStringLiteral("select (select count(*) from wftable where %1) + "
+                                        "(select count(*) from warningtable where %1)")
+                             .arg(StationRows));
+}
+
+QString copyOf(const QString &path, const QString &name)
+{
+    const QString copy = QFileInfo(path).dir().filePath(name);
+    QFile::remove(copy);
+    return QFile::copy(path, copy) ? copy : QString();
+}
+
+// Milliseconds the sqlite3 shell takes for the scenario's one-statement
+// clean-up on a copy of `path`, or -1.
+qint64 shellMs(const QString &path, const Scenario &scenario)
+{
+    const QString copy = copyOf(path, QStringLiteral("shell.db"));
+    const QStringList statements = OneStatementCleanup::statements(scenario.cutOff, scenario.keep);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {copy, statements.join(QLatin1Char(';'))});
+    const bool ok = shell.waitForFinished(-1) && shell.exitStatus() == QProcess::NormalExit
+        && shell.exitCode() == 0;
+    const qint64 ms = clock.elapsed();
+    QFile::remove(copy);
+    return ok ? ms : -1;
+}
+
+void report(const char *name, int deleted, qint64 ms, const char *note)
+{
+    std::printf("  %-34s %9d rows deleted in %7lld ms = %9.0f rows/s %s\n", name, deleted, ms,
+                ms > 0 ? deleted * 1000.0 / ms : 0.0, note);
+}
+
+void runScenario(const QString &pristine, const Scenario &scenario)
+{
+    std::printf(" %s\n", scenario.name);
+    const QString path = copyOf(pristine, QStringLiteral("wheelhubwf.db"));
+    {
+        DetectDataDB db(path, QStringLiteral("QSQLITE"));
+        if (!db.openDataBase())
+            return;
+        const int before = fixtureRows(db.database());
+        StationWriter station(path);
+        station.start();
+        QElapsedTimer clock;
+        clock.start();
+        bool ok = scenario.cutOff.isEmpty() || db.deleteDataBefore(scenario.cutOff);
+        ok = ok && (scenario.keep < 0 || (db.trimLogClass(1, scenario.keep)
+                                           && db.trimLogClass(4, scenario.keep)));
+        const qint64 passMs = clock.elapsed();
+        station.finish();
+        const int deleted = before - fixtureRows(db.database());
+        report("chunked pass beside the station", deleted, passMs, ok ? "" : "(a statement FAILED)");
+        const qint64 oneMs = shellMs(pristine, scenario);
+        report("sqlite3 shell, one statement, alone", deleted, oneMs, "(reference)");
+        std::printf("  station beside the pass: %d writes, %d failed, longest wait %lld ms, "
+                    "longest write %lld ms, %d of its %d rows still there\n",
+                    station.written(), station.failures(), station.longestWaitMs(),
+                    station.longestWriteMs(), stationRows(db.database()), 2 * station.written());
+    }
+    QFile::remove(path);
+}
+
+void stationAlone(const QString &pristine)
+{
+    const QString path = copyOf(pristine, QStringLiteral("alone.db"));
+    StationWriter station(path);
+    station.start();
+    QThread::msleep(StationAloneMs);
+    station.finish();
+    std::printf(" station alone (reference): %d writes, %d failed, longest wait %lld ms, "
+                "longest write %lld ms\n",
+                station.written(), station.failures(), station.longestWaitMs(),
+                station.longestWriteMs());
+    QFile::remove(path);
+}
+
+bool fill(FixtureDb &fixture, int rows)
+{
+    return fixture.transaction([&] {
+        QSqlQuery query(fixture.database());
+        for (const QString &sql : largeFixtureSql(rows)) {
+            if (!query.exec(sql))
+                std::printf("fill failed: %s\n", qPrintable(query.lastError().text()));
+        }
+    });
+}
+
+void benchmark(int rows)
+{
+    QTemporaryDir folder(scratchTemplate(QStringLiteral("bench_retention")));
+    std::printf("%d production records, %d log rows (classes 1, 4, 5 in turn)\n", rows, rows);
+    QString pristine;
+    {
+        FixtureDb fixture(folder.path());
+        if (!fixture.isValid() || !fill(fixture, rows))
+            return;
+        pristine = copyOf(fixture.path(), QStringLiteral("pristine.db"));
+    }
+    stationAlone(pristine);
+    const QString cutOff = QStringLiteral("2020-01-01");
+    for (const Scenario &scenario : {Scenario{"delete every production record", cutOff, -1},
+                                     Scenario{"trim classes 1 and 4 to 1,000", QString(), 1000},
+                                     Scenario{"trim classes 1 and 4 to 100,000", QString(), 100000}}) {
+        if (scenario.keep < rows / 3)
+            runScenario(pristine, scenario);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (const QString &argument : app.arguments().mid(1))
+        sizes << argument.toInt();
+    if (sizes.isEmpty())
+        sizes = {100000, 1000000};
+    for (int rows : sizes)
+        benchmark(rows);
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+// Writes into a detection database through a connection of its own at a
+// steady rate, like the inspection station: each write is one transaction
+// adding a production record and a log record (classes 1, 4 and 5 in turn),
+// both at `Time`. It records the longest wait for the write lock and the
+// longest whole write, from asking for the lock to the end of the commit.
+//
+// Destroying it asks the thread to stop and waits for it, so a test that
+// fails half-way never leaves it running.
+class StationWriter : public QThread
+{
+public:
+    // The time of every row the station writes: newer than any fixture row.
+    static constexpr char Time[] = "2030-01-01 00:00:00";
+
+    explicit StationWriter(const QString &path);
+    ~StationWriter() override;
+
+    qint64 longestWaitMs() const { return m_longestWait; }
+    qint64 longestWriteMs() const { return m_longestWrite; }
+    int written() const { return m_written; }
+    int failures() const { return m_failures; }
+
+    // Asks the thread to stop and waits for it.
+    void finish();
+
+protected:
+    void run() override;
+
+private:
+    QString m_path;
+    std::atomic<qint64> m_longestWait{0};
+    std::atomic<qint64> m_longestWrite{0};
+    std::atomic<int> m_written{0};
+    std::atomic<int> m_failures{0};
+};
