@@ -34,6 +34,8 @@ public:
 
     // A field as written: quoted only when it would otherwise split the line.
     static QString field(const QString &text);
+    // The user every export names on its closing line.
+    static QString user() { return QStringLiteral("username"); }
 
 private:
     QIODevice &device();

@@ -1,15 +1,10 @@
 #include "export/recordexport.h"
 
 #include "db/jobrunner.h"
+#include "export/csvwriter.h"
 #include "export/exportpath.h"
 #include "export/exportquery.h"
 #include "export/qsavecsvthread.h"
-
-namespace {
-
-const QString ExportUser = QStringLiteral("username");
-
-} // namespace
 
 RecordExport::RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent)
     : QObject(parent)
@@ -25,7 +20,7 @@ void RecordExport::start(Kind kind, const QString &namePattern, const QString &h
     if (path.isEmpty())
         return;
     auto *thread = new QSaveCSVThread;
-    thread->setCsvText(heading, ExportUser);
+    thread->setCsvText(heading, CsvWriter::user());
     thread->setCsvJob(m_pDB, ExportQuery::fromCondition(condition), path, kind);
     thread->setExpectedCount(expected);
     Job *job = m_pJobs->startThread(thread, tr("数据导出"), tr("正在导出数据，请稍等"), true);

@@ -15,12 +15,6 @@
 
 #include <memory>
 
-namespace {
-
-const QString ExportUser = QStringLiteral("username");
-
-} // namespace
-
 StatisticsPage::StatisticsPage(QWidget *parent)
     : QWidget(parent)
 {
@@ -152,6 +146,6 @@ bool StatisticsPage::writeCountCsv(const QString &path) const
         writer.writeRow({QString::number(++number), QStringLiteral("NG"), QStringLiteral("0")});
     writer.writeRow({QString::number(++number), tr("总数"), QString::number(sum)});
     writer.writeTimeStamp(tr("时间:"));
-    writer.writeRow({tr("用户:"), ExportUser, QString()});
+    writer.writeRow({tr("用户:"), CsvWriter::user(), QString()});
     return writer.commit();
 }
