@@ -81,11 +81,16 @@ void pressOk(QTimeDlg *dialog)
     QTest::mouseClick(child<QPushButton>(dialog, "pushButton_timedlg"), Qt::LeftButton);
 }
 
+QTableView *gridOf(QCalendarWidget *calendar)
+{
+    return calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+}
+
 // Clicks the cell of `date` in the calendar's grid, which besides the month
 // shown holds greyed days of the months before and after it.
 bool clickDay(QCalendarWidget *calendar, const QDate &date)
 {
-    auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QTableView *view = gridOf(calendar);
     if (!view)
         return false;
     const QAbstractItemModel *model = view->model();
@@ -128,6 +133,7 @@ private slots:
     void cleanup();
 
     void form();
+    void calendarTextFits();
     void opensWithBound_data();
     void opensWithBound();
     void acceptWritesBound_data();
@@ -236,6 +242,29 @@ void tst_TimeDlg::form()
     QCOMPARE(minutes, numbers);
     QCOMPARE(clockMinimum, QSize(100, 150));
     QVERIFY(clockInForm);
+}
+
+// At the dialog's size every day name and day number fits into its column of
+// the calendar, whatever the font.
+void tst_TimeDlg::calendarTextFits()
+{
+    QStringList cut;
+    QVERIFY(withDialog(QStringLiteral("pushButton_Set1_History"), [&cut](QTimeDlg *dialog) {
+        const QTableView *grid = gridOf(calendarOf(dialog));
+        const QAbstractItemModel *model = grid->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex cell = model->index(row, column);
+                const QVariant font = cell.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid->font());
+                const QString text = cell.data().toString();
+                if (metrics.horizontalAdvance(text) > grid->columnWidth(column))
+                    cut << text;
+            }
+        }
+        dialog->close();
+    }));
+    QCOMPARE(cut, QStringList());
 }
 
 void tst_TimeDlg::opensWithBound_data()
