@@ -144,6 +144,8 @@ private slots:
     void pageTurnKeepsValidDate_data();
     void pageTurnKeepsValidDate();
     void greyedDayTurnsPage();
+    void clockTakesArrowKeys_data();
+    void clockTakesArrowKeys();
 
 private:
     QPushButton *button(const QString &name) const;
@@ -499,6 +501,42 @@ void tst_TimeDlg::greyedDayTurnsPage()
     }));
     QCOMPARE(texts, QStringList({"2024-04-30 06:01", "2024-04-02 06:01"}));
     QCOMPARE(label(QStringLiteral("label_Time2_Count"))->text(), QStringLiteral("2024-04-02 06:01:00"));
+}
+
+void tst_TimeDlg::clockTakesArrowKeys_data()
+{
+    QTest::addColumn<bool>("onCard");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("click on a card, right") << true << int(Qt::Key_Right) << int(Digits::ModeFlip);
+    QTest::newRow("click beside the cards, left") << false << int(Qt::Key_Left) << int(Digits::ModeRotate);
+}
+
+// A click on the clock gives it the keyboard: the arrow keys typed into the
+// dialog then choose both cards' transition.
+void tst_TimeDlg::clockTakesArrowKeys()
+{
+    QFETCH(bool, onCard);
+    QFETCH(int, key);
+    QFETCH(int, mode);
+
+    int hourMode = -1;
+    int minuteMode = -1;
+    QVERIFY(withDialog(QStringLiteral("pushButton_Set1_History"), [&](QTimeDlg *dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto *clock = dialog->findChild<QClockDlg *>();
+        if (onCard)
+            QTest::mouseClick(clock->hourDigits(), Qt::LeftButton);
+        else
+            QTest::mouseClick(clock, Qt::LeftButton, {}, QPoint(clock->width() / 2, clock->height() - 5));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key(key));
+        hourMode = clock->hourDigits()->mode();
+        minuteMode = clock->minuteDigits()->mode();
+        dialog->close();
+    }));
+    QCOMPARE(hourMode, mode);
+    QCOMPARE(minuteMode, mode);
 }
 
 QTEST_MAIN(tst_TimeDlg)
