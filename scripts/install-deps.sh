@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qtbase5-dev libqt5sql5-sqlite qttools5-dev qttools5-dev-tools
     libsqlite3-dev sqlite3
-    fonts-noto-cjk
+    fonts-noto-cjk fonts-dejavu-core
 )
 
 missing=()

@@ -1,9 +1,17 @@
 #include "timepick/digits.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace {
+
+// Numbers are drawn at twice the widget's size and scaled down for smooth
+// edges.
+constexpr int supersample = 2;
+// Share of the card's width and of its height kept free of ink on each side.
+constexpr qreal inkMargin = 0.08;
 
 // The rounded light-grey card with its inner rim and the split line.
 void drawCard(QPainter *painter, const QRect &r)
@@ -37,6 +45,43 @@ QTransform tiltAbout(int x, int y, int degrees)
     return transform;
 }
 
+// The ink of any two-digit number in `font` around the point at which its
+// text is centred. The digits of a text face share one advance, so the pairs
+// "00" to "99" between them reach as far as every other pair.
+QRectF numberInk(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    QRectF ink;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QString pair(2, QLatin1Char(digit));
+        ink |= metrics.tightBoundingRect(pair).translated(-metrics.horizontalAdvance(pair) / 2, 0);
+    }
+    return ink;
+}
+
+bool inkFits(const QFont &font, const QSizeF &room)
+{
+    const QSizeF ink = numberInk(font).size();
+    return ink.width() <= room.width() && ink.height() <= room.height();
+}
+
+// The largest pixel size up to `largest` at which every number in `font`
+// fits into `room`.
+int fittingPixelSize(QFont font, const QSizeF &room, int largest)
+{
+    font.setPixelSize(largest);
+    const QRectF ink = numberInk(font);
+    if (ink.isEmpty())
+        return largest;
+    const qreal scale = qMin(room.width() / ink.width(), room.height() / ink.height());
+    int size = qBound(1, int(largest * scale), largest);
+    // Hinted glyphs do not scale exactly with the pixel size.
+    font.setPixelSize(size);
+    while (size > 1 && !inkFits(font, room))
+        font.setPixelSize(--size);
+    return size;
+}
+
 } // namespace
 
 Digits::Digits(QWidget *parent)
@@ -48,6 +93,10 @@ Digits::Digits(QWidget *parent)
     m_Timeline.setFrameRange(0, 100);
     m_Timeline.setDuration(600);
     m_Timeline.setEasingCurve(QEasingCurve::InOutSine); // the time line's ease-in-out shape
+
+    QFont numberFont(QStringLiteral("Helvetica"));
+    numberFont.setWeight(QFont::Bold);
+    setFont(numberFont);
 }
 
 void Digits::changeValue(int n)
@@ -79,25 +128,28 @@ bool Digits::takeValue(int n)
 
 void Digits::buildFace()
 {
-    if (size().isEmpty()) {
-        m_Face = QPixmap();
-        return;
-    }
-    m_Face = QPixmap(size());
-    m_Face.fill(Qt::transparent);
-    QPainter painter(&m_Face);
-    painter.drawPixmap(0, 0, makeNumberPixmap(m_nValue, rect()));
+    m_Face = size().isEmpty() ? QPixmap() : makeNumberPixmap(m_nValue);
 }
 
-QPixmap Digits::makeNumberPixmap(int n, const QRect &r) const
+// Every number is drawn at one size and on one baseline, chosen so that the
+// ink of all numbers together is centred on the card: a new number does not
+// jump in size or place.
+QPixmap Digits::makeNumberPixmap(int n) const
 {
     const QString text = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    QFont font(QStringLiteral("Helvetica"));
-    font.setPixelSize(int(r.height() * 1.1));
-    font.setWeight(QFont::Bold);
+    const QRectF card(cardRect().topLeft() * supersample, cardRect().size() * supersample);
+    const QRectF room = card.adjusted(card.width() * inkMargin, card.height() * inkMargin,
+                                      -card.width() * inkMargin, -card.height() * inkMargin);
+    // The size the card is designed for: 1.1 times the widget's height on the
+    // doubled pixmap.
+    const int largest = int(height() * 1.1);
+    QFont face = font();
+    face.setPixelSize(fittingPixelSize(face, room.size(), largest));
+    const QFontMetricsF metrics(face);
+    const QPointF baseline = room.center() - numberInk(face).center()
+        - QPointF(metrics.horizontalAdvance(text) / 2, 0);
 
-    // Drawn at twice the size and scaled down for smooth edges.
-    QPixmap pixmap(r.size() * 2);
+    QPixmap pixmap(size() * supersample);
     pixmap.fill(Qt::transparent);
     QLinearGradient gradient(0, 0, 0, pixmap.height());
     gradient.setColorAt(0.0, QColor(128, 128, 128));
@@ -108,9 +160,9 @@ QPixmap Digits::makeNumberPixmap(int n, const QRect &r) const
     pen.setBrush(gradient);
 
     QPainter painter(&pixmap);
-    painter.setFont(font);
+    painter.setFont(face);
     painter.setPen(pen);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+    painter.drawText(baseline, text);
     painter.end();
     return pixmap.scaledToWidth(width(), Qt::SmoothTransformation);
 }
@@ -134,6 +186,15 @@ void Digits::resizeEvent(QResizeEvent *)
 {
     buildFace();
     update();
+}
+
+void Digits::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        buildFace();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void Digits::paintTransition(QPainter *painter, int frame) const

@@ -7,6 +7,8 @@
 // A card showing a two-digit number (0 to 99). A new number replaces the old
 // one with an animated transition: the old number slides down, the upper half
 // of the card flips over, or the whole face rotates about the centre line.
+// The number is drawn in the widget's font, bold Helvetica unless set
+// otherwise, made smaller where its digits are too wide for the card.
 class Digits : public QWidget
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // Paints the transition at the given frame, 0 (old number) to 100 (new
     // number); paintEvent calls it with the time line's current frame.
     void paintTransition(QPainter *painter, int frame) const;
@@ -36,7 +39,7 @@ protected:
 private:
     bool takeValue(int n);
     void buildFace();
-    QPixmap makeNumberPixmap(int n, const QRect &r) const;
+    QPixmap makeNumberPixmap(int n) const;
     QRect cardRect() const;
     void paintStill(QPainter *painter) const;
     void paintSlideStep(QPainter *painter, int frame) const;

@@ -24,6 +24,9 @@ QClockDlg::QClockDlg(QWidget *parent)
         addAction(action);
     }
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    // A click anywhere on the clock, cards included, lets the arrow keys
+    // reach it.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void QClockDlg::setClock(int hour, int minute)

@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // A small clock of two cards, the hour on the left and the minute on the
-// right. The context menu and the arrow keys choose how the cards animate.
+// right. The context menu and, once the clock has been clicked, the arrow
+// keys choose how the cards animate.
 class QClockDlg : public QWidget
 {
     Q_OBJECT

@@ -3,10 +3,29 @@
 #include "app/appicons.h"
 #include "timepick/qclockdlg.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+
+// The hidden column header of the calendar's grid keeps each column at least
+// as wide as the widest glyph of the font; in a face with wide symbols, such
+// as a math face offered as the default, that stretches the dialog far past
+// its size. Without that floor the day names and numbers alone decide how
+// wide the columns must be.
+void fitCalendarColumnsToText(QCalendarWidget *calendar)
+{
+    auto *grid = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    grid->horizontalHeader()->setMinimumSectionSize(0);
+}
+
+} // namespace
+
 QTimeDlg::QTimeDlg(QWidget *parent)
     : QDialog(parent)
 {
     ui.setupUi(this);
+    fitCalendarColumnsToText(ui.calendarWidget_timedlg);
     m_pClock = new QClockDlg(this);
     m_pClock->setMinimumSize(100, 150);
     ui.gridLayout->addWidget(m_pClock);

@@ -29,9 +29,9 @@ const QRect face = card.adjusted(3, 3, -3, -3);
 class FramedDigits : public Digits
 {
 public:
-    FramedDigits()
+    explicit FramedDigits(const QSize &size = cardSize)
     {
-        resize(cardSize);
+        resize(size);
         show();
     }
 
@@ -67,6 +67,18 @@ bool isInk(const QImage &image, int x, int y)
     return qGray(image.pixel(x, y)) < 150;
 }
 
+// The bounds of the digits' strokes anywhere on the widget: dark, but never
+// the pure black of the ground around the card.
+QRect inkBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isInk(image, x, y) && image.pixelColor(x, y) != QColor(Qt::black))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
 QSet<int> inkRows(const QImage &image, const QRect &area = face)
 {
     QSet<int> rows;
@@ -94,6 +106,17 @@ QSet<int> shifted(const QSet<int> &rows, int dy)
         if (face.contains(face.left(), row + dy))
             result.insert(row + dy);
     return result;
+}
+
+// Whether every row of each set lies within one row of a row of the other.
+bool withinOneRow(const QSet<int> &a, const QSet<int> &b)
+{
+    const auto near = [](const QSet<int> &rows, const QSet<int> &others) {
+        return std::all_of(rows.begin(), rows.end(), [&others](int row) {
+            return others.contains(row - 1) || others.contains(row) || others.contains(row + 1);
+        });
+    };
+    return near(a, b) && near(b, a);
 }
 
 int difference(const QSet<int> &a, const QSet<int> &b)
@@ -126,6 +149,9 @@ class tst_Digits : public QObject
     Q_OBJECT
 private slots:
     void cardAtRest();
+    void inkInsideCard_data();
+    void inkInsideCard();
+    void fontChangeRedrawsNumber();
     void shownNumber_data();
     void shownNumber();
     void transitionOnlyForNewNumber();
@@ -175,6 +201,69 @@ void tst_Digits::cardAtRest()
     QVERIFY(qGray(image.pixel(x, card.top() + 2)) > qGray(image.pixel(x, splitRow - 2)) + 30);
     QVERIFY(qGray(image.pixel(x, splitRow + 2)) > qGray(image.pixel(x, splitRow - 2)) + 30);
     QVERIFY(qGray(image.pixel(x, splitRow + 2)) > qGray(image.pixel(x, card.bottom() - 2)) + 30);
+}
+
+void tst_Digits::inkInsideCard_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("card");
+
+    // The smallest card and the one of the dialog at its own size.
+    const QList<QPair<QSize, QRect>> cards{{cardSize, card}, {QSize(103, 123), QRect(10, 10, 83, 103)}};
+    // The card's own font, and wide faces with wide digits.
+    const QStringList families{QString(), "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+    for (const QString &family : families) {
+        for (const auto &[size, rect] : cards) {
+            QTest::addRow("%s, %dx%d", family.isEmpty() ? "own font" : qPrintable(family), size.width(),
+                          size.height())
+                << family << size << rect;
+        }
+    }
+}
+
+// Whatever the font, the ink of every number stays inside the card with a
+// twentieth of it to spare on each side; the numbers together are centred on
+// it to within as much and not shrunk to nothing.
+void tst_Digits::inkInsideCard()
+{
+    QFETCH(QString, family);
+    QFETCH(QSize, size);
+    QFETCH(QRect, card);
+
+    FramedDigits digits(size);
+    if (!family.isEmpty())
+        digits.setFont(QFont(family, -1, QFont::Bold));
+    QRect ink;
+    // Counting down from 99 each number is new and drawn afresh.
+    for (int n = 99; n >= 0; --n) {
+        digits.setValue(n);
+        ink |= inkBounds(digits.still());
+    }
+    const int dx = card.width() / 20;
+    const int dy = card.height() / 20;
+    QVERIFY2(card.adjusted(dx, dy, -dx, -dy).contains(ink),
+             qPrintable(QStringLiteral("ink (%1,%2 %3x%4)")
+                            .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+    QVERIFY(ink.width() >= card.width() / 2);
+    QVERIFY(qAbs((ink.left() - card.left()) - (card.right() - ink.right())) <= dx);
+    QVERIFY(qAbs((ink.top() - card.top()) - (card.bottom() - ink.bottom())) <= dy);
+}
+
+// A font set on a card redraws the number it shows.
+void tst_Digits::fontChangeRedrawsNumber()
+{
+    const QFont mono(QStringLiteral("DejaVu Sans Mono"), -1, QFont::Bold);
+    FramedDigits shown;
+    shown.setValue(42);
+    const QImage ownFont = shown.still();
+    shown.setFont(mono);
+
+    FramedDigits drawnInMono;
+    drawnInMono.setFont(mono);
+    drawnInMono.setValue(42);
+    QVERIFY(!sameIn(ownFont, drawnInMono.still(), card));
+    QVERIFY(sameIn(shown.still(), drawnInMono.still(), card));
 }
 
 void tst_Digits::shownNumber_data()
@@ -297,12 +386,13 @@ void tst_Digits::slideFrames()
     QVERIFY(sameIn(digits.frame(100), newStill, card));
 
     // Halfway the old number has moved down and the new one follows it from
-    // above, each by half the card's height.
+    // above, each by half the card's height. A number's faint top and bottom
+    // rows may count as ink over one shade of the card and not over another.
     const int dy = cardSize.height() / 2;
     const QSet<int> expected = shifted(inkRows(oldStill), dy)
         + shifted(inkRows(newStill), dy - cardSize.height());
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(inkRows(digits.frame(50)), expected);
+    QVERIFY(withinOneRow(inkRows(digits.frame(50)), expected));
 }
 
 void tst_Digits::rotateFrames_data()

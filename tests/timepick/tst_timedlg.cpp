@@ -81,11 +81,16 @@ void pressOk(QTimeDlg *dialog)
     QTest::mouseClick(child<QPushButton>(dialog, "pushButton_timedlg"), Qt::LeftButton);
 }
 
+QTableView *gridOf(QCalendarWidget *calendar)
+{
+    return calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+}
+
 // Clicks the cell of `date` in the calendar's grid, which besides the month
 // shown holds greyed days of the months before and after it.
 bool clickDay(QCalendarWidget *calendar, const QDate &date)
 {
-    auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QTableView *view = gridOf(calendar);
     if (!view)
         return false;
     const QAbstractItemModel *model = view->model();
@@ -128,6 +133,7 @@ private slots:
     void cleanup();
 
     void form();
+    void calendarTextFits();
     void opensWithBound_data();
     void opensWithBound();
     void acceptWritesBound_data();
@@ -138,6 +144,8 @@ private slots:
     void pageTurnKeepsValidDate_data();
     void pageTurnKeepsValidDate();
     void greyedDayTurnsPage();
+    void clockTakesArrowKeys_data();
+    void clockTakesArrowKeys();
 
 private:
     QPushButton *button(const QString &name) const;
@@ -236,6 +244,29 @@ void tst_TimeDlg::form()
     QCOMPARE(minutes, numbers);
     QCOMPARE(clockMinimum, QSize(100, 150));
     QVERIFY(clockInForm);
+}
+
+// At the dialog's size every day name and day number fits into its column of
+// the calendar, whatever the font.
+void tst_TimeDlg::calendarTextFits()
+{
+    QStringList cut;
+    QVERIFY(withDialog(QStringLiteral("pushButton_Set1_History"), [&cut](QTimeDlg *dialog) {
+        const QTableView *grid = gridOf(calendarOf(dialog));
+        const QAbstractItemModel *model = grid->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex cell = model->index(row, column);
+                const QVariant font = cell.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid->font());
+                const QString text = cell.data().toString();
+                if (metrics.horizontalAdvance(text) > grid->columnWidth(column))
+                    cut << text;
+            }
+        }
+        dialog->close();
+    }));
+    QCOMPARE(cut, QStringList());
 }
 
 void tst_TimeDlg::opensWithBound_data()
@@ -470,6 +501,42 @@ void tst_TimeDlg::greyedDayTurnsPage()
     }));
     QCOMPARE(texts, QStringList({"2024-04-30 06:01", "2024-04-02 06:01"}));
     QCOMPARE(label(QStringLiteral("label_Time2_Count"))->text(), QStringLiteral("2024-04-02 06:01:00"));
+}
+
+void tst_TimeDlg::clockTakesArrowKeys_data()
+{
+    QTest::addColumn<bool>("onCard");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("click on a card, right") << true << int(Qt::Key_Right) << int(Digits::ModeFlip);
+    QTest::newRow("click beside the cards, left") << false << int(Qt::Key_Left) << int(Digits::ModeRotate);
+}
+
+// A click on the clock gives it the keyboard: the arrow keys typed into the
+// dialog then choose both cards' transition.
+void tst_TimeDlg::clockTakesArrowKeys()
+{
+    QFETCH(bool, onCard);
+    QFETCH(int, key);
+    QFETCH(int, mode);
+
+    int hourMode = -1;
+    int minuteMode = -1;
+    QVERIFY(withDialog(QStringLiteral("pushButton_Set1_History"), [&](QTimeDlg *dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto *clock = dialog->findChild<QClockDlg *>();
+        if (onCard)
+            QTest::mouseClick(clock->hourDigits(), Qt::LeftButton);
+        else
+            QTest::mouseClick(clock, Qt::LeftButton, {}, QPoint(clock->width() / 2, clock->height() - 5));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key(key));
+        hourMode = clock->hourDigits()->mode();
+        minuteMode = clock->minuteDigits()->mode();
+        dialog->close();
+    }));
+    QCOMPARE(hourMode, mode);
+    QCOMPARE(minuteMode, mode);
 }
 
 QTEST_MAIN(tst_TimeDlg)
