@@ -1,6 +1,7 @@
 #include "browse/checkdata.h"
 
 #include "db/databasesql.h"
+#include "db/periodslices.h"
 
 CheckData::CheckData(QObject *parent)
     : QObject(parent)
@@ -15,6 +16,17 @@ void CheckData::cancel()
 void CheckData::resetStop()
 {
     m_bStop = false;
+}
+
+// A count with its condition map runs in slices of the period, so that a
+// long period never holds the station off; without one, as one statement.
+int CheckData::countRecords(const QString &countSql, const QVariantMap &condition)
+{
+    if (condition.isEmpty())
+        return m_pDB->fetchCount(countSql);
+    qint64 total = 0;
+    PeriodSlices(*m_pDB, condition).count(total);
+    return int(total);
 }
 
 void CheckData::doWork(QVariantMap m_map)
@@ -32,7 +44,7 @@ void CheckData::doWork(QVariantMap m_map)
         m_pDB->watchStopFlag(&m_bStop);
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量"));
         emit sgShowProgress(progress);
-        sum = m_pDB->fetchCount(countSql);
+        sum = countRecords(countSql, m_map.value(QStringLiteral("CountCondition")).toMap());
 
         // A cancelled query reads no page.
         if (!m_bStop) {

@@ -10,6 +10,10 @@ class DataBaseSql;
 
 // Production query worker: counts the records of a query and fetches its
 // first page. Lives in the window's `m_WorkThreadCheckHistory`.
+//
+// A request holds "SqlCount" (the count statement), "SqlCheck" (the first
+// page's statement) and "limit"; with "CountCondition", the count's
+// query-condition map, the records are counted in slices of the period.
 class CheckData : public QObject
 {
     Q_OBJECT
@@ -29,6 +33,8 @@ signals:
     void sgShowProgress(QVariantMap m_Map);
 
 private:
+    int countRecords(const QString &countSql, const QVariantMap &condition);
+
     std::atomic_bool m_bStop{false};
 
 public slots:

@@ -1,12 +1,17 @@
 #include "browse/checkthread.h"
 
 #include "db/databasesql.h"
+#include "db/periodslices.h"
 
 void CheckThread::run()
 {
     QSqlQuery result;
     int count = 0;
-    if (m_pDB) {
+    if (m_pDB && m_bCount && !m_CountCondition.isEmpty()) {
+        qint64 total = 0;
+        PeriodSlices(*m_pDB, m_CountCondition).count(total);
+        count = int(total);
+    } else if (m_pDB) {
         result = m_pDB->fetchDetached(m_strSql);
         if (m_bCount) {
             while (result.next())

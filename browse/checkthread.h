@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QThread>
+#include <QVariantMap>
 
 class DataBaseSql;
 
@@ -18,6 +19,9 @@ public:
     DataBaseSql *m_pDB = nullptr;
     QString m_strSql;
     bool m_bCount = false;
+    // In count mode, the count's query-condition map: the records are then
+    // counted in slices of its period instead of by `m_strSql`.
+    QVariantMap m_CountCondition;
 
 signals:
     void resultReady(QSqlQuery sql);

@@ -109,6 +109,7 @@ void LogPage::startLogQuery(int logType, QString start, QString end)
     counter->m_pDB = m_pDB;
     counter->m_strSql = m_pDB->buildQuerySql(counting);
     counter->m_bCount = true;
+    counter->m_CountCondition = counting;
     connect(counter, &CheckThread::resultCount, this, &LogPage::onResultCountlog);
     m_pCountJob = m_pJobs->startThread(counter, tr("记录查询"), tr("正在查询记录，请稍等"), true);
     // A cancelled query shows nothing: the result before it stays.

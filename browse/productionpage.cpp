@@ -165,6 +165,7 @@ QVariantMap ProductionPage::startQuery(const QString &start, const QString &end,
     // A new query makes every page step still under way stale.
     m_pPages->dropPending();
     return {{QStringLiteral("SqlCount"), m_pDB->buildQuerySql(counting)},
+            {QStringLiteral("CountCondition"), counting},
             {QStringLiteral("SqlCheck"),
              DataBaseSql::pageSql(m_pDB->buildQuerySql(condition), size, 0)},
             {QStringLiteral("limit"), size},

@@ -22,6 +22,7 @@ struct ConnectionState
     sqlite3 *handle = nullptr;
     std::atomic<const std::atomic_bool *> stop{nullptr};
     QElapsedTimer lockWait;
+    qint64 lockWaitedMs = 0;   // all naps so far, for lockWaitMs()
 
     bool stopRequested() const
     {
@@ -55,7 +56,9 @@ int waitForLock(void *context, int attempt)
         state->lockWait.start();
     if (state->stopRequested() || state->lockWait.elapsed() >= DataBaseSql::BusyTimeoutMs)
         return 0;
-    QThread::msleep(napMs(attempt));
+    const int nap = napMs(attempt);
+    QThread::msleep(nap);
+    state->lockWaitedMs += nap;
     return state->stopRequested() ? 0 : 1;
 }
 
@@ -205,6 +208,11 @@ void DataBaseSql::interruptAll()
 void DataBaseSql::watchStopFlag(const std::atomic_bool *stop)
 {
     stateOf(QThread::currentThread())->stop = stop;
+}
+
+qint64 DataBaseSql::lockWaitMs() const
+{
+    return stateOf(QThread::currentThread())->lockWaitedMs;
 }
 
 bool DataBaseSql::stopRequested() const

@@ -56,6 +56,10 @@ public:
     void watchStopFlag(const std::atomic_bool *stop);
     // True when the calling thread has been asked to stop (see watchStopFlag).
     bool stopRequested() const;
+    // Milliseconds the calling thread's statements have waited, all told, for
+    // locks held by other processes: what a statement's time holds beyond
+    // its own work.
+    qint64 lockWaitMs() const;
 
     static QString sqlLiteral(const QString &text);
     static QString createTableSql(QString table, QString keyColumn, QString keyType,
@@ -67,6 +71,11 @@ public:
     // The tests of a query-condition map's statement, without "where": the
     // period, model, log class or key it selects by.
     static QString filterCondition(const QVariantMap &condition);
+    // The tests of a map's statement besides its period (" and model = 'A'"),
+    // each with its leading " and "; empty when there are none.
+    static QString filterBesidesPeriod(const QVariantMap &condition);
+    // The table a query-condition map's statement reads.
+    static QString tableOf(const QVariantMap &condition);
     // One page of a row statement.
     static QString pageSql(const QString &statement, int limit, int offset);
 

@@ -21,20 +21,34 @@ int typeOf(const QVariantMap &condition)
 
 } // namespace
 
+QString DataBaseSql::filterBesidesPeriod(const QVariantMap &condition)
+{
+    switch (typeOf(condition)) {
+    case 1:
+        return QStringLiteral(" and model = ") + literalOf(condition, "name");
+    case 3:
+        return QStringLiteral(" and class = '%1'")
+            .arg(condition.value(QStringLiteral("logType")).toInt());
+    default:
+        return QString();
+    }
+}
+
+QString DataBaseSql::tableOf(const QVariantMap &condition)
+{
+    return typeOf(condition) == 3 ? QStringLiteral("warningtable") : QStringLiteral("wftable");
+}
+
 QString DataBaseSql::filterCondition(const QVariantMap &condition)
 {
     switch (typeOf(condition)) {
     case 0:
         return QStringLiteral("time =") + literalOf(condition, "time1");
     case 1:
-        return rangeCondition(condition) + QStringLiteral(" and model = ")
-            + literalOf(condition, "name");
     case 2:
-    case 4:
-        return rangeCondition(condition);
     case 3:
-        return rangeCondition(condition) + QStringLiteral(" and class = '%1'")
-            .arg(condition.value(QStringLiteral("logType")).toInt());
+    case 4:
+        return rangeCondition(condition) + filterBesidesPeriod(condition);
     case 5:
         return QStringLiteral("uid = %1").arg(condition.value(QStringLiteral("uid")).toLongLong());
     default:
@@ -47,10 +61,9 @@ QString DataBaseSql::buildQuerySql(QVariantMap condition) const
     const int type = typeOf(condition);
     if (type < 0 || type > 5)
         return QString();
-    QString table = QStringLiteral("wftable");
+    const QString table = tableOf(condition);
     QString where = QStringLiteral(" where ") + filterCondition(condition);
     if (type == 3) {
-        table = QStringLiteral("warningtable");
         where += QStringLiteral(" order by time desc ");
     } else if (type == 5) {
         where += QLatin1Char(' ');

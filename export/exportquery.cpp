@@ -12,8 +12,8 @@ ExportQuery::ExportQuery(const QString &table, const QString &condition, bool ne
 ExportQuery ExportQuery::fromCondition(const QVariantMap &condition)
 {
     const bool logs = condition.value(QStringLiteral("Type")).toInt() == 3;
-    return ExportQuery(logs ? QStringLiteral("warningtable") : QStringLiteral("wftable"),
-                       DataBaseSql::filterCondition(condition), logs);
+    return ExportQuery(DataBaseSql::tableOf(condition), DataBaseSql::filterCondition(condition),
+                       logs);
 }
 
 QString ExportQuery::chunkSql(const QStringList &columns, int limit) const

@@ -1,6 +1,7 @@
 #include "stats/countdata.h"
 
 #include "db/databasesql.h"
+#include "db/periodslices.h"
 
 #include <QSqlQuery>
 
@@ -19,20 +20,33 @@ void CountData::resetStop()
     m_bStop = false;
 }
 
-QString CountData::countPerModel(const QString &modelSql, int total, QVariantMap &progress,
-                                 QMap<QString, int> &counts)
+int CountData::countRecords(const QString &countSql, const QVariantMap &condition)
 {
-    // A group counts its records; NULL models count as well, so the model
-    // rows add up to the total.
-    QSqlQuery groups;
-    m_pDB->execSql(QStringLiteral("select model,count(*) from (%1) GROUP BY model ;").arg(modelSql),
-                   groups);
+    if (condition.isEmpty())
+        return m_pDB->fetchCount(countSql);
+    qint64 total = 0;
+    PeriodSlices(*m_pDB, condition).count(total);
+    return int(total);
+}
+
+QString CountData::countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
+                                 QVariantMap &progress, QMap<QString, int> &counts)
+{
     progress.insert(QStringLiteral("msg"),
                     QStringLiteral("共%1条记录，正在分类核算数据，请稍后").arg(total));
     emit sgShowProgress(progress);
-    // NULL and the empty text read as the same name: their counts add up.
-    while (groups.next())
-        counts[groups.value(0).toString()] += groups.value(1).toInt();
+    // A group counts its records; NULL models count as well, so the model
+    // rows add up to the total. NULL and the empty text read as the same
+    // name: their counts add up.
+    if (!condition.isEmpty()) {
+        PeriodSlices(*m_pDB, condition).countPerModel(counts);
+    } else {
+        QSqlQuery groups;
+        m_pDB->execSql(QStringLiteral("select model,count(*) from (%1) GROUP BY model ;").arg(modelSql),
+                       groups);
+        while (groups.next())
+            counts[groups.value(0).toString()] += groups.value(1).toInt();
+    }
     emit sgShowMsg(QStringLiteral("统计完成"));
     return QString::number(total);
 }
@@ -51,10 +65,11 @@ void CountData::doWork(QVariantMap m_Map)
         m_pDB->watchStopFlag(&m_bStop);
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量..."));
         emit sgShowProgress(progress);
-        total = m_pDB->fetchCount(countSql);
+        const QVariantMap condition = m_Map.value(QStringLiteral("Condition")).toMap();
+        total = countRecords(countSql, condition);
         // A cancelled run does not classify; its answer is dropped.
         if (!m_bStop)
-            result = countPerModel(modelSql, total, progress, *counts);
+            result = countPerModel(modelSql, condition, total, progress, *counts);
     }
     progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
     emit sgShowProgress(progress);

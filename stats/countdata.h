@@ -11,6 +11,10 @@ class DataBaseSql;
 
 // Statistics worker: counts a period's production records in total and per
 // model. Lives in the window's `m_WorkThreadCount`.
+//
+// A request holds "SqlCount" and "SqlCheck" (the count statement and the
+// model statement); with "Condition", the period's query-condition map,
+// both run in slices of the period instead.
 class CountData : public QObject
 {
     Q_OBJECT
@@ -31,9 +35,11 @@ signals:
     void sgShowProgress(QVariantMap m_map);
 
 private:
-    // Counts the records of `modelSql` per model into `counts`; the total as text.
-    QString countPerModel(const QString &modelSql, int total, QVariantMap &progress,
-                          QMap<QString, int> &counts);
+    int countRecords(const QString &countSql, const QVariantMap &condition);
+    // Counts the records of `modelSql`, or of `condition` in slices of its
+    // period, per model into `counts`; the total as text.
+    QString countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
+                          QVariantMap &progress, QMap<QString, int> &counts);
 
     std::atomic_bool m_bStop{false};
 

@@ -74,14 +74,16 @@ QVariantMap StatisticsPage::startCountQuery(const QString &time1, const QString 
     m_pCountJob = job;
     m_strCountingStart = time1;
     m_strCountingEnd = time2;
-    QVariantMap condition{{QStringLiteral("Type"), 4},
+    const QVariantMap condition{{QStringLiteral("Type"), 4},
                           {QStringLiteral("time1"), time1},
                           {QStringLiteral("time2"), time2},
                           {QStringLiteral("CheckType"), QStringLiteral("Count")}};
     const QString modelSql = m_pDB->buildQuerySql(condition);
-    condition.insert(QStringLiteral("Count"), 1);
-    return {{QStringLiteral("SqlCount"), m_pDB->buildQuerySql(condition)},
-            {QStringLiteral("SqlCheck"), modelSql}};
+    QVariantMap counting = condition;
+    counting.insert(QStringLiteral("Count"), 1);
+    return {{QStringLiteral("SqlCount"), m_pDB->buildQuerySql(counting)},
+            {QStringLiteral("SqlCheck"), modelSql},
+            {QStringLiteral("Condition"), condition}};
 }
 
 void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> *p)

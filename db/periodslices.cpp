@@ -1,0 +1,122 @@
+#include "db/periodslices.h"
+
+#include "db/databasesql.h"
+#include "db/timetext.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+// What one slice's statement should cost, and how far a slice may grow or
+// shrink from one to the next.
+constexpr qint64 SliceTargetMs = 25;
+constexpr qint64 FirstSliceSecs = 60 * 60;
+constexpr qint64 ShortestSliceSecs = 1;
+constexpr qint64 LongestSliceSecs = 31 * 24 * 60 * 60;
+constexpr qint64 MostChangePerSlice = 4;
+
+// A bound as naive wall-clock time: slices are cut in the text's own terms,
+// so no daylight-saving change can make two bounds' texts run backwards.
+// Invalid unless the text is exactly in the stored form.
+QDateTime wallClock(const QString &text)
+{
+    const QDateTime time(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")),
+                         QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")), Qt::UTC);
+    return time.isValid() && TimeText::of(time) == text ? time : QDateTime();
+}
+
+qint64 nextSliceSecs(qint64 secs, qint64 heldMs)
+{
+    const qint64 wanted = secs * SliceTargetMs / std::max<qint64>(heldMs, 1);
+    const qint64 bounded = std::clamp(wanted, secs / MostChangePerSlice, secs * MostChangePerSlice);
+    return std::clamp(bounded, ShortestSliceSecs, LongestSliceSecs);
+}
+
+} // namespace
+
+PeriodSlices::PeriodSlices(DataBaseSql &db, const QVariantMap &condition)
+    : m_db(db)
+    , m_condition(condition)
+{
+}
+
+bool PeriodSlices::count(qint64 &total)
+{
+    total = 0;
+    const QString table = DataBaseSql::tableOf(m_condition);
+    const QString filter = DataBaseSql::filterBesidesPeriod(m_condition);
+    return forEachSlice(
+        [&](const QString &period) {
+            return QStringLiteral("select count(*) from %1 where %2%3").arg(table, period, filter);
+        },
+        [&total](QSqlQuery &rows) {
+            while (rows.next())
+                total += rows.value(0).toLongLong();
+        });
+}
+
+bool PeriodSlices::countPerModel(QMap<QString, int> &counts)
+{
+    const QString filter = DataBaseSql::filterBesidesPeriod(m_condition);
+    return forEachSlice(
+        [&](const QString &period) {
+            return QStringLiteral("select model,count(*) from wftable where %1%2 group by model")
+                .arg(period, filter);
+        },
+        [&counts](QSqlQuery &rows) {
+            while (rows.next())
+                counts[rows.value(0).toString()] += rows.value(1).toInt();
+        });
+}
+
+// The first slice keeps the period's exclusive start, every later one starts
+// at its own bound, inclusive; each ends before the next one's start, the
+// last before the period's end, as one statement over the period would.
+bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
+{
+    const QString startText = m_condition.value(QStringLiteral("time1")).toString();
+    const QString endText = m_condition.value(QStringLiteral("time2")).toString();
+    const QString wholePeriod = QStringLiteral("time >%1 and time < %2")
+                                    .arg(DataBaseSql::sqlLiteral(startText),
+                                         DataBaseSql::sqlLiteral(endText));
+    const QDateTime start = wallClock(startText);
+    const QDateTime end = wallClock(endText);
+    qint64 heldMs = 0;
+    if (!start.isValid() || !end.isValid() || start >= end)
+        return runSlice(statement(wholePeriod), take, heldMs);
+
+    QString lower = QStringLiteral("time >=") + DataBaseSql::sqlLiteral(startText);
+    QDateTime from = start;
+    qint64 secs = FirstSliceSecs;
+    while (from < end) {
+        if (m_db.stopRequested())
+            return false;
+        const QDateTime to = std::min(from.addSecs(secs), end);
+        const QString toText = TimeText::of(to);
+        const QString period = lower + QStringLiteral(" and time < ") + DataBaseSql::sqlLiteral(toText);
+        if (!runSlice(statement(period), take, heldMs))
+            return false;
+        secs = nextSliceSecs(secs, heldMs);
+        lower = QStringLiteral("time >=") + DataBaseSql::sqlLiteral(toText);
+        from = to;
+    }
+    return true;
+}
+
+bool PeriodSlices::runSlice(const QString &sql, const Rows &take, qint64 &heldMs)
+{
+    const qint64 waitedBefore = m_db.lockWaitMs();
+    QElapsedTimer clock;
+    clock.start();
+    QSqlQuery rows;
+    m_db.execSql(sql, rows);
+    take(rows);
+    const bool ok = !rows.lastError().isValid();
+    rows.finish();
+    heldMs = clock.elapsed() - (m_db.lockWaitMs() - waitedBefore);
+    return ok;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class DataBaseSql;
+class QSqlQuery;
+
+// Reads over the period of a query-condition map in time slices, each slice
+// a statement of its own that holds the database's read lock only briefly,
+// so that the inspection station can write between them however long the
+// period is. The slices' results add up to exactly those of one statement
+// over the whole period.
+//
+// A slice's length follows what the one before cost (its own work, not its
+// wait for a lock), aiming at a few tens of milliseconds a statement. A
+// period whose bounds are not both "yyyy-MM-dd hh:mm:ss" texts, start before
+// end, is read by one statement.
+class PeriodSlices
+{
+public:
+    // `condition`: a production (Type 1, 2, 4) or log (Type 3) query-condition map.
+    PeriodSlices(DataBaseSql &db, const QVariantMap &condition);
+
+    // The number of records the condition selects; false when a statement
+    // failed or the thread was asked to stop.
+    bool count(qint64 &total);
+    // The production records' counts per model, added into `counts`; NULL
+    // and the empty text count as one name.
+    bool countPerModel(QMap<QString, int> &counts);
+
+private:
+    using Statement = std::function<QString(const QString &period)>;
+    using Rows = std::function<void(QSqlQuery &rows)>;
+
+    // Runs `statement` once a slice, the slice's period test filled in, and
+    // hands each slice's rows to `take`.
+    bool forEachSlice(const Statement &statement, const Rows &take);
+    bool runSlice(const QString &sql, const Rows &take, qint64 &heldMs);
+
+    DataBaseSql &m_db;
+    QVariantMap m_condition;
+};

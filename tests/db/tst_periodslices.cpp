@@ -1,0 +1,155 @@
+// Reads over a period in time slices give exactly what one statement over
+// the whole period gives, whatever the stored times hold.
+#include "db/detectdatadb.h"
+#include "db/periodslices.h"
+#include "tests/support/fixturedb.h"
+
+#include <QtTest>
+#include <QSqlQuery>
+
+#include <atomic>
+
+namespace {
+
+using Rows = QList<QPair<QVariant, QVariant>>;   // time, model
+
+QVariantMap period(int type, const QString &start, const QString &end)
+{
+    return {{QStringLiteral("Type"), type},
+            {QStringLiteral("time1"), start},
+            {QStringLiteral("time2"), end},
+            {QStringLiteral("name"), QStringLiteral("A'1")},
+            {QStringLiteral("logType"), 1}};
+}
+
+QString at(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// Rows on and beside every hour of two days, where slices are cut.
+Rows aroundTheHours()
+{
+    Rows rows;
+    const QDateTime first(QDate(2024, 5, 5), QTime(0, 0));
+    for (int hour = 0; hour <= 48; ++hour) {
+        const QDateTime mark = first.addSecs(hour * 3600);
+        for (int offset : {-1, 0, 1})
+            rows << qMakePair(QVariant(at(mark.addSecs(offset))), QVariant(hour % 2 ? "A" : "B"));
+    }
+    return rows;
+}
+
+// One row every ten days over two years: slices grow to their longest.
+Rows sparse()
+{
+    Rows rows;
+    for (int day = 0; day < 730; day += 10)
+        rows << qMakePair(QVariant(at(QDateTime(QDate(2023, 1, 1).addDays(day), QTime(12, 0)))),
+                          QVariant("A"));
+    return rows;
+}
+
+} // namespace
+
+class tst_PeriodSlices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void matchesOneStatement_data();
+    void matchesOneStatement();
+    void stopsWhenAsked();
+};
+
+void tst_PeriodSlices::matchesOneStatement_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QVariantMap>("condition");
+
+    const QString start = QStringLiteral("2024-05-06 08:00:00");
+    const QString end = QStringLiteral("2024-05-06 20:00:00");
+    const Rows bounds{{start, "A"}, {end, "A"}, {"2024-05-06 08:00:01", "B"},
+                      {"2024-05-06 19:59:59", "A"}};
+    for (int type : {2, 4}) {
+        const QByteArray kind = type == 2 ? "production: " : "statistics: ";
+        QTest::newRow(kind + "period bounds are left out") << bounds << period(type, start, end);
+        QTest::newRow(kind + "rows on slice edges")
+            << aroundTheHours() << period(type, "2024-05-05 00:00:00", "2024-05-07 00:00:00");
+        QTest::newRow(kind + "two sparse years")
+            << sparse() << period(type, "2023-01-01 00:00:00", "2025-01-01 00:00:00");
+    }
+    Rows sameSecond;
+    for (int i = 0; i < 50; ++i)
+        sameSecond << qMakePair(QVariant("2024-05-06 09:00:00"), QVariant(i % 3 ? "A" : "NG"));
+    QTest::newRow("many rows in one second") << sameSecond << period(2, start, end);
+    const Rows oddTexts{{"2024-05-06T09:00:00", "A"}, {"2024-05-06 9:00:00", "B"},
+                        {"2024-05-06 09:00", "A"}, {QVariant(), "A"}, {"2024-05-06 10:00:00", QVariant()},
+                        {"2024-05-06 11:00:00", ""}, {"2024-05-06 12:00:00", "A"}};
+    QTest::newRow("times and models not in the stored form")
+        << oddTexts << period(4, "2024-05-01 00:00:00", "2024-06-01 00:00:00");
+    QTest::newRow("one model, quote in its name")
+        << Rows{{"2024-05-06 09:00:00", "A'1"}, {"2024-05-06 10:00:00", "A"},
+                {"2024-05-06 11:00:00", "A'1"}}
+        << period(1, start, end);
+    QTest::newRow("start after end") << bounds << period(2, end, start);
+    QTest::newRow("start equals end") << bounds << period(2, start, start);
+    QTest::newRow("bound not in the stored form")
+        << bounds << period(2, QStringLiteral("2024-5-6 08:00:00"), end);
+}
+
+void tst_PeriodSlices::matchesOneStatement()
+{
+    QFETCH(Rows, rows);
+    QFETCH(QVariantMap, condition);
+
+    FixtureDb fixture;
+    QVERIFY(fixture.transaction([&] {
+        for (const auto &row : rows) {
+            QVERIFY(fixture.addRecord(FixtureDb::Record(row.first, row.second)) > 0);
+            QVERIFY(fixture.addLog(row.second == QVariant("A") ? 1 : 4, "m", row.first) > 0);
+        }
+    }));
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+
+    QVariantMap counting = condition;
+    counting.insert(QStringLiteral("Count"), 1);
+    qint64 sliced = -1;
+    QVERIFY(PeriodSlices(db, condition).count(sliced));
+    QCOMPARE(sliced, qint64(db.fetchCount(db.buildQuerySql(counting))));
+
+    QVariantMap logs = condition;
+    logs.insert(QStringLiteral("Type"), 3);
+    QVERIFY(PeriodSlices(db, logs).count(sliced));
+    logs.insert(QStringLiteral("Count"), 1);
+    QCOMPARE(sliced, qint64(db.fetchCount(db.buildQuerySql(logs))));
+
+    QMap<QString, int> perModel;
+    QVERIFY(PeriodSlices(db, condition).countPerModel(perModel));
+    QMap<QString, int> oneStatement;
+    QSqlQuery groups(db.database());
+    QVERIFY(groups.exec(QStringLiteral("select model,count(*) from (%1) group by model")
+                            .arg(db.buildQuerySql(condition))));
+    while (groups.next())
+        oneStatement[groups.value(0).toString()] += groups.value(1).toInt();
+    QCOMPARE(perModel, oneStatement);
+}
+
+void tst_PeriodSlices::stopsWhenAsked()
+{
+    FixtureDb fixture;
+    QVERIFY(fixture.addRecord(FixtureDb::Record("2024-05-06 09:00:00")) > 0);
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+    std::atomic_bool stop{true};
+    db.watchStopFlag(&stop);
+    qint64 total = -1;
+    QVERIFY(!PeriodSlices(db, period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00")).count(total));
+    stop = false;
+    QVERIFY(PeriodSlices(db, period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00")).count(total));
+    QCOMPARE(total, qint64(1));
+    db.watchStopFlag(nullptr);
+}
+
+QTEST_MAIN(tst_PeriodSlices)
+#include "tst_periodslices.moc"
