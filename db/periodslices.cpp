@@ -89,7 +89,7 @@ bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
     if (!start.isValid() || !end.isValid() || start >= end)
         return runSlice(statement(wholePeriod), take, heldMs);
 
-    QString lower = QStringLiteral("time >=") + DataBaseSql::sqlLiteral(startText);
+    QString lower = QStringLiteral("time >") + DataBaseSql::sqlLiteral(startText);
     QDateTime from = start;
     qint64 secs = FirstSliceSecs;
     while (from < end) {
