@@ -1,0 +1,151 @@
+// Measures the statistics of a month, 90 days and a year on a large file
+// beside a writing station: the time of the sliced count beside one
+// statement over the whole period and beside the sqlite3 shell running that
+// statement, and the station's longest wait beside each.
+//
+// Usage: bench_statistics [records] [days]   (default: 1000000 365)
+// The records, each with a 2 KB picture, spread evenly over `days` from
+// 2019-01-01, in a RAM-backed folder.
+#include "db/detectdatadb.h"
+#include "db/periodslices.h"
+#include "tests/support/fixturedb.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/stationwriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QDateTime First(QDate(2019, 1, 1), QTime(0, 0), Qt::UTC);
+
+QString at(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QVariantMap statisticsOf(int days)
+{
+    return {{QStringLiteral("Type"), 4},
+            {QStringLiteral("time1"), at(First)},
+            {QStringLiteral("time2"), at(First.addDays(days))},
+            {QStringLiteral("CheckType"), QStringLiteral("Count")}};
+}
+
+// The statistics as the viewer counts them: the total, then per model.
+qint64 sliced(DetectDataDB &db, const QVariantMap &condition)
+{
+    qint64 total = 0;
+    QMap<QString, int> counts;
+    PeriodSlices(db, condition).count(total);
+    PeriodSlices(db, condition).countPerModel(counts);
+    return total;
+}
+
+// The same as two statements over the whole period.
+qint64 oneStatement(DetectDataDB &db, const QVariantMap &condition)
+{
+    QVariantMap counting = condition;
+    counting.insert(QStringLiteral("Count"), 1);
+    const qint64 total = db.fetchCount(db.buildQuerySql(counting));
+    QSqlQuery groups;
+    db.execSql(QStringLiteral("select model,count(*) from (%1) group by model")
+                   .arg(db.buildQuerySql(condition)),
+               groups);
+    while (groups.next()) {
+    }
+    return total;
+}
+
+// Milliseconds the sqlite3 shell takes for the two statements, or -1.
+qint64 shellMs(const DetectDataDB &db, const QString &path, const QVariantMap &condition)
+{
+    QVariantMap counting = condition;
+    counting.insert(QStringLiteral("Count"), 1);
+    const QString statements = db.buildQuerySql(counting) + QLatin1Char(';')
+        + QStringLiteral("select model,count(*) from (%1) group by model;")
+              .arg(db.buildQuerySql(condition));
+    QElapsedTimer clock;
+    clock.start();
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {path, statements});
+    const bool ok = sqlite.waitForFinished(-1) && sqlite.exitCode() == 0;
+    return ok ? clock.elapsed() : -1;
+}
+
+struct Figure
+{
+    qint64 ms = -1;
+    qint64 stationWaitMs = -1;
+    int stationFailures = 0;
+};
+
+// Runs `read` beside a writing station, timed.
+Figure beside(const QString &path, const std::function<void()> &read)
+{
+    StationWriter station(path);
+    station.start();
+    QThread::msleep(200);
+    QElapsedTimer clock;
+    clock.start();
+    read();
+    Figure figure;
+    figure.ms = clock.elapsed();
+    station.finish();
+    figure.stationWaitMs = station.longestWriteMs();
+    figure.stationFailures = station.failures();
+    return figure;
+}
+
+bool fill(FixtureDb &fixture, int records, int days)
+{
+    const QByteArray picture(2048, 'p');
+    const double step = days * 86400.0 / records;
+    return fixture.addRecords(records, [&](int i) {
+        FixtureDb::Record record(at(First.addSecs(qint64(i * step))),
+                                 QStringLiteral("M%1").arg(i % 12));
+        record.pic = picture;
+        return record;
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int records = args.value(1, QStringLiteral("1000000")).toInt();
+    const int days = args.value(2, QStringLiteral("365")).toInt();
+
+    QTemporaryDir folder(scratchTemplate(QStringLiteral("bench-statistics")));
+    FixtureDb fixture(folder.path());
+    std::printf("filling %d records over %d days ...\n", records, days);
+    if (!fill(fixture, records, days))
+        return 1;
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    db.openDataBase();
+
+    std::printf("%-8s %10s | %12s %14s %12s | %16s %16s\n", "period", "records", "sliced ms",
+                "one stmt ms", "sqlite3 ms", "station sliced", "station one");
+    for (const int period : {31, 90, 365}) {
+        if (period > days)
+            continue;
+        const QVariantMap condition = statisticsOf(period);
+        qint64 total = 0;
+        sliced(db, condition);   // warm the file's pages
+        const Figure slices = beside(fixture.path(), [&] { total = sliced(db, condition); });
+        const Figure whole = beside(fixture.path(), [&] { oneStatement(db, condition); });
+        const qint64 shell = shellMs(db, fixture.path(), condition);
+        std::printf("%-8d %10lld | %12lld %14lld %12lld | %13lld ms %13lld ms   failed writes %d / %d\n",
+                    period, total, slices.ms, whole.ms, shell, slices.stationWaitMs,
+                    whole.stationWaitMs, slices.stationFailures, whole.stationFailures);
+    }
+    return 0;
+}
