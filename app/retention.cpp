@@ -15,6 +15,8 @@ namespace {
 // The first pass waits until the window is up and the operator can work.
 constexpr int FirstPassDelayMs = 5 * 1000;
 constexpr int PassIntervalMs = 24 * 60 * 60 * 1000;
+// A pass that could not finish (the file locked, say) is tried again soon.
+constexpr int RetryIntervalMs = 5 * 60 * 1000;
 
 } // namespace
 
@@ -41,7 +43,13 @@ void zrReport::startCleanupPass()
     emit operate(cutOff, m_nLogKeep > 0 ? m_nLogKeep : -1);
 }
 
-void zrReport::handleResults(QString)
+void zrReport::handleResults(QString str)
 {
+    if (!str.isEmpty()) {
+        if (m_pCleanupTimer)
+            m_pCleanupTimer->setInterval(RetryIntervalMs);
+        statusBar()->showMessage(str);
+        return;
+    }
     statusBar()->showMessage(tr("系统自动进行清理完成"));
 }

@@ -102,6 +102,7 @@ void zrReport::startWorkers()
     connect(m_pCountData, &CountData::resultReady, this, &zrReport::handleResultsCount);
     connect(m_pCountData, SIGNAL(sgShowMsg(QString)), this, SLOT(onShowMessage(QString)));
     connect(m_pCountData, &CountData::sgShowProgress, this, &zrReport::onProgressForTsk);
+    connect(m_pCountData, &CountData::failed, statisticsPage(), &StatisticsPage::countFailed);
     m_WorkThreadCount.start();
     m_pJobs->addWorkerThread(&m_WorkThreadCount, QStringLiteral("m_WorkThreadCount"));
     qDebug() << "start thread m_WorkThreadCount";

@@ -2,6 +2,7 @@
 
 #include "db/databasesql.h"
 #include "db/periodslices.h"
+#include "db/readfailure.h"
 
 CheckData::CheckData(QObject *parent)
     : QObject(parent)
@@ -20,12 +21,15 @@ void CheckData::resetStop()
 
 // A count with its condition map runs in slices of the period, so that a
 // long period never holds the station off; without one, as one statement.
-int CheckData::countRecords(const QString &countSql, const QVariantMap &condition)
+int CheckData::countRecords(const QString &countSql, const QVariantMap &condition,
+                            QSqlError &error)
 {
     if (condition.isEmpty())
-        return m_pDB->fetchCount(countSql);
+        return m_pDB->fetchCount(countSql, &error);
     qint64 total = 0;
-    PeriodSlices(*m_pDB, condition).count(total);
+    PeriodSlices slices(*m_pDB, condition);
+    if (!slices.count(total))
+        error = slices.lastError();
     return int(total);
 }
 
@@ -40,17 +44,19 @@ void CheckData::doWork(QVariantMap m_map)
 
     QSqlQuery page;
     int sum = 0;
+    QSqlError error;
     if (m_pDB) {
         m_pDB->watchStopFlag(&m_bStop);
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量"));
         emit sgShowProgress(progress);
-        sum = countRecords(countSql, m_map.value(QStringLiteral("CountCondition")).toMap());
+        sum = countRecords(countSql, m_map.value(QStringLiteral("CountCondition")).toMap(), error);
 
-        // A cancelled query reads no page.
-        if (!m_bStop) {
+        // A cancelled or failed query reads no page.
+        if (!m_bStop && !error.isValid()) {
             progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数据"));
             emit sgShowProgress(progress);
             page = m_pDB->fetchDetached(pageSql);
+            error = page.lastError();
         }
     }
 
@@ -62,6 +68,11 @@ void CheckData::doWork(QVariantMap m_map)
     result.insert(QStringLiteral("sum"), sum);
     result.insert(QStringLiteral("nIndex"), 0);
     result.insert(QStringLiteral("limit"), limit);
+    // Why the count or the page could not be read; absent when both were, and
+    // for a query stopped on purpose.
+    const QString failure = m_bStop ? QString() : ReadFailure::describe(error);
+    if (!failure.isEmpty())
+        result.insert(QStringLiteral("error"), failure);
     progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
     emit sgShowProgress(progress);
     emit resultReady(result, page);

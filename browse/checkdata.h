@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
 
@@ -14,6 +15,8 @@ class DataBaseSql;
 // A request holds "SqlCount" (the count statement), "SqlCheck" (the first
 // page's statement) and "limit"; with "CountCondition", the count's
 // query-condition map, the records are counted in slices of the period.
+// The result map holds "error", a line for the operator, when the count or
+// the page could not be read.
 class CheckData : public QObject
 {
     Q_OBJECT
@@ -33,7 +36,7 @@ signals:
     void sgShowProgress(QVariantMap m_Map);
 
 private:
-    int countRecords(const QString &countSql, const QVariantMap &condition);
+    int countRecords(const QString &countSql, const QVariantMap &condition, QSqlError &error);
 
     std::atomic_bool m_bStop{false};
 

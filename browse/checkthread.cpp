@@ -2,22 +2,32 @@
 
 #include "db/databasesql.h"
 #include "db/periodslices.h"
+#include "db/readfailure.h"
 
 void CheckThread::run()
 {
     QSqlQuery result;
     int count = 0;
+    QSqlError error;
     if (m_pDB && m_bCount && !m_CountCondition.isEmpty()) {
         qint64 total = 0;
-        PeriodSlices(*m_pDB, m_CountCondition).count(total);
+        PeriodSlices slices(*m_pDB, m_CountCondition);
+        if (!slices.count(total))
+            error = slices.lastError();
         count = int(total);
     } else if (m_pDB) {
         result = m_pDB->fetchDetached(m_strSql);
+        error = result.lastError();
         if (m_bCount) {
             while (result.next())
                 count = result.value(0).toString().toInt();
         }
     }
+    // A count stopped on purpose has not failed, whatever its statement says.
+    const QString failure =
+        m_bCount && !isInterruptionRequested() ? ReadFailure::describe(error) : QString();
+    if (!failure.isEmpty())
+        emit countFailed(failure);
     emit resultReady(result);
     emit resultCount(count);
 }

@@ -26,6 +26,9 @@ public:
 signals:
     void resultReady(QSqlQuery sql);
     void resultCount(int nCount);
+    // In count mode, emitted first when the count could not be read; the
+    // reason is for the operator. (Rows carry their own error.)
+    void countFailed(const QString &reason);
 
 protected:
     void run() override;

@@ -2,6 +2,9 @@
 
 #include "browse/checkthread.h"
 #include "db/jobrunner.h"
+#include "db/readfailure.h"
+
+#include <QSqlError>
 
 LatestRows::LatestRows(DataBaseSql *db, JobRunner *jobs, const QString &jobName,
                        QObject *parent)
@@ -20,9 +23,18 @@ void LatestRows::request(const QString &statement)
     thread->m_pDB = m_pDB;
     thread->m_strSql = statement;
     const int serial = ++m_nSerial;
+    // A statement that failed passes on its reason, never an empty result; one
+    // stopped on purpose passes on nothing.
     connect(thread, &CheckThread::resultReady, this, [this, serial](QSqlQuery rows) {
-        if (serial == m_nSerial)
+        if (serial != m_nSerial)
+            return;
+        if (!rows.lastError().isValid()) {
             emit rowsReady(rows);
+            return;
+        }
+        const QString reason = ReadFailure::describe(rows.lastError());
+        if (!reason.isEmpty())
+            emit failed(reason);
     });
     m_pJobs->startThread(thread, m_strJobName, QString(), false);
 }

@@ -22,6 +22,8 @@ public:
 
 signals:
     void rowsReady(QSqlQuery rows);
+    // The newest request's statement failed; `reason` is for the operator.
+    void failed(const QString &reason);
 
 private:
     DataBaseSql *m_pDB = nullptr;

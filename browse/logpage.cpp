@@ -6,6 +6,7 @@
 #include "browse/pagingbar.h"
 #include "db/databasesql.h"
 #include "db/jobrunner.h"
+#include "db/readfailure.h"
 #include "db/timetext.h"
 #include "export/recordexport.h"
 
@@ -50,6 +51,10 @@ void LogPage::setUp(DataBaseSql *db, JobRunner *jobs)
     connect(m_pPaging, &PagingBar::pageRequested, this, &LogPage::requestLogPage);
     m_pPages = new LatestRows(db, jobs, tr("翻页"), this);
     connect(m_pPages, &LatestRows::rowsReady, this, &LogPage::onUpdateTableViewShowlog);
+    connect(m_pPages, &LatestRows::failed, this, [this](const QString &reason) {
+        m_pPaging->backToShownPage();
+        onReadFailed(reason);
+    });
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &LogPage::promptRequested);
     m_pKindBox->clear();
@@ -97,6 +102,7 @@ int LogPage::logClass() const
 
 void LogPage::startLogQuery(int logType, QString start, QString end)
 {
+    m_TitleShown = PageTitle::save(m_pTitle);
     PageTitle::show(m_pTitle, tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end), false);
     const QVariantMap condition = logCondition(logType, start, end);
     QVariantMap counting = condition;
@@ -111,11 +117,23 @@ void LogPage::startLogQuery(int logType, QString start, QString end)
     counter->m_bCount = true;
     counter->m_CountCondition = counting;
     connect(counter, &CheckThread::resultCount, this, &LogPage::onResultCountlog);
+    // Delivered queued, so after the job below has been made.
+    connect(counter, &CheckThread::countFailed, this, [this](const QString &reason) {
+        m_strCountFailure = reason;
+        if (m_pCountJob)
+            m_pCountJob->finish(Job::Outcome::Failed);
+    });
     m_pCountJob = m_pJobs->startThread(counter, tr("记录查询"), tr("正在查询记录，请稍等"), true);
-    // A cancelled query shows nothing: the result before it stays.
+    // A cancelled or failed query shows nothing: the result before it stays,
+    // and a failure is told, never shown as an empty result.
     connect(m_pCountJob, &Job::ended, this, [=](Job::Outcome outcome) {
-        if (outcome == Job::Outcome::Done)
+        if (outcome == Job::Outcome::Done) {
             showResult(condition, start, end);
+            return;
+        }
+        PageTitle::restore(m_pTitle, m_TitleShown);
+        if (outcome == Job::Outcome::Failed)
+            onReadFailed(m_strCountFailure);
     });
 }
 
@@ -148,6 +166,12 @@ void LogPage::requestLogPage(int offset, int size)
 void LogPage::onUpdateTableViewShowlog(QSqlQuery sql)
 {
     fillLogTable(sql);
+    m_pPaging->pageShown();
+}
+
+void LogPage::onReadFailed(const QString &reason)
+{
+    emit promptRequested(QMessageBox::Warning, ReadFailure::warning(reason));
 }
 
 void LogPage::fillLogTable(QSqlQuery sql)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browse/pagetitle.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QSqlQuery>
@@ -57,6 +59,7 @@ private:
     void showResult(const QVariantMap &condition, const QString &start, const QString &end);
     void requestLogPage(int offset, int size);
     void fillLogTable(QSqlQuery sql);
+    void onReadFailed(const QString &reason);
 
     DataBaseSql *m_pDB = nullptr;
     JobRunner *m_pJobs = nullptr;
@@ -67,6 +70,10 @@ private:
     QPointer<Job> m_pCountJob;
     // The count of the query under way, shown once the query has ended.
     int m_nCounted = 0;
+    // Why the count of the query under way could not be read.
+    QString m_strCountFailure;
+    // The title of the result shown, while a query runs.
+    PageTitle::Saved m_TitleShown;
     // Query-condition map of the query whose results are shown.
     QVariantMap m_LogCondition;
 

@@ -13,4 +13,15 @@ void show(QLabel *title, const QString &text, bool bold)
     title->setText(text);
 }
 
+Saved save(const QLabel *title)
+{
+    return {title->text(), title->font()};
+}
+
+void restore(QLabel *title, const Saved &saved)
+{
+    title->setFont(saved.font);
+    title->setText(saved.text);
+}
+
 } // namespace PageTitle

@@ -40,6 +40,7 @@ int PagingBar::pageSize() const
 void PagingBar::startResult(int count)
 {
     m_nOffset = 0;
+    m_nShownOffset = 0;
     m_nCount = qMax(0, count);
     m_pNext->setEnabled(true);
     showIndicator(pageSize());
@@ -48,6 +49,7 @@ void PagingBar::startResult(int count)
 void PagingBar::clear()
 {
     m_nOffset = 0;
+    m_nShownOffset = 0;
     m_nCount = 0;
 }
 
@@ -81,6 +83,25 @@ void PagingBar::turn(bool forward)
         m_pPrevious->setEnabled(m_nOffset > 0);
         m_pNext->setEnabled(true);
     }
+}
+
+void PagingBar::pageShown()
+{
+    m_nShownOffset = m_nOffset;
+}
+
+void PagingBar::backToShownPage()
+{
+    m_nOffset = m_nShownOffset;
+    const int size = pageSize();
+    showIndicator(size);
+    enableButtons(size);
+}
+
+void PagingBar::enableButtons(int size)
+{
+    m_pPrevious->setEnabled(m_nOffset > 0);
+    m_pNext->setEnabled(!Paging::isLastPage(m_nOffset, m_nCount, size));
 }
 
 void PagingBar::showIndicator(int size)

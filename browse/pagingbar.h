@@ -31,17 +31,24 @@ public:
     void turn(bool forward);
     // Turns back or on when `buttonName` is Previous's or Next's name.
     void turnBy(const QString &buttonName);
+    // The page now current has been shown.
+    void pageShown();
+    // The page now current could not be read: the bar goes back to the page
+    // still shown.
+    void backToShownPage();
 
 signals:
     void pageRequested(int offset, int size);
 
 private:
     void showIndicator(int size);
+    void enableButtons(int size);
 
     QLineEdit *m_pSizeBox = nullptr;
     QPushButton *m_pPrevious = nullptr;
     QPushButton *m_pNext = nullptr;
     QLabel *m_pIndicator = nullptr;
     int m_nOffset = 0;
+    int m_nShownOffset = 0;
     int m_nCount = 0;
 };

@@ -6,6 +6,7 @@
 #include "browse/recordimage.h"
 #include "db/databasesql.h"
 #include "db/job.h"
+#include "db/readfailure.h"
 #include "db/recordtext.h"
 #include "db/timetext.h"
 #include "export/recordexport.h"
@@ -84,8 +85,13 @@ void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
     connect(m_pPaging, &PagingBar::pageRequested, this, &ProductionPage::requestHistoryPage);
     m_pPages = new LatestRows(db, jobs, tr("翻页"), this);
     connect(m_pPages, &LatestRows::rowsReady, this, &ProductionPage::onUpdateTableViewShow);
+    connect(m_pPages, &LatestRows::failed, this, [this](const QString &reason) {
+        m_pPaging->backToShownPage();
+        onReadFailed(reason);
+    });
     m_pPictures = new LatestRows(db, jobs, tr("图片读取"), this);
     connect(m_pPictures, &LatestRows::rowsReady, this, &ProductionPage::onSlowPixmap);
+    connect(m_pPictures, &LatestRows::failed, this, &ProductionPage::onReadFailed);
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
     m_pModelBox->setEditable(true);
@@ -157,6 +163,7 @@ QVariantMap ProductionPage::startQuery(const QString &start, const QString &end,
                                        const QString &model, Job *job)
 {
     m_pQueryJob = job;
+    m_TitleShown = PageTitle::save(m_pTitle);
     PageTitle::show(m_pTitle, tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end), false);
     const QVariantMap condition = historyCondition(start, end, model);
     QVariantMap counting = condition;
@@ -178,9 +185,16 @@ void ProductionPage::showQueryResult(const QVariantMap &result, QSqlQuery rows)
 {
     Job *job = m_pQueryJob;
     m_pQueryJob.clear();
-    // A cancelled query shows nothing: the result before it stays.
-    if (job && job->isCancelRequested()) {
-        job->finish(Job::Outcome::Cancelled);
+    // A cancelled or failed query shows nothing: the result before it stays,
+    // and a failure is told, never shown as an empty result.
+    const QString failure = result.value(QStringLiteral("error")).toString();
+    const bool cancelled = job && job->isCancelRequested();
+    if (cancelled || !failure.isEmpty()) {
+        PageTitle::restore(m_pTitle, m_TitleShown);
+        if (job)
+            job->finish(cancelled ? Job::Outcome::Cancelled : Job::Outcome::Failed);
+        if (!cancelled)
+            onReadFailed(failure);
         return;
     }
     fillHistoryTable(rows);
@@ -253,6 +267,12 @@ void ProductionPage::requestHistoryPage(int offset, int size)
 void ProductionPage::onUpdateTableViewShow(QSqlQuery sql)
 {
     fillHistoryTable(sql);
+    m_pPaging->pageShown();
+}
+
+void ProductionPage::onReadFailed(const QString &reason)
+{
+    emit promptRequested(QMessageBox::Warning, ReadFailure::warning(reason));
 }
 
 void ProductionPage::lookUpPicture(int row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browse/pagetitle.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QSqlQuery>
@@ -67,6 +69,7 @@ private:
     void fillHistoryTable(QSqlQuery sql);
     void showHistoryTitle(const QString &start, const QString &end);
     void requestHistoryPage(int offset, int size);
+    void onReadFailed(const QString &reason);
 
     DataBaseSql *m_pDB = nullptr;
     QStandardItemModel *m_pModel = nullptr;
@@ -75,6 +78,8 @@ private:
     LatestRows *m_pPictures = nullptr;
     RecordExport *m_pExport = nullptr;
     QPointer<Job> m_pQueryJob;
+    // The title of the result shown, while a query runs.
+    PageTitle::Saved m_TitleShown;
     // Query-condition map of the query whose results are shown.
     QVariantMap m_HistoryCondition;
 

@@ -244,13 +244,15 @@ QSqlQuery DataBaseSql::fetchDetached(const QString &statement)
     return DetachedResult::copy(query);
 }
 
-int DataBaseSql::fetchCount(const QString &statement)
+int DataBaseSql::fetchCount(const QString &statement, QSqlError *error)
 {
     QSqlQuery query;
     execSql(statement, query);
     int count = 0;
     while (query.next())
         count = query.value(0).toInt();
+    if (error)
+        *error = query.lastError();
     return count;
 }
 

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
 
@@ -45,8 +46,9 @@ public:
     QSqlDatabase database() const;
     // Runs a statement and returns its rows as a copy that any thread may read.
     QSqlQuery fetchDetached(const QString &statement);
-    // Runs a counting statement: the first column of its last row, 0 without rows.
-    int fetchCount(const QString &statement);
+    // Runs a counting statement: the first column of its last row, 0 without
+    // rows; a failure's error goes to `error` where one is given.
+    int fetchCount(const QString &statement, QSqlError *error = nullptr);
     // Aborts whatever statement any connection of this object is running.
     void interruptAll();
     // From now on the calling thread's statements give up as soon as *stop

@@ -93,8 +93,10 @@ bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
     QDateTime from = start;
     qint64 secs = FirstSliceSecs;
     while (from < end) {
-        if (m_db.stopRequested())
+        if (m_db.stopRequested()) {
+            m_error = QSqlError();
             return false;
+        }
         const QDateTime to = std::min(from.addSecs(secs), end);
         const QString toText = TimeText::of(to);
         const QString period = lower + QStringLiteral(" and time < ") + DataBaseSql::sqlLiteral(toText);
@@ -115,7 +117,8 @@ bool PeriodSlices::runSlice(const QString &sql, const Rows &take, qint64 &heldMs
     QSqlQuery rows;
     m_db.execSql(sql, rows);
     take(rows);
-    const bool ok = !rows.lastError().isValid();
+    m_error = rows.lastError();
+    const bool ok = !m_error.isValid();
     rows.finish();
     heldMs = clock.elapsed() - (m_db.lockWaitMs() - waitedBefore);
     return ok;

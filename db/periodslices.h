@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSqlError>
 #include <QString>
 #include <QVariantMap>
 
@@ -31,6 +32,8 @@ public:
     // The production records' counts per model, added into `counts`; NULL
     // and the empty text count as one name.
     bool countPerModel(QMap<QString, int> &counts);
+    // The error of the slice that failed.
+    QSqlError lastError() const { return m_error; }
 
 private:
     using Statement = std::function<QString(const QString &period)>;
@@ -43,4 +46,5 @@ private:
 
     DataBaseSql &m_db;
     QVariantMap m_condition;
+    QSqlError m_error;
 };

@@ -16,13 +16,15 @@ WorkForDB::WorkForDB(QObject *parent)
 
 void WorkForDB::doWork(QString strTime, int ncount)
 {
+    bool finished = true;
     if (m_pDB) {
         if (!strTime.isEmpty())
-            m_pDB->deleteDataBefore(strTime);
+            finished = m_pDB->deleteDataBefore(strTime);
         if (ncount >= 0) {
-            m_pDB->trimLogClass(AlarmClass, ncount);
-            m_pDB->trimLogClass(RunningStateClass, ncount);
+            finished = m_pDB->trimLogClass(AlarmClass, ncount) && finished;
+            finished = m_pDB->trimLogClass(RunningStateClass, ncount) && finished;
         }
     }
-    emit resultReady(QString());
+    // A pass that could not finish says so, never that it is done.
+    emit resultReady(finished ? QString() : tr("系统自动清理未能完成，稍后重试"));
 }

@@ -24,6 +24,7 @@ public slots:
     void doWork(QString strTime, int ncount);
 
 signals:
-    // Emitted at the end of every pass; the text is empty.
+    // Emitted at the end of every pass; the text is empty when the pass
+    // finished, else it says that it did not.
     void resultReady(QString str);
 };

@@ -2,7 +2,9 @@
 
 #include "db/databasesql.h"
 #include "db/periodslices.h"
+#include "db/readfailure.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 CountData::CountData(QObject *parent)
@@ -20,17 +22,21 @@ void CountData::resetStop()
     m_bStop = false;
 }
 
-int CountData::countRecords(const QString &countSql, const QVariantMap &condition)
+int CountData::countRecords(const QString &countSql, const QVariantMap &condition,
+                            QSqlError &error)
 {
     if (condition.isEmpty())
-        return m_pDB->fetchCount(countSql);
+        return m_pDB->fetchCount(countSql, &error);
     qint64 total = 0;
-    PeriodSlices(*m_pDB, condition).count(total);
+    PeriodSlices slices(*m_pDB, condition);
+    if (!slices.count(total))
+        error = slices.lastError();
     return int(total);
 }
 
 QString CountData::countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
-                                 QVariantMap &progress, QMap<QString, int> &counts)
+                                 QVariantMap &progress, QMap<QString, int> &counts,
+                                 QSqlError &error)
 {
     progress.insert(QStringLiteral("msg"),
                     QStringLiteral("共%1条记录，正在分类核算数据，请稍后").arg(total));
@@ -39,13 +45,16 @@ QString CountData::countPerModel(const QString &modelSql, const QVariantMap &con
     // rows add up to the total. NULL and the empty text read as the same
     // name: their counts add up.
     if (!condition.isEmpty()) {
-        PeriodSlices(*m_pDB, condition).countPerModel(counts);
+        PeriodSlices slices(*m_pDB, condition);
+        if (!slices.countPerModel(counts))
+            error = slices.lastError();
     } else {
         QSqlQuery groups;
         m_pDB->execSql(QStringLiteral("select model,count(*) from (%1) GROUP BY model ;").arg(modelSql),
                        groups);
         while (groups.next())
             counts[groups.value(0).toString()] += groups.value(1).toInt();
+        error = groups.lastError();
     }
     emit sgShowMsg(QStringLiteral("统计完成"));
     return QString::number(total);
@@ -66,10 +75,18 @@ void CountData::doWork(QVariantMap m_Map)
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量..."));
         emit sgShowProgress(progress);
         const QVariantMap condition = m_Map.value(QStringLiteral("Condition")).toMap();
-        total = countRecords(countSql, condition);
+        QSqlError error;
+        total = countRecords(countSql, condition, error);
         // A cancelled run does not classify; its answer is dropped.
-        if (!m_bStop)
-            result = countPerModel(modelSql, condition, total, progress, *counts);
+        if (!m_bStop && !error.isValid())
+            result = countPerModel(modelSql, condition, total, progress, *counts, error);
+        // A run that could not read its counts says why, and gives no counts.
+        const QString failure = m_bStop ? QString() : ReadFailure::describe(error);
+        if (!failure.isEmpty()) {
+            result.clear();
+            counts->clear();
+            emit failed(failure);
+        }
     }
     progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
     emit sgShowProgress(progress);

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSqlError>
 #include <QString>
 #include <QVariantMap>
 
@@ -32,14 +33,17 @@ signals:
     // The receiver owns the map behind `p` and deletes it.
     void resultReady(QString result, const QMap<QString, int> *p);
     void sgShowMsg(QString str);
+    // Emitted just before resultReady when the counts could not be read; the
+    // reason is for the operator.
+    void failed(const QString &reason);
     void sgShowProgress(QVariantMap m_map);
 
 private:
-    int countRecords(const QString &countSql, const QVariantMap &condition);
+    int countRecords(const QString &countSql, const QVariantMap &condition, QSqlError &error);
     // Counts the records of `modelSql`, or of `condition` in slices of its
     // period, per model into `counts`; the total as text.
     QString countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
-                          QVariantMap &progress, QMap<QString, int> &counts);
+                          QVariantMap &progress, QMap<QString, int> &counts, QSqlError &error);
 
     std::atomic_bool m_bStop{false};
 

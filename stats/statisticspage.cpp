@@ -2,6 +2,7 @@
 
 #include "db/databasesql.h"
 #include "db/job.h"
+#include "db/readfailure.h"
 #include "db/timetext.h"
 #include "export/csvwriter.h"
 #include "export/exportpath.h"
@@ -72,6 +73,7 @@ QString StatisticsPage::periodEnd() const
 QVariantMap StatisticsPage::startCountQuery(const QString &time1, const QString &time2, Job *job)
 {
     m_pCountJob = job;
+    m_strCountFailure.clear();
     m_strCountingStart = time1;
     m_strCountingEnd = time2;
     const QVariantMap condition{{QStringLiteral("Type"), 4},
@@ -91,9 +93,14 @@ void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> 
     const std::unique_ptr<const QMap<QString, int>> counts(p);
     Job *job = m_pCountJob;
     m_pCountJob.clear();
-    // A cancelled run shows nothing: the counts before it stay.
-    if (job && job->isCancelRequested()) {
-        job->finish(Job::Outcome::Cancelled);
+    // A cancelled or failed run shows nothing: the counts before it stay, and
+    // a failure is told, never shown as counts of 0.
+    const bool cancelled = job && job->isCancelRequested();
+    if (cancelled || !m_strCountFailure.isEmpty()) {
+        if (job)
+            job->finish(cancelled ? Job::Outcome::Cancelled : Job::Outcome::Failed);
+        if (!cancelled)
+            emit promptRequested(QMessageBox::Warning, ReadFailure::warning(m_strCountFailure));
         return;
     }
     m_pReportWidget->Clear();
@@ -111,6 +118,11 @@ void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> 
     }
     if (job)
         job->finish(Job::Outcome::Done);
+}
+
+void StatisticsPage::countFailed(const QString &reason)
+{
+    m_strCountFailure = reason;
 }
 
 void StatisticsPage::exportCount()

@@ -40,6 +40,8 @@ public:
     // The worker's answer: the total and the counts per model, which this
     // page takes over.
     void showCounts(const QString &result, const QMap<QString, int> *p);
+    // The worker could not read the counts of the run under way.
+    void countFailed(const QString &reason);
     void exportCount();
     // Appends the counts shown to the CSV file at `path`; false when the
     // file could not be written, which then stays as it was.
@@ -58,6 +60,7 @@ private:
     QString m_strCountedEnd;
     QString m_strCountingStart;
     QString m_strCountingEnd;
+    QString m_strCountFailure;
 
     QLabel *m_pStart = nullptr;
     QLabel *m_pEnd = nullptr;
