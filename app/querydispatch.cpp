@@ -5,15 +5,42 @@
 #include "browse/checkdata.h"
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
+#include "db/detectdatadb.h"
 #include "db/jobrunner.h"
 #include "stats/countdata.h"
 #include "stats/statisticspage.h"
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QStatusBar>
+
+namespace {
+
+// A notice in the status bar stands this long.
+constexpr int NoticeMs = 5000;
+
+} // namespace
+
+bool zrReport::databaseReady()
+{
+    switch (m_pDetectDB->checkFile()) {
+    case DataBaseSql::FileState::Same:
+        return true;
+    case DataBaseSql::FileState::Replaced:
+        statusBar()->showMessage(tr("数据库文件已更换，已重新打开"), NoticeMs);
+        return true;
+    case DataBaseSql::FileState::Missing:
+        break;
+    }
+    showPrompt(QMessageBox::Warning, tr("提示"),
+               tr("找不到数据库文件：%1").arg(m_pDetectDB->databasePath()), 0);
+    return false;
+}
 
 void zrReport::onCheckButton()
 {
+    if (!databaseReady())
+        return;
     const QString name = sender() ? sender()->objectName() : QString();
     if (name == QLatin1String("pushButton_Checkdata"))
         queryHistory();
@@ -124,17 +151,22 @@ void zrReport::handleResultsCount(QString result, const QMap<QString, int> *p)
 
 void zrReport::onHistoryButton()
 {
+    if (!databaseReady())
+        return;
     productionPage()->turnPage(sender() ? sender()->objectName() : QString());
 }
 
 void zrReport::onLogButton()
 {
+    if (!databaseReady())
+        return;
     logPage()->turnPage(sender() ? sender()->objectName() : QString());
 }
 
 void zrReport::onTableViewClick(QModelIndex mIndex)
 {
-    if (sender() && sender()->objectName() == QLatin1String("tableView_checkShengchang"))
+    if (sender() && sender()->objectName() == QLatin1String("tableView_checkShengchang")
+        && databaseReady())
         productionPage()->lookUpPicture(mIndex.row());
 }
 

@@ -105,6 +105,9 @@ private:
     LogPage *logPage() const;
 
     // Query dispatch
+    // Whether the database file can be read before a job starts: a replaced
+    // file is reopened (and said so), a missing one is reported.
+    bool databaseReady();
     void queryHistory();
     void queryLog();
     void queryCount();

@@ -3,6 +3,9 @@
 #include "db/detachedresult.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QMutexLocker>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -10,6 +13,7 @@
 #include <QThread>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <iterator>
@@ -21,6 +25,7 @@ struct ConnectionState
     QThread *thread = nullptr;
     sqlite3 *handle = nullptr;
     std::atomic<const std::atomic_bool *> stop{nullptr};
+    int generation = 0;   // of the file the connection was opened on
     QElapsedTimer lockWait;
     qint64 lockWaitedMs = 0;   // all naps so far, for lockWaitMs()
 
@@ -68,12 +73,24 @@ int lookAtStop(void *context)
     return static_cast<const ConnectionState *>(context)->stopRequested() ? 1 : 0;
 }
 
+// What tells one file from another at the same path: a file deleted and
+// written anew, or replaced by a copy, has another identity. Empty when
+// there is no file.
+QByteArray identityOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+}
+
 } // namespace
 
 DataBaseSql::DataBaseSql(const QString &dataBaseName, const QString &driver)
     : QObject(nullptr)
     , m_pDatabase(new QSqlDatabase(QSqlDatabase::addDatabase(driver, dataBaseName)))
     , m_strDriver(driver)
+    , m_strPath(dataBaseName)
     , m_pOwnerThread(QThread::currentThread())
 {
     if (m_strDriver == SqliteDriver) {
@@ -100,22 +117,63 @@ void DataBaseSql::setConnectOptions(const QString &options)
     QStringList all{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs)};
     if (!options.isEmpty())
         all << options;
-    m_pDatabase->setConnectOptions(all.join(QLatin1Char(';')));
+    m_strConnectOptions = all.join(QLatin1Char(';'));
+    m_pDatabase->setConnectOptions(m_strConnectOptions);
 }
 
 bool DataBaseSql::openDataBase()
 {
     m_bOpened = m_pDatabase->open();
-    if (m_bOpened)
+    if (m_bOpened) {
+        m_fileIdentity = identityOf(m_strPath);
         registerHandle(m_pOwnerThread, *m_pDatabase);
+    }
     return m_bOpened;
+}
+
+DataBaseSql::FileState DataBaseSql::checkFile()
+{
+    const QByteArray identity = identityOf(m_strPath);
+    if (identity.isEmpty())
+        return FileState::Missing;
+    if (identity == m_fileIdentity)
+        return FileState::Same;
+    m_fileIdentity = identity;
+    ++m_nGeneration;
+    return FileState::Replaced;
+}
+
+// After start-up a connection opens only a file that exists: a file that is
+// gone is never replaced by a new empty one.
+void DataBaseSql::openExistingFile(QThread *thread, QSqlDatabase &db) const
+{
+    db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(m_strPath).absoluteFilePath())
+                           .toString(QUrl::FullyEncoded)
+                       + QStringLiteral("?mode=rw"));
+    db.setConnectOptions(m_strConnectOptions + QStringLiteral(";QSQLITE_OPEN_URI"));
+    stateOf(thread)->generation = m_nGeneration;
+    if (db.open())
+        registerHandle(thread, db);
+}
+
+// A thread whose connection was opened on a file since replaced opens the
+// file now at the path before its next statement.
+void DataBaseSql::followFile(QThread *thread, QSqlDatabase &db) const
+{
+    if (stateOf(thread)->generation == m_nGeneration)
+        return;
+    db.close();
+    openExistingFile(thread, db);
 }
 
 QSqlDatabase DataBaseSql::database() const
 {
     QThread *thread = QThread::currentThread();
-    if (thread == m_pOwnerThread)
+    if (thread == m_pOwnerThread) {
+        if (m_bOpened)
+            followFile(thread, *m_pDatabase);
         return *m_pDatabase;
+    }
     QString name;
     {
         QMutexLocker lock(&m_mutex);
@@ -124,9 +182,12 @@ QSqlDatabase DataBaseSql::database() const
     if (name.isEmpty())
         return openThreadConnection(thread);
     QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (!m_bOpened)
+        return db;
     // A thread that asked before the file was opened opens its connection now.
-    if (m_bOpened && !db.isOpen() && db.open())
-        registerHandle(thread, db);
+    if (!db.isOpen())
+        openExistingFile(thread, db);
+    followFile(thread, db);
     return db;
 }
 
@@ -140,10 +201,8 @@ QSqlDatabase DataBaseSql::openThreadConnection(QThread *thread) const
 {
     const QString name = threadConnectionName(thread);
     QSqlDatabase db = QSqlDatabase::addDatabase(m_strDriver, name);
-    db.setDatabaseName(m_pDatabase->databaseName());
-    db.setConnectOptions(m_pDatabase->connectOptions());
-    if (m_bOpened && db.open())
-        registerHandle(thread, db);
+    if (m_bOpened)
+        openExistingFile(thread, db);
     {
         QMutexLocker lock(&m_mutex);
         m_threadConnections.insert(thread, name);

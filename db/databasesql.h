@@ -44,6 +44,15 @@ public:
 
     // The calling thread's connection to this object's file.
     QSqlDatabase database() const;
+
+    enum class FileState { Same, Replaced, Missing };
+    // Whether the file at the path is still the one the connections read.
+    // A file deleted and written anew or replaced by a copy is Replaced: every
+    // thread then opens the file now at the path before its next statement.
+    // Call it on the thread that created this object, before a job starts.
+    FileState checkFile();
+    // The path of this object's file.
+    QString databasePath() const { return m_strPath; }
     // Runs a statement and returns its rows as a copy that any thread may read.
     QSqlQuery fetchDetached(const QString &statement);
     // Runs a counting statement: the first column of its last row, 0 without
@@ -93,6 +102,7 @@ protected:
 
     QSqlDatabase *m_pDatabase = nullptr;
     QString m_strDriver;
+    QString m_strPath;
 
 private:
     QString threadConnectionName(const QThread *thread) const;
@@ -100,9 +110,15 @@ private:
     void releaseThreadConnection(QThread *thread) const;
     void registerHandle(QThread *thread, const QSqlDatabase &db) const;
     ConnectionState *stateOf(QThread *thread) const;
+    void openExistingFile(QThread *thread, QSqlDatabase &db) const;
+    void followFile(QThread *thread, QSqlDatabase &db) const;
 
     QThread *m_pOwnerThread = nullptr;
     bool m_bOpened = false;
+    QString m_strConnectOptions;
+    QByteArray m_fileIdentity;
+    // Counts the files that have stood at the path since start-up.
+    std::atomic_int m_nGeneration{0};
     mutable QMutex m_mutex;
     mutable QHash<QThread *, QString> m_threadConnections;
     // Per thread: its sqlite3 handle and what its lock waits look at.

@@ -57,7 +57,18 @@ QSqlQuery DetachedResult::copy(QSqlQuery &source)
             result->m_record.setNull(i);
         result->setSelect(true);
         result->setActive(true);
+        // A row that could not be read ends the copy with its error.
+        if (source.lastError().isValid())
+            result->setLastError(source.lastError());
     }
+    return QSqlQuery(result);
+}
+
+QSqlQuery DetachedResult::failed(const QString &statement, const QSqlError &error)
+{
+    auto *result = new DetachedResult;
+    result->setQuery(statement);
+    result->setLastError(error);
     return QSqlQuery(result);
 }
 

@@ -14,6 +14,8 @@ public:
     // Reads the remaining rows of `source` into a query that is tied to no
     // connection. An inactive source gives an inactive copy with its error.
     static QSqlQuery copy(QSqlQuery &source);
+    // An inactive query that failed with `error`, tied to no connection.
+    static QSqlQuery failed(const QString &statement, const QSqlError &error);
 
 protected:
     QVariant data(int index) override;

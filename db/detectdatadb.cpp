@@ -1,5 +1,7 @@
 #include "db/detectdatadb.h"
 
+#include "db/detachedresult.h"
+
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
@@ -64,7 +66,13 @@ bool DetectDataDB::openDataBase()
 
 bool DetectDataDB::execSql(QString statement, QSqlQuery &result)
 {
-    QSqlQuery query(database());
+    const QSqlDatabase db = database();
+    // A connection that could not be opened (the file gone) fails with its reason.
+    if (!db.isOpen()) {
+        result = DetachedResult::failed(statement, db.lastError());
+        return true;
+    }
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     // A failed statement leaves `result` inactive, with its error.
     runStatement(query, statement);

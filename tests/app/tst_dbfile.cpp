@@ -1,0 +1,142 @@
+// One file, one truth: a database file deleted while the window runs is
+// reported and never replaced by an empty one; a file replaced by another is
+// reopened by every thread before the next job, so all pages read the same.
+#include "app/zrreport.h"
+#include "browse/checkthread.h"
+#include "db/detectdatadb.h"
+#include "tests/support/fixturedb.h"
+#include "tests/support/fixtureperiod.h"
+#include "tests/support/modalanswer.h"
+#include "tests/support/waiting.h"
+
+#include <QtTest>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+
+#include <cstdio>
+
+using namespace FixturePeriod;
+
+namespace {
+
+bool addRecords(FixtureDb &db, int count)
+{
+    return db.addRecords(count, [](int i) { return FixtureDb::Record(timeAt(i)); });
+}
+
+struct Window
+{
+    Window()
+    {
+        for (const char *name : {"label_Time1_History", "label_Time1_Count"})
+            label(name)->setText(PeriodStart);
+        for (const char *name : {"label_Time2_History", "label_Time2_Count"})
+            label(name)->setText(PeriodEnd);
+    }
+    QLabel *label(const char *name) const { return window.findChild<QLabel *>(name); }
+    void press(const char *button) const
+    {
+        window.findChild<QPushButton *>(button)->click();
+        waitForWaitedJobs();
+    }
+    // The statistics' last row: the total.
+    QString statisticsTotal() const
+    {
+        const QAbstractItemModel *model =
+            window.findChild<QWidget *>("scrollArea")->findChild<QTableView *>()->model();
+        return model && model->rowCount() > 0 ? model->index(model->rowCount() - 1, 1).data().toString()
+                                              : QString();
+    }
+
+    zrReport window;
+};
+
+} // namespace
+
+class tst_DbFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void deletedFileIsReported_data();
+    void deletedFileIsReported();
+    void replacedFileIsReadByEveryPage();
+    void threadConnectionCreatesNoFile();
+};
+
+void tst_DbFile::deletedFileIsReported_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("production query") << "pushButton_Checkdata";
+    QTest::newRow("next page") << "Next_checkShengchang";
+    QTest::newRow("statistics") << "pushButton_Checkdata_Calculate";
+    QTest::newRow("log query") << "pushButton_Wandring";
+    QTest::newRow("production export") << "pushButton_SaveHistory";
+}
+
+void tst_DbFile::deletedFileIsReported()
+{
+    QFETCH(QString, button);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addRecords(db, 120));
+    Window w;
+    w.press("pushButton_Checkdata");
+    QCOMPARE(w.label("label_Number")->text(), QStringLiteral("120"));
+
+    QVERIFY(QFile::remove(db.path()));
+    ModalAnswer answer;
+    w.window.findChild<QPushButton *>(button)->click();
+    QTRY_COMPARE(answer.seen().size(), 1);
+    QCOMPARE(answer.seen().first().text, QStringLiteral("找不到数据库文件：%1").arg(db.path()));
+    QCOMPARE(answer.seen().first().icon, QMessageBox::Warning);
+    QVERIFY(!waitingDialogVisible());
+    QVERIFY(!QFileInfo::exists(db.path()));
+    QCOMPARE(w.label("label_Number")->text(), QStringLiteral("120"));
+}
+
+void tst_DbFile::replacedFileIsReadByEveryPage()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addRecords(db, 5));
+    Window w;
+    w.press("pushButton_Checkdata");
+    w.press("pushButton_Checkdata_Calculate");
+    QCOMPARE(w.label("label_Number")->text(), QStringLiteral("5"));
+    QCOMPARE(w.statisticsTotal(), QStringLiteral("5"));
+
+    // A copy restored over the file: another file at the same path.
+    FixtureDb other;
+    QVERIFY(addRecords(other, 3));
+    QCOMPARE(std::rename(QFile::encodeName(other.path()).constData(),
+                         QFile::encodeName(db.path()).constData()),
+             0);
+    w.press("pushButton_Checkdata");
+    QCOMPARE(w.window.statusBar()->currentMessage(), QStringLiteral("数据库文件已更换，已重新打开"));
+    QCOMPARE(w.label("label_Number")->text(), QStringLiteral("3"));
+    w.press("pushButton_Checkdata_Calculate");
+    QTRY_COMPARE(w.statisticsTotal(), QStringLiteral("3"));
+}
+
+void tst_DbFile::threadConnectionCreatesNoFile()
+{
+    FixtureDb fixture;
+    QVERIFY(addRecords(fixture, 2));
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+    QVERIFY(QFile::remove(fixture.path()));
+
+    CheckThread counter;
+    counter.m_pDB = &db;
+    counter.m_bCount = true;
+    counter.m_strSql = QStringLiteral("select count(*) from wftable");
+    QSignalSpy failed(&counter, &CheckThread::countFailed);
+    counter.start();
+    QVERIFY(counter.wait(10000));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), QStringLiteral("数据库文件不存在或无法打开"));
+    QVERIFY(!QFileInfo::exists(fixture.path()));
+}
+
+QTEST_MAIN(tst_DbFile)
+#include "tst_dbfile.moc"
