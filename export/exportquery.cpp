@@ -25,24 +25,35 @@ QString ExportQuery::chunkSql(const QStringList &columns, int limit) const
     const QString condition = m_bContinued
         ? keyCondition() + QStringLiteral(" and ") + m_strCondition
         : m_strCondition;
-    const QStringList selected = QStringList{QStringLiteral("uid"), QStringLiteral("time")} + columns;
+    // The time's own bytes come last: they carry the chunk's boundary exactly,
+    // whatever the stored text holds (bytes that are not UTF-8, NUL).
+    const QStringList selected = QStringList{QStringLiteral("uid"), QStringLiteral("time")} + columns
+        + QStringList{QStringLiteral("cast(time as blob)")};
     // One substitution pass, so that no literal's text is taken for a marker.
     return QStringLiteral("select %1 from %2 where %3 order by %4 limit %5")
         .arg(selected.join(QLatin1Char(',')), m_strTable, condition, order,
              QString::number(limit));
 }
 
-void ExportQuery::continueAfter(qint64 uid, const QString &time)
+int ExportQuery::timeBytesColumn(const QStringList &columns)
+{
+    return 2 + columns.size();
+}
+
+void ExportQuery::continueAfter(qint64 uid, const QByteArray &timeBytes)
 {
     m_bContinued = true;
     m_nLastUid = uid;
-    m_strLastTime = time;
+    m_lastTime = timeBytes;
 }
 
+// The last time is written as the text of its exact bytes (a hex blob cast
+// to text), so it compares as stored: no chunk repeats or skips a record.
 QString ExportQuery::keyCondition() const
 {
     const QString pattern = m_bNewestFirst
         ? QStringLiteral("time <= %1 and (time < %1 or uid < %2)")
         : QStringLiteral("time >= %1 and (time > %1 or uid > %2)");
-    return pattern.arg(DataBaseSql::sqlLiteral(m_strLastTime), QString::number(m_nLastUid));
+    const QString time = QStringLiteral("cast(X'%1' as text)").arg(QLatin1String(m_lastTime.toHex()));
+    return pattern.arg(time, QString::number(m_nLastUid));
 }

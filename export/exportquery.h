@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -21,10 +22,13 @@ public:
     static ExportQuery fromCondition(const QVariantMap &condition);
 
     // Statement for the next chunk of at most `limit` records. Its columns
-    // are `uid`, `time`, then `columns` in the given order.
+    // are `uid`, `time`, then `columns` in the given order, then the time's
+    // stored bytes.
     QString chunkSql(const QStringList &columns, int limit) const;
-    // The next chunk continues after this record.
-    void continueAfter(qint64 uid, const QString &time);
+    // Where a chunk of `columns` holds the time's stored bytes.
+    static int timeBytesColumn(const QStringList &columns);
+    // The next chunk continues after this record, given its stored time bytes.
+    void continueAfter(qint64 uid, const QByteArray &timeBytes);
 
 private:
     ExportQuery(const QString &table, const QString &condition, bool newestFirst);
@@ -35,5 +39,5 @@ private:
     bool m_bNewestFirst = false;
     bool m_bContinued = false;
     qint64 m_nLastUid = 0;
-    QString m_strLastTime;
+    QByteArray m_lastTime;
 };

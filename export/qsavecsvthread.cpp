@@ -110,7 +110,7 @@ int QSaveCSVThread::writeRecords(CsvWriter &writer, const QStringList &columns,
             writer.writeRow(fields(++count, chunk));
             ++chunkRows;
             m_Query.continueAfter(chunk.value(UidColumn).toLongLong(),
-                                  chunk.value(TimeColumn).toString());
+                                  chunk.value(ExportQuery::timeBytesColumn(columns)).toByteArray());
         }
         // A chunk that could not be read leaves the file incomplete.
         if (chunk.lastError().isValid())

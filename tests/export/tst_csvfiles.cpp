@@ -105,6 +105,8 @@ private slots:
     void unwritableTarget();
     void incompleteRead_data();
     void incompleteRead();
+    void exactChunkBoundaries_data();
+    void exactChunkBoundaries();
 
 private:
     // Runs an export to its end; the outcome it reported, or false when it
@@ -417,9 +419,67 @@ void tst_CsvFiles::incompleteRead()
 
     const QString path = target(QStringLiteral("History.csv"));
     QVERIFY(runExport(&db, productionCondition(), 0, path));   // the faultless run
+    const QByteArray complete = ExportedFile::bytes(path);
     db.fault = FaultyDb::Fault(fault);
     db.healthyStatements = healthyStatements;
     QVERIFY(!runExport(&db, productionCondition(), 0, path));
+    QCOMPARE(ExportedFile::bytes(path), complete);   // the file before stays whole
+}
+
+void tst_CsvFiles::exactChunkBoundaries_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("time");   // stored bytes; a digit of i % 7 follows
+    QTest::addColumn<int>("records");
+
+    const int across = 2 * QSaveCSVThread::ChunkSize + 7;
+    for (int type : {0, 1}) {
+        const QByteArray kind = type == 0 ? "production: " : "log: ";
+        QTest::newRow(kind + "bytes that are not UTF-8")
+            << type << QByteArray("2024-05-06 09:\xff\xfe") << 1500;
+        QTest::newRow(kind + "NUL inside") << type << QByteArray("2024-05-06 10:00:0\0", 20) << 1500;
+        QTest::newRow(kind + "equal times across chunks") << type << QByteArray("2024-05-06 11:00:0")
+                                                          << across;
+    }
+}
+
+// Every record is written exactly once, whatever bytes its time holds and
+// however many records share a time across a chunk's end.
+void tst_CsvFiles::exactChunkBoundaries()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, time);
+    QFETCH(int, records);
+    QSqlQuery insert(m_fixture->database());
+    QVERIFY(m_fixture->transaction([&] {
+        for (int i = 0; i < records; ++i) {
+            const QString bytes = QString::fromLatin1((time + QByteArray::number(i % 7)).toHex());
+            const QString sql = type == 0
+                ? QStringLiteral("insert into wftable (time, model) values (cast(X'%1' as text), 'M%2')")
+                : QStringLiteral("insert into warningtable (time, message, class) "
+                                 "values (cast(X'%1' as text), 'M%2', '1')");
+            QVERIFY2(insert.exec(sql.arg(bytes).arg(i)), qPrintable(insert.lastError().text()));
+        }
+    }));
+    QVariantMap condition = productionCondition();
+    if (type == 1) {
+        condition.insert(QStringLiteral("Type"), 3);
+        condition.insert(QStringLiteral("logType"), 1);
+    }
+    const QString path = target(QStringLiteral("export.csv"));
+    QVERIFY(runExport(m_db.get(), condition, type, path));
+
+    const QByteArray file = ExportedFile::bytes(path);   // a NUL stays in its field
+    const QStringList lines = QString::fromUtf8(file.constData(), file.size()).split('\n', Qt::SkipEmptyParts);
+    QSet<QString> written;
+    for (const QString &line : lines) {
+        const QString field = line.section(',', 2, 2);
+        if (field.startsWith('M'))
+            written.insert(field);
+    }
+    QCOMPARE(written.size(), records);
+    QVERIFY(lines.contains(QStringLiteral("总数,%1").arg(records)));
+    QCOMPARE(lines.size(), records + 5);   // heading, titles, then total, time and user
 }
 
 QTEST_GUILESS_MAIN(tst_CsvFiles)

@@ -22,4 +22,10 @@ QString masked(const QString &path)
     return QString(text).replace(stamp, QStringLiteral("\\1,<date>,<time>"));
 }
 
+QByteArray bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace ExportedFile

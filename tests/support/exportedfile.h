@@ -11,4 +11,7 @@ namespace ExportedFile {
 // marker text says what is wrong.
 QString masked(const QString &path);
 
+// The file's bytes; empty when it cannot be read.
+QByteArray bytes(const QString &path);
+
 } // namespace ExportedFile
