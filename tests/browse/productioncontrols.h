@@ -30,15 +30,21 @@ struct ProductionControls
     {
     }
 
-    // Presses the query button and waits until its result has been shown:
-    // only the result's title carries the record count.
+    // Presses the query button and waits until its result has been shown.
     bool runQuery(int timeout = 5000) const
+    {
+        startQuery();
+        return QTest::qWaitFor([this] { return resultShown(); }, timeout);
+    }
+
+    // Presses the query button; resultShown() tells when its result is there.
+    void startQuery() const
     {
         title->clear();
         query->click();
-        return QTest::qWaitFor([this] { return title->text().endsWith(QStringLiteral("条")); },
-                               timeout);
     }
+    // Only the result's title carries the record count.
+    bool resultShown() const { return title->text().endsWith(QStringLiteral("条")); }
 
     QString cell(int row, int column) const
     {

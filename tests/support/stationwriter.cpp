@@ -22,8 +22,9 @@ void raise(std::atomic<qint64> &longest, qint64 value)
 
 } // namespace
 
-StationWriter::StationWriter(const QString &path)
+StationWriter::StationWriter(const QString &path, Flush flush)
     : m_path(path)
+    , m_flush(flush)
 {
 }
 
@@ -46,6 +47,8 @@ void StationWriter::run()
         db.setDatabaseName(m_path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(StationBusyTimeoutMs));
         QSqlQuery query(db);
+        if (db.open() && m_flush == Flush::Never)
+            query.exec(QStringLiteral("pragma synchronous = off"));
         QElapsedTimer clock;
         for (int i = 0; db.open() && !isInterruptionRequested(); ++i) {
             clock.start();

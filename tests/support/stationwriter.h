@@ -11,6 +11,9 @@
 // both at `Time`. It records the longest wait for the write lock and the
 // longest whole write, from asking for the lock to the end of the commit.
 //
+// With Flush::Never it does not wait for the disk at its commits, so that
+// only its waits for the lock count, however slow the disk is.
+//
 // Destroying it asks the thread to stop and waits for it, so a test that
 // fails half-way never leaves it running.
 class StationWriter : public QThread
@@ -19,7 +22,9 @@ public:
     // The time of every row the station writes: newer than any fixture row.
     static constexpr char Time[] = "2030-01-01 00:00:00";
 
-    explicit StationWriter(const QString &path);
+    enum class Flush { ToDisk, Never };
+
+    explicit StationWriter(const QString &path, Flush flush = Flush::ToDisk);
     ~StationWriter() override;
 
     qint64 longestWaitMs() const { return m_longestWait; }
@@ -35,6 +40,7 @@ protected:
 
 private:
     QString m_path;
+    Flush m_flush;
     std::atomic<qint64> m_longestWait{0};
     std::atomic<qint64> m_longestWrite{0};
     std::atomic<int> m_written{0};

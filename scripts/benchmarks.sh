@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmarks and runs each of them with
+# its default sizes, one after another so that they do not disturb each
+# other's figures.
+#
+#   scripts/benchmarks.sh                    every benchmark
+#   scripts/benchmarks.sh bench_export ...   only those named
+#
+# RIMSCAN_BUILD_DIR chooses the build folder (default: build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+build_dir=${RIMSCAN_BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake --build "$build_dir" -j"$(nproc)" --target benchmarks
+
+export QT_QPA_PLATFORM=offscreen
+status=0
+while IFS= read -r benchmark; do
+    name=$(basename "$benchmark")
+    if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then
+        continue
+    fi
+    echo "== $name"
+    if ! (cd "$(dirname "$benchmark")" && "$benchmark"); then
+        echo "== $name FAILED"
+        status=1
+    fi
+done < "$build_dir/benchmarks/list.txt"
+exit $status
