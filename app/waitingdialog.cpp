@@ -1,5 +1,6 @@
 #include "app/waitingdialog.h"
 
+#include "db/databasesql.h"
 #include "db/job.h"
 
 #include <QLabel>
@@ -13,18 +14,24 @@ namespace {
 // starts again after 150 steps.
 constexpr int WaitStepMs = 50;
 constexpr int WaitSteps = 150;
+// How often the dialog looks whether the database is locked by another program.
+constexpr int LockWatchMs = 200;
 
 } // namespace
 
 WaitingDialog::WaitingDialog(QWidget *parent)
     : QDialog(parent)
     , m_pText(new QLabel(this))
+    , m_pLockText(new QLabel(tr("正在等待数据库：另一个程序正在使用它"), this))
     , m_pProgressBar(new QProgressBar(this))
     , m_pCancel(new QPushButton(tr("取消"), this))
 {
     m_pText->setObjectName(QStringLiteral("waitingText"));
     m_pText->setWordWrap(true);
     m_pText->setMinimumWidth(280);
+    m_pLockText->setObjectName(QStringLiteral("waitingForDatabase"));
+    m_pLockText->setWordWrap(true);
+    m_pLockText->hide();
     m_pProgressBar->setObjectName(QStringLiteral("waitingBar"));
     m_pProgressBar->setRange(0, 100);
     m_pProgressBar->setTextVisible(false);
@@ -32,8 +39,12 @@ WaitingDialog::WaitingDialog(QWidget *parent)
     m_pCancel->setAutoDefault(false);
     connect(m_pCancel, &QPushButton::clicked, this, &WaitingDialog::reject);
     connect(&m_Timer, SIGNAL(timeout()), this, SLOT(UpdateSlot()));
+    m_LockWatch.setInterval(LockWatchMs);
+    connect(&m_LockWatch, &QTimer::timeout, this,
+            [this] { m_pLockText->setVisible(m_pDB && m_pDB->isWaitingForLock()); });
     auto *layout = new QVBoxLayout;
     layout->addWidget(m_pText);
+    layout->addWidget(m_pLockText);
     layout->addWidget(m_pProgressBar);
     layout->addWidget(m_pCancel, 0, Qt::AlignRight);
     setLayout(layout);
@@ -82,7 +93,13 @@ void WaitingDialog::follow(Job *job)
     // The bar cycles from the start of a job until it reports its size.
     startWaiting(WaitStepMs, WaitSteps);
     showCurrentJob();
+    m_LockWatch.start();
     show();
+}
+
+void WaitingDialog::watchDatabase(const DataBaseSql *db)
+{
+    m_pDB = db;
 }
 
 void WaitingDialog::setText(const QString &text)
@@ -121,6 +138,8 @@ void WaitingDialog::forget(Job *job)
         return;
     }
     stopWaiting();
+    m_LockWatch.stop();
+    m_pLockText->hide();
     hide();
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+class DataBaseSql;
 class Job;
 class QLabel;
 class QProgressBar;
@@ -30,6 +31,9 @@ public:
     void follow(Job *job);
     // The line above the bar, for the job followed now.
     void setText(const QString &text);
+    // While a job shows, says so when `db` waits for a lock held by another
+    // program.
+    void watchDatabase(const DataBaseSql *db);
 
 protected:
     // Escape and the close button cancel the job followed, or do nothing
@@ -48,7 +52,10 @@ private:
     int m_nInterval = 0;
     int m_nSteps = 0;
     QTimer m_Timer;
+    QTimer m_LockWatch;
+    const DataBaseSql *m_pDB = nullptr;
     QLabel *m_pText = nullptr;
+    QLabel *m_pLockText = nullptr;
     QProgressBar *m_pProgressBar = nullptr;
     QPushButton *m_pCancel = nullptr;
     QList<QPointer<Job>> m_Jobs;

@@ -65,6 +65,7 @@ zrReport::zrReport(QWidget *parent)
 
     m_WaitingDlg.setWindowModality(Qt::ApplicationModal);
     m_WaitingDlg.setWindowIcon(AppIcons::dialog());
+    m_WaitingDlg.watchDatabase(m_pDetectDB);
     initView();
     setModelList(models);
     setWindowTitle(tr("数据记录查看"));

@@ -28,6 +28,7 @@ struct ConnectionState
     int generation = 0;   // of the file the connection was opened on
     QElapsedTimer lockWait;
     qint64 lockWaitedMs = 0;   // all naps so far, for lockWaitMs()
+    std::atomic<qint64> napEnds{0};   // on the clock of waitClock(), for isWaitingForLock()
 
     bool stopRequested() const
     {
@@ -44,6 +45,20 @@ const QString SqliteBusyCode = QString::number(SQLITE_BUSY);
 // Virtual machine steps between two looks at the stop request of a running
 // statement: a cancel cuts even a long count within milliseconds.
 constexpr int StepsBetweenLooks = 1000;
+
+// One monotonic clock for the process, read by any thread.
+qint64 waitClockMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+// A connection counts as waiting for a lock this long after its last nap.
+constexpr qint64 WaitingGraceMs = 100;
 
 int napMs(int attempt)
 {
@@ -62,6 +77,7 @@ int waitForLock(void *context, int attempt)
     if (state->stopRequested() || state->lockWait.elapsed() >= DataBaseSql::BusyTimeoutMs)
         return 0;
     const int nap = napMs(attempt);
+    state->napEnds = waitClockMs() + nap;
     QThread::msleep(nap);
     state->lockWaitedMs += nap;
     return state->stopRequested() ? 0 : 1;
@@ -267,6 +283,15 @@ void DataBaseSql::interruptAll()
 void DataBaseSql::watchStopFlag(const std::atomic_bool *stop)
 {
     stateOf(QThread::currentThread())->stop = stop;
+}
+
+bool DataBaseSql::isWaitingForLock() const
+{
+    const qint64 now = waitClockMs();
+    QMutexLocker lock(&m_mutex);
+    return std::any_of(m_states.cbegin(), m_states.cend(), [now](const ConnectionState *state) {
+        return state->napEnds + WaitingGraceMs > now;
+    });
 }
 
 qint64 DataBaseSql::lockWaitMs() const

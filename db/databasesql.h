@@ -71,6 +71,9 @@ public:
     // locks held by other processes: what a statement's time holds beyond
     // its own work.
     qint64 lockWaitMs() const;
+    // True while a statement of any thread waits for a lock held by another
+    // process (any thread may ask).
+    bool isWaitingForLock() const;
 
     static QString sqlLiteral(const QString &text);
     static QString createTableSql(QString table, QString keyColumn, QString keyType,

@@ -108,6 +108,7 @@ private slots:
     void cleanup();
     void cancelledCountDoesNotEndAnExport();
     void cancelWhileTheDatabaseIsLocked();
+    void waitsForALockedDatabase();
     void cancelledExportKeepsTheOldFile();
     void progressReachesTheTotal();
     void closingDuringAnExport_data();
@@ -192,6 +193,24 @@ void tst_Jobs::cancelWhileTheDatabaseIsLocked()
     QVERIFY(w.queryProduction());
     QVERIFY(answer.seen().isEmpty());
     QCOMPARE(w.label("label_Number")->text(), QStringLiteral("1"));
+}
+
+// While another program holds the database, the waiting dialog says that
+// the job waits for it; once it lets go, the same job gives the right result.
+void tst_Jobs::waitsForALockedDatabase()
+{
+    QVERIFY(m_db->addRecords(7, [](int i) { return FixtureDb::Record(timeAt(i)); }));
+    Window w;
+    Lock lock(*m_db);
+    QVERIFY(lock.locked);
+    w.button("pushButton_Checkdata")->click();
+    QLabel *waiting = waitingDialog()->findChild<QLabel *>("waitingForDatabase");
+    QTRY_VERIFY(waiting->isVisible());
+    QCOMPARE(waiting->text(), QStringLiteral("正在等待数据库：另一个程序正在使用它"));
+    lock.release();
+    QTRY_VERIFY(!waiting->isVisible());
+    QVERIFY(waitForWaitedJobs());
+    QCOMPARE(w.label("label_Number")->text(), QStringLiteral("7"));
 }
 
 // Cancel during a long export leaves the file it would replace untouched and
