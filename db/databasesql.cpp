@@ -91,12 +91,17 @@ int lookAtStop(void *context)
 
 // What tells one file from another at the same path: a file deleted and
 // written anew, or replaced by a copy, has another identity. Empty when
-// there is no file.
-QByteArray identityOf(const QString &path)
+// there is no file. `version` tells whether the file has been written since.
+QByteArray identityOf(const QString &path, QByteArray *version = nullptr)
 {
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return QByteArray();
+    if (version) {
+        *version = QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.'
+            + QByteArray::number(qint64(info.st_mtim.tv_nsec)) + ':'
+            + QByteArray::number(qint64(info.st_size));
+    }
     return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
 }
 
@@ -141,7 +146,7 @@ bool DataBaseSql::openDataBase()
 {
     m_bOpened = m_pDatabase->open();
     if (m_bOpened) {
-        m_fileIdentity = identityOf(m_strPath);
+        m_fileIdentity = identityOf(m_strPath, &m_fileVersion);
         registerHandle(m_pOwnerThread, *m_pDatabase);
     }
     return m_bOpened;
@@ -149,11 +154,20 @@ bool DataBaseSql::openDataBase()
 
 DataBaseSql::FileState DataBaseSql::checkFile()
 {
-    const QByteArray identity = identityOf(m_strPath);
+    QByteArray version;
+    const QByteArray identity = identityOf(m_strPath, &version);
     if (identity.isEmpty())
         return FileState::Missing;
-    if (identity == m_fileIdentity)
+    // A file written since the last look is read afresh: a connection's page
+    // cache trusts pages that a write outside the database's own protocol (a
+    // copy over it, damage) may have changed.
+    const bool written = version != m_fileVersion;
+    m_fileVersion = version;
+    if (identity == m_fileIdentity) {
+        if (written)
+            ++m_nGeneration;
         return FileState::Same;
+    }
     m_fileIdentity = identity;
     ++m_nGeneration;
     return FileState::Replaced;

@@ -48,7 +48,8 @@ public:
     enum class FileState { Same, Replaced, Missing };
     // Whether the file at the path is still the one the connections read.
     // A file deleted and written anew or replaced by a copy is Replaced: every
-    // thread then opens the file now at the path before its next statement.
+    // thread then opens the file now at the path before its next statement,
+    // as it does, silently, when the same file has been written since.
     // Call it on the thread that created this object, before a job starts.
     FileState checkFile();
     // The path of this object's file.
@@ -120,6 +121,7 @@ private:
     bool m_bOpened = false;
     QString m_strConnectOptions;
     QByteArray m_fileIdentity;
+    QByteArray m_fileVersion;
     // Counts the files that have stood at the path since start-up.
     std::atomic_int m_nGeneration{0};
     mutable QMutex m_mutex;

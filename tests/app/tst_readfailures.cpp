@@ -5,6 +5,7 @@
 #include "db/detectdatadb.h"
 #include "db/readfailure.h"
 #include "db/workfordb.h"
+#include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/modalanswer.h"
@@ -111,6 +112,8 @@ private slots:
     void failedQueryKeepsTheResult();
     void failedPageStepKeepsThePage();
     void lockedBeyondTheBusyTimeout();
+    void damagedFile_data();
+    void damagedFile();
     void unfinishedCleanupSaysSo();
 
 private:
@@ -235,6 +238,54 @@ void tst_ReadFailures::lockedBeyondTheBusyTimeout()
     QCOMPARE(answer.seen().first().text, QStringLiteral("无法读取数据库：数据库正被其他程序占用"));
     QVERIFY(waitForWaitedJobs());
     QCOMPARE(w.shown(Statistics), before);
+}
+
+void tst_ReadFailures::damagedFile_data()
+{
+    QTest::addColumn<bool>("truncate");
+    QTest::newRow("noise over its pages") << false;
+    QTest::newRow("cut to half") << true;
+}
+
+// A file damaged in place while the window runs: the queries say so and
+// show nothing, and the window writes nothing into it.
+void tst_ReadFailures::damagedFile()
+{
+    QFETCH(bool, truncate);
+    const QByteArray picture(3000, 'p');
+    QVERIFY(m_db->addRecords(3000, [&picture](int i) {
+        FixtureDb::Record record(timeAt(100 + i));
+        record.pic = picture;
+        return record;
+    }));
+    Window w;
+    w.press(Production.query);
+    const Shown before = w.shown(Production);
+
+    QFile file(m_db->path());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    if (truncate) {
+        QVERIFY(file.resize(size / 2));
+    } else {
+        QVERIFY(file.seek(4096));
+        QByteArray noise(int(size - 4096), '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) & 0xff);
+        QCOMPARE(file.write(noise), noise.size());
+    }
+    file.close();
+    const QByteArray damaged = ExportedFile::bytes(m_db->path());
+
+    for (const Page &page : {Production, Statistics}) {
+        ModalAnswer answer;
+        w.press(page.query);
+        QTRY_COMPARE(answer.seen().size(), 1);
+        QVERIFY2(answer.seen().first().text.startsWith(QStringLiteral("无法读取数据库：")),
+                 qPrintable(answer.seen().first().text));
+    }
+    QCOMPARE(w.shown(Production), before);
+    QCOMPARE(ExportedFile::bytes(m_db->path()), damaged);
 }
 
 void tst_ReadFailures::unfinishedCleanupSaysSo()
