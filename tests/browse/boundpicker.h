@@ -9,7 +9,8 @@
 
 // Picks `bound` in the date-time dialog that `setButton` opens, as an
 // operator would: a day in the calendar, the hour and the minute, then OK.
-// The seconds of the bound become 0.
+// Where that changes the bound, its seconds become 0 for a start bound and 59
+// for an end bound (the Set2 buttons).
 inline void pickBound(ModalAnswer &answer, QPushButton *setButton, const QDateTime &bound)
 {
     answer.answer([bound](QWidget *dialog) {
@@ -24,3 +25,4 @@ inline void pickBound(ModalAnswer &answer, QPushButton *setButton, const QDateTi
     });
     setButton->click();
 }
+
