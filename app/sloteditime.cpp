@@ -40,6 +40,9 @@ void zrReport::SlotEditTime()
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.GetDateTime(*bound->member);
+    // The log end the operator has set no longer follows the clock.
+    if (bound->member == &m_LogEnd)
+        m_bLogEndFollowsClock = false;
     showPeriods();
 }
 

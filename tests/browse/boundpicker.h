@@ -26,3 +26,14 @@ inline void pickBound(ModalAnswer &answer, QPushButton *setButton, const QDateTi
     setButton->click();
 }
 
+// Presses `setButton` and then OK in its dialog without changing a box: the
+// operator has set the bound as it is. The log page's end bound then stays
+// where a test puts it instead of following the clock.
+inline void confirmBound(QPushButton *setButton)
+{
+    ModalAnswer answer;
+    answer.answer([](QWidget *dialog) {
+        dialog->findChild<QPushButton *>("pushButton_timedlg")->click();
+    });
+    setButton->click();
+}
