@@ -116,9 +116,20 @@ void zrReport::queryLog()
     if (!claimQuery(m_bLogBusy, page->isQueryRunning()))
         return;
     const auto release = qScopeGuard([this] { m_bLogBusy = false; });
+    followClockWithLogEnd();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     page->startLogQuery(page->logClass(), page->periodStart(), page->periodEnd());
     QApplication::restoreOverrideCursor();
+}
+
+// An end bound the operator has not set is the moment of the query, so
+// alarms written since start-up show without setting the end again.
+void zrReport::followClockWithLogEnd()
+{
+    if (!m_bLogEndFollowsClock)
+        return;
+    m_LogEnd = QDateTime::currentDateTime();
+    logPage()->showPeriod(m_LogStart, m_LogEnd);
 }
 
 void zrReport::queryCount()

@@ -10,18 +10,21 @@
 
 void zrReport::SlotEditTime()
 {
+    using Kind = QTimeDlg::BoundKind;
     struct Bound
     {
         QString button;
         QDateTime *member;
+        Kind kind;
     };
+    // The Set2 buttons edit end bounds.
     const Bound bounds[] = {
-        {QStringLiteral("pushButton_Set1_History"), &m_HistoryStart},
-        {QStringLiteral("pushButton_Set2_History"), &m_HistoryEnd},
-        {QStringLiteral("pushButton_Set1_Count"), &m_CountStart},
-        {QStringLiteral("pushButton_Set2_Count"), &m_CountEnd},
-        {QStringLiteral("pushButton_Set1_Warning"), &m_LogStart},
-        {QStringLiteral("pushButton_Set2_Warning"), &m_LogEnd},
+        {QStringLiteral("pushButton_Set1_History"), &m_HistoryStart, Kind::Start},
+        {QStringLiteral("pushButton_Set2_History"), &m_HistoryEnd, Kind::End},
+        {QStringLiteral("pushButton_Set1_Count"), &m_CountStart, Kind::Start},
+        {QStringLiteral("pushButton_Set2_Count"), &m_CountEnd, Kind::End},
+        {QStringLiteral("pushButton_Set1_Warning"), &m_LogStart, Kind::Start},
+        {QStringLiteral("pushButton_Set2_Warning"), &m_LogEnd, Kind::End},
     };
     if (!sender())
         return;
@@ -32,10 +35,14 @@ void zrReport::SlotEditTime()
         return;
 
     QTimeDlg dialog;
+    dialog.setBoundKind(bound->kind);
     dialog.SetDateTime(*bound->member);
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.GetDateTime(*bound->member);
+    // The log end the operator has set no longer follows the clock.
+    if (bound->member == &m_LogEnd)
+        m_bLogEndFollowsClock = false;
     showPeriods();
 }
 

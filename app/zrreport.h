@@ -110,6 +110,7 @@ private:
     bool databaseReady();
     void queryHistory();
     void queryLog();
+    void followClockWithLogEnd();
     void queryCount();
     // Sets a query's busy flag; false, after telling the operator, while the
     // flag is set or the page's query still runs.
@@ -147,6 +148,9 @@ private:
     QDateTime m_CountEnd;
     QDateTime m_LogStart;
     QDateTime m_LogEnd;
+    // True until the operator sets the log end: until then each log query
+    // moves it to the current time.
+    bool m_bLogEndFollowsClock = true;
     QTime m_DayStart;
     QTime m_DayEnd;
 

@@ -1,6 +1,7 @@
 #include "db/periodslices.h"
 
 #include "db/databasesql.h"
+#include "db/periodbounds.h"
 #include "db/timetext.h"
 
 #include <QElapsedTimer>
@@ -73,23 +74,19 @@ bool PeriodSlices::countPerModel(QMap<QString, int> &counts)
         });
 }
 
-// The first slice keeps the period's exclusive start, every later one starts
-// at its own bound, inclusive; each ends before the next one's start, the
-// last before the period's end, as one statement over the period would.
+// Every slice starts at its own bound, inclusive, and ends before the next
+// one's start; the last one ends at the period's end, inclusive, as one
+// statement over the period would.
 bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
 {
     const QString startText = m_condition.value(QStringLiteral("time1")).toString();
     const QString endText = m_condition.value(QStringLiteral("time2")).toString();
-    const QString wholePeriod = QStringLiteral("time >%1 and time < %2")
-                                    .arg(DataBaseSql::sqlLiteral(startText),
-                                         DataBaseSql::sqlLiteral(endText));
     const QDateTime start = wallClock(startText);
     const QDateTime end = wallClock(endText);
     qint64 heldMs = 0;
     if (!start.isValid() || !end.isValid() || start >= end)
-        return runSlice(statement(wholePeriod), take, heldMs);
+        return runSlice(statement(PeriodBounds::between(startText, endText)), take, heldMs);
 
-    QString lower = QStringLiteral("time >") + DataBaseSql::sqlLiteral(startText);
     QDateTime from = start;
     qint64 secs = FirstSliceSecs;
     while (from < end) {
@@ -98,12 +95,12 @@ bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
             return false;
         }
         const QDateTime to = std::min(from.addSecs(secs), end);
-        const QString toText = TimeText::of(to);
-        const QString period = lower + QStringLiteral(" and time < ") + DataBaseSql::sqlLiteral(toText);
+        const QString upper = to == end ? PeriodBounds::until(endText)
+                                        : PeriodBounds::before(TimeText::of(to));
+        const QString period = PeriodBounds::from(TimeText::of(from)) + QStringLiteral(" and ") + upper;
         if (!runSlice(statement(period), take, heldMs))
             return false;
         secs = nextSliceSecs(secs, heldMs);
-        lower = QStringLiteral("time >=") + DataBaseSql::sqlLiteral(toText);
         from = to;
     }
     return true;

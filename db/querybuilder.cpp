@@ -1,17 +1,22 @@
 // DataBaseSql::buildQuerySql: query-condition maps to statement texts.
 #include "db/databasesql.h"
+#include "db/periodbounds.h"
 
 namespace {
 
+QString textOf(const QVariantMap &condition, const char *key)
+{
+    return condition.value(QLatin1String(key)).toString();
+}
+
 QString literalOf(const QVariantMap &condition, const char *key)
 {
-    return DataBaseSql::sqlLiteral(condition.value(QLatin1String(key)).toString());
+    return DataBaseSql::sqlLiteral(textOf(condition, key));
 }
 
 QString rangeCondition(const QVariantMap &condition)
 {
-    return QStringLiteral("time >%1 and time < %2")
-        .arg(literalOf(condition, "time1"), literalOf(condition, "time2"));
+    return PeriodBounds::between(textOf(condition, "time1"), textOf(condition, "time2"));
 }
 
 int typeOf(const QVariantMap &condition)

@@ -40,12 +40,17 @@ QTimeDlg::QTimeDlg(QWidget *parent)
             &QTimeDlg::oncurrentPageChanged);
 }
 
+void QTimeDlg::setBoundKind(BoundKind kind)
+{
+    m_Kind = kind;
+}
+
 void QTimeDlg::SetDateTime(const QDateTime &dt)
 {
-    m_Time = dt.time();
+    m_Loaded = dt;
+    m_Time = QTime(dt.time().hour(), dt.time().minute());
     m_Date = dt.date();
     m_pClock->setClock(m_Time.hour(), m_Time.minute());
-    // Each box whose text changes here takes the time to whole minutes.
     ui.hour_comboBox->setCurrentText(QString::number(m_Time.hour()));
     ui.minute_comboBox->setCurrentText(QString::number(m_Time.minute()));
     ui.calendarWidget_timedlg->setSelectedDate(m_Date);
@@ -54,8 +59,21 @@ void QTimeDlg::SetDateTime(const QDateTime &dt)
 
 void QTimeDlg::GetDateTime(QDateTime &dt) const
 {
+    // OK without a change returns the bound as it was, so 23:59:59 stays 23:59:59.
+    if (isLoadedBoundPicked()) {
+        dt = m_Loaded;
+        return;
+    }
+    const int second = m_Kind == BoundKind::End ? 59 : 0;
     dt.setDate(m_Date);
-    dt.setTime(m_Time);
+    dt.setTime(QTime(m_Time.hour(), m_Time.minute(), second));
+}
+
+bool QTimeDlg::isLoadedBoundPicked() const
+{
+    const QTime loaded = m_Loaded.time();
+    return m_Date == m_Loaded.date() && m_Time.hour() == loaded.hour()
+        && m_Time.minute() == loaded.minute();
 }
 
 void QTimeDlg::SlotOk()
@@ -73,9 +91,9 @@ void QTimeDlg::onCurrentStrChange(QString str)
 {
     const int value = str.toInt();
     if (sender() == ui.hour_comboBox)
-        setTime(QTime(value, m_Time.minute(), 0));
+        setTime(QTime(value, m_Time.minute()));
     else if (sender() == ui.minute_comboBox)
-        setTime(QTime(m_Time.hour(), value, 0));
+        setTime(QTime(m_Time.hour(), value));
 }
 
 void QTimeDlg::oncurrentPageChanged(int nyear, int nMonth)

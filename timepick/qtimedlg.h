@@ -10,17 +10,27 @@
 class QClockDlg;
 
 // Picks a date in a calendar and an hour and a minute in two boxes; the
-// choice shows on a two-card clock and in a text line. Seconds are zero once
-// a box has been changed.
+// choice shows on a two-card clock and in a text line. A bound whose date,
+// hour or minute is changed gets the seconds of its kind; one left as it was
+// keeps its own.
 class QTimeDlg : public QDialog
 {
     Q_OBJECT
 public:
+    // Which end of a period the dialog edits. A changed start bound begins at
+    // second 0 of its minute, a changed end bound covers its whole minute up
+    // to second 59.
+    enum class BoundKind { Start, End };
+
     explicit QTimeDlg(QWidget *parent = nullptr);
+
+    // Set before the dialog is shown; a start bound unless told otherwise.
+    void setBoundKind(BoundKind kind);
 
     // Loads a bound before the dialog is shown; the clock shows it at once.
     void SetDateTime(const QDateTime &dt);
-    // Writes the picked date and time into dt.
+    // Writes the picked bound into dt: the loaded one, unchanged, while the
+    // picked date, hour and minute are still its own.
     void GetDateTime(QDateTime &dt) const;
 
 private slots:
@@ -32,9 +42,13 @@ private slots:
 private:
     void setTime(const QTime &time);
     void updateText();
+    bool isLoadedBoundPicked() const;
 
     Ui::QTimeDlg ui;
+    BoundKind m_Kind = BoundKind::Start;
+    QDateTime m_Loaded;
     QDate m_Date;
+    // The picked hour and minute.
     QTime m_Time;
     QClockDlg *m_pClock = nullptr;
 };

@@ -2,9 +2,12 @@
 // query counts and shows the first page newest first, the pages step aligned
 // and keep to the kind and period of the query shown.
 #include "app/zrreport.h"
+#include "tests/browse/boundpicker.h"
 #include "tests/browse/jobwatcher.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
+
+#include "db/timetext.h"
 
 #include <QtTest>
 #include <QComboBox>
@@ -43,6 +46,7 @@ struct LogControls
         , title(window.findChild<QLabel *>("label_Tab3_Title"))
         , view(window.findChild<QTableView *>("tableView_TWarning"))
     {
+        confirmBound(window.findChild<QPushButton *>("pushButton_Set2_Warning"));
         start->setText(PeriodStart);
         end->setText(PeriodEnd);
     }
@@ -117,6 +121,8 @@ private slots:
     void emptyPeriod();
     void pagingKeepsToTheQueryShown();
     void emptyPageSizeBecomesTen();
+    void endBoundFollowsTheClock_data();
+    void endBoundFollowsTheClock();
 };
 
 void tst_LogBrowser::kindChoosesTheClass_data()
@@ -241,6 +247,49 @@ void tst_LogBrowser::emptyPageSizeBecomesTen()
     QCOMPARE(page.pageSize->text(), QStringLiteral("10"));
     QCOMPARE(page.indicator->text(), pageText(1, 3));
     QCOMPARE(page.column(0), newestFirst(15, 24));
+}
+
+void tst_LogBrowser::endBoundFollowsTheClock_data()
+{
+    QTest::addColumn<bool>("operatorSetsEnd");
+
+    QTest::newRow("end not set: it follows the clock") << false;
+    QTest::newRow("end set with OK: it stays") << true;
+}
+
+// An alarm written after the window started, stamped after its start-up
+// time, shows on the next query while the operator has not set the end.
+void tst_LogBrowser::endBoundFollowsTheClock()
+{
+    QFETCH(bool, operatorSetsEnd);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    zrReport window;
+    JobWatcher watcher;
+    auto *end = window.findChild<QLabel *>("label_Time2_warning");
+    const QString startUp = end->text();
+    if (operatorSetsEnd)
+        confirmBound(window.findChild<QPushButton *>("pushButton_Set2_Warning"));
+    QCOMPARE(end->text(), startUp);
+
+    const QDateTime later = QDateTime::fromString(startUp, TimeText::format()).addSecs(1);
+    db.addLog(1, QStringLiteral("at start-up"), startUp);
+    db.addLog(1, QStringLiteral("later"), TimeText::of(later));
+    // The clock passes the later alarm's stamp.
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() >= later.addSecs(1), 5000);
+
+    auto *view = window.findChild<QTableView *>("tableView_TWarning");
+    window.findChild<QPushButton *>("pushButton_Wandring")->click();
+    QTRY_COMPARE(watcher.ended(), 2);
+    QStringList messages;
+    for (int row = 0; view->model() && row < view->model()->rowCount(); ++row)
+        messages << view->model()->index(row, 1).data().toString();
+    if (operatorSetsEnd) {
+        QCOMPARE(messages, QStringList{"at start-up"});
+        QCOMPARE(end->text(), startUp);
+    } else {
+        QCOMPARE(messages, (QStringList{"later", "at start-up"}));
+        QVERIFY2(end->text() > TimeText::of(later), qPrintable(end->text()));
+    }
 }
 
 QTEST_MAIN(tst_LogBrowser)

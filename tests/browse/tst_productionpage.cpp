@@ -174,31 +174,34 @@ void tst_ProductionPage::queryShowsPage()
             record.pic = FixtureDb::image(QSize(80, 60));
         uids << db.addRecord(record);
     }
-    db.addRecord(recordAt(3600));   // on the second page
+    db.addRecord(recordAt(3600));   // on the second page, with the day's last second
     Record outside = recordAt(0);
     outside.time = QDateTime(QDate::currentDate().addDays(-1), QTime(12, 0))
                        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     db.addRecord(outside);
+    // The whole day holds the records on its bounds; its first second comes first.
+    QStringList boundTimes;
     for (const QTime &bound : {QTime(0, 0), QTime(23, 59, 59)}) {
-        Record onBound = recordAt(0);   // the period's bounds are not part of it
+        Record onBound = recordAt(0, QStringLiteral("on a bound"));
         onBound.time = QDateTime(QDate::currentDate(), bound)
                            .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        boundTimes << onBound.time.toString();
         db.addRecord(onBound);
     }
 
     zrReport window;
     ProductionControls page(window);
-    page.pageSize->setText(QStringLiteral("3"));
+    page.pageSize->setText(QStringLiteral("4"));
     QVERIFY(page.runQuery());
 
     const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    QCOMPARE(page.title->text(), QStringLiteral("起始时间:%1 00:00:00 到 结束时间:%1 23:59:59 的历史记录 共4条")
+    QCOMPARE(page.title->text(), QStringLiteral("起始时间:%1 00:00:00 到 结束时间:%1 23:59:59 的历史记录 共6条")
                                      .arg(day));
     QCOMPARE(page.title->font().pixelSize(), 14);
     QVERIFY(page.title->font().bold());
-    QCOMPARE(page.count->text(), QStringLiteral("4"));
+    QCOMPARE(page.count->text(), QStringLiteral("6"));
     QCOMPARE(page.indicator->text(), pageText(1, 2));
-    QCOMPARE(page.shown->text(), QStringLiteral("共显示4条记录"));
+    QCOMPARE(page.shown->text(), QStringLiteral("共显示6条记录"));
 
     QAbstractItemModel *model = page.view->model();
     QStringList headers;
@@ -212,18 +215,21 @@ void tst_ProductionPage::queryShowsPage()
     QCOMPARE(page.view->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(page.view->selectionBehavior(), QAbstractItemView::SelectRows);
 
-    QCOMPARE(model->rowCount(), 3);
-    for (int row = 0; row < 3; ++row) {
-        QCOMPARE(page.cell(row, 0), todayAt(row));
-        QCOMPARE(page.cell(row, 1), QStringLiteral("M%1").arg(row));
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(page.cell(0, 0), boundTimes.first());
+    QCOMPARE(page.cell(0, 1), QStringLiteral("on a bound"));
+    for (int i = 0; i < 3; ++i) {
+        const int row = i + 1;
+        QCOMPARE(page.cell(row, 0), todayAt(i));
+        QCOMPARE(page.cell(row, 1), QStringLiteral("M%1").arg(i));
         QCOMPARE(page.cell(row, 2), QStringLiteral("95.000%"));
         QCOMPARE(page.cell(row, 3), QStringLiteral("1.250"));
         QCOMPARE(page.cell(row, 4), QStringLiteral("432.000"));
         QCOMPARE(page.cell(row, 5), QStringLiteral("215.000"));
         QCOMPARE(page.cell(row, 6), QString());
-        QCOMPARE(page.cell(row, 7), QString::number(uids.at(row)));
+        QCOMPARE(page.cell(row, 7), QString::number(uids.at(i)));
         const QIcon icon = model->index(row, 6).data(Qt::DecorationRole).value<QIcon>();
-        QCOMPARE(icon.isNull(), row == 1);
+        QCOMPARE(icon.isNull(), i == 1);
         if (!icon.isNull())
             QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(50, 50)});
     }

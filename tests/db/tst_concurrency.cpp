@@ -68,7 +68,7 @@ protected:
         for (int round = 0; round < m_rounds; ++round) {
             QSqlQuery query;
             m_db->execSql(count, query);
-            if (!query.next() || query.value(0).toInt() != SeedRows - 1) {
+            if (!query.next() || query.value(0).toInt() != SeedRows) {
                 wrong.ref();
                 qWarning() << "count" << query.lastError().text();
             }

@@ -58,6 +58,8 @@ class tst_PeriodSlices : public QObject
 private slots:
     void matchesOneStatement_data();
     void matchesOneStatement();
+    void recordsOnTheBounds_data();
+    void recordsOnTheBounds();
     void stopsWhenAsked();
 };
 
@@ -72,7 +74,7 @@ void tst_PeriodSlices::matchesOneStatement_data()
                       {"2024-05-06 19:59:59", "A"}};
     for (int type : {2, 4}) {
         const QByteArray kind = type == 2 ? "production: " : "statistics: ";
-        QTest::newRow(kind + "period bounds are left out") << bounds << period(type, start, end);
+        QTest::newRow(kind + "records on the period bounds") << bounds << period(type, start, end);
         QTest::newRow(kind + "rows on slice edges")
             << aroundTheHours() << period(type, "2024-05-05 00:00:00", "2024-05-07 00:00:00");
         QTest::newRow(kind + "two sparse years")
@@ -133,6 +135,50 @@ void tst_PeriodSlices::matchesOneStatement()
     while (groups.next())
         oneStatement[groups.value(0).toString()] += groups.value(1).toInt();
     QCOMPARE(perModel, oneStatement);
+}
+
+void tst_PeriodSlices::recordsOnTheBounds_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("records");
+
+    QTest::newRow("whole day") << "2024-05-06 00:00:00" << "2024-05-06 23:59:59" << 4;
+    QTest::newRow("night shift up to the change") << "2024-05-05 20:00:00" << "2024-05-06 08:00:00" << 3;
+    QTest::newRow("day shift from the change") << "2024-05-06 08:00:00" << "2024-05-06 20:00:00" << 2;
+    QTest::newRow("start equals end") << "2024-05-06 08:00:00" << "2024-05-06 08:00:00" << 1;
+}
+
+// A period holds the records stamped exactly at its start and at its end,
+// read in slices or by one statement, production records and logs alike.
+void tst_PeriodSlices::recordsOnTheBounds()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(int, records);
+
+    FixtureDb fixture;
+    QVERIFY(fixture.transaction([&] {
+        for (const char *time : {"2024-05-05 23:59:59", "2024-05-06 00:00:00", "2024-05-06 08:00:00",
+                                 "2024-05-06 12:00:00", "2024-05-06 23:59:59", "2024-05-07 00:00:00"}) {
+            QVERIFY(fixture.addRecord(FixtureDb::Record(time, "A")) > 0);
+            QVERIFY(fixture.addLog(1, "m", time) > 0);
+        }
+    }));
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+
+    for (int type : {2, 3}) {
+        QVariantMap condition = period(type, start, end);
+        qint64 sliced = -1;
+        QVERIFY(PeriodSlices(db, condition).count(sliced));
+        QCOMPARE(sliced, qint64(records));
+        condition.insert(QStringLiteral("Count"), 1);
+        QCOMPARE(db.fetchCount(db.buildQuerySql(condition)), records);
+    }
+    QMap<QString, int> perModel;
+    QVERIFY(PeriodSlices(db, period(2, start, end)).countPerModel(perModel));
+    QCOMPARE(perModel, (QMap<QString, int>{{QStringLiteral("A"), records}}));
 }
 
 void tst_PeriodSlices::stopsWhenAsked()

@@ -62,7 +62,7 @@ void tst_Statements::querySql_data()
 
     const QString t1 = "2019-03-01 08:00:00";
     const QString t2 = "2019-03-01 20:00:00";
-    const QString range = " where time >'2019-03-01 08:00:00' and time < '2019-03-01 20:00:00'";
+    const QString range = " where time >= '2019-03-01 08:00:00' and time <= '2019-03-01 20:00:00'";
 
     QTest::newRow("no type reads as exact time")
         << QVariantMap{{"time1", t1}} << "select * from wftable where time ='2019-03-01 08:00:00'";
@@ -86,10 +86,10 @@ void tst_Statements::querySql_data()
         << "select * from wftable" + range + " and model = 'x'' OR ''1''=''1'";
     QTest::newRow("type 1 keeps placeholders")
         << QVariantMap{{"Type", 1}, {"time1", "%2"}, {"time2", "%1"}, {"name", "%1"}, {"Count", 1}}
-        << "select count(*) from wftable where time >'%2' and time < '%1' and model = '%1'";
+        << "select count(*) from wftable where time >= '%2' and time <= '%1' and model = '%1'";
     QTest::newRow("time bounds are literals")
         << QVariantMap{{"Type", 2}, {"time1", "a' or 1=1 --"}, {"time2", t2}}
-        << "select * from wftable where time >'a'' or 1=1 --' and time < '2019-03-01 20:00:00'";
+        << "select * from wftable where time >= 'a'' or 1=1 --' and time <= '2019-03-01 20:00:00'";
     QTest::newRow("type 3 rows")
         << QVariantMap{{"Type", 3}, {"time1", t1}, {"time2", t2}, {"logType", 4}}
         << "select * from warningtable" + range + " and class = '4' order by time desc ";

@@ -183,6 +183,7 @@ void tst_CsvFiles::productionFile()
     m_fixture->addRecord(record(QStringLiteral("08:00:00"), QStringLiteral("on the start")));
     m_fixture->addRecord(record(QStringLiteral("20:00:00"), QStringLiteral("on the end")));
     m_fixture->addRecord(record(QStringLiteral("07:59:59"), QStringLiteral("before")));
+    m_fixture->addRecord(record(QStringLiteral("20:00:01"), QStringLiteral("after")));
     m_fixture->addRecord(
         record(QStringLiteral("10:00:00"), QStringLiteral("say \"hi\""),
                std::numeric_limits<double>::infinity()));
@@ -199,12 +200,14 @@ void tst_CsvFiles::productionFile()
     QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "起始时间:2024-05-06 08:00:00 到 结束时间:2024-05-06 20:00:00 的历史记录\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
-        "1,2024-05-06 08:15:02,A123,98.760%,1.250,560.000,230.500\n"
-        "2,2024-05-06 09:00:00,\"B,1\",50.000%,1.250,560.000,230.500\n"
-        "3,2024-05-06 10:00:00,\"say \"\"hi\"\"\",0.000%,1.250,560.000,230.500\n"
-        "4,2024-05-06 11:00:00,,0.000%,0.000,560.000,12.346\n"
-        "5,2024-05-06 12:00:00,\"two\nlines\",100.000%,1.250,560.000,230.500\n"
-        "总数,5\n"
+        "1,2024-05-06 08:00:00,on the start,98.760%,1.250,560.000,230.500\n"
+        "2,2024-05-06 08:15:02,A123,98.760%,1.250,560.000,230.500\n"
+        "3,2024-05-06 09:00:00,\"B,1\",50.000%,1.250,560.000,230.500\n"
+        "4,2024-05-06 10:00:00,\"say \"\"hi\"\"\",0.000%,1.250,560.000,230.500\n"
+        "5,2024-05-06 11:00:00,,0.000%,0.000,560.000,12.346\n"
+        "6,2024-05-06 12:00:00,\"two\nlines\",100.000%,1.250,560.000,230.500\n"
+        "7,2024-05-06 20:00:00,on the end,98.760%,1.250,560.000,230.500\n"
+        "总数,7\n"
         "时间:,<date>,<time>\n"
         "用户:,username,\n"));
 }
@@ -234,19 +237,23 @@ void tst_CsvFiles::logFile()
     m_fixture->addLog(1, QStringLiteral("门开, 停机"), at(QStringLiteral("11:00:00")));
     m_fixture->addLog(4, QStringLiteral("运行"), at(QStringLiteral("10:00:00")));
     m_fixture->addLog(1, QStringLiteral("\"急停\"\r\n复位"), at(QStringLiteral("10:00:00")));
-    m_fixture->addLog(1, QStringLiteral("too late"), PeriodEnd);
+    m_fixture->addLog(1, QStringLiteral("on the end"), PeriodEnd);
+    m_fixture->addLog(1, QStringLiteral("on the start"), PeriodStart);
+    m_fixture->addLog(1, QStringLiteral("too late"), at(QStringLiteral("20:00:01")));
     m_fixture->addLog(1, QString(), at(QStringLiteral("08:30:00")));
 
     const QString path = target(QStringLiteral("WarnMessage.csv"));
-    QVERIFY(runExport(m_db.get(), logCondition(1), 1, path, QStringLiteral("从A 到 B 的记录 共4条")));
+    QVERIFY(runExport(m_db.get(), logCondition(1), 1, path, QStringLiteral("从A 到 B 的记录 共6条")));
     QCOMPARE(ExportedFile::masked(path), QStringLiteral(
-        "从A 到 B 的记录 共4条\n"
+        "从A 到 B 的记录 共6条\n"
         "序号,时间,信息\n"
-        "1,2024-05-06 11:00:00,\"门开, 停机\",\n"
-        "2,2024-05-06 10:00:00,\"\"\"急停\"\"\r\n复位\",\n"
-        "3,2024-05-06 09:00:00,气压低,\n"
-        "4,2024-05-06 08:30:00,,\n"
-        "总数,4\n"
+        "1,2024-05-06 20:00:00,on the end,\n"
+        "2,2024-05-06 11:00:00,\"门开, 停机\",\n"
+        "3,2024-05-06 10:00:00,\"\"\"急停\"\"\r\n复位\",\n"
+        "4,2024-05-06 09:00:00,气压低,\n"
+        "5,2024-05-06 08:30:00,,\n"
+        "6,2024-05-06 08:00:00,on the start,\n"
+        "总数,6\n"
         "保存时间:,<date>,<time>\n"
         "用户:,username,\n"));
 }

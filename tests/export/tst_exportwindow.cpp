@@ -2,6 +2,7 @@
 // export, the save dialog, the files of the results shown, and the prompt
 // that tells the operator how the export went.
 #include "app/zrreport.h"
+#include "tests/browse/boundpicker.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
@@ -48,6 +49,7 @@ struct Pages
     explicit Pages(zrReport &window)
         : window(window)
     {
+        confirmBound(button("pushButton_Set2_Warning"));
         label("label_Time1_History")->setText(PeriodStart);
         label("label_Time2_History")->setText(PeriodEnd);
         label("label_Time1_warning")->setText(PeriodStart);

@@ -191,19 +191,22 @@ void tst_Statistics::tableRows_data()
     QTest::addColumn<QVariantList>("models");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("no records") << QVariantList() << QStringList{"NG=0", "总数=0"};
+    // Each table also counts the records on the period's bounds, which belong to it.
+    const QStringList onBounds{"on the end=1", "on the start=1"};
+    QTest::newRow("no records") << QVariantList() << onBounds + QStringList{"NG=0", "总数=2"};
     QTest::newRow("three models, no NG")
         << (repeated("C", 1) + repeated("A", 2) + repeated("B", 3))
-        << QStringList{"A=2", "B=3", "C=1", "NG=0", "总数=6"};
+        << QStringList{"A=2", "B=3", "C=1"} + onBounds + QStringList{"NG=0", "总数=8"};
     QTest::newRow("NG among the models")
         << (repeated("Z", 1) + repeated("NG", 2) + repeated("A", 1))
-        << QStringList{"A=1", "NG=2", "Z=1", "总数=4"};
+        << QStringList{"A=1", "NG=2", "Z=1"} + onBounds + QStringList{"总数=6"};
     QTest::newRow("NULL and empty models")
         << (repeated(Null, 2) + repeated(QString(""), 1) + repeated("A", 1))
-        << QStringList{"=3", "A=1", "NG=0", "总数=4"};
+        << QStringList{"=3", "A=1"} + onBounds + QStringList{"NG=0", "总数=6"};
     QTest::newRow("QString order")
         << QVariantList{"a9", "b", "a10", "B", "Z", "a10"}
-        << QStringList{"B=1", "Z=1", "a10=2", "a9=1", "b=1", "NG=0", "总数=6"};
+        << QStringList{"B=1", "Z=1", "a10=2", "a9=1", "b=1"} + onBounds
+               + QStringList{"NG=0", "总数=8"};
 }
 
 void tst_Statistics::tableRows()
@@ -214,6 +217,8 @@ void tst_Statistics::tableRows()
     addModels(db, models);
     addModels(db, {"on the start"}, PeriodStart);
     addModels(db, {"on the end"}, PeriodEnd);
+    addModels(db, {"before the start"}, QStringLiteral("2024-05-06 07:59:59"));
+    addModels(db, {"after the end"}, QStringLiteral("2024-05-06 20:00:01"));
     zrReport window;
     StatisticsControls page(window);
 

@@ -1,5 +1,6 @@
 // Picking the window's period bounds in the date-time dialog.
 #include "app/zrreport.h"
+#include "db/timetext.h"
 #include "timepick/digits.h"
 #include "timepick/qclockdlg.h"
 #include "timepick/qtimedlg.h"
@@ -141,6 +142,8 @@ private slots:
     void closeLeavesBound();
     void seconds_data();
     void seconds();
+    void boundKind_data();
+    void boundKind();
     void pageTurnKeepsValidDate_data();
     void pageTurnKeepsValidDate();
     void greyedDayTurnsPage();
@@ -273,13 +276,14 @@ void tst_TimeDlg::opensWithBound_data()
 {
     QTest::addColumn<QString>("buttonName");
     QTest::addColumn<QString>("labelName");
+    QTest::addColumn<int>("second");   // of a bound whose minute was picked
 
-    QTest::newRow("production start") << "pushButton_Set1_History" << "label_Time1_History";
-    QTest::newRow("production end") << "pushButton_Set2_History" << "label_Time2_History";
-    QTest::newRow("statistics start") << "pushButton_Set1_Count" << "label_Time1_Count";
-    QTest::newRow("statistics end") << "pushButton_Set2_Count" << "label_Time2_Count";
-    QTest::newRow("log start") << "pushButton_Set1_Warning" << "label_Time1_warning";
-    QTest::newRow("log end") << "pushButton_Set2_Warning" << "label_Time2_warning";
+    QTest::newRow("production start") << "pushButton_Set1_History" << "label_Time1_History" << 0;
+    QTest::newRow("production end") << "pushButton_Set2_History" << "label_Time2_History" << 59;
+    QTest::newRow("statistics start") << "pushButton_Set1_Count" << "label_Time1_Count" << 0;
+    QTest::newRow("statistics end") << "pushButton_Set2_Count" << "label_Time2_Count" << 59;
+    QTest::newRow("log start") << "pushButton_Set1_Warning" << "label_Time1_warning" << 0;
+    QTest::newRow("log end") << "pushButton_Set2_Warning" << "label_Time2_warning" << 59;
 }
 
 // Each set button loads its own bound; the clock shows it without animating.
@@ -287,6 +291,7 @@ void tst_TimeDlg::opensWithBound()
 {
     QFETCH(QString, buttonName);
     QFETCH(QString, labelName);
+    QFETCH(int, second);
 
     // Every bound gets a different date first, so a dialog loaded with
     // another button's bound shows.
@@ -306,7 +311,7 @@ void tst_TimeDlg::opensWithBound()
     const QDateTime bound = QDateTime::fromString(before, periodFormat);
     QVERIFY(bound.isValid());
     const int row = buttons.indexOf(buttonName);
-    QCOMPARE(bound, QDateTime(QDate(2023, 1 + row, 10 + row), QTime(10 + row, 20 + row)));
+    QCOMPARE(bound, QDateTime(QDate(2023, 1 + row, 10 + row), QTime(10 + row, 20 + row, second)));
 
     Preload shown;
     QVERIFY(withDialog(buttonName, [&shown](QTimeDlg *dialog) {
@@ -337,11 +342,13 @@ void tst_TimeDlg::acceptWritesBound_data()
 }
 
 // OK writes the picked day, hour and minute into the bound and its label,
-// and no other bound; the clock animates the changed boxes.
+// at second 0 for a start and 59 for an end, and into no other bound; the
+// clock animates the changed boxes.
 void tst_TimeDlg::acceptWritesBound()
 {
     QFETCH(QString, buttonName);
     QFETCH(QString, labelName);
+    QFETCH(int, second);
 
     const QStringList labels{"label_Time1_History", "label_Time2_History", "label_Time1_Count",
                              "label_Time2_Count",   "label_Time1_warning", "label_Time2_warning"};
@@ -366,7 +373,7 @@ void tst_TimeDlg::acceptWritesBound()
     QCOMPARE(text, QStringLiteral("2024-05-06 08:15"));
     QVERIFY(hourAnimates);
     QVERIFY(minuteAnimates);
-    QCOMPARE(label(labelName)->text(), QStringLiteral("2024-05-06 08:15:00"));
+    QCOMPARE(label(labelName)->text(), QStringLiteral("2024-05-06 08:15:%1").arg(second, 2, 10, QLatin1Char('0')));
     for (const QString &name : labels) {
         if (name != labelName)
             QCOMPARE(label(name)->text(), before.value(name));
@@ -381,12 +388,12 @@ void tst_TimeDlg::acceptWritesBound()
 }
 
 // Closing the dialog after changes leaves the bound: OK in the next dialog
-// writes it back as it was, only at whole minutes.
+// writes it back as it was, seconds and all.
 void tst_TimeDlg::closeLeavesBound()
 {
-    const QString labelName = QStringLiteral("label_Time1_warning");
+    const QString labelName = QStringLiteral("label_Time2_History");
     const QString before = label(labelName)->text();
-    QVERIFY(withDialog(QStringLiteral("pushButton_Set1_Warning"), [](QTimeDlg *dialog) {
+    QVERIFY(withDialog(QStringLiteral("pushButton_Set2_History"), [](QTimeDlg *dialog) {
         QVERIFY(pickDate(dialog, QDate(2020, 2, 3)));
         chooseText(dialog, "hour_comboBox", QStringLiteral("4"));
         chooseText(dialog, "minute_comboBox", QStringLiteral("5"));
@@ -394,10 +401,8 @@ void tst_TimeDlg::closeLeavesBound()
     }));
     QCOMPARE(label(labelName)->text(), before);
 
-    QVERIFY(withDialog(QStringLiteral("pushButton_Set1_Warning"), pressOk));
-    QDateTime expected = QDateTime::fromString(before, periodFormat);
-    expected.setTime(QTime(expected.time().hour(), expected.time().minute()));
-    QCOMPARE(label(labelName)->text(), expected.toString(periodFormat));
+    QVERIFY(withDialog(QStringLiteral("pushButton_Set2_History"), pressOk));
+    QCOMPARE(label(labelName)->text(), before);
 }
 
 void tst_TimeDlg::seconds_data()
@@ -408,15 +413,20 @@ void tst_TimeDlg::seconds_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("whole day end loses its seconds") << "全天" << true << "" << "23:59:59" << "23:59:00";
-    QTest::newRow("hour box alone drops them") << sixShift << false << "" << "06:00:45" << "06:00:00";
+    QTest::newRow("whole day end keeps its seconds") << "全天" << true << "" << "23:59:59" << "23:59:59";
+    QTest::newRow("loading the hour box keeps them") << sixShift << false << "" << "06:00:45" << "06:00:45";
     QTest::newRow("midnight keeps its seconds") << midnightShift << false << "" << "00:00:30" << "00:00:30";
-    QTest::newRow("changed minute loses them") << midnightShift << false << "7" << "00:00:30" << "00:07:00";
-    QTest::newRow("minute changed back loses them")
-        << midnightShift << false << "0" << "00:00:30" << "00:00:00";
+    QTest::newRow("changed start minute: second 0")
+        << midnightShift << false << "7" << "00:00:30" << "00:07:00";
+    QTest::newRow("changed end minute: second 59") << "全天" << true << "30" << "23:59:59" << "23:30:59";
+    QTest::newRow("changed whole-minute end: second 59")
+        << sixShift << true << "5" << "07:00:00" << "07:05:59";
+    QTest::newRow("minute changed back keeps them")
+        << midnightShift << false << "0" << "00:00:30" << "00:00:30";
 }
 
-// The production shift sets the bound; OK in its dialog writes it back.
+// The production shift sets the bound; OK in its dialog writes it back, with
+// the seconds of its kind where its minute changed.
 void tst_TimeDlg::seconds()
 {
     QFETCH(QString, shift);
@@ -443,6 +453,53 @@ void tst_TimeDlg::seconds()
         pressOk(dialog);
     }));
     QCOMPARE(bound->text(), day + after);
+}
+
+void tst_TimeDlg::boundKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("change");   // the box the operator changes, if any
+    QTest::addColumn<QString>("picked");
+
+    const int start = int(QTimeDlg::BoundKind::Start);
+    const int end = int(QTimeDlg::BoundKind::End);
+    QTest::newRow("start, OK alone") << start << "" << "2024-05-06 12:34:56";
+    QTest::newRow("end, OK alone") << end << "" << "2024-05-06 12:34:56";
+    QTest::newRow("start, hour") << start << "hour" << "2024-05-06 13:34:00";
+    QTest::newRow("end, hour") << end << "hour" << "2024-05-06 13:34:59";
+    QTest::newRow("start, minute") << start << "minute" << "2024-05-06 12:40:00";
+    QTest::newRow("end, minute") << end << "minute" << "2024-05-06 12:40:59";
+    QTest::newRow("start, date") << start << "date" << "2024-05-07 12:34:00";
+    QTest::newRow("end, date") << end << "date" << "2024-05-07 12:34:59";
+    QTest::newRow("end, minute changed back") << end << "minute and back" << "2024-05-06 12:34:56";
+}
+
+// The dialog returns a bound left as it was unchanged; a changed start
+// begins its minute, a changed end covers it to second 59.
+void tst_TimeDlg::boundKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, change);
+    QFETCH(QString, picked);
+
+    QTimeDlg dialog;
+    dialog.setBoundKind(QTimeDlg::BoundKind(kind));
+    dialog.SetDateTime(QDateTime::fromString(QStringLiteral("2024-05-06 12:34:56"), periodFormat));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (change == QLatin1String("hour"))
+        chooseText(&dialog, "hour_comboBox", QStringLiteral("13"));
+    if (change.startsWith(QLatin1String("minute")))
+        chooseText(&dialog, "minute_comboBox", QStringLiteral("40"));
+    if (change == QLatin1String("minute and back"))
+        chooseText(&dialog, "minute_comboBox", QStringLiteral("34"));
+    if (change == QLatin1String("date"))
+        QVERIFY(clickDay(calendarOf(&dialog), QDate(2024, 5, 7)));
+    pressOk(&dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QDateTime bound;
+    dialog.GetDateTime(bound);
+    QCOMPARE(TimeText::of(bound), picked);
 }
 
 void tst_TimeDlg::pageTurnKeepsValidDate_data()
@@ -500,7 +557,7 @@ void tst_TimeDlg::greyedDayTurnsPage()
         pressOk(dialog);
     }));
     QCOMPARE(texts, QStringList({"2024-04-30 06:01", "2024-04-02 06:01"}));
-    QCOMPARE(label(QStringLiteral("label_Time2_Count"))->text(), QStringLiteral("2024-04-02 06:01:00"));
+    QCOMPARE(label(QStringLiteral("label_Time2_Count"))->text(), QStringLiteral("2024-04-02 06:01:59"));
 }
 
 void tst_TimeDlg::clockTakesArrowKeys_data()
