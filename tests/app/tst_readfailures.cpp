@@ -5,6 +5,7 @@
 #include "db/detectdatadb.h"
 #include "db/readfailure.h"
 #include "db/workfordb.h"
+#include "tests/browse/boundpicker.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
@@ -63,6 +64,8 @@ struct Window
 {
     Window()
     {
+        // The log end, once set, stays where the test puts it.
+        confirmBound(window.findChild<QPushButton *>("pushButton_Set2_Warning"));
         for (const char *name : {"label_Time1_History", "label_Time1_warning", "label_Time1_Count"})
             window.findChild<QLabel *>(name)->setText(PeriodStart);
         for (const char *name : {"label_Time2_History", "label_Time2_warning", "label_Time2_Count"})
