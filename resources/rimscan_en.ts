@@ -405,6 +405,25 @@
         </message>
     </context>
     <context>
+        <name>ReadFailure</name>
+        <message>
+            <source>数据库正被其他程序占用</source>
+            <translation>the database is in use by another program</translation>
+        </message>
+        <message>
+            <source>数据库文件不存在或无法打开</source>
+            <translation>the database file is missing or cannot be opened</translation>
+        </message>
+        <message>
+            <source>数据库文件已损坏</source>
+            <translation>the database file is damaged</translation>
+        </message>
+        <message>
+            <source>无法读取数据库：%1</source>
+            <translation>The database could not be read: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>RecordExport</name>
         <message>
             <source>数据导出</source>
@@ -488,6 +507,17 @@
             <source>正在取消…</source>
             <translation>Cancelling…</translation>
         </message>
+        <message>
+            <source>正在等待数据库：另一个程序正在使用它</source>
+            <translation>Waiting for the database: another program is using it</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkForDB</name>
+        <message>
+            <source>系统自动清理未能完成，稍后重试</source>
+            <translation>The automatic clean-up could not finish; it will try again shortly</translation>
+        </message>
     </context>
     <context>
         <name>zrReport</name>
@@ -558,6 +588,14 @@
         <message>
             <source>有任务正在进行，取消它并关闭窗口吗？</source>
             <translation>A job is still running. Cancel it and close the window?</translation>
+        </message>
+        <message>
+            <source>数据库文件已更换，已重新打开</source>
+            <translation>The database file was replaced and has been opened again</translation>
+        </message>
+        <message>
+            <source>找不到数据库文件：%1</source>
+            <translation>The database file was not found: %1</translation>
         </message>
     </context>
     <context>
