@@ -6,6 +6,7 @@
 #include "db/detectdatadb.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
+#include "tests/support/integritycheck.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
 
@@ -116,6 +117,7 @@ void tst_DbFile::replacedFileIsReadByEveryPage()
     QCOMPARE(w.label("label_Number")->text(), QStringLiteral("3"));
     w.press("pushButton_Checkdata_Calculate");
     QTRY_COMPARE(w.statisticsTotal(), QStringLiteral("3"));
+    QCOMPARE(integrityCheck(db.path()), QStringLiteral("ok"));
 }
 
 void tst_DbFile::threadConnectionCreatesNoFile()

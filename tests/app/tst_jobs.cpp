@@ -5,6 +5,7 @@
 #include "db/databasesql.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
+#include "tests/support/integritycheck.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
 
@@ -111,6 +112,7 @@ private slots:
     void waitsForALockedDatabase();
     void cancelledExportKeepsTheOldFile();
     void progressReachesTheTotal();
+    void folderRemovedDuringAnExport();
     void closingDuringAnExport_data();
     void closingDuringAnExport();
 
@@ -186,6 +188,7 @@ void tst_Jobs::cancelWhileTheDatabaseIsLocked()
         QVERIFY2(clock.elapsed() < DataBaseSql::BusyTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     }
     QCOMPARE(w.status(), QStringLiteral("数据查询已取消"));
+    QCOMPARE(integrityCheck(m_db->path()), QStringLiteral("ok"));
     QCOMPARE(w.productionRows(), 0);
     QVERIFY(!w.label("label_Tab2_Title")->text().endsWith(QStringLiteral("条")));
 
@@ -269,6 +272,30 @@ void tst_Jobs::progressReachesTheTotal()
     QCOMPARE(lastValue, 100);
     QCOMPARE(text->text(), QStringLiteral("已导出 5000 / 5000 条"));
     QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+}
+
+// The folder of the file goes while the export writes: the export has
+// failed, and says so.
+void tst_Jobs::folderRemovedDuringAnExport()
+{
+    fillMany();
+    Window w;
+    QVERIFY(w.queryProduction());
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("exports"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("history.csv"));
+
+    ModalAnswer answer;
+    answer.chooseFile(path);
+    w.button("pushButton_SaveHistory")->click();
+    QProgressBar *bar = waitingDialog()->findChild<QProgressBar *>("waitingBar");
+    QTRY_VERIFY(bar->isTextVisible() && bar->value() > 0);
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(waitForWaitedJobs());
+    QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出失败"));
+    QCOMPARE(answer.seen().last().icon, QMessageBox::Warning);
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void tst_Jobs::closingDuringAnExport_data()

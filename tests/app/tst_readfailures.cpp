@@ -9,6 +9,7 @@
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
+#include "tests/support/integritycheck.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
 
@@ -241,6 +242,9 @@ void tst_ReadFailures::lockedBeyondTheBusyTimeout()
     QCOMPARE(answer.seen().first().text, QStringLiteral("无法读取数据库：数据库正被其他程序占用"));
     QVERIFY(waitForWaitedJobs());
     QCOMPARE(w.shown(Statistics), before);
+    release.stop();
+    lock.exec(QStringLiteral("COMMIT"));
+    QCOMPARE(integrityCheck(m_db->path()), QStringLiteral("ok"));
 }
 
 void tst_ReadFailures::damagedFile_data()
