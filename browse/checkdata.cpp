@@ -19,20 +19,6 @@ void CheckData::resetStop()
     m_bStop = false;
 }
 
-// A count with its condition map runs in slices of the period, so that a
-// long period never holds the station off; without one, as one statement.
-int CheckData::countRecords(const QString &countSql, const QVariantMap &condition,
-                            QSqlError &error)
-{
-    if (condition.isEmpty())
-        return m_pDB->fetchCount(countSql, &error);
-    qint64 total = 0;
-    PeriodSlices slices(*m_pDB, condition);
-    if (!slices.count(total))
-        error = slices.lastError();
-    return int(total);
-}
-
 void CheckData::doWork(QVariantMap m_map)
 {
     QVariantMap progress{{QStringLiteral("Type"), QStringLiteral("start")}};
@@ -49,7 +35,10 @@ void CheckData::doWork(QVariantMap m_map)
         m_pDB->watchStopFlag(&m_bStop);
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量"));
         emit sgShowProgress(progress);
-        sum = countRecords(countSql, m_map.value(QStringLiteral("CountCondition")).toMap(), error);
+        // A count with its condition map runs in slices of the period, so that
+        // a long period never holds the station off.
+        const QVariantMap condition = m_map.value(QStringLiteral("CountCondition")).toMap();
+        sum = PeriodSlices::countRecords(*m_pDB, countSql, condition, error);
 
         // A cancelled or failed query reads no page.
         if (!m_bStop && !error.isValid()) {

@@ -36,7 +36,6 @@ signals:
     void sgShowProgress(QVariantMap m_Map);
 
 private:
-    int countRecords(const QString &countSql, const QVariantMap &condition, QSqlError &error);
 
     std::atomic_bool m_bStop{false};
 

@@ -10,11 +10,7 @@ void CheckThread::run()
     int count = 0;
     QSqlError error;
     if (m_pDB && m_bCount && !m_CountCondition.isEmpty()) {
-        qint64 total = 0;
-        PeriodSlices slices(*m_pDB, m_CountCondition);
-        if (!slices.count(total))
-            error = slices.lastError();
-        count = int(total);
+        count = PeriodSlices::countRecords(*m_pDB, m_strSql, m_CountCondition, error);
     } else if (m_pDB) {
         result = m_pDB->fetchDetached(m_strSql);
         error = result.lastError();

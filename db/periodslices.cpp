@@ -60,6 +60,18 @@ bool PeriodSlices::count(qint64 &total)
         });
 }
 
+int PeriodSlices::countRecords(DataBaseSql &db, const QString &countSql,
+                               const QVariantMap &condition, QSqlError &error)
+{
+    if (condition.isEmpty())
+        return db.fetchCount(countSql, &error);
+    qint64 total = 0;
+    PeriodSlices slices(db, condition);
+    if (!slices.count(total))
+        error = slices.lastError();
+    return int(total);
+}
+
 bool PeriodSlices::countPerModel(QMap<QString, int> &counts)
 {
     const QString filter = DataBaseSql::filterBesidesPeriod(m_condition);

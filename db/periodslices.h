@@ -29,6 +29,11 @@ public:
     // The number of records the condition selects; false when a statement
     // failed or the thread was asked to stop.
     bool count(qint64 &total);
+    // The records of `condition` counted in slices of its period, or, for
+    // an empty condition, by the one statement `countSql`; a failure's
+    // error goes to `error`.
+    static int countRecords(DataBaseSql &db, const QString &countSql,
+                            const QVariantMap &condition, QSqlError &error);
     // The production records' counts per model, added into `counts`; NULL
     // and the empty text count as one name.
     bool countPerModel(QMap<QString, int> &counts);

@@ -22,18 +22,6 @@ void CountData::resetStop()
     m_bStop = false;
 }
 
-int CountData::countRecords(const QString &countSql, const QVariantMap &condition,
-                            QSqlError &error)
-{
-    if (condition.isEmpty())
-        return m_pDB->fetchCount(countSql, &error);
-    qint64 total = 0;
-    PeriodSlices slices(*m_pDB, condition);
-    if (!slices.count(total))
-        error = slices.lastError();
-    return int(total);
-}
-
 QString CountData::countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
                                  QVariantMap &progress, QMap<QString, int> &counts,
                                  QSqlError &error)
@@ -76,7 +64,7 @@ void CountData::doWork(QVariantMap m_Map)
         emit sgShowProgress(progress);
         const QVariantMap condition = m_Map.value(QStringLiteral("Condition")).toMap();
         QSqlError error;
-        total = countRecords(countSql, condition, error);
+        total = PeriodSlices::countRecords(*m_pDB, countSql, condition, error);
         // A cancelled run does not classify; its answer is dropped.
         if (!m_bStop && !error.isValid())
             result = countPerModel(modelSql, condition, total, progress, *counts, error);

@@ -39,7 +39,6 @@ signals:
     void sgShowProgress(QVariantMap m_map);
 
 private:
-    int countRecords(const QString &countSql, const QVariantMap &condition, QSqlError &error);
     // Counts the records of `modelSql`, or of `condition` in slices of its
     // period, per model into `counts`; the total as text.
     QString countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
