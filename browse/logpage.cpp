@@ -4,6 +4,7 @@
 #include "browse/latestrows.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
+#include "browse/rownumbers.h"
 #include "db/databasesql.h"
 #include "db/jobrunner.h"
 #include "db/readfailure.h"
@@ -165,7 +166,7 @@ void LogPage::requestLogPage(int offset, int size)
 
 void LogPage::onUpdateTableViewShowlog(QSqlQuery sql)
 {
-    fillLogTable(sql);
+    fillLogTable(sql, m_pPaging->offset() + 1);
     m_pPaging->pageShown();
 }
 
@@ -174,7 +175,7 @@ void LogPage::onReadFailed(const QString &reason)
     emit promptRequested(QMessageBox::Warning, ReadFailure::warning(reason));
 }
 
-void LogPage::fillLogTable(QSqlQuery sql)
+void LogPage::fillLogTable(QSqlQuery sql, int firstNumber)
 {
     if (m_pView->model() != m_pLogModel) {
         m_pView->setModel(m_pLogModel);
@@ -190,6 +191,7 @@ void LogPage::fillLogTable(QSqlQuery sql)
         m_pLogModel->appendRow({new QStandardItem(sql.value(QStringLiteral("time")).toString()),
                                 new QStandardItem(sql.value(QStringLiteral("message")).toString())});
     }
+    RowNumbers::number(m_pLogModel, firstNumber);
     m_pShown->setText(tr("共显示%1条记录").arg(m_pLogModel->rowCount()));
 }
 

@@ -58,7 +58,7 @@ private:
     void bindChildren();
     void showResult(const QVariantMap &condition, const QString &start, const QString &end);
     void requestLogPage(int offset, int size);
-    void fillLogTable(QSqlQuery sql);
+    void fillLogTable(QSqlQuery sql, int firstNumber);
     void onReadFailed(const QString &reason);
 
     DataBaseSql *m_pDB = nullptr;

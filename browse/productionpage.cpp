@@ -4,6 +4,7 @@
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
 #include "browse/recordimage.h"
+#include "browse/rownumbers.h"
 #include "db/databasesql.h"
 #include "db/job.h"
 #include "db/readfailure.h"
@@ -30,7 +31,6 @@ const QString EndKey = QStringLiteral("PeriodEnd");
 
 const QSize ThumbnailSize(50, 50);
 const QSize PictureSize(150, 150);
-const int PictureWidth = 150;
 // Hidden column of the table holding the record key.
 constexpr int UidColumn = 7;
 
@@ -44,7 +44,7 @@ QList<QStandardItem *> historyRow(const QSqlQuery &sql)
     };
     auto *thumbnail = new QStandardItem;
     thumbnail->setIcon(QIcon(RecordImage(sql.value(QStringLiteral("pic")).toByteArray())
-                                 .read(ThumbnailSize)));
+                                 .readLetterboxed(ThumbnailSize)));
     return {text("time"),
             text("model"),
             new QStandardItem(RecordText::percent(sql.value(QStringLiteral("correlate")).toDouble())),
@@ -95,6 +95,7 @@ void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
     m_pModelBox->setEditable(true);
+    m_pPicture->setAlignment(Qt::AlignCenter);
     m_pShown->setText(tr("共显示%1条记录").arg(0));
     m_pCount->setText(QStringLiteral("0"));
 }
@@ -197,15 +198,13 @@ void ProductionPage::showQueryResult(const QVariantMap &result, QSqlQuery rows)
             onReadFailed(failure);
         return;
     }
-    fillHistoryTable(rows);
+    fillHistoryTable(rows, 1);
     // Paging and the export keep to the filter of the query shown, whatever the boxes say now.
     m_HistoryCondition = result.value(ConditionKey).toMap();
     const int count = qMax(0, result.value(QStringLiteral("sum")).toInt());
-    const int first = result.value(QStringLiteral("nIndex")).toInt();
     m_pPaging->startResult(count);
     showHistoryTitle(result.value(StartKey).toString(), result.value(EndKey).toString());
     m_pCount->setText(QString::number(count));
-    m_pShown->setText(tr("共显示%1条记录").arg(count > 0 ? count : first));
     if (job)
         job->finish(Job::Outcome::Done);
 }
@@ -232,7 +231,9 @@ void ProductionPage::prepareHistoryView()
     m_pView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
-void ProductionPage::fillHistoryTable(QSqlQuery sql)
+// The count label tells the rows on the page shown (the title tells the
+// total), and each row's header its record's number in the whole result.
+void ProductionPage::fillHistoryTable(QSqlQuery sql, int firstNumber)
 {
     prepareHistoryView();
     m_pModel->clear();
@@ -249,7 +250,8 @@ void ProductionPage::fillHistoryTable(QSqlQuery sql)
         lastPicture = sql.value(QStringLiteral("pic")).toByteArray();
     }
     // Only the last row's picture stays on the label, so only it is decoded.
-    m_pPicture->setPixmap(RecordImage(lastPicture).read(PictureSize));
+    m_pPicture->setPixmap(RecordImage(lastPicture).readToFit(PictureSize));
+    RowNumbers::number(m_pModel, firstNumber);
     m_pShown->setText(tr("共显示%1条记录").arg(m_pModel->rowCount()));
     m_pView->hideColumn(UidColumn);
 }
@@ -266,7 +268,7 @@ void ProductionPage::requestHistoryPage(int offset, int size)
 
 void ProductionPage::onUpdateTableViewShow(QSqlQuery sql)
 {
-    fillHistoryTable(sql);
+    fillHistoryTable(sql, m_pPaging->offset() + 1);
     m_pPaging->pageShown();
 }
 
@@ -286,7 +288,7 @@ void ProductionPage::onSlowPixmap(QSqlQuery sql)
 {
     const QByteArray bytes =
         sql.first() ? sql.value(QStringLiteral("pic")).toByteArray() : QByteArray();
-    m_pPicture->setPixmap(RecordImage(bytes).readToWidth(PictureWidth));
+    m_pPicture->setPixmap(RecordImage(bytes).readToFit(PictureSize));
 }
 
 void ProductionPage::exportHistory()

@@ -66,7 +66,7 @@ private slots:
 private:
     void bindChildren();
     void prepareHistoryView();
-    void fillHistoryTable(QSqlQuery sql);
+    void fillHistoryTable(QSqlQuery sql, int firstNumber);
     void showHistoryTitle(const QString &start, const QString &end);
     void requestHistoryPage(int offset, int size);
     void onReadFailed(const QString &reason);

@@ -1,5 +1,9 @@
 #include "browse/recordimage.h"
 
+#include <QPainter>
+
+#include <algorithm>
+
 RecordImage::RecordImage(const QByteArray &bytes)
     : m_bytes(bytes)
     , m_buffer(&m_bytes)
@@ -21,11 +25,27 @@ QPixmap RecordImage::read(const QSize &size)
     return QPixmap::fromImage(m_reader.read());
 }
 
-QPixmap RecordImage::readToWidth(int width)
+// Pictures keep their aspect ratio: a round wheel must not show as an oval.
+QPixmap RecordImage::readToFit(const QSize &box)
 {
     const QSize full = size();
-    if (full.isEmpty())
+    if (full.isEmpty() || box.isEmpty())
         return QPixmap();
-    const double aspect = double(full.width()) / double(full.height());
-    return read(QSize(width, int(width / aspect)));
+    const double scale = std::min(double(box.width()) / full.width(),
+                                  double(box.height()) / full.height());
+    return read(QSize(std::max(1, qRound(full.width() * scale)),
+                      std::max(1, qRound(full.height() * scale))));
+}
+
+QPixmap RecordImage::readLetterboxed(const QSize &box)
+{
+    const QPixmap fitted = readToFit(box);
+    if (fitted.isNull())
+        return fitted;
+    QPixmap boxed(box);
+    boxed.fill(Qt::transparent);
+    QPainter painter(&boxed);
+    painter.drawPixmap((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2,
+                       fitted);
+    return boxed;
 }

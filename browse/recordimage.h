@@ -24,9 +24,13 @@ public:
     // the bytes cannot be decoded or `size` is empty.
     QPixmap read(const QSize &size);
 
-    // The image `width` pixels wide with its aspect ratio kept, the height
-    // truncated to whole pixels; a null pixmap when it cannot be decoded.
-    QPixmap readToWidth(int width);
+    // The image as large as fits in `box` with its aspect ratio kept, each
+    // side rounded to whole pixels (at least one); a null pixmap when it
+    // cannot be decoded.
+    QPixmap readToFit(const QSize &box);
+    // The same, centred on a transparent pixmap of exactly `box`: letterboxed
+    // on whatever shows behind it.
+    QPixmap readLetterboxed(const QSize &box);
 
 private:
     QByteArray m_bytes;

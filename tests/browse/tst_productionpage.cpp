@@ -161,6 +161,8 @@ private slots:
     void missingPicture_data();
     void missingPicture();
     void largePicture();
+    void picturesKeepTheirShape();
+    void rowNumbersCountOnAcrossPages();
     void stalePictureDropped();
 };
 
@@ -201,7 +203,7 @@ void tst_ProductionPage::queryShowsPage()
     QVERIFY(page.title->font().bold());
     QCOMPARE(page.count->text(), QStringLiteral("6"));
     QCOMPARE(page.indicator->text(), pageText(1, 2));
-    QCOMPARE(page.shown->text(), QStringLiteral("共显示6条记录"));
+    QCOMPARE(page.shown->text(), QStringLiteral("共显示4条记录"));   // the rows on the page
 
     QAbstractItemModel *model = page.view->model();
     QStringList headers;
@@ -233,7 +235,7 @@ void tst_ProductionPage::queryShowsPage()
         if (!icon.isNull())
             QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(50, 50)});
     }
-    QCOMPARE(page.picture->pixmap(Qt::ReturnByValue).size(), QSize(150, 150));
+    QCOMPARE(page.picture->pixmap(Qt::ReturnByValue).size(), QSize(150, 113));
 }
 
 void tst_ProductionPage::numberFormats_data()
@@ -292,9 +294,9 @@ void tst_ProductionPage::lastRowPicture_data()
     QTest::addColumn<QVariant>("lastPicture");
     QTest::addColumn<QSize>("shown");
 
-    QTest::newRow("JPEG") << QVariant(FixtureDb::image(QSize(640, 480))) << QSize(150, 150);
+    QTest::newRow("JPEG") << QVariant(FixtureDb::image(QSize(640, 480))) << QSize(150, 113);
     QTest::newRow("PNG, narrow") << QVariant(FixtureDb::image(QSize(30, 200), Qt::red, "PNG"))
-                                 << QSize(150, 150);
+                                 << QSize(23, 150);
     QTest::newRow("NULL") << QVariant() << QSize(0, 0);
     QTest::newRow("empty") << QVariant(QByteArray("")) << QSize(0, 0);
     QTest::newRow("undecodable") << QVariant(QByteArray(5000, '\xff')) << QSize(0, 0);
@@ -582,14 +584,14 @@ void tst_ProductionPage::pictureOnDoubleClick_data()
                                            << QSize(150, 100);
     QTest::newRow("600x400 from the thumbnail") << QSize(600, 400) << QByteArray("JPG") << 6
                                                 << QSize(150, 100);
-    QTest::newRow("400x600") << QSize(400, 600) << QByteArray("JPG") << 3 << QSize(150, 225);
-    QTest::newRow("300x299, height truncated") << QSize(300, 299) << QByteArray("PNG") << 0
-                                               << QSize(150, 149);
+    QTest::newRow("400x600") << QSize(400, 600) << QByteArray("JPG") << 3 << QSize(100, 150);
+    QTest::newRow("300x299, height rounded") << QSize(300, 299) << QByteArray("PNG") << 0
+                                             << QSize(150, 150);
     QTest::newRow("150x150") << QSize(150, 150) << QByteArray("BMP") << 1 << QSize(150, 150);
     QTest::newRow("small, scaled up") << QSize(30, 20) << QByteArray("PNG") << 6
                                       << QSize(150, 100);
-    QTest::newRow("too wide for one line") << QSize(3000, 10) << QByteArray("PNG") << 0
-                                           << QSize(0, 0);
+    QTest::newRow("a line at least one pixel high") << QSize(3000, 10) << QByteArray("PNG") << 0
+                                                    << QSize(150, 1);
 }
 
 void tst_ProductionPage::pictureOnDoubleClick()
@@ -671,7 +673,7 @@ void tst_ProductionPage::largePicture()
     QCOMPARE(page.view->model()->index(0, 6).data(Qt::DecorationRole).value<QIcon>()
                  .availableSizes(), QList<QSize>{QSize(50, 50)});
     doubleClick(page, 0, 0);
-    QTRY_COMPARE(page.pictureSize(), QSize(150, 112));   // 112.5 truncated
+    QTRY_COMPARE(page.pictureSize(), QSize(150, 113));   // 112.5 rounded
 }
 
 // A slow lookup (its record carries a large trailer) is overtaken by a
@@ -696,7 +698,47 @@ void tst_ProductionPage::stalePictureDropped()
     doubleClick(page, 1, 0);
     QTRY_COMPARE_WITH_TIMEOUT(watcher.ended(), 2, 20000);
     QCoreApplication::processEvents();
-    QCOMPARE(page.pictureSize(), QSize(150, 225));
+    QCOMPARE(page.pictureSize(), QSize(100, 150));
+}
+
+// A 320 x 240 wheel stays round: its picture is 150 x 113, centred in its
+// box, and its thumbnail fills 50 x 38 of the 50 x 50 cell, the rest clear.
+void tst_ProductionPage::picturesKeepTheirShape()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    Record record = recordAt(0);
+    record.pic = FixtureDb::image(QSize(320, 240), Qt::red, "PNG");
+    db.addRecord(record);
+
+    zrReport window;
+    ProductionControls page(window);
+    QVERIFY(page.runQuery());
+    QCOMPARE(page.pictureSize(), QSize(150, 113));
+    QCOMPARE(page.picture->alignment(), Qt::AlignCenter);
+    const QImage thumbnail = page.view->model()->index(0, 6).data(Qt::DecorationRole)
+                                 .value<QIcon>().pixmap(QSize(50, 50)).toImage();
+    QCOMPARE(thumbnail.size(), QSize(50, 50));
+    QCOMPARE(thumbnail.pixelColor(25, 2).alpha(), 0);    // above the picture: clear
+    QCOMPARE(thumbnail.pixelColor(25, 47).alpha(), 0);   // below it
+    QVERIFY(thumbnail.pixelColor(25, 25).red() > 200);
+}
+
+// Each row's header is its record's number in the whole result.
+void tst_ProductionPage::rowNumbersCountOnAcrossPages()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(db.addRecords(120, [](int i) { return recordAt(i); }));
+    zrReport window;
+    ProductionControls page(window);
+    QVERIFY(page.runQuery());
+    const auto header = [&page](int row) {
+        return page.view->model()->headerData(row, Qt::Vertical).toString();
+    };
+    QCOMPARE(header(0), QStringLiteral("1"));
+    page.next->click();
+    QTRY_COMPARE(header(0), QStringLiteral("51"));
+    QCOMPARE(header(49), QStringLiteral("100"));
+    QCOMPARE(page.shown->text(), QStringLiteral("共显示50条记录"));
 }
 
 QTEST_MAIN(tst_ProductionPage)
