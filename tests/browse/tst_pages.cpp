@@ -188,6 +188,8 @@ void tst_Pages::logQueryNewestFirst()
     QCOMPARE(cell(&page, "tableView_TWarning", 0, 1), QStringLiteral("second"));
     QCOMPARE(cell(&page, "tableView_TWarning", 1, 1), QStringLiteral("first"));
     QVERIFY(text(&page, "label_Tab3_Title").endsWith(QStringLiteral("共2条")));
+    const QAbstractItemModel *model = page.findChild<QTableView *>("tableView_TWarning")->model();
+    QCOMPARE(model->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
     QCOMPARE(text(&page, "showPage_Label_Checkdata_2"), QStringLiteral("第1页 共1页"));
 }
 
