@@ -104,6 +104,8 @@ void zrReport::startWorkers()
     connect(m_pCountData, SIGNAL(sgShowMsg(QString)), this, SLOT(onShowMessage(QString)));
     connect(m_pCountData, &CountData::sgShowProgress, this, &zrReport::onProgressForTsk);
     connect(m_pCountData, &CountData::failed, statisticsPage(), &StatisticsPage::countFailed);
+    connect(m_pCountData, &CountData::countProgress, statisticsPage(),
+            &StatisticsPage::showCountProgress);
     m_WorkThreadCount.start();
     m_pJobs->addWorkerThread(&m_WorkThreadCount, QStringLiteral("m_WorkThreadCount"));
     qDebug() << "start thread m_WorkThreadCount";

@@ -72,17 +72,23 @@ int PeriodSlices::countRecords(DataBaseSql &db, const QString &countSql,
     return int(total);
 }
 
-bool PeriodSlices::countPerModel(QMap<QString, int> &counts)
+bool PeriodSlices::countPerModel(QMap<QString, int> &counts,
+                                 const std::function<void(qint64 counted)> &counted)
 {
     const QString filter = DataBaseSql::filterBesidesPeriod(m_condition);
+    qint64 sum = 0;
     return forEachSlice(
         [&](const QString &period) {
             return QStringLiteral("select model,count(*) from wftable where %1%2 group by model")
                 .arg(period, filter);
         },
-        [&counts](QSqlQuery &rows) {
-            while (rows.next())
+        [&](QSqlQuery &rows) {
+            while (rows.next()) {
                 counts[rows.value(0).toString()] += rows.value(1).toInt();
+                sum += rows.value(1).toLongLong();
+            }
+            if (counted)
+                counted(sum);
         });
 }
 

@@ -35,8 +35,10 @@ public:
     static int countRecords(DataBaseSql &db, const QString &countSql,
                             const QVariantMap &condition, QSqlError &error);
     // The production records' counts per model, added into `counts`; NULL
-    // and the empty text count as one name.
-    bool countPerModel(QMap<QString, int> &counts);
+    // and the empty text count as one name. After each slice `counted`, if
+    // given, hears how many records have been counted so far.
+    bool countPerModel(QMap<QString, int> &counts,
+                       const std::function<void(qint64 counted)> &counted = {});
     // The error of the slice that failed.
     QSqlError lastError() const { return m_error; }
 

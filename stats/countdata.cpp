@@ -4,8 +4,15 @@
 #include "db/periodslices.h"
 #include "db/readfailure.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+
+constexpr qint64 ProgressEveryMs = 200;
+
+} // namespace
 
 CountData::CountData(QObject *parent)
     : QObject(parent)
@@ -33,8 +40,17 @@ QString CountData::countPerModel(const QString &modelSql, const QVariantMap &con
     // rows add up to the total. NULL and the empty text read as the same
     // name: their counts add up.
     if (!condition.isEmpty()) {
+        // Progress a few times a second, never per slice.
+        QElapsedTimer sinceReport;
+        sinceReport.start();
+        const auto report = [&](qint64 counted) {
+            if (sinceReport.elapsed() < ProgressEveryMs)
+                return;
+            emit countProgress(counted, total);
+            sinceReport.restart();
+        };
         PeriodSlices slices(*m_pDB, condition);
-        if (!slices.countPerModel(counts))
+        if (!slices.countPerModel(counts, report))
             error = slices.lastError();
     } else {
         QSqlQuery groups;

@@ -36,6 +36,8 @@ signals:
     // Emitted just before resultReady when the counts could not be read; the
     // reason is for the operator.
     void failed(const QString &reason);
+    // While the records are classified: `counted` of `total` so far.
+    void countProgress(qint64 counted, qint64 total);
     void sgShowProgress(QVariantMap m_map);
 
 private:

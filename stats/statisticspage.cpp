@@ -120,6 +120,12 @@ void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> 
         job->finish(Job::Outcome::Done);
 }
 
+void StatisticsPage::showCountProgress(qint64 counted, qint64 total)
+{
+    if (m_pCountJob)
+        m_pCountJob->setProgress(counted, total, tr("已分类 %1 / %2 条").arg(counted).arg(total));
+}
+
 void StatisticsPage::countFailed(const QString &reason)
 {
     m_strCountFailure = reason;

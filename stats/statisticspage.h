@@ -42,6 +42,8 @@ public:
     void showCounts(const QString &result, const QMap<QString, int> *p);
     // The worker could not read the counts of the run under way.
     void countFailed(const QString &reason);
+    // How far the run under way has come.
+    void showCountProgress(qint64 counted, qint64 total);
     void exportCount();
     // Appends the counts shown to the CSV file at `path`; false when the
     // file could not be written, which then stays as it was.

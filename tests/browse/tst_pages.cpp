@@ -89,6 +89,7 @@ private slots:
     void logQueryNewestFirst();
     void logQueryCancelled();
     void statisticsPerModel();
+    void statisticsProgress();
 
 private:
     // Runs the production page's query on the worker as the window would;
@@ -237,6 +238,21 @@ void tst_Pages::statisticsPerModel()
         shown << table->model()->index(row, 0).data().toString() + '='
                      + table->model()->index(row, 1).data().toString();
     QCOMPARE(shown, (QStringList{"A=2", "B=1", "NG=1", "总数=4"}));
+}
+
+// The classifying worker's progress becomes the job's, for the waiting dialog.
+void tst_Pages::statisticsProgress()
+{
+    StatisticsPage page;
+    addStatisticsChildren(&page);
+    page.setUp(m_db.get());
+    Job *job = m_jobs->track(QStringLiteral("count"), QString(), [] {});
+    page.startCountQuery(PeriodStart, PeriodEnd, job);
+    page.showCountProgress(25, 100);
+    QCOMPARE(job->done(), qint64(25));
+    QCOMPARE(job->total(), qint64(100));
+    QCOMPARE(job->text(), QStringLiteral("已分类 25 / 100 条"));
+    job->finish(Job::Outcome::Done);
 }
 
 QTEST_MAIN(tst_Pages)
