@@ -115,6 +115,7 @@ private slots:
     void failedQueryKeepsTheResult_data();
     void failedQueryKeepsTheResult();
     void failedPageStepKeepsThePage();
+    void lockedBeyondTheBusyTimeout_data();
     void lockedBeyondTheBusyTimeout();
     void damagedFile_data();
     void damagedFile();
@@ -223,27 +224,48 @@ void tst_ReadFailures::failedPageStepKeepsThePage()
 }
 
 // A lock held longer than the busy timeout is named as the reason.
+void tst_ReadFailures::lockedBeyondTheBusyTimeout_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("warning");
+
+    const QString locked = QStringLiteral("无法读取数据库：数据库正被其他程序占用");
+    QTest::newRow("statistics") << "pushButton_Checkdata_Calculate" << 2 << locked;
+    QTest::newRow("production page step") << "Next_checkShengchang" << 0 << locked;
+    QTest::newRow("log query") << "pushButton_Wandring" << 1 << locked;
+    QTest::newRow("production export") << "pushButton_SaveHistory" << 0 << "数据导出失败";
+}
+
+// A lock held longer than the busy timeout: the job gives up, names the
+// lock as its reason (an export says it failed and leaves no file), and
+// the result before stays; the file is sound afterwards.
 void tst_ReadFailures::lockedBeyondTheBusyTimeout()
 {
+    QFETCH(QString, button);
+    QFETCH(int, page);
+    QFETCH(QString, warning);
+    const Page &tested = page == 0 ? Production : page == 1 ? Log : Statistics;
     Window w;
-    w.press(Statistics.query);
-    const Shown before = w.shown(Statistics);
+    w.press(tested.query);
+    QTRY_VERIFY(!w.shown(tested).firstColumn.isEmpty());
+    const Shown before = w.shown(tested);
+
+    QTemporaryDir folder;
+    const QString exportPath = folder.filePath(QStringLiteral("export.csv"));
     QSqlQuery lock(m_db->database());
     QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     ModalAnswer answer;
-    QTimer release;   // lets go once the statistics have given up waiting
-    connect(&release, &QTimer::timeout, this, [&] {
-        if (!answer.seen().isEmpty())
-            lock.exec(QStringLiteral("COMMIT"));
-    });
-    release.start(50);
-    w.window.findChild<QPushButton *>(Statistics.query)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!answer.seen().isEmpty(), 4 * DataBaseSql::BusyTimeoutMs);
-    QCOMPARE(answer.seen().first().text, QStringLiteral("无法读取数据库：数据库正被其他程序占用"));
+    if (button == QLatin1String("pushButton_SaveHistory"))
+        answer.chooseFile(exportPath);
+    w.window.findChild<QPushButton *>(button)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!answer.seen().isEmpty() && answer.seen().last().icon == QMessageBox::Warning,
+                             4 * DataBaseSql::BusyTimeoutMs);
+    QCOMPARE(answer.seen().last().text, warning);
     QVERIFY(waitForWaitedJobs());
-    QCOMPARE(w.shown(Statistics), before);
-    release.stop();
-    lock.exec(QStringLiteral("COMMIT"));
+    QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+    QCOMPARE(w.shown(tested), before);
+    QVERIFY(!QFileInfo::exists(exportPath));
     QCOMPARE(integrityCheck(m_db->path()), QStringLiteral("ok"));
 }
 
