@@ -7,9 +7,24 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// The translations' folder: beside the executable in the build tree, under
+// share/ in an installed tree.
+QString languageBase()
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString installed = program.filePath(QStringLiteral("../share/rimscan-viewer/language"));
+    const QString beside = program.filePath(QStringLiteral("language"));
+    const QString base = !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
+    return QDir::cleanPath(base) + QLatin1Char('/');
+}
+
+} // namespace
+
 void zrReport::applyLanguage(QString language)
 {
-    const QString base = QCoreApplication::applicationDirPath() + QStringLiteral("/language/");
+    const QString base = languageBase();
     if (language.isEmpty())
         return;
     while (!m_Translators.isEmpty()) {

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -26,6 +27,17 @@ QString appFile(const QString &relativePath)
 {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/')
                                     + relativePath);
+}
+
+// A database path from the settings, relative to the settings file's
+// folder; without the key, the file beside the executable.
+QString databaseFile(const QSettings &settings, const QString &key, const QString &besideExecutable)
+{
+    const QString path = settings.value(key).toString();
+    if (path.isEmpty())
+        return appFile(besideExecutable);
+    return QDir::toNativeSeparators(
+        QFileInfo(settings.fileName()).absoluteDir().absoluteFilePath(path));
 }
 
 // A cancel is told in the status bar this long.
@@ -43,12 +55,16 @@ zrReport::zrReport(QWidget *parent)
     ui->setupUi(this);
     initConnections();
 
-    m_pDetectDB = new DetectDataDB(appFile(QStringLiteral("wheelhubwf.db")), QStringLiteral("QSQLITE"));
+    m_pDetectDB = new DetectDataDB(
+        databaseFile(settings, QStringLiteral("database"), QStringLiteral("wheelhubwf.db")),
+        QStringLiteral("QSQLITE"));
     m_pDetectDB->setParent(this);
     m_pDetectDB->openDataBase();
     m_pDetectDB->loadShiftTable(m_ShiftMap);
 
-    m_pModelDB = new ModelDB(appFile(QStringLiteral("pattern/modelTemplate.db")), QStringLiteral("QSQLITE"));
+    m_pModelDB = new ModelDB(
+        databaseFile(settings, QStringLiteral("models"), QStringLiteral("pattern/modelTemplate.db")),
+        QStringLiteral("QSQLITE"));
     m_pModelDB->setParent(this);
     m_pModelDB->openDataBase();
     const QStringList models = m_pModelDB->getModelList();

@@ -1,12 +1,16 @@
 // The window starting on its databases beside the executable, on broken
 // input, and shutting down while statements still run.
 #include "app/zrreport.h"
+#include "tests/support/modalanswer.h"
+#include "tests/support/inifile.h"
+#include "tests/support/fixturedb.h"
 
 #include <QtTest>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSqlError>
 #include <QStackedWidget>
 
@@ -90,6 +94,8 @@ private slots:
     void brokenInput();
     void navigation();
     void closesWhileStatementsRun();
+    void databasesNamedInTheSettings();
+    void databaseInAMissingFolder();
 };
 
 void tst_Startup::cleanup()
@@ -232,6 +238,42 @@ void tst_Startup::closesWhileStatementsRun()
     qInstallMessageHandler(previous);
     QVERIFY2(elapsed < 1500, qPrintable(QString::number(elapsed)));
     QVERIFY2(g_warnings.filter("QThread").isEmpty(), qPrintable(g_warnings.join('\n')));
+}
+
+// The settings may name the databases, relative to the settings' folder.
+void tst_Startup::databasesNamedInTheSettings()
+{
+    QTemporaryDir elsewhere(QDir::current().filePath(QStringLiteral("data-XXXXXX")));
+    FixtureDb db(elsewhere.path());
+    QVERIFY(db.addRecord(FixtureDb::Record(
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))))
+            > 0);
+    QVERIFY(db.writeModels({"from the settings"}));
+    const QString folder = QDir::current().relativeFilePath(elsewhere.path());
+    IniFile ini(QStringLiteral("[General]\ndatabase=%1/wheelhubwf.db\nmodels=%1/pattern/modelTemplate.db\n")
+                    .arg(folder).toUtf8());
+
+    zrReport window;
+    QCOMPARE(items(window.findChild<QComboBox *>("comboBox_Model")),
+             QStringList({"全部", "NG", "from the settings"}));
+    window.findChild<QPushButton *>("pushButton_Checkdata")->click();
+    QTRY_COMPARE(window.findChild<QLabel *>("label_Number")->text(), QStringLiteral("1"));
+    QVERIFY(!QFileInfo::exists(appFile("wheelhubwf.db")));
+}
+
+// A database named in a folder that does not exist is reported, and no file
+// is made anywhere.
+void tst_Startup::databaseInAMissingFolder()
+{
+    const QString missing = QDir::current().filePath(QStringLiteral("no-such-folder/wheelhubwf.db"));
+    IniFile ini(QStringLiteral("[General]\ndatabase=%1\n").arg(missing).toUtf8());
+    zrReport window;
+    ModalAnswer answer;
+    window.findChild<QPushButton *>("pushButton_Checkdata")->click();
+    QTRY_COMPARE(answer.seen().size(), 1);
+    QCOMPARE(answer.seen().first().text, QStringLiteral("找不到数据库文件：%1").arg(missing));
+    QVERIFY(!QFileInfo::exists(missing));
+    QVERIFY(!QFileInfo::exists(appFile("wheelhubwf.db")));
 }
 
 QTEST_MAIN(tst_Startup)
