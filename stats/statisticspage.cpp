@@ -42,6 +42,11 @@ void StatisticsPage::setUp(DataBaseSql *db)
     m_pReportWidget->Clear();
 }
 
+void StatisticsPage::setName(const QString &name)
+{
+    m_pReportWidget->SetTitle(name);
+}
+
 void StatisticsPage::setShifts(const QStringList &names)
 {
     m_pShiftBox->clear();
