@@ -4,6 +4,7 @@
 #include "app/zrreport.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/inifile.h"
+#include "tests/support/languagefolder.h"
 #include "tests/support/modalanswer.h"
 #include "timepick/qtimedlg.h"
 
@@ -17,79 +18,18 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QListWidget>
-#include <QProcess>
 
 namespace {
 
 const QString WindowContext = QStringLiteral("zrReport");
 const QString WindowTitle = QStringLiteral("数据记录查看");
 
-// Compiles a Qt Linguist source with lrelease into `qmFile`.
-bool compileTranslation(const QString &tsFile, const QString &qmFile)
+// Writes a translation file at `relativePath` that translates the window
+// title into `title`.
+bool addTitle(LanguageFolder &folder, const QString &relativePath, const QString &title)
 {
-    QProcess lrelease;
-    lrelease.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease"),
-                   {QStringLiteral("-silent"), tsFile, QStringLiteral("-qm"), qmFile});
-    return lrelease.waitForFinished(60000) && lrelease.exitStatus() == QProcess::NormalExit
-        && lrelease.exitCode() == 0 && QFileInfo(qmFile).size() > 0;
+    return folder.addMessage(relativePath, WindowContext, WindowTitle, title);
 }
-
-// A language folder beside the executable, removed with the object.
-class LanguageFolder
-{
-public:
-    explicit LanguageFolder(const QString &language)
-        : m_dir(QCoreApplication::applicationDirPath() + QStringLiteral("/language/") + language)
-    {
-        m_dir.removeRecursively();
-        m_dir.mkpath(QStringLiteral("."));
-    }
-    ~LanguageFolder()
-    {
-        m_dir.removeRecursively();
-        QDir(QCoreApplication::applicationDirPath()).rmdir(QStringLiteral("language"));
-    }
-
-    // Writes a translation file at `relativePath`, whatever its name, that
-    // translates the window title into `title`.
-    bool addTitle(const QString &relativePath, const QString &title)
-    {
-        return addMessage(relativePath, WindowContext, WindowTitle, title);
-    }
-
-    // Writes a translation file at `relativePath` that translates `source`
-    // of `context` into `translation`.
-    bool addMessage(const QString &relativePath, const QString &context, const QString &text,
-                    const QString &translation)
-    {
-        const QString ts = m_dir.filePath(QStringLiteral("source.ts"));
-        QFile source(ts);
-        if (!source.open(QIODevice::WriteOnly | QIODevice::Text))
-            return false;
-        source.write(QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-            "<TS version=\"2.1\" language=\"en\"><context><name>%1</name>"
-            "<message><source>%2</source><translation>%3</translation></message>"
-            "</context></TS>\n").arg(context, text, translation.toHtmlEscaped()).toUtf8());
-        source.close();
-        const QString compiled = m_dir.filePath(QStringLiteral("compiled.bin"));
-        const QString target = m_dir.filePath(relativePath);
-        const bool done = compileTranslation(ts, compiled)
-            && m_dir.mkpath(QFileInfo(target).path()) && QFile::rename(compiled, target);
-        QFile::remove(ts);
-        return done;
-    }
-
-    bool addShipped()
-    {
-        const QString ts = QFINDTESTDATA("../../resources/rimscan_en.ts");
-        return !ts.isEmpty() && compileTranslation(ts, m_dir.filePath(QStringLiteral("rimscan_en.qm")));
-    }
-
-private:
-    QDir m_dir;
-};
-
 
 QByteArray languageSetting(const QString &language)
 {
@@ -230,7 +170,7 @@ void tst_Language::folderFiles()
 
     LanguageFolder folder(QStringLiteral("Test"));
     for (const QString &file : files)
-        QVERIFY(folder.addTitle(file, file));
+        QVERIFY(addTitle(folder, file, file));
     const IniFile ini(languageSetting(QStringLiteral("Test")));
 
     zrReport window;
