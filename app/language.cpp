@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -20,20 +21,31 @@ QString languageBase()
     return QDir::cleanPath(base) + QLatin1Char('/');
 }
 
+// Qt's own texts (standard buttons, file dialogs, message boxes) in Chinese.
+QString qtChineseCatalogue()
+{
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath)
+        + QStringLiteral("/qtbase_zh_CN.qm");
+}
+
 } // namespace
 
+// Installs the translations of language/<language>. Where none is installed
+// the built-in Chinese texts show, and Qt's Chinese catalogue goes with them;
+// a language folder carries Qt's catalogue for its own language, if any.
 void zrReport::applyLanguage(QString language)
 {
-    const QString base = languageBase();
-    if (language.isEmpty())
-        return;
     while (!m_Translators.isEmpty()) {
         QTranslator *translator = m_Translators.takeFirst();
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
-    QLocale::setDefault(QLocale(language));
-    loadTranslations(base + language);
+    if (!language.isEmpty()) {
+        QLocale::setDefault(QLocale(language));
+        loadTranslations(languageBase() + language);
+    }
+    if (m_Translators.isEmpty())
+        installTranslation(qtChineseCatalogue());
 }
 
 // Installs the translation files of `path` and its sub-folders, each folder's

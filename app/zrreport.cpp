@@ -18,6 +18,12 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -42,6 +48,10 @@ QString databaseFile(const QSettings &settings, const QString &key, const QStrin
 
 // A cancel is told in the status bar this long.
 constexpr int CancelNoticeMs = 5000;
+
+// Room left and right of the widest navigation entry, and each entry's height.
+constexpr int NavigationPadding = 12;
+constexpr int NavigationItemHeight = 45;
 
 } // namespace
 
@@ -86,7 +96,16 @@ zrReport::zrReport(QWidget *parent)
     setModelList(models);
     setWindowTitle(tr("数据记录查看"));
     setWindowIcon(AppIcons::window());
+    fitScreen();
     scheduleCleanup(settings);
+}
+
+// On a screen smaller than the form the window starts as large as the
+// screen allows; its layout fits down to 1024 x 600.
+void zrReport::fitScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(size().boundedTo(screen->availableGeometry().size()));
 }
 
 void zrReport::setUpPages()
@@ -94,6 +113,12 @@ void zrReport::setUpPages()
     productionPage()->setUp(m_pDetectDB, m_pJobs);
     logPage()->setUp(m_pDetectDB, m_pJobs);
     statisticsPage()->setUp(m_pDetectDB);
+    const int statisticsRow = ui->stackedWidget->indexOf(statisticsPage());
+    statisticsPage()->setName(ui->check_listWidget->item(statisticsRow)->text());
+    // The editable model box shows its text in a line edit, which the box's
+    // style sheet font does not reach.
+    ui->comboBox_Model->ensurePolished();
+    ui->comboBox_Model->lineEdit()->setFont(ui->comboBox_Model->font());
     connect(productionPage(), &ProductionPage::promptRequested, this, &zrReport::showNotice);
     connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
     connect(statisticsPage(), &StatisticsPage::promptRequested, this, &zrReport::showNotice);
@@ -143,9 +168,42 @@ void zrReport::startWorkers()
 void zrReport::initConnections()
 {
     connect(this, SIGNAL(sgSetCurrentIndex(int)), ui->stackedWidget, SLOT(setCurrentIndex(int)));
-    for (int row = 0; row < ui->check_listWidget->count(); ++row)
-        ui->check_listWidget->item(row)->setSizeHint(QSize(ui->check_listWidget->width(), 45));
+    fitNavigation();
+    alignPeriodCaptions();
     connect(ui->check_listWidget, SIGNAL(currentRowChanged(int)), this, SLOT(onSetCurrentIndex(int)));
+}
+
+// The navigation list takes the width of its widest entry in the interface's
+// language, so that every entry shows whole and the list never scrolls
+// sideways.
+void zrReport::fitNavigation()
+{
+    QListWidget *list = ui->check_listWidget;
+    int widest = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem *item = list->item(row);
+        widest = qMax(widest, QFontMetrics(item->font()).horizontalAdvance(item->text()));
+    }
+    const int itemWidth = widest + 2 * NavigationPadding;
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setSizeHint(QSize(itemWidth, NavigationItemHeight));
+    list->setFixedWidth(itemWidth + 2 * (list->spacing() + list->frameWidth()));
+}
+
+// Each page's start and end captions take the width of the wider, so that
+// the period values line up under each other in every language.
+void zrReport::alignPeriodCaptions()
+{
+    const QVector<QPair<QLabel *, QLabel *>> captions{{ui->label_18, ui->label_17},
+                                                      {ui->label_22, ui->label_20},
+                                                      {ui->label_12, ui->label_13}};
+    for (const auto &caption : captions) {
+        caption.first->ensurePolished();
+        caption.second->ensurePolished();
+        const int width = qMax(caption.first->sizeHint().width(), caption.second->sizeHint().width());
+        caption.first->setMinimumWidth(width);
+        caption.second->setMinimumWidth(width);
+    }
 }
 
 void zrReport::initView()

@@ -94,6 +94,9 @@ protected slots:
 private:
     void startWorkers();
     void setUpPages();
+    void fitNavigation();
+    void alignPeriodCaptions();
+    void fitScreen();
     void onJobStarted(Job *job);
     void onJobEnded(Job *job, Job::Outcome outcome);
     void showNotice(QMessageBox::Icon icon, const QString &text);

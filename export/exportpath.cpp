@@ -1,24 +1,75 @@
 #include "export/exportpath.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
 
 namespace ExportPath {
 
-QString ask(const QString &namePattern)
+namespace {
+
+const QString FolderKey = QStringLiteral("exportFolder");
+
+// Room for a long file name and a dozen entries of the detail view.
+constexpr int DialogWidthInLines = 36;
+constexpr int DialogHeightInLines = 26;
+
+// The viewer's settings, in the working directory.
+const QString SettingsFile = QStringLiteral("rimscan.ini");
+
+QString startFolder()
 {
-    QFileDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Save As"));
+    const QString last = QSettings(SettingsFile, QSettings::IniFormat).value(FolderKey).toString();
+    if (QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void rememberFolder(const QString &file)
+{
+    QSettings(SettingsFile, QSettings::IniFormat).setValue(FolderKey, QFileInfo(file).absolutePath());
+}
+
+bool confirmAppending(QWidget *parent, const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        return true;
+    const QString text = QCoreApplication::translate(
+        "ExportPath", "文件已存在，统计结果将追加到文件末尾。是否继续？");
+    return QMessageBox::question(parent, QCoreApplication::translate("ExportPath", "提示"), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+} // namespace
+
+QString ask(const QString &namePattern, Existing existing)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QCoreApplication::translate("ExportPath", "另存为"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setViewMode(QFileDialog::Detail);
-    dialog.setGeometry(10, 30, 300, 200);
-    dialog.setDirectory(QStringLiteral("."));
-    dialog.setNameFilter(QStringLiteral("Execl(*.csv)"));
+    if (existing == Existing::Append)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const int line = dialog.fontMetrics().height();
+    dialog.resize(line * DialogWidthInLines, line * DialogHeightInLines);
+    dialog.setDirectory(startFolder());
+    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
     dialog.selectFile(namePattern.arg(QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"))));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().value(0);
+    const QString file = dialog.selectedFiles().value(0);
+    rememberFolder(file);
+    if (existing == Existing::Append && !confirmAppending(dialog.parentWidget(), file))
+        return QString();
+    return file;
 }
 
 } // namespace ExportPath

@@ -5,8 +5,16 @@
 // Where an export is saved.
 namespace ExportPath {
 
+// What an export does with a file that exists already.
+enum class Existing {
+    Replace, // the dialog asks whether to replace it
+    Append,  // the dialog asks whether to add the export at its end
+};
+
 // Asks the operator for the file of an export, proposing `namePattern` with
-// today's date ("yyyy_MM_dd") in place of %1; empty when the operator cancels.
-QString ask(const QString &namePattern);
+// today's date ("yyyy_MM_dd") in place of %1, in the folder of the last
+// export (kept as "exportFolder" in rimscan.ini) or else the documents
+// folder; empty when the operator cancels.
+QString ask(const QString &namePattern, Existing existing = Existing::Replace);
 
 } // namespace ExportPath

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
     <context>
+        <name>ExportPath</name>
+        <message>
+            <source>文件已存在，统计结果将追加到文件末尾。是否继续？</source>
+            <translation>The file exists. The statistics will be added at its end. Continue?</translation>
+        </message>
+        <message>
+            <source>提示</source>
+            <translation>Notice</translation>
+        </message>
+        <message>
+            <source>另存为</source>
+            <translation>Save As</translation>
+        </message>
+    </context>
+    <context>
         <name>LogPage</name>
         <message>
             <source>翻页</source>
@@ -128,6 +143,21 @@
         <message>
             <source>没有数据，请重新查询</source>
             <translation>No data. Please run a query first.</translation>
+        </message>
+    </context>
+    <context>
+        <name>QClockDlg</name>
+        <message>
+            <source>滑动(&amp;S)</source>
+            <translation>&amp;Slide</translation>
+        </message>
+        <message>
+            <source>翻页(&amp;F)</source>
+            <translation>&amp;Flip</translation>
+        </message>
+        <message>
+            <source>旋转(&amp;R)</source>
+            <translation>&amp;Rotate</translation>
         </message>
     </context>
     <context>

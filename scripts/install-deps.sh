@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qtbase5-dev libqt5sql5-sqlite qttools5-dev qttools5-dev-tools
+    qtbase5-dev libqt5sql5-sqlite qttools5-dev qttools5-dev-tools qttranslations5-l10n
     libsqlite3-dev sqlite3
     fonts-noto-cjk fonts-dejavu-core
     desktop-file-utils

@@ -8,8 +8,7 @@
 
 QReportWidget::QReportWidget(QString title, QWidget *parent)
     : QWidget(parent)
-    , m_strTitle(title)
-    , m_pTitleLabel(new QLabel(this))
+    , m_pTitleLabel(new QLabel(title, this))
     , m_pTableView(new QTableView(this))
     , m_pItemModel(new QStandardItemModel)
 {
@@ -20,6 +19,10 @@ QReportWidget::QReportWidget(QString title, QWidget *parent)
     m_pTableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_pTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pTableView->setMinimumHeight(100);
+
+    QFont font;
+    font.setPixelSize(14);
+    m_pTitleLabel->setFont(font);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pTitleLabel);
@@ -35,14 +38,13 @@ QReportWidget::~QReportWidget()
 
 void QReportWidget::Clear()
 {
-    m_strTitle.clear();
     m_ExtraItems.clear();
     m_DataMap.clear();
 }
 
 void QReportWidget::SetTitle(QString text)
 {
-    m_strTitle = text;
+    m_pTitleLabel->setText(text);
 }
 
 void QReportWidget::SetData(QMap<QString, int> &m_strMap)
@@ -60,13 +62,8 @@ void QReportWidget::AddItem(QString name, int value, bool keep)
 
 void QReportWidget::UpdateView()
 {
-    m_pTitleLabel->setText(m_strTitle);
     auto *detached = new QStandardItemModel;
     m_pTableView->setModel(detached);
-
-    QFont font;
-    font.setPixelSize(14);
-    m_pTitleLabel->setFont(font);
 
     m_pItemModel->clear();
     m_pItemModel->setHorizontalHeaderLabels({tr("型号"), tr("数量")});

@@ -18,7 +18,9 @@ public:
     QReportWidget(QString title, QWidget *parent);
     ~QReportWidget() override;
 
+    // Empties the table's data; the title shown stays.
     void Clear();
+    // Shows `text` as the title at once.
     void SetTitle(QString text);
     void AddItem(QString name, int value, bool keep);
     void UpdateView();
@@ -35,7 +37,6 @@ private:
     };
 
     QMap<QString, int> m_DataMap;
-    QString m_strTitle;
     QList<ReportItem> m_ExtraItems;
     QLabel *m_pTitleLabel = nullptr;
     QTableView *m_pTableView = nullptr;

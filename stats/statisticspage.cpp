@@ -42,6 +42,11 @@ void StatisticsPage::setUp(DataBaseSql *db)
     m_pReportWidget->Clear();
 }
 
+void StatisticsPage::setName(const QString &name)
+{
+    m_pReportWidget->SetTitle(name);
+}
+
 void StatisticsPage::setShifts(const QStringList &names)
 {
     m_pShiftBox->clear();
@@ -137,7 +142,7 @@ void StatisticsPage::exportCount()
         emit promptRequested(QMessageBox::Warning, tr("没有数据，请重新查询"));
         return;
     }
-    const QString path = ExportPath::ask(QStringLiteral("Data_%1.csv"));
+    const QString path = ExportPath::ask(QStringLiteral("Data_%1.csv"), ExportPath::Existing::Append);
     if (path.isEmpty())
         return;
     // A file that could not be written completely is reported, never announced as done.

@@ -26,6 +26,8 @@ public:
     ~StatisticsPage() override;
 
     void setUp(DataBaseSql *db);
+    // The page's name, the report's title until the first result.
+    void setName(const QString &name);
     void setShifts(const QStringList &names);
     void showPeriod(const QDateTime &start, const QDateTime &end);
 

@@ -15,9 +15,9 @@ QClockDlg::QClockDlg(QWidget *parent)
     setAutoFillBackground(true);
 
     const QList<QPair<QString, void (QClockDlg::*)()>> choices{
-        {QStringLiteral("&Slide"), &QClockDlg::chooseSlide},
-        {QStringLiteral("&Flip"), &QClockDlg::chooseFlip},
-        {QStringLiteral("&Rotate"), &QClockDlg::chooseRotate}};
+        {tr("滑动(&S)"), &QClockDlg::chooseSlide},
+        {tr("翻页(&F)"), &QClockDlg::chooseFlip},
+        {tr("旋转(&R)"), &QClockDlg::chooseRotate}};
     for (const auto &choice : choices) {
         auto *action = new QAction(choice.first, this);
         connect(action, &QAction::triggered, this, choice.second);

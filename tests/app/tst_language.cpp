@@ -4,82 +4,32 @@
 #include "app/zrreport.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/inifile.h"
+#include "tests/support/languagefolder.h"
 #include "tests/support/modalanswer.h"
 #include "timepick/qtimedlg.h"
 
 #include <QtTest>
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QListWidget>
-#include <QProcess>
 
 namespace {
 
 const QString WindowContext = QStringLiteral("zrReport");
 const QString WindowTitle = QStringLiteral("数据记录查看");
 
-// Compiles a Qt Linguist source with lrelease into `qmFile`.
-bool compileTranslation(const QString &tsFile, const QString &qmFile)
+// Writes a translation file at `relativePath` that translates the window
+// title into `title`.
+bool addTitle(LanguageFolder &folder, const QString &relativePath, const QString &title)
 {
-    QProcess lrelease;
-    lrelease.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease"),
-                   {QStringLiteral("-silent"), tsFile, QStringLiteral("-qm"), qmFile});
-    return lrelease.waitForFinished(60000) && lrelease.exitStatus() == QProcess::NormalExit
-        && lrelease.exitCode() == 0 && QFileInfo(qmFile).size() > 0;
+    return folder.addMessage(relativePath, WindowContext, WindowTitle, title);
 }
-
-// A language folder beside the executable, removed with the object.
-class LanguageFolder
-{
-public:
-    explicit LanguageFolder(const QString &language)
-        : m_dir(QCoreApplication::applicationDirPath() + QStringLiteral("/language/") + language)
-    {
-        m_dir.removeRecursively();
-        m_dir.mkpath(QStringLiteral("."));
-    }
-    ~LanguageFolder()
-    {
-        m_dir.removeRecursively();
-        QDir(QCoreApplication::applicationDirPath()).rmdir(QStringLiteral("language"));
-    }
-
-    // Writes a translation file at `relativePath`, whatever its name, that
-    // translates the window title into `title`.
-    bool addTitle(const QString &relativePath, const QString &title)
-    {
-        const QString ts = m_dir.filePath(QStringLiteral("source.ts"));
-        QFile source(ts);
-        if (!source.open(QIODevice::WriteOnly | QIODevice::Text))
-            return false;
-        source.write(QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-            "<TS version=\"2.1\" language=\"en\"><context><name>%1</name>"
-            "<message><source>%2</source><translation>%3</translation></message>"
-            "</context></TS>\n").arg(WindowContext, WindowTitle, title.toHtmlEscaped()).toUtf8());
-        source.close();
-        const QString compiled = m_dir.filePath(QStringLiteral("compiled.bin"));
-        const QString target = m_dir.filePath(relativePath);
-        const bool done = compileTranslation(ts, compiled)
-            && m_dir.mkpath(QFileInfo(target).path()) && QFile::rename(compiled, target);
-        QFile::remove(ts);
-        return done;
-    }
-
-    bool addShipped()
-    {
-        const QString ts = QFINDTESTDATA("../../resources/rimscan_en.ts");
-        return !ts.isEmpty() && compileTranslation(ts, m_dir.filePath(QStringLiteral("rimscan_en.qm")));
-    }
-
-private:
-    QDir m_dir;
-};
-
 
 QByteArray languageSetting(const QString &language)
 {
@@ -101,6 +51,8 @@ QStringList shownTexts(const QWidget *root)
     QStringList texts{root->windowTitle()};
     for (const QWidget *widget : root->findChildren<QWidget *>()) {
         texts << widget->toolTip();
+        for (const QAction *action : widget->actions())
+            texts << action->text();
         if (const auto *label = qobject_cast<const QLabel *>(widget))
             texts << label->text();
         else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
@@ -176,6 +128,8 @@ private slots:
     void builtInTexts();
     void english();
     void englishDialogsAndPrompts();
+    void qtTexts_data();
+    void qtTexts();
 
 private:
     std::unique_ptr<FixtureDb> m_db;
@@ -216,7 +170,7 @@ void tst_Language::folderFiles()
 
     LanguageFolder folder(QStringLiteral("Test"));
     for (const QString &file : files)
-        QVERIFY(folder.addTitle(file, file));
+        QVERIFY(addTitle(folder, file, file));
     const IniFile ini(languageSetting(QStringLiteral("Test")));
 
     zrReport window;
@@ -309,6 +263,46 @@ void tst_Language::englishDialogsAndPrompts()
     QTRY_COMPARE(answer.seen().size(), 2);
     QCOMPARE(answer.seen().last().title, QStringLiteral("Notice"));
     QCOMPARE(answer.seen().last().text, QStringLiteral("No data. Please run a query first."));
+}
+
+void tst_Language::qtTexts_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("yes");
+
+    QTest::newRow("no settings file") << QByteArray() << "取消" << "是(&Y)";
+    QTest::newRow("Chinese") << languageSetting(QStringLiteral("Chinese")) << "取消" << "是(&Y)";
+    QTest::newRow("a language without a folder")
+        << languageSetting(QStringLiteral("de_DE")) << "取消" << "是(&Y)";
+    QTest::newRow("English") << languageSetting(QStringLiteral("English")) << "Cancel" << "&Yes";
+    QTest::newRow("a folder with Qt's catalogue")
+        << languageSetting(QStringLiteral("Test")) << "Abbrechen" << "&Yes";
+}
+
+// Qt's standard buttons speak the interface's language: Chinese with the
+// built-in texts, else that of the language folder's own Qt catalogue.
+void tst_Language::qtTexts()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, cancel);
+    QFETCH(QString, yes);
+    const QString chinese =
+        QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+    if (cancel == QStringLiteral("取消") && !QFileInfo::exists(chinese))
+        QSKIP("Qt's Chinese catalogue is not installed (scripts/install-deps.sh installs it)");
+
+    LanguageFolder english(QStringLiteral("English"));
+    QVERIFY(english.addShipped());
+    LanguageFolder test(QStringLiteral("Test"));
+    QVERIFY(test.addMessage(QStringLiteral("qt/qtbase_de.qm"), QStringLiteral("QPlatformTheme"),
+                            QStringLiteral("Cancel"), QStringLiteral("Abbrechen")));
+    const IniFile ini(settings);
+
+    zrReport window;
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text(), yes);
 }
 
 QTEST_MAIN(tst_Language)

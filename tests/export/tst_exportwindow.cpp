@@ -6,6 +6,7 @@
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
+#include "tests/support/inifile.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
 
@@ -13,8 +14,11 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTreeView>
 
 namespace {
 
@@ -40,7 +44,49 @@ struct SaveDialog
     QString folder;
     QStringList filters;
     bool savesAnyFile = false;
+    QSize size;
+    int entriesShown = 0;       // rows of the file list that fit its viewport
+    bool showsFileName = false; // the name edit holds the proposed name whole
 };
+
+const QString AppendQuestion = QStringLiteral("文件已存在，统计结果将追加到文件末尾。是否继续？");
+
+// Entries of the folder the dialog shows; waits until its list holds them.
+int entriesShown(QFileDialog *dialog, int entries)
+{
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view || !QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= entries; }))
+        return 0;
+    const int row = view->sizeHintForRow(0);
+    return row > 0 ? view->viewport()->height() / row : 0;
+}
+
+bool showsName(QFileDialog *dialog)
+{
+    const auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    return edit && edit->isVisible()
+        && edit->fontMetrics().horizontalAdvance(edit->text()) < edit->contentsRect().width();
+}
+
+// Records what the save dialog offers and cancels it; `entries` is the
+// number of entries of the folder it opens in.
+ModalAnswer::Answer recordOffer(SaveDialog &offered, int entries = 0)
+{
+    return [&offered, entries](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            offered.title = dialog->windowTitle();
+            offered.fileName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            offered.folder = dialog->directory().absolutePath();
+            offered.filters = dialog->nameFilters();
+            offered.savesAnyFile = dialog->acceptMode() == QFileDialog::AcceptSave
+                && dialog->fileMode() == QFileDialog::AnyFile;
+            offered.size = dialog->size();
+            offered.entriesShown = entries > 0 ? entriesShown(dialog, entries) : 0;
+            offered.showsFileName = showsName(dialog);
+        }
+        static_cast<QDialog *>(modal)->reject();
+    };
+}
 
 // The window with its three pages set to one period, and the queries that
 // fill them.
@@ -82,6 +128,17 @@ struct Pages
             view = window.findChild<QWidget *>("scrollArea")->findChild<QTableView *>();
         }
         return QTest::qWaitFor([view] { return rows(view) > 0; });
+    }
+
+    // Presses an export button and cancels the save dialog it opens.
+    SaveDialog offer(const QString &exportButton, int entries = 0) const
+    {
+        SaveDialog offered;
+        ModalAnswer answer;
+        answer.answer(recordOffer(offered, entries));
+        button(exportButton)->click();
+        waitForWaitedJobs();
+        return answer.seen().size() == 1 ? offered : SaveDialog();
     }
 
     // Presses an export button, saves into a new file and reads it back.
@@ -132,18 +189,55 @@ class tst_ExportWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
     void nothingToExport_data();
     void nothingToExport();
     void saveDialog_data();
     void saveDialog();
+    void saveDialogShowsNameAndADozenEntries();
+    void saveDialogFolder_data();
+    void saveDialogFolder();
+    void saveDialogRemembersTheLastFolder();
     void productionFileOfTheQueryShown();
     void productionFilterChangedSinceTheQuery();
     void logFileOfTheQueryShown();
     void statisticsFileAppends_data();
     void statisticsFileAppends();
+    void statisticsAppendQuestion_data();
+    void statisticsAppendQuestion();
+    void otherExportsAskToReplace_data();
+    void otherExportsAskToReplace();
     void failedExportIsReported_data();
     void failedExportIsReported();
+
+private:
+    QTemporaryDir m_home;
+    QString m_documents;
 };
+
+// The documents folder lives in a home of the test's own.
+void tst_ExportWindow::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    m_documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(m_documents.startsWith(m_home.path()));
+}
+
+// An export remembers its folder in rimscan.ini; each test starts without.
+void tst_ExportWindow::init()
+{
+    QFile::remove(QStringLiteral("rimscan.ini"));
+    QVERIFY(QDir().mkpath(m_documents));
+}
+
+void tst_ExportWindow::cleanup()
+{
+    QFile::remove(QStringLiteral("rimscan.ini"));
+}
 
 void tst_ExportWindow::nothingToExport_data()
 {
@@ -180,8 +274,8 @@ void tst_ExportWindow::saveDialog_data()
     QTest::newRow("statistics") << Statistics << "Data_%1.csv";
 }
 
-// The dialog offers a dated name in the working folder; cancelling it ends
-// the export without a word.
+// The dialog offers a dated name in the documents folder at first;
+// cancelling it ends the export without a word.
 void tst_ExportWindow::saveDialog()
 {
     QFETCH(QString, button);
@@ -192,28 +286,98 @@ void tst_ExportWindow::saveDialog()
     Pages pages(window);
     QVERIFY(pages.query(button));
 
-    SaveDialog offered;
-    ModalAnswer answer;
-    answer.answer([&offered](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (dialog) {
-            offered.title = dialog->windowTitle();
-            offered.fileName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-            offered.folder = dialog->directory().absolutePath();
-            offered.filters = dialog->nameFilters();
-            offered.savesAnyFile = dialog->acceptMode() == QFileDialog::AcceptSave
-                && dialog->fileMode() == QFileDialog::AnyFile;
-        }
-        static_cast<QDialog *>(modal)->reject();
-    });
-    pages.button(button)->click();
-    waitForWaitedJobs();
-    QCOMPARE(answer.seen().size(), 1);
-    QCOMPARE(offered.title, QStringLiteral("Save As"));
+    const SaveDialog offered = pages.offer(button);
+    QCOMPARE(offered.title, QStringLiteral("另存为"));
     QCOMPARE(offered.fileName, pattern.arg(QDate::currentDate().toString("yyyy_MM_dd")));
-    QCOMPARE(offered.folder, QDir::currentPath());
-    QCOMPARE(offered.filters, QStringList{"Execl(*.csv)"});
+    QCOMPARE(offered.folder, m_documents);
+    QCOMPARE(offered.filters, QStringList{"CSV (*.csv)"});
     QVERIFY(offered.savesAnyFile);
+}
+
+// The dialog shows the proposed name whole and a dozen entries of a full
+// folder, and fits a screen of 1024 x 600.
+void tst_ExportWindow::saveDialogShowsNameAndADozenEntries()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    fillAllPages(db);
+    QTemporaryDir folder;
+    constexpr int Entries = 30;
+    for (int i = 0; i < Entries; ++i)
+        QVERIFY(QFile(folder.filePath(QStringLiteral("old_%1.csv").arg(i))).open(QIODevice::WriteOnly));
+    const IniFile ini("[General]\nexportFolder=" + QFile::encodeName(folder.path()) + "\n");
+    zrReport window;
+    Pages pages(window);
+    QVERIFY(pages.query(History));
+
+    const SaveDialog offered = pages.offer(History, Entries);
+    QCOMPARE(offered.folder, folder.path());
+    QVERIFY2(offered.entriesShown >= 12, qPrintable(QString::number(offered.entriesShown)));
+    QVERIFY(offered.showsFileName);
+    QVERIFY2(offered.size.width() <= 1024 && offered.size.height() <= 560,
+             qPrintable(QStringLiteral("%1 x %2").arg(offered.size.width()).arg(offered.size.height())));
+}
+
+void tst_ExportWindow::saveDialogFolder_data()
+{
+    QTest::addColumn<QString>("setting");  // exportFolder; "<temp>" for a folder that exists
+    QTest::addColumn<bool>("documents");   // whether the documents folder exists
+    QTest::addColumn<QString>("expected"); // "<temp>", "<documents>" or "<home>"
+
+    QTest::newRow("last export's folder") << "<temp>" << true << "<temp>";
+    QTest::newRow("no export yet") << "" << true << "<documents>";
+    QTest::newRow("last folder gone") << "/no/such/folder" << true << "<documents>";
+    QTest::newRow("a file, not a folder") << "/dev/null" << true << "<documents>";
+    QTest::newRow("no documents folder") << "" << false << "<home>";
+}
+
+void tst_ExportWindow::saveDialogFolder()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, documents);
+    QFETCH(QString, expected);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    fillAllPages(db);
+    QTemporaryDir folder;
+    const QMap<QString, QString> paths{
+        {"<temp>", folder.path()}, {"<documents>", m_documents}, {"<home>", m_home.path()}};
+    const IniFile ini("[General]\nexportFolder=" + QFile::encodeName(paths.value(setting, setting)) + "\n");
+    if (!documents)
+        QVERIFY(QDir(m_documents).removeRecursively());
+    zrReport window;
+    Pages pages(window);
+    QVERIFY(pages.query(Statistics));
+
+    QCOMPARE(pages.offer(Statistics).folder, paths.value(expected));
+}
+
+// The folder of an export is the next dialog's, after a restart too; the
+// other settings stay.
+void tst_ExportWindow::saveDialogRemembersTheLastFolder()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    fillAllPages(db);
+    const IniFile ini("[General]\nlanguage=Chinese\n");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sub/export.csv"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    {
+        zrReport window;
+        Pages pages(window);
+        QVERIFY(pages.query(History));
+        ModalAnswer answer;
+        answer.chooseFile(path).accept();
+        pages.button(History)->click();
+        waitForWaitedJobs();
+        QCOMPARE(answer.seen().size(), 2);
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(pages.offer(History).folder, QFileInfo(path).path());
+    }
+    zrReport window;
+    Pages pages(window);
+    QVERIFY(pages.query(Statistics));
+    QCOMPARE(pages.offer(Statistics).folder, QFileInfo(path).path());
+    QCOMPARE(QSettings(QStringLiteral("rimscan.ini"), QSettings::IniFormat).value("language").toString(),
+             QStringLiteral("Chinese"));
 }
 
 void tst_ExportWindow::productionFileOfTheQueryShown()
@@ -331,8 +495,7 @@ void tst_ExportWindow::statisticsFileAppends()
     const QString path = folder.filePath(QStringLiteral("Data.csv"));
     for (int run = 0; run < 2; ++run) {
         ModalAnswer answer;
-        // The second time the dialog asks whether to replace the file; the
-        // export still appends.
+        // The second time the window asks whether to append to the file.
         answer.chooseFile(path).accept().accept();
         pages.button(Statistics)->click();
         waitForWaitedJobs();
@@ -340,6 +503,84 @@ void tst_ExportWindow::statisticsFileAppends()
         QCOMPARE(answer.seen().last().icon, QMessageBox::Information);
     }
     QCOMPARE(ExportedFile::masked(path), block + block);
+}
+
+void tst_ExportWindow::statisticsAppendQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+
+    QTest::newRow("yes appends") << true;
+    QTest::newRow("no writes nothing") << false;
+}
+
+// Into an existing file the statistics export asks whether to append, never
+// whether to replace: Yes adds the counts at the end, No leaves the file.
+void tst_ExportWindow::statisticsAppendQuestion()
+{
+    QFETCH(bool, yes);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    fillAllPages(db);
+    zrReport window;
+    Pages pages(window);
+    QVERIFY(pages.query(Statistics));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Data.csv"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old\n");
+    old.close();
+
+    ModalAnswer answer;
+    answer.chooseFile(path);
+    yes ? answer.accept() : answer.reject();
+    pages.button(Statistics)->click();
+    waitForWaitedJobs();
+    QTRY_COMPARE(answer.seen().size(), yes ? 3 : 2);
+    QCOMPARE(answer.seen().at(1).text, AppendQuestion);
+    QCOMPARE(answer.seen().at(1).icon, QMessageBox::Question);
+    const QString file = ExportedFile::masked(path);
+    if (yes) {
+        QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+        QVERIFY2(file.startsWith("old\n从") && file.endsWith("用户:,username,\n"), qPrintable(file));
+    } else {
+        QCOMPARE(file, QStringLiteral("old\n"));
+    }
+}
+
+void tst_ExportWindow::otherExportsAskToReplace_data()
+{
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("production") << History;
+    QTest::newRow("log") << Log;
+}
+
+// The other exports replace an existing file once the operator agrees.
+void tst_ExportWindow::otherExportsAskToReplace()
+{
+    QFETCH(QString, button);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    fillAllPages(db);
+    zrReport window;
+    Pages pages(window);
+    QVERIFY(pages.query(button));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("export.csv"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old\n");
+    old.close();
+
+    ModalAnswer answer;
+    answer.chooseFile(path).accept().accept();
+    pages.button(button)->click();
+    waitForWaitedJobs();
+    QTRY_COMPARE(answer.seen().size(), 3);
+    QCOMPARE(answer.seen().at(1).className, QStringLiteral("QMessageBox"));
+    QVERIFY(answer.seen().at(1).text.contains(QStringLiteral("export.csv")));
+    QVERIFY(answer.seen().at(1).text != AppendQuestion);
+    QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+    QVERIFY(!ExportedFile::masked(path).startsWith(QStringLiteral("old")));
 }
 
 void tst_ExportWindow::failedExportIsReported_data()

@@ -9,6 +9,7 @@
 
 #include <QtTest>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 
@@ -221,6 +222,9 @@ void tst_Statistics::tableRows()
     addModels(db, {"after the end"}, QStringLiteral("2024-05-06 20:00:01"));
     zrReport window;
     StatisticsControls page(window);
+    // Until the first result the report bears the page's name.
+    QCOMPARE(page.title->text(), QStringLiteral("生产数据统计"));
+    QCOMPARE(window.findChild<QListWidget *>("check_listWidget")->item(1)->text(), page.title->text());
 
     page.query->click();
     QTRY_COMPARE(page.rows(), rows);

@@ -489,9 +489,9 @@ void tst_Digits::contextMenu_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("mode");
 
-    QTest::newRow("slide") << 0 << "&Slide" << int(Digits::ModeSlide);
-    QTest::newRow("flip") << 1 << "&Flip" << int(Digits::ModeFlip);
-    QTest::newRow("rotate") << 2 << "&Rotate" << int(Digits::ModeRotate);
+    QTest::newRow("slide") << 0 << "滑动(&S)" << int(Digits::ModeSlide);
+    QTest::newRow("flip") << 1 << "翻页(&F)" << int(Digits::ModeFlip);
+    QTest::newRow("rotate") << 2 << "旋转(&R)" << int(Digits::ModeRotate);
 }
 
 // A choice applies to both cards and moves them to the time last handed
