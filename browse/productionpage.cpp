@@ -28,9 +28,11 @@ const QString ConditionKey = QStringLiteral("Condition");
 const QString StartKey = QStringLiteral("PeriodStart");
 const QString EndKey = QStringLiteral("PeriodEnd");
 
-// The widest text each column's format gives, which its width is fixed from.
+// The widest text of each column's format up to the thumbnail, which its
+// width is fixed from; a model name has no format, so it gets twelve wide
+// letters (the operator can widen the column).
 const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("MMMMMMMMMMMM"),
-                              QStringLiteral("-100.000%"), QStringLiteral("-000.000"),
+                              QStringLiteral("-100.000%"), QStringLiteral("-0000.000"),
                               QStringLiteral("-0000.000"), QStringLiteral("-0000.000")};
 
 QVariantMap historyCondition(const QString &start, const QString &end, const QString &model)
