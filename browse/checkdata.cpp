@@ -1,5 +1,7 @@
 #include "browse/checkdata.h"
 
+#include "browse/productionrows.h"
+
 #include "db/databasesql.h"
 #include "db/periodslices.h"
 #include "db/readfailure.h"
@@ -29,6 +31,7 @@ void CheckData::doWork(QVariantMap m_map)
     const int limit = m_map.value(QStringLiteral("limit")).toInt();
 
     QSqlQuery page;
+    ProductionRows rows;
     int sum = 0;
     QSqlError error;
     if (m_pDB) {
@@ -46,6 +49,10 @@ void CheckData::doWork(QVariantMap m_map)
             emit sgShowProgress(progress);
             page = m_pDB->fetchDetached(pageSql);
             error = page.lastError();
+            if (!error.isValid()) {
+                rows = ProductionRows::read(page);
+                page.seek(QSql::BeforeFirstRow);
+            }
         }
     }
 
@@ -57,6 +64,7 @@ void CheckData::doWork(QVariantMap m_map)
     result.insert(QStringLiteral("sum"), sum);
     result.insert(QStringLiteral("nIndex"), 0);
     result.insert(QStringLiteral("limit"), limit);
+    result.insert(ProductionRows::ResultKey, QVariant::fromValue(rows));
     // Why the count or the page could not be read; absent when both were, and
     // for a query stopped on purpose.
     const QString failure = m_bStop ? QString() : ReadFailure::describe(error);

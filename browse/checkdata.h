@@ -16,7 +16,9 @@ class DataBaseSql;
 // page's statement) and "limit"; with "CountCondition", the count's
 // query-condition map, the records are counted in slices of the period.
 // The result map holds "error", a line for the operator, when the count or
-// the page could not be read.
+// the page could not be read, and under ProductionRows::ResultKey the page's
+// rows decoded on the worker's thread; the rows of the signal are the same
+// page as read.
 class CheckData : public QObject
 {
     Q_OBJECT

@@ -14,6 +14,8 @@ void CheckThread::run()
     } else if (m_pDB) {
         result = m_pDB->fetchDetached(m_strSql);
         error = result.lastError();
+        if (m_Decode && !m_bCount && !error.isValid())
+            emit decoded(m_Decode(result));
         if (m_bCount) {
             while (result.next())
                 count = result.value(0).toString().toInt();

@@ -5,11 +5,15 @@
 #include <QThread>
 #include <QVariantMap>
 
+#include <functional>
+
 class DataBaseSql;
 
 // Runs one statement on a thread of its own and reports its result: the rows
 // as a copy that the receiving thread may read, and in count mode the number
-// in the first column.
+// in the first column. With a decoder, the rows are also turned into what
+// their receiver shows on this thread, so that no decoding falls on the
+// receiving thread.
 class CheckThread : public QThread
 {
     Q_OBJECT
@@ -22,8 +26,12 @@ public:
     // In count mode, the count's query-condition map: the records are then
     // counted in slices of its period instead of by `m_strSql`.
     QVariantMap m_CountCondition;
+    // Outside count mode, what to make of the rows of a statement that did
+    // not fail; its answer comes with decoded(), before resultReady().
+    std::function<QVariant(QSqlQuery &rows)> m_Decode;
 
 signals:
+    void decoded(const QVariant &value);
     void resultReady(QSqlQuery sql);
     void resultCount(int nCount);
     // In count mode, emitted first when the count could not be read; the

@@ -1,17 +1,17 @@
 #include "browse/latestrows.h"
 
-#include "browse/checkthread.h"
 #include "db/jobrunner.h"
 #include "db/readfailure.h"
 
 #include <QSqlError>
 
 LatestRows::LatestRows(DataBaseSql *db, JobRunner *jobs, const QString &jobName,
-                       QObject *parent)
+                       QObject *parent, Decoder decode)
     : QObject(parent)
     , m_pDB(db)
     , m_pJobs(jobs)
     , m_strJobName(jobName)
+    , m_Decode(std::move(decode))
 {
     // The rows cross from the statement's thread in a queued signal.
     qRegisterMetaType<QSqlQuery>("QSqlQuery");
@@ -22,14 +22,20 @@ void LatestRows::request(const QString &statement)
     auto *thread = new CheckThread;
     thread->m_pDB = m_pDB;
     thread->m_strSql = statement;
+    thread->m_Decode = m_Decode;
     const int serial = ++m_nSerial;
+    connect(thread, &CheckThread::decoded, this, [this, serial](const QVariant &value) {
+        if (serial == m_nSerial)
+            emit decoded(value);
+    });
     // A statement that failed passes on its reason, never an empty result; one
     // stopped on purpose passes on nothing.
     connect(thread, &CheckThread::resultReady, this, [this, serial](QSqlQuery rows) {
         if (serial != m_nSerial)
             return;
         if (!rows.lastError().isValid()) {
-            emit rowsReady(rows);
+            if (!m_Decode)
+                emit rowsReady(rows);
             return;
         }
         const QString reason = ReadFailure::describe(rows.lastError());

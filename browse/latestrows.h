@@ -1,8 +1,11 @@
 #pragma once
 
+#include "browse/checkthread.h"
+
 #include <QObject>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 
 class DataBaseSql;
 class JobRunner;
@@ -10,11 +13,17 @@ class JobRunner;
 // Reads rows for one purpose (the page of a table, a record's picture), each
 // request a statement on a one-statement thread. Only the answer to the
 // newest request is passed on: an older one is stale and dropped.
+//
+// Without a decoder the rows are passed on as they are (rowsReady); with one
+// they are decoded on the statement's thread and passed on decoded.
 class LatestRows : public QObject
 {
     Q_OBJECT
 public:
-    LatestRows(DataBaseSql *db, JobRunner *jobs, const QString &jobName, QObject *parent);
+    using Decoder = decltype(CheckThread::m_Decode);
+
+    LatestRows(DataBaseSql *db, JobRunner *jobs, const QString &jobName, QObject *parent,
+               Decoder decode = Decoder());
 
     void request(const QString &statement);
     // Makes every answer still under way stale.
@@ -22,6 +31,7 @@ public:
 
 signals:
     void rowsReady(QSqlQuery rows);
+    void decoded(const QVariant &value);
     // The newest request's statement failed; `reason` is for the operator.
     void failed(const QString &reason);
 
@@ -29,5 +39,6 @@ private:
     DataBaseSql *m_pDB = nullptr;
     JobRunner *m_pJobs = nullptr;
     QString m_strJobName;
+    Decoder m_Decode;
     int m_nSerial = 0;
 };

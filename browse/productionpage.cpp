@@ -3,12 +3,11 @@
 #include "browse/latestrows.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
-#include "browse/recordimage.h"
-#include "browse/rownumbers.h"
+#include "browse/productionrows.h"
+#include "browse/productiontablemodel.h"
 #include "db/databasesql.h"
 #include "db/job.h"
 #include "db/readfailure.h"
-#include "db/recordtext.h"
 #include "db/timetext.h"
 #include "export/recordexport.h"
 
@@ -18,7 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 
 namespace {
@@ -29,31 +28,12 @@ const QString ConditionKey = QStringLiteral("Condition");
 const QString StartKey = QStringLiteral("PeriodStart");
 const QString EndKey = QStringLiteral("PeriodEnd");
 
-const QSize ThumbnailSize(50, 50);
-const QSize PictureSize(150, 150);
-// Hidden column of the table holding the record key.
-constexpr int UidColumn = 7;
-
-QList<QStandardItem *> historyRow(const QSqlQuery &sql)
-{
-    const auto text = [&sql](const char *column) {
-        return new QStandardItem(sql.value(QLatin1String(column)).toString());
-    };
-    const auto number = [&sql](const char *column) {
-        return new QStandardItem(RecordText::decimal(sql.value(QLatin1String(column)).toDouble()));
-    };
-    auto *thumbnail = new QStandardItem;
-    thumbnail->setIcon(QIcon(RecordImage(sql.value(QStringLiteral("pic")).toByteArray())
-                                 .readLetterboxed(ThumbnailSize)));
-    return {text("time"),
-            text("model"),
-            new QStandardItem(RecordText::percent(sql.value(QStringLiteral("correlate")).toDouble())),
-            number("detecttime"),
-            number("diameter"),
-            number("hight"),
-            thumbnail,
-            new QStandardItem(QString::number(sql.value(QStringLiteral("uid")).toLongLong()))};
-}
+// The widest text of each column's format up to the thumbnail, which its
+// width is fixed from; a model name has no format, so it gets twelve wide
+// letters (the operator can widen the column).
+const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("MMMMMMMMMMMM"),
+                              QStringLiteral("-100.000%"), QStringLiteral("-0000.000"),
+                              QStringLiteral("-0000.000"), QStringLiteral("-0000.000")};
 
 QVariantMap historyCondition(const QString &start, const QString &end, const QString &model)
 {
@@ -76,24 +56,30 @@ void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
 {
     m_pDB = db;
     bindChildren();
-    m_pModel = new QStandardItemModel(this);
+    m_pModel = new ProductionTableModel(this);
     m_pPaging = new PagingBar(findChild<QLineEdit *>(QStringLiteral("LineNumber_checkShengchang")),
                               findChild<QPushButton *>(QStringLiteral("Prev_checkShengchang")),
                               findChild<QPushButton *>(QStringLiteral("Next_checkShengchang")),
                               findChild<QLabel *>(QStringLiteral("showPage_Label_Checkdata")),
                               this);
     connect(m_pPaging, &PagingBar::pageRequested, this, &ProductionPage::requestHistoryPage);
-    m_pPages = new LatestRows(db, jobs, tr("翻页"), this);
-    connect(m_pPages, &LatestRows::rowsReady, this, &ProductionPage::onUpdateTableViewShow);
+    // Rows and pictures are decoded on the threads that read them.
+    m_pPages = new LatestRows(db, jobs, tr("翻页"), this, [](QSqlQuery &rows) {
+        return QVariant::fromValue(ProductionRows::read(rows));
+    });
+    connect(m_pPages, &LatestRows::decoded, this, &ProductionPage::onPageDecoded);
     connect(m_pPages, &LatestRows::failed, this, [this](const QString &reason) {
         m_pPaging->backToShownPage();
         onReadFailed(reason);
     });
-    m_pPictures = new LatestRows(db, jobs, tr("图片读取"), this);
-    connect(m_pPictures, &LatestRows::rowsReady, this, &ProductionPage::onSlowPixmap);
+    m_pPictures = new LatestRows(db, jobs, tr("图片读取"), this, [](QSqlQuery &rows) {
+        return QVariant(ProductionRows::readPicture(rows));
+    });
+    connect(m_pPictures, &LatestRows::decoded, this, &ProductionPage::onPictureDecoded);
     connect(m_pPictures, &LatestRows::failed, this, &ProductionPage::onReadFailed);
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
+    prepareHistoryView();
     m_pModelBox->setEditable(true);
     m_pPicture->setAlignment(Qt::AlignCenter);
     m_pShown->setText(tr("共显示%1条记录").arg(0));
@@ -182,7 +168,7 @@ QVariantMap ProductionPage::startQuery(const QString &start, const QString &end,
             {EndKey, end}};
 }
 
-void ProductionPage::showQueryResult(const QVariantMap &result, QSqlQuery rows)
+void ProductionPage::showQueryResult(const QVariantMap &result, QSqlQuery)
 {
     Job *job = m_pQueryJob;
     m_pQueryJob.clear();
@@ -198,7 +184,7 @@ void ProductionPage::showQueryResult(const QVariantMap &result, QSqlQuery rows)
             onReadFailed(failure);
         return;
     }
-    fillHistoryTable(rows, 1);
+    fillHistoryTable(result.value(ProductionRows::ResultKey).value<ProductionRows>(), 1);
     // Paging and the export keep to the filter of the query shown, whatever the boxes say now.
     m_HistoryCondition = result.value(ConditionKey).toMap();
     const int count = qMax(0, result.value(QStringLiteral("sum")).toInt());
@@ -219,41 +205,48 @@ void ProductionPage::showHistoryTitle(const QString &start, const QString &end)
 
 void ProductionPage::prepareHistoryView()
 {
-    if (m_pView->model() == m_pModel)
-        return;
     m_pView->setModel(m_pModel);
     m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pView->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Thumbnails show at the size they are decoded at.
-    m_pView->setIconSize(ThumbnailSize);
-    m_pView->verticalHeader()->setDefaultSectionSize(ThumbnailSize.height() + 4);
+    m_pView->setIconSize(ProductionRows::ThumbnailSize);
+    m_pView->verticalHeader()->setDefaultSectionSize(ProductionRows::ThumbnailSize.height() + 4);
     m_pView->horizontalHeader()->setMaximumHeight(100);
-    m_pView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    fixColumnWidths();
+    m_pView->hideColumn(ProductionTableModel::Uid);
+}
+
+// Each column is as wide as the widest text of its format or its header, so
+// no page has to measure its rows; what does not fit scrolls in the table.
+void ProductionPage::fixColumnWidths()
+{
+    QHeaderView *header = m_pView->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    const QFontMetrics cells = m_pView->fontMetrics();
+    const QFontMetrics titles = header->fontMetrics();
+    const int margin = 2 * (m_pView->style()->pixelMetric(QStyle::PM_HeaderMargin) + cells.averageCharWidth());
+    for (int column = 0; column < ProductionTableModel::Uid; ++column) {
+        const int content = column == ProductionTableModel::Thumbnail
+                                ? ProductionRows::ThumbnailSize.width()
+                                : cells.horizontalAdvance(WidestTexts.at(column));
+        const int title = titles.horizontalAdvance(ProductionTableModel::columnTitle(column));
+        header->resizeSection(column, qMax(content, title) + margin);
+    }
 }
 
 // The count label tells the rows on the page shown (the title tells the
 // total), and each row's header its record's number in the whole result.
-void ProductionPage::fillHistoryTable(QSqlQuery sql, int firstNumber)
+void ProductionPage::fillHistoryTable(const ProductionRows &rows, int firstNumber)
 {
-    prepareHistoryView();
-    m_pModel->clear();
-    m_pPicture->clear();
-    m_pModel->setHorizontalHeaderLabels({tr("日期时间"), tr("匹配型号"), tr("相似度"),
-                                         tr("消耗时间s"), tr("直径mm"), tr("厚度mm"),
-                                         tr("缩略图"), tr("uid")});
-    // Time and model are read in full; the other columns share what is left.
-    for (int column : {0, 1})
-        m_pView->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    QByteArray lastPicture;
-    while (sql.next()) {
-        m_pModel->appendRow(historyRow(sql));
-        lastPicture = sql.value(QStringLiteral("pic")).toByteArray();
-    }
-    // Only the last row's picture stays on the label, so only it is decoded.
-    m_pPicture->setPixmap(RecordImage(lastPicture).readToFit(PictureSize));
-    RowNumbers::number(m_pModel, firstNumber);
+    m_pModel->setRows(rows, firstNumber);
+    showPicture(rows.lastPicture);
     m_pShown->setText(tr("共显示%1条记录").arg(m_pModel->rowCount()));
-    m_pView->hideColumn(UidColumn);
+}
+
+void ProductionPage::showPicture(const QImage &picture)
+{
+    m_pPicture->setPixmap(QPixmap::fromImage(picture));
 }
 
 void ProductionPage::turnPage(const QString &buttonName)
@@ -266,9 +259,9 @@ void ProductionPage::requestHistoryPage(int offset, int size)
     m_pPages->request(DataBaseSql::pageSql(m_pDB->buildQuerySql(m_HistoryCondition), size, offset));
 }
 
-void ProductionPage::onUpdateTableViewShow(QSqlQuery sql)
+void ProductionPage::onPageDecoded(const QVariant &rows)
 {
-    fillHistoryTable(sql, m_pPaging->offset() + 1);
+    fillHistoryTable(rows.value<ProductionRows>(), m_pPaging->offset() + 1);
     m_pPaging->pageShown();
 }
 
@@ -279,16 +272,14 @@ void ProductionPage::onReadFailed(const QString &reason)
 
 void ProductionPage::lookUpPicture(int row)
 {
-    const QString uid = m_pModel->index(row, UidColumn).data().toString();
+    const QString uid = m_pModel->index(row, ProductionTableModel::Uid).data().toString();
     m_pPictures->request(m_pDB->buildQuerySql({{QStringLiteral("uid"), uid},
                                                {QStringLiteral("Type"), 5}}));
 }
 
-void ProductionPage::onSlowPixmap(QSqlQuery sql)
+void ProductionPage::onPictureDecoded(const QVariant &picture)
 {
-    const QByteArray bytes =
-        sql.first() ? sql.value(QStringLiteral("pic")).toByteArray() : QByteArray();
-    m_pPicture->setPixmap(RecordImage(bytes).readToFit(PictureSize));
+    showPicture(picture.value<QImage>());
 }
 
 void ProductionPage::exportHistory()

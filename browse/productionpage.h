@@ -13,10 +13,11 @@ class Job;
 class JobRunner;
 class LatestRows;
 class PagingBar;
+class ProductionRows;
+class ProductionTableModel;
 class QComboBox;
 class QDateTime;
 class QLabel;
-class QStandardItemModel;
 class QTableView;
 class RecordExport;
 
@@ -49,8 +50,9 @@ public:
     // ends when its answer is shown.
     QVariantMap startQuery(const QString &start, const QString &end, const QString &model,
                            Job *job);
-    // The worker's answer to the request of startQuery().
-    void showQueryResult(const QVariantMap &result, QSqlQuery rows);
+    // The worker's answer to the request of startQuery(). The page shows the
+    // rows decoded in `result`; the worker's rows as read are not needed.
+    void showQueryResult(const QVariantMap &result, QSqlQuery);
     void turnPage(const QString &buttonName);
     // Shows the picture of the record in `row` of the table.
     void lookUpPicture(int row);
@@ -59,20 +61,20 @@ public:
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
 
-private slots:
-    void onUpdateTableViewShow(QSqlQuery sql);
-    void onSlowPixmap(QSqlQuery sql);
-
 private:
+    void onPageDecoded(const QVariant &rows);
+    void onPictureDecoded(const QVariant &picture);
     void bindChildren();
     void prepareHistoryView();
-    void fillHistoryTable(QSqlQuery sql, int firstNumber);
+    void fixColumnWidths();
+    void fillHistoryTable(const ProductionRows &rows, int firstNumber);
+    void showPicture(const QImage &picture);
     void showHistoryTitle(const QString &start, const QString &end);
     void requestHistoryPage(int offset, int size);
     void onReadFailed(const QString &reason);
 
     DataBaseSql *m_pDB = nullptr;
-    QStandardItemModel *m_pModel = nullptr;
+    ProductionTableModel *m_pModel = nullptr;
     PagingBar *m_pPaging = nullptr;
     LatestRows *m_pPages = nullptr;
     LatestRows *m_pPictures = nullptr;

@@ -17,35 +17,58 @@ QSize RecordImage::size() const
     return m_reader.size();
 }
 
-QPixmap RecordImage::read(const QSize &size)
+bool RecordImage::isTooLarge() const
+{
+    const QSize full = size();
+    return qint64(full.width()) * full.height() > MaxPixels;
+}
+
+QImage RecordImage::read(const QSize &size)
 {
     if (size.isEmpty())
-        return QPixmap();
+        return QImage();
+    if (isTooLarge())
+        return placeholder(size);
     m_reader.setScaledSize(size);
-    return QPixmap::fromImage(m_reader.read());
+    return m_reader.read();
 }
 
 // Pictures keep their aspect ratio: a round wheel must not show as an oval.
-QPixmap RecordImage::readToFit(const QSize &box)
+QImage RecordImage::readToFit(const QSize &box)
 {
     const QSize full = size();
     if (full.isEmpty() || box.isEmpty())
-        return QPixmap();
+        return QImage();
+    if (isTooLarge())
+        return placeholder(box);
     const double scale = std::min(double(box.width()) / full.width(),
                                   double(box.height()) / full.height());
     return read(QSize(std::max(1, qRound(full.width() * scale)),
                       std::max(1, qRound(full.height() * scale))));
 }
 
-QPixmap RecordImage::readLetterboxed(const QSize &box)
+QImage RecordImage::readLetterboxed(const QSize &box)
 {
-    const QPixmap fitted = readToFit(box);
-    if (fitted.isNull())
+    const QImage fitted = readToFit(box);
+    if (fitted.isNull() || fitted.size() == box)
         return fitted;
-    QPixmap boxed(box);
+    QImage boxed(box, QImage::Format_ARGB32_Premultiplied);
     boxed.fill(Qt::transparent);
     QPainter painter(&boxed);
-    painter.drawPixmap((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2,
-                       fitted);
+    painter.drawImage((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2,
+                      fitted);
     return boxed;
+}
+
+QImage RecordImage::placeholder(const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(224, 224, 224));
+    QPainter painter(&image);
+    painter.setPen(QColor(96, 96, 96));
+    const QRect frame = image.rect().adjusted(0, 0, -1, -1);
+    painter.drawRect(frame);
+    painter.drawLine(frame.topLeft(), frame.bottomRight());
+    painter.drawLine(frame.topRight(), frame.bottomLeft());
+    return image;
 }

@@ -2,37 +2,50 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QImageReader>
-#include <QPixmap>
 #include <QSize>
 
 // The stored image of a production record, decoded straight at the size it
-// is shown at: formats that can (JPEG above all) skip the full-size decode,
-// so a large picture costs little on the GUI thread.
+// is shown at: formats that can (JPEG above all) skip the full-size decode.
+// It gives QImages, so it may run on any thread; the GUI thread only turns
+// the small result into a pixmap.
+//
+// An image whose header claims more than MaxPixels is never decoded: a
+// decode might allocate its full size first. It shows as placeholder().
 //
 // An image is read once; make a new object for a second size.
 class RecordImage
 {
 public:
+    static constexpr qint64 MaxPixels = 50'000'000;
+
     explicit RecordImage(const QByteArray &bytes);
 
     // The full size told by the image header; invalid when the bytes are no
     // image Qt recognises.
     QSize size() const;
 
-    // The image at exactly `size`, aspect ratio ignored; a null pixmap when
-    // the bytes cannot be decoded or `size` is empty.
-    QPixmap read(const QSize &size);
+    // The image at exactly `size`, aspect ratio ignored; a null image when
+    // the bytes cannot be decoded or `size` is empty, the placeholder when
+    // the image is too large to decode.
+    QImage read(const QSize &size);
 
     // The image as large as fits in `box` with its aspect ratio kept, each
-    // side rounded to whole pixels (at least one); a null pixmap when it
-    // cannot be decoded.
-    QPixmap readToFit(const QSize &box);
-    // The same, centred on a transparent pixmap of exactly `box`: letterboxed
+    // side rounded to whole pixels (at least one); a null image when it
+    // cannot be decoded, the placeholder of `box` when it is too large.
+    QImage readToFit(const QSize &box);
+    // The same, centred on a transparent image of exactly `box`: letterboxed
     // on whatever shows behind it.
-    QPixmap readLetterboxed(const QSize &box);
+    QImage readLetterboxed(const QSize &box);
+
+    // What shows for an image too large to decode: a grey box of `size`
+    // with a frame and a cross.
+    static QImage placeholder(const QSize &size);
 
 private:
+    bool isTooLarge() const;
+
     QByteArray m_bytes;
     QBuffer m_buffer;
     QImageReader m_reader;

@@ -109,6 +109,13 @@
             <translation>History from %1 to %2: %3 records</translation>
         </message>
         <message>
+            <source>没有数据，请重新查询</source>
+            <translation>No data. Please run a query first.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ProductionTableModel</name>
+        <message>
             <source>日期时间</source>
             <translation>Date and time</translation>
         </message>
@@ -139,10 +146,6 @@
         <message>
             <source>uid</source>
             <translation>uid</translation>
-        </message>
-        <message>
-            <source>没有数据，请重新查询</source>
-            <translation>No data. Please run a query first.</translation>
         </message>
     </context>
     <context>

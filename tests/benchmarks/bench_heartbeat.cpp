@@ -245,7 +245,7 @@ QList<QByteArray> pictures(const QString &path, int count)
 
 // Nanoseconds `decode` takes for all `pictures`.
 qint64 decodeNs(const QList<QByteArray> &pictures,
-                const std::function<QPixmap(const QByteArray &)> &decode)
+                const std::function<QImage(const QByteArray &)> &decode)
 {
     QElapsedTimer clock;
     clock.start();
@@ -265,7 +265,7 @@ void measureThumbnails(const QString &path)
     }
     const QSize thumbnail(50, 50);
     const qint64 fullNs = decodeNs(found, [&](const QByteArray &bytes) {
-        return QPixmap::fromImage(QImage::fromData(bytes)).scaled(thumbnail);
+        return QImage::fromData(bytes).scaled(thumbnail);
     });
     const qint64 scaledNs = decodeNs(
         found, [&](const QByteArray &bytes) { return RecordImage(bytes).read(thumbnail); });

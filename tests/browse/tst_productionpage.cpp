@@ -6,6 +6,7 @@
 #include "tests/browse/jobwatcher.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/imagebomb.h"
 
 #include <QtTest>
 #include <QHeaderView>
@@ -302,6 +303,9 @@ void tst_ProductionPage::lastRowPicture_data()
     QTest::newRow("undecodable") << QVariant(QByteArray(5000, '\xff')) << QSize(0, 0);
     QTest::newRow("truncated JPEG") << QVariant(FixtureDb::image(QSize(640, 480)).left(20))
                                     << QSize(0, 0);
+    // Too large to decode: the placeholder fills the box.
+    QTest::newRow("dimension bomb") << QVariant(ImageBomb::png(QSize(10000, 10000)))
+                                    << QSize(150, 150);
 }
 
 // The picture label ends with the last row's picture, or empty when that row

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QMetaType>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+class QSqlQuery;
+
+// The production records of one page, read and decoded on the thread of the
+// job that fetched them: each thumbnail and the last row's picture are small
+// QImages, so the GUI thread only makes pixmaps of them. A production
+// result map carries them under ResultKey.
+class ProductionRows
+{
+public:
+    struct Row
+    {
+        QString time;
+        QString model;
+        double correlate = 0;
+        double detectTime = 0;
+        double diameter = 0;
+        double height = 0;
+        qint64 uid = 0;
+        // Letterboxed in ThumbnailSize; null when the record has no image
+        // that can be decoded.
+        QImage thumbnail;
+    };
+
+    static constexpr QSize ThumbnailSize{50, 50};
+    static constexpr QSize PictureSize{150, 150};
+    static inline const QString ResultKey = QStringLiteral("Rows");
+
+    // Reads the remaining rows of `sql` (the columns of wftable).
+    static ProductionRows read(QSqlQuery &sql);
+    // The picture of the first row of `sql` as it is shown: fitted in
+    // PictureSize; null when there is none.
+    static QImage readPicture(QSqlQuery &sql);
+
+    QVector<Row> rows;
+    // The last row's picture fitted in PictureSize, which the page shows
+    // beside the table; null when that row has none.
+    QImage lastPicture;
+};
+
+Q_DECLARE_METATYPE(ProductionRows)

@@ -1,0 +1,105 @@
+#include "browse/productiontablemodel.h"
+
+#include "db/recordtext.h"
+
+#include <QPixmap>
+
+ProductionTableModel::ProductionTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void ProductionTableModel::setRows(const ProductionRows &rows, int firstNumber)
+{
+    beginResetModel();
+    m_rows = rows.rows;
+    m_firstNumber = firstNumber;
+    m_thumbnails.clear();
+    m_thumbnails.reserve(m_rows.size());
+    for (const ProductionRows::Row &row : qAsConst(m_rows)) {
+        m_thumbnails.append(row.thumbnail.isNull() ? QIcon()
+                                                   : QIcon(QPixmap::fromImage(row.thumbnail)));
+    }
+    endResetModel();
+}
+
+int ProductionTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int ProductionTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ProductionTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return index.column() == Thumbnail ? QVariant() : text(m_rows.at(index.row()), index.column());
+    if (role == Qt::DecorationRole && index.column() == Thumbnail)
+        return m_thumbnails.at(index.row());
+    return QVariant();
+}
+
+QString ProductionTableModel::text(const ProductionRows::Row &row, int column) const
+{
+    switch (column) {
+    case Time:
+        return row.time;
+    case Model:
+        return row.model;
+    case Correlate:
+        return RecordText::percent(row.correlate);
+    case DetectTime:
+        return RecordText::decimal(row.detectTime);
+    case Diameter:
+        return RecordText::decimal(row.diameter);
+    case Height:
+        return RecordText::decimal(row.height);
+    case Uid:
+        return QString::number(row.uid);
+    default:
+        return QString();
+    }
+}
+
+QVariant ProductionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return QString::number(m_firstNumber + section);
+    return columnTitle(section);
+}
+
+QString ProductionTableModel::columnTitle(int column)
+{
+    switch (column) {
+    case Time:
+        return tr("日期时间");
+    case Model:
+        return tr("匹配型号");
+    case Correlate:
+        return tr("相似度");
+    case DetectTime:
+        return tr("消耗时间s");
+    case Diameter:
+        return tr("直径mm");
+    case Height:
+        return tr("厚度mm");
+    case Thumbnail:
+        return tr("缩略图");
+    case Uid:
+        return tr("uid");
+    default:
+        return QString();
+    }
+}
+
+Qt::ItemFlags ProductionTableModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

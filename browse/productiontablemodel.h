@@ -1,0 +1,41 @@
+#pragma once
+
+#include "browse/productionrows.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QVector>
+
+// The production records of the page shown, read-only, one row a record:
+// time, model, match score, inspection time, diameter, height, thumbnail
+// and the record key (a column the page hides; the picture lookup reads it).
+// Each row's header is its record's number in the whole result.
+class ProductionTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { Time, Model, Correlate, DetectTime, Diameter, Height, Thumbnail, Uid, ColumnCount };
+
+    explicit ProductionTableModel(QObject *parent = nullptr);
+
+    // Shows `rows`, numbered from `firstNumber` on; makes the thumbnails'
+    // icons, so it runs on the GUI thread.
+    void setRows(const ProductionRows &rows, int firstNumber);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The header text of `column`.
+    static QString columnTitle(int column);
+
+private:
+    QString text(const ProductionRows::Row &row, int column) const;
+
+    QVector<ProductionRows::Row> m_rows;
+    QVector<QIcon> m_thumbnails;
+    int m_firstNumber = 1;
+};
