@@ -105,9 +105,10 @@ void zrReport::startHistoryQuery(QString start, QString end, QString model)
     emit operateHistory(productionPage()->startQuery(start, end, model, job));
 }
 
-void zrReport::handleResultsHistory(QVariantMap Mapstr, QSqlQuery sql)
+// The page's rows come decoded in the map; the query holds them as read.
+void zrReport::handleResultsHistory(QVariantMap Mapstr, QSqlQuery)
 {
-    productionPage()->showQueryResult(Mapstr, sql);
+    productionPage()->showQueryResult(Mapstr);
 }
 
 void zrReport::queryLog()

@@ -168,7 +168,7 @@ QVariantMap ProductionPage::startQuery(const QString &start, const QString &end,
             {EndKey, end}};
 }
 
-void ProductionPage::showQueryResult(const QVariantMap &result, QSqlQuery)
+void ProductionPage::showQueryResult(const QVariantMap &result)
 {
     Job *job = m_pQueryJob;
     m_pQueryJob.clear();

@@ -50,9 +50,9 @@ public:
     // ends when its answer is shown.
     QVariantMap startQuery(const QString &start, const QString &end, const QString &model,
                            Job *job);
-    // The worker's answer to the request of startQuery(). The page shows the
-    // rows decoded in `result`; the worker's rows as read are not needed.
-    void showQueryResult(const QVariantMap &result, QSqlQuery);
+    // The worker's answer to the request of startQuery(): the page shows the
+    // rows the worker decoded into `result`.
+    void showQueryResult(const QVariantMap &result);
     void turnPage(const QString &buttonName);
     // Shows the picture of the record in `row` of the table.
     void lookUpPicture(int row);

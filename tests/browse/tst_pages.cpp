@@ -121,7 +121,8 @@ Job::Outcome tst_Pages::runProductionQuery(ProductionPage &page, bool cancel)
 {
     CheckData worker;
     worker.m_pDB = m_db.get();
-    connect(&worker, &CheckData::resultReady, &page, &ProductionPage::showQueryResult);
+    connect(&worker, &CheckData::resultReady, &page,
+            [&page](const QVariantMap &result, QSqlQuery) { page.showQueryResult(result); });
     Job *job = m_jobs->track(QStringLiteral("query"), QString(), [&worker] { worker.cancel(); });
     Job::Outcome outcome = Job::Outcome::Failed;
     connect(job, &Job::ended, this, [&outcome](Job::Outcome ended) { outcome = ended; });
