@@ -6,13 +6,14 @@
 #   scripts/benchmarks.sh                    every benchmark
 #   scripts/benchmarks.sh bench_export ...   only those named
 #
-# RIMSCAN_BUILD_DIR chooses the build folder (default: build).
+# The figures stand beside the sqlite3 shell's, so they come from an optimised
+# build of their own; RIMSCAN_BUILD_DIR chooses its folder (default: build-bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-build_dir=${RIMSCAN_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+build_dir=${RIMSCAN_BUILD_DIR:-build-bench}
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir" -j"$(nproc)" --target benchmarks
 
 export QT_QPA_PLATFORM=offscreen
