@@ -300,7 +300,7 @@ void tst_ReadFailures::damagedFile()
         QVERIFY(file.seek(4096));
         QByteArray noise(int(size - 4096), '\0');
         for (int i = 0; i < noise.size(); ++i)
-            noise[i] = char((i * 7919 + 13) & 0xff);
+            noise[i] = char((unsigned(i) * 7919u + 13u) & 0xffu);
         QCOMPARE(file.write(noise), noise.size());
     }
     file.close();
