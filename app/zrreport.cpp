@@ -20,8 +20,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QSettings>
@@ -115,10 +113,6 @@ void zrReport::setUpPages()
     statisticsPage()->setUp(m_pDetectDB);
     const int statisticsRow = ui->stackedWidget->indexOf(statisticsPage());
     statisticsPage()->setName(ui->check_listWidget->item(statisticsRow)->text());
-    // The editable model box shows its text in a line edit, which the box's
-    // style sheet font does not reach.
-    ui->comboBox_Model->ensurePolished();
-    ui->comboBox_Model->lineEdit()->setFont(ui->comboBox_Model->font());
     connect(productionPage(), &ProductionPage::promptRequested, this, &zrReport::showNotice);
     connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
     connect(statisticsPage(), &StatisticsPage::promptRequested, this, &zrReport::showNotice);
@@ -169,7 +163,6 @@ void zrReport::initConnections()
 {
     connect(this, SIGNAL(sgSetCurrentIndex(int)), ui->stackedWidget, SLOT(setCurrentIndex(int)));
     fitNavigation();
-    alignPeriodCaptions();
     connect(ui->check_listWidget, SIGNAL(currentRowChanged(int)), this, SLOT(onSetCurrentIndex(int)));
 }
 
@@ -188,22 +181,6 @@ void zrReport::fitNavigation()
     for (int row = 0; row < list->count(); ++row)
         list->item(row)->setSizeHint(QSize(itemWidth, NavigationItemHeight));
     list->setFixedWidth(itemWidth + 2 * (list->spacing() + list->frameWidth()));
-}
-
-// Each page's start and end captions take the width of the wider, so that
-// the period values line up under each other in every language.
-void zrReport::alignPeriodCaptions()
-{
-    const QVector<QPair<QLabel *, QLabel *>> captions{{ui->label_18, ui->label_17},
-                                                      {ui->label_22, ui->label_20},
-                                                      {ui->label_12, ui->label_13}};
-    for (const auto &caption : captions) {
-        caption.first->ensurePolished();
-        caption.second->ensurePolished();
-        const int width = qMax(caption.first->sizeHint().width(), caption.second->sizeHint().width());
-        caption.first->setMinimumWidth(width);
-        caption.second->setMinimumWidth(width);
-    }
 }
 
 void zrReport::initView()

@@ -95,7 +95,6 @@ private:
     void startWorkers();
     void setUpPages();
     void fitNavigation();
-    void alignPeriodCaptions();
     void fitScreen();
     void onJobStarted(Job *job);
     void onJobEnded(Job *job, Job::Outcome outcome);

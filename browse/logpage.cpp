@@ -2,6 +2,7 @@
 
 #include "browse/checkthread.h"
 #include "browse/latestrows.h"
+#include "browse/periodcaptions.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
 #include "browse/rownumbers.h"
@@ -58,6 +59,8 @@ void LogPage::setUp(DataBaseSql *db, JobRunner *jobs)
     });
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &LogPage::promptRequested);
+    PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_12")),
+                          findChild<QLabel *>(QStringLiteral("label_13")));
     m_pKindBox->clear();
     m_pKindBox->addItems({tr("报警记录查询"), tr("运行状态查询"), tr("使用记录查询")});
     m_pShown->setText(tr("共显示%1条记录").arg(0));

@@ -1,6 +1,7 @@
 #include "browse/productionpage.h"
 
 #include "browse/latestrows.h"
+#include "browse/periodcaptions.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
 #include "browse/productionrows.h"
@@ -81,6 +82,12 @@ void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
     prepareHistoryView();
     m_pModelBox->setEditable(true);
+    // The editable box shows its text in a line edit, which the box's style
+    // sheet font does not reach.
+    m_pModelBox->ensurePolished();
+    m_pModelBox->lineEdit()->setFont(m_pModelBox->font());
+    PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_18")),
+                          findChild<QLabel *>(QStringLiteral("label_17")));
     m_pPicture->setAlignment(Qt::AlignCenter);
     m_pShown->setText(tr("共显示%1条记录").arg(0));
     m_pCount->setText(QStringLiteral("0"));

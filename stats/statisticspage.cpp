@@ -1,5 +1,6 @@
 #include "stats/statisticspage.h"
 
+#include "browse/periodcaptions.h"
 #include "db/databasesql.h"
 #include "db/job.h"
 #include "db/readfailure.h"
@@ -29,6 +30,8 @@ void StatisticsPage::setUp(DataBaseSql *db)
     m_pStart = findChild<QLabel *>(QStringLiteral("label_Time1_Count"));
     m_pEnd = findChild<QLabel *>(QStringLiteral("label_Time2_Count"));
     m_pShiftBox = findChild<QComboBox *>(QStringLiteral("comboBox_Banci_Calculate"));
+    PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_22")),
+                          findChild<QLabel *>(QStringLiteral("label_20")));
 
     // The report sits in the page's scroll area, with room beside it.
     auto *layout = new QGridLayout;

@@ -35,7 +35,7 @@ void addProductionChildren(QWidget *page)
 {
     addChildren<QLabel>(page, {"label_Time1_History", "label_Time2_History", "label_Number",
                                "label_Tab2_Title", "CheckDlg_label_Pic", "showNum_Label_Checkdata",
-                               "showPage_Label_Checkdata"});
+                               "showPage_Label_Checkdata", "label_18", "label_17"});
     addChildren<QComboBox>(page, {"comboBox_Model", "comboBox_Banci"});
     addChildren<QTableView>(page, {"tableView_checkShengchang"});
     addChildren<QLineEdit>(page, {"LineNumber_checkShengchang"});
@@ -45,7 +45,8 @@ void addProductionChildren(QWidget *page)
 void addLogChildren(QWidget *page)
 {
     addChildren<QLabel>(page, {"label_Time1_warning", "label_Time2_warning", "label_Tab3_Title",
-                               "showNum_Label_Checkdata_2", "showPage_Label_Checkdata_2"});
+                               "showNum_Label_Checkdata_2", "showPage_Label_Checkdata_2",
+                               "label_12", "label_13"});
     addChildren<QComboBox>(page, {"comboBox_Wandring_Log"});
     addChildren<QTableView>(page, {"tableView_TWarning"});
     addChildren<QLineEdit>(page, {"LineNumber_log"});
@@ -54,7 +55,7 @@ void addLogChildren(QWidget *page)
 
 void addStatisticsChildren(QWidget *page)
 {
-    addChildren<QLabel>(page, {"label_Time1_Count", "label_Time2_Count"});
+    addChildren<QLabel>(page, {"label_Time1_Count", "label_Time2_Count", "label_22", "label_20"});
     addChildren<QComboBox>(page, {"comboBox_Banci_Calculate"});
     addChildren<QScrollArea>(page, {"scrollArea"});
 }
