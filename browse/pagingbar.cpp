@@ -46,13 +46,6 @@ void PagingBar::startResult(int count)
     showIndicator(pageSize());
 }
 
-void PagingBar::clear()
-{
-    m_nOffset = 0;
-    m_nShownOffset = 0;
-    m_nCount = 0;
-}
-
 void PagingBar::turnBy(const QString &buttonName)
 {
     if (buttonName == m_pPrevious->objectName())

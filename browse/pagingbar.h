@@ -25,8 +25,6 @@ public:
 
     // A new result of `count` records, shown from its first page.
     void startResult(int count);
-    // Forgets the result shown: the first page of no records.
-    void clear();
     // Steps one page back or on, announcing the page now current.
     void turn(bool forward);
     // Turns back or on when `buttonName` is Previous's or Next's name.

@@ -3,6 +3,7 @@
 // interrupted export leaves no partial file, and closing asks first.
 #include "app/zrreport.h"
 #include "db/databasesql.h"
+#include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/integritycheck.h"
@@ -36,12 +37,6 @@ QWidget *waitingDialog()
 QString waitingText()
 {
     return waitingDialog()->findChild<QLabel *>("waitingText")->text();
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList filesIn(const QString &folder)
@@ -167,7 +162,7 @@ void tst_Jobs::cancelledCountDoesNotEndAnExport()
     QVERIFY(waitForWaitedJobs());
     QCOMPARE(answer.seen().size(), 2);
     QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
-    QVERIFY(contents(path).contains("总数,2000\n"));
+    QVERIFY(ExportedFile::bytes(path).contains("总数,2000\n"));
 }
 
 // Cancel cuts a wait for a lock held by another process: the job ends long
@@ -226,11 +221,7 @@ void tst_Jobs::cancelledExportKeepsTheOldFile()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("history.csv"));
     const QByteArray old("an earlier export\n");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(old);
-    }
+    QVERIFY(ExportedFile::write(path, old));
 
     ModalAnswer answer;
     answer.chooseFile(path).accept();   // the file dialog, then "replace it?"
@@ -242,7 +233,7 @@ void tst_Jobs::cancelledExportKeepsTheOldFile()
     QVERIFY(waitForWaitedJobs(DataBaseSql::BusyTimeoutMs));
 
     QCOMPARE(w.status(), QStringLiteral("数据导出已取消"));
-    QCOMPARE(contents(path), old);
+    QCOMPARE(ExportedFile::bytes(path), old);
     QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("history.csv")});
     for (const ModalAnswer::Seen &box : answer.seen())
         QVERIFY2(box.text != QLatin1String("数据导出失败") && box.text != QLatin1String("数据导出完成"),
@@ -335,7 +326,7 @@ void tst_Jobs::closingDuringAnExport()
     QVERIFY(w->window.isVisible());
     QVERIFY(waitForWaitedJobs());
     QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
-    QVERIFY(contents(path).contains(QByteArray("总数,") + QByteArray::number(ManyRecords) + '\n'));
+    QVERIFY(ExportedFile::bytes(path).contains(QByteArray("总数,") + QByteArray::number(ManyRecords) + '\n'));
 }
 
 QTEST_MAIN(tst_Jobs)

@@ -525,10 +525,7 @@ void tst_ExportWindow::statisticsAppendQuestion()
     QVERIFY(pages.query(Statistics));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Data.csv"));
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old\n");
-    old.close();
+    QVERIFY(ExportedFile::write(path, "old\n"));
 
     ModalAnswer answer;
     answer.chooseFile(path);
@@ -566,10 +563,7 @@ void tst_ExportWindow::otherExportsAskToReplace()
     QVERIFY(pages.query(button));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("export.csv"));
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old\n");
-    old.close();
+    QVERIFY(ExportedFile::write(path, "old\n"));
 
     ModalAnswer answer;
     answer.chooseFile(path).accept().accept();

@@ -14,4 +14,8 @@ QString masked(const QString &path);
 // The file's bytes; empty when it cannot be read.
 QByteArray bytes(const QString &path);
 
+// Writes `bytes` as the whole file, as an earlier export would have left it;
+// false when it cannot be written.
+bool write(const QString &path, const QByteArray &bytes);
+
 } // namespace ExportedFile
