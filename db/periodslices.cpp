@@ -2,6 +2,7 @@
 
 #include "db/databasesql.h"
 #include "db/periodbounds.h"
+#include "db/productioncounts.h"
 #include "db/timetext.h"
 
 #include <QElapsedTimer>
@@ -72,23 +73,22 @@ int PeriodSlices::countRecords(DataBaseSql &db, const QString &countSql,
     return int(total);
 }
 
-bool PeriodSlices::countPerModel(QMap<QString, int> &counts,
+bool PeriodSlices::countPerModel(ProductionCounts &counts,
                                  const std::function<void(qint64 counted)> &counted)
 {
     const QString filter = DataBaseSql::filterBesidesPeriod(m_condition);
-    qint64 sum = 0;
     return forEachSlice(
         [&](const QString &period) {
-            return QStringLiteral("select model,count(*) from wftable where %1%2 group by model")
+            return QStringLiteral("select model,substr(time,1,13),count(*) from wftable"
+                                  " where %1%2 group by 1,2")
                 .arg(period, filter);
         },
         [&](QSqlQuery &rows) {
-            while (rows.next()) {
-                counts[rows.value(0).toString()] += rows.value(1).toInt();
-                sum += rows.value(1).toLongLong();
-            }
+            while (rows.next())
+                counts.add(rows.value(0).toString(), rows.value(1).toString(),
+                           rows.value(2).toLongLong());
             if (counted)
-                counted(sum);
+                counted(counts.total());
         });
 }
 

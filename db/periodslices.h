@@ -8,6 +8,7 @@
 #include <functional>
 
 class DataBaseSql;
+class ProductionCounts;
 class QSqlQuery;
 
 // Reads over the period of a query-condition map in time slices, each slice
@@ -34,10 +35,10 @@ public:
     // error goes to `error`.
     static int countRecords(DataBaseSql &db, const QString &countSql,
                             const QVariantMap &condition, QSqlError &error);
-    // The production records' counts per model, added into `counts`; NULL
-    // and the empty text count as one name. After each slice `counted`, if
-    // given, hears how many records have been counted so far.
-    bool countPerModel(QMap<QString, int> &counts,
+    // The production records' counts per model and per hour, added into
+    // `counts`. After each slice `counted`, if given, hears how many records
+    // have been counted so far.
+    bool countPerModel(ProductionCounts &counts,
                        const std::function<void(qint64 counted)> &counted = {});
     // The error of the slice that failed.
     QSqlError lastError() const { return m_error; }

@@ -12,11 +12,22 @@ namespace {
 
 constexpr qint64 ProgressEveryMs = 200;
 
+// The per-model counts as the statistics table takes them; the receiver
+// owns the map.
+const QMap<QString, int> *perModelTable(const ProductionCounts &counts)
+{
+    auto *table = new QMap<QString, int>;
+    for (auto it = counts.perModel().cbegin(); it != counts.perModel().cend(); ++it)
+        table->insert(it.key(), int(it.value()));
+    return table;
+}
+
 } // namespace
 
 CountData::CountData(QObject *parent)
     : QObject(parent)
 {
+    qRegisterMetaType<ProductionCounts>();
 }
 
 void CountData::cancel()
@@ -30,7 +41,7 @@ void CountData::resetStop()
 }
 
 QString CountData::countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
-                                 QVariantMap &progress, QMap<QString, int> &counts,
+                                 QVariantMap &progress, ProductionCounts &counts,
                                  QSqlError &error)
 {
     progress.insert(QStringLiteral("msg"),
@@ -57,7 +68,7 @@ QString CountData::countPerModel(const QString &modelSql, const QVariantMap &con
         m_pDB->execSql(QStringLiteral("select model,count(*) from (%1) GROUP BY model ;").arg(modelSql),
                        groups);
         while (groups.next())
-            counts[groups.value(0).toString()] += groups.value(1).toInt();
+            counts.add(groups.value(0).toString(), QString(), groups.value(1).toLongLong());
         error = groups.lastError();
     }
     emit sgShowMsg(QStringLiteral("统计完成"));
@@ -66,7 +77,7 @@ QString CountData::countPerModel(const QString &modelSql, const QVariantMap &con
 
 void CountData::doWork(QVariantMap m_Map)
 {
-    auto *counts = new QMap<QString, int>;
+    ProductionCounts counts;
     QString result;
     int total = 0;
     QVariantMap progress{{QStringLiteral("Type"), QStringLiteral("start")}};
@@ -83,16 +94,18 @@ void CountData::doWork(QVariantMap m_Map)
         total = PeriodSlices::countRecords(*m_pDB, countSql, condition, error);
         // A cancelled run does not classify; its answer is dropped.
         if (!m_bStop && !error.isValid())
-            result = countPerModel(modelSql, condition, total, progress, *counts, error);
+            result = countPerModel(modelSql, condition, total, progress, counts, error);
         // A run that could not read its counts says why, and gives no counts.
         const QString failure = m_bStop ? QString() : ReadFailure::describe(error);
         if (!failure.isEmpty()) {
             result.clear();
-            counts->clear();
+            counts = ProductionCounts();
             emit failed(failure);
+        } else if (!m_bStop) {
+            emit countsReady(counts);
         }
     }
     progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
     emit sgShowProgress(progress);
-    emit resultReady(result, counts);
+    emit resultReady(result, perModelTable(counts));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/productioncounts.h"
+
 #include <QMap>
 #include <QObject>
 #include <QSqlError>
@@ -36,15 +38,18 @@ signals:
     // Emitted just before resultReady when the counts could not be read; the
     // reason is for the operator.
     void failed(const QString &reason);
+    // The counts per model and per hour of a run that read them all, just
+    // before resultReady.
+    void countsReady(const ProductionCounts &counts);
     // While the records are classified: `counted` of `total` so far.
     void countProgress(qint64 counted, qint64 total);
     void sgShowProgress(QVariantMap m_map);
 
 private:
-    // Counts the records of `modelSql`, or of `condition` in slices of its
-    // period, per model into `counts`; the total as text.
+    // Counts the records of `modelSql` per model, or those of `condition` in
+    // slices of its period per model and hour, into `counts`; the total as text.
     QString countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
-                          QVariantMap &progress, QMap<QString, int> &counts, QSqlError &error);
+                          QVariantMap &progress, ProductionCounts &counts, QSqlError &error);
 
     std::atomic_bool m_bStop{false};
 

@@ -8,6 +8,7 @@
 // 2019-01-01, in a RAM-backed folder.
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
+#include "db/productioncounts.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
@@ -42,7 +43,7 @@ QVariantMap statisticsOf(int days)
 qint64 sliced(DetectDataDB &db, const QVariantMap &condition)
 {
     qint64 total = 0;
-    QMap<QString, int> counts;
+    ProductionCounts counts;
     PeriodSlices(db, condition).count(total);
     PeriodSlices(db, condition).countPerModel(counts);
     return total;

@@ -2,6 +2,7 @@
 // the whole period gives, whatever the stored times hold.
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
+#include "db/productioncounts.h"
 #include "tests/support/fixturedb.h"
 
 #include <QtTest>
@@ -126,15 +127,21 @@ void tst_PeriodSlices::matchesOneStatement()
     logs.insert(QStringLiteral("Count"), 1);
     QCOMPARE(sliced, qint64(db.fetchCount(db.buildQuerySql(logs))));
 
-    QMap<QString, int> perModel;
-    QVERIFY(PeriodSlices(db, condition).countPerModel(perModel));
-    QMap<QString, int> oneStatement;
+    ProductionCounts counts;
+    QVERIFY(PeriodSlices(db, condition).countPerModel(counts));
+    QMap<QString, qint64> perModel;
+    QMap<QString, qint64> perHour;
     QSqlQuery groups(db.database());
-    QVERIFY(groups.exec(QStringLiteral("select model,count(*) from (%1) group by model")
+    QVERIFY(groups.exec(QStringLiteral("select model,substr(time,1,13),count(*) from (%1)"
+                                       " group by 1,2")
                             .arg(db.buildQuerySql(condition))));
-    while (groups.next())
-        oneStatement[groups.value(0).toString()] += groups.value(1).toInt();
-    QCOMPARE(perModel, oneStatement);
+    while (groups.next()) {
+        perModel[groups.value(0).toString()] += groups.value(2).toLongLong();
+        perHour[groups.value(1).toString()] += groups.value(2).toLongLong();
+    }
+    QCOMPARE(counts.perModel(), perModel);
+    QCOMPARE(counts.perHour(), perHour);
+    QCOMPARE(counts.total(), qint64(db.fetchCount(db.buildQuerySql(counting))));
 }
 
 void tst_PeriodSlices::recordsOnTheBounds_data()
@@ -176,9 +183,9 @@ void tst_PeriodSlices::recordsOnTheBounds()
         condition.insert(QStringLiteral("Count"), 1);
         QCOMPARE(db.fetchCount(db.buildQuerySql(condition)), records);
     }
-    QMap<QString, int> perModel;
-    QVERIFY(PeriodSlices(db, period(2, start, end)).countPerModel(perModel));
-    QCOMPARE(perModel, (QMap<QString, int>{{QStringLiteral("A"), records}}));
+    ProductionCounts counts;
+    QVERIFY(PeriodSlices(db, period(2, start, end)).countPerModel(counts));
+    QCOMPARE(counts.perModel(), (QMap<QString, qint64>{{QStringLiteral("A"), records}}));
 }
 
 void tst_PeriodSlices::stopsWhenAsked()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMap>
+#include <QMetaType>
+#include <QString>
+
+// A period's production records counted in one read, per model and per hour
+// of their time stamp, so that a table and a chart drawn from it show the
+// same numbers.
+class ProductionCounts
+{
+public:
+    // `records` of `model` stamped in `hour`, the stored time's first 13
+    // characters ("yyyy-MM-dd hh"); an empty hour counts for the model only.
+    // NULL and the empty text are one model name.
+    void add(const QString &model, const QString &hour, qint64 records);
+
+    const QMap<QString, qint64> &perModel() const { return m_perModel; }
+    const QMap<QString, qint64> &perHour() const { return m_perHour; }
+    qint64 total() const { return m_total; }
+
+private:
+    QMap<QString, qint64> m_perModel;
+    QMap<QString, qint64> m_perHour;
+    qint64 m_total = 0;
+};
+
+Q_DECLARE_METATYPE(ProductionCounts)
