@@ -10,6 +10,7 @@
 #include "db/modeldb.h"
 #include "db/workfordb.h"
 #include "stats/countdata.h"
+#include "stats/dayrollup.h"
 #include "stats/statisticspage.h"
 #include "ui_zrreport.h"
 
@@ -42,6 +43,13 @@ QString databaseFile(const QSettings &settings, const QString &key, const QStrin
         return appFile(besideExecutable);
     return QDir::toNativeSeparators(
         QFileInfo(settings.fileName()).absoluteDir().absoluteFilePath(path));
+}
+
+// The per-day roll-up file, beside the settings.
+QString rollupFile(const QSettings &settings)
+{
+    return QDir::toNativeSeparators(QFileInfo(settings.fileName()).absoluteDir().absoluteFilePath(
+        QLatin1String(DayRollup::FileName)));
 }
 
 // A cancel is told in the status bar this long.
@@ -85,7 +93,7 @@ zrReport::zrReport(QWidget *parent)
     m_DayStart = QTime(0, 0, 0);
     m_DayEnd = QTime(23, 59, 59);
 
-    startWorkers();
+    startWorkers(rollupFile(settings));
 
     m_WaitingDlg.setWindowModality(Qt::ApplicationModal);
     m_WaitingDlg.setWindowIcon(AppIcons::dialog());
@@ -118,7 +126,7 @@ void zrReport::setUpPages()
     connect(statisticsPage(), &StatisticsPage::promptRequested, this, &zrReport::showNotice);
 }
 
-void zrReport::startWorkers()
+void zrReport::startWorkers(const QString &rollupFile)
 {
     m_pWorkForDB = new WorkForDB;
     m_pWorkForDB->moveToThread(&m_Workthread);
@@ -133,6 +141,7 @@ void zrReport::startWorkers()
     m_pCountData = new CountData;
     m_pCountData->moveToThread(&m_WorkThreadCount);
     m_pCountData->m_pDB = m_pDetectDB;
+    m_pCountData->setRollupFile(rollupFile);
     connect(&m_WorkThreadCount, &QThread::finished, m_pCountData, &QObject::deleteLater);
     connect(this, &zrReport::operateCount, m_pCountData, &CountData::doWork);
     connect(m_pCountData, &CountData::resultReady, this, &zrReport::handleResultsCount);
@@ -141,6 +150,8 @@ void zrReport::startWorkers()
     connect(m_pCountData, &CountData::failed, statisticsPage(), &StatisticsPage::countFailed);
     connect(m_pCountData, &CountData::countProgress, statisticsPage(),
             &StatisticsPage::showCountProgress);
+    connect(m_pCountData, &CountData::statusNote, this,
+            [this](const QString &text) { statusBar()->showMessage(text); });
     m_WorkThreadCount.start();
     m_pJobs->addWorkerThread(&m_WorkThreadCount, QStringLiteral("m_WorkThreadCount"));
     qDebug() << "start thread m_WorkThreadCount";

@@ -92,7 +92,7 @@ protected slots:
     void onTableViewClick(QModelIndex mIndex);
 
 private:
-    void startWorkers();
+    void startWorkers(const QString &rollupFile);
     void setUpPages();
     void fitNavigation();
     void fitScreen();

@@ -40,9 +40,10 @@ qint64 nextSliceSecs(qint64 secs, qint64 heldMs)
 
 } // namespace
 
-PeriodSlices::PeriodSlices(DataBaseSql &db, const QVariantMap &condition)
+PeriodSlices::PeriodSlices(DataBaseSql &db, const QVariantMap &condition, End end)
     : m_db(db)
     , m_condition(condition)
+    , m_end(end)
 {
 }
 
@@ -93,8 +94,8 @@ bool PeriodSlices::countPerModel(ProductionCounts &counts,
 }
 
 // Every slice starts at its own bound, inclusive, and ends before the next
-// one's start; the last one ends at the period's end, inclusive, as one
-// statement over the period would.
+// one's start; the last one ends at the period's end, as one statement over
+// the period would.
 bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
 {
     const QString startText = m_condition.value(QStringLiteral("time1")).toString();
@@ -103,7 +104,9 @@ bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
     const QDateTime end = wallClock(endText);
     qint64 heldMs = 0;
     if (!start.isValid() || !end.isValid() || start >= end)
-        return runSlice(statement(PeriodBounds::between(startText, endText)), take, heldMs);
+        return runSlice(statement(PeriodBounds::from(startText) + QStringLiteral(" and ")
+                                  + endTest(endText)),
+                        take, heldMs);
 
     QDateTime from = start;
     qint64 secs = FirstSliceSecs;
@@ -113,8 +116,7 @@ bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
             return false;
         }
         const QDateTime to = std::min(from.addSecs(secs), end);
-        const QString upper = to == end ? PeriodBounds::until(endText)
-                                        : PeriodBounds::before(TimeText::of(to));
+        const QString upper = to == end ? endTest(endText) : PeriodBounds::before(TimeText::of(to));
         const QString period = PeriodBounds::from(TimeText::of(from)) + QStringLiteral(" and ") + upper;
         if (!runSlice(statement(period), take, heldMs))
             return false;
@@ -122,6 +124,11 @@ bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
         from = to;
     }
     return true;
+}
+
+QString PeriodSlices::endTest(const QString &endText) const
+{
+    return m_end == End::Included ? PeriodBounds::until(endText) : PeriodBounds::before(endText);
 }
 
 bool PeriodSlices::runSlice(const QString &sql, const Rows &take, qint64 &heldMs)

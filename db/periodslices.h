@@ -24,8 +24,11 @@ class QSqlQuery;
 class PeriodSlices
 {
 public:
+    // Whether the period holds the records stamped at its end ("time2").
+    enum class End { Included, Excluded };
+
     // `condition`: a production (Type 1, 2, 4) or log (Type 3) query-condition map.
-    PeriodSlices(DataBaseSql &db, const QVariantMap &condition);
+    PeriodSlices(DataBaseSql &db, const QVariantMap &condition, End end = End::Included);
 
     // The number of records the condition selects; false when a statement
     // failed or the thread was asked to stop.
@@ -51,8 +54,11 @@ private:
     // hands each slice's rows to `take`.
     bool forEachSlice(const Statement &statement, const Rows &take);
     bool runSlice(const QString &sql, const Rows &take, qint64 &heldMs);
+    // The test of the period's last bound.
+    QString endTest(const QString &endText) const;
 
     DataBaseSql &m_db;
     QVariantMap m_condition;
+    End m_end;
     QSqlError m_error;
 };

@@ -10,14 +10,23 @@
 class ProductionCounts
 {
 public:
+    ProductionCounts() = default;
+    // Counts kept apart per model and per hour: the total is the models' sum.
+    ProductionCounts(const QMap<QString, qint64> &perModel, const QMap<QString, qint64> &perHour);
+
     // `records` of `model` stamped in `hour`, the stored time's first 13
     // characters ("yyyy-MM-dd hh"); an empty hour counts for the model only.
     // NULL and the empty text are one model name.
     void add(const QString &model, const QString &hour, qint64 records);
+    // Adds the counts of another period, one that does not overlap this one.
+    void add(const ProductionCounts &other);
 
     const QMap<QString, qint64> &perModel() const { return m_perModel; }
     const QMap<QString, qint64> &perHour() const { return m_perHour; }
     qint64 total() const { return m_total; }
+
+    bool operator==(const ProductionCounts &other) const;
+    bool operator!=(const ProductionCounts &other) const { return !(*this == other); }
 
 private:
     QMap<QString, qint64> m_perModel;

@@ -1,9 +1,12 @@
 #include "stats/countdata.h"
 
 #include "db/databasesql.h"
-#include "db/periodslices.h"
 #include "db/readfailure.h"
+#include "stats/dayrollup.h"
+#include "stats/rollupcount.h"
 
+#include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,6 +33,35 @@ CountData::CountData(QObject *parent)
     qRegisterMetaType<ProductionCounts>();
 }
 
+CountData::~CountData() = default;
+
+void CountData::setRollupFile(const QString &path)
+{
+    m_strRollupFile = path;
+}
+
+DayRollup *CountData::rollup()
+{
+    if (m_strRollupFile.isEmpty())
+        return nullptr;
+    // Made on first use, so that its connection belongs to this thread.
+    if (!m_pRollup)
+        m_pRollup = std::make_unique<DayRollup>(m_strRollupFile, m_pDB->databasePath());
+    if (m_pRollup->prepare())
+        return m_pRollup.get();
+    noteRollupUnwritable();
+    return nullptr;
+}
+
+void CountData::noteRollupUnwritable()
+{
+    if (m_bRollupNoted)
+        return;
+    m_bRollupNoted = true;
+    emit statusNote(tr("无法写入按日汇总文件 %1，统计直接读取数据库")
+                        .arg(QDir::toNativeSeparators(m_strRollupFile)));
+}
+
 void CountData::cancel()
 {
     m_bStop = true;
@@ -40,9 +72,20 @@ void CountData::resetStop()
     m_bStop = false;
 }
 
+int CountData::countRecords(const QString &countSql, const QVariantMap &condition,
+                            RollupCount &counter, QSqlError &error)
+{
+    if (condition.isEmpty())
+        return m_pDB->fetchCount(countSql, &error);
+    qint64 total = 0;
+    if (!counter.count(total))
+        error = counter.lastError();
+    return int(total);
+}
+
 QString CountData::countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
-                                 QVariantMap &progress, ProductionCounts &counts,
-                                 QSqlError &error)
+                                 QVariantMap &progress, RollupCount &counter,
+                                 ProductionCounts &counts, QSqlError &error)
 {
     progress.insert(QStringLiteral("msg"),
                     QStringLiteral("共%1条记录，正在分类核算数据，请稍后").arg(total));
@@ -60,9 +103,8 @@ QString CountData::countPerModel(const QString &modelSql, const QVariantMap &con
             emit countProgress(counted, total);
             sinceReport.restart();
         };
-        PeriodSlices slices(*m_pDB, condition);
-        if (!slices.countPerModel(counts, report))
-            error = slices.lastError();
+        if (!counter.countPerModel(counts, report))
+            error = counter.lastError();
     } else {
         QSqlQuery groups;
         m_pDB->execSql(QStringLiteral("select model,count(*) from (%1) GROUP BY model ;").arg(modelSql),
@@ -90,11 +132,15 @@ void CountData::doWork(QVariantMap m_Map)
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量..."));
         emit sgShowProgress(progress);
         const QVariantMap condition = m_Map.value(QStringLiteral("Condition")).toMap();
+        RollupCount counter(*m_pDB, condition.isEmpty() ? nullptr : rollup(), condition,
+                            QDate::currentDate());
         QSqlError error;
-        total = PeriodSlices::countRecords(*m_pDB, countSql, condition, error);
+        total = countRecords(countSql, condition, counter, error);
         // A cancelled run does not classify; its answer is dropped.
         if (!m_bStop && !error.isValid())
-            result = countPerModel(modelSql, condition, total, progress, counts, error);
+            result = countPerModel(modelSql, condition, total, progress, counter, counts, error);
+        if (counter.storeFailed())
+            noteRollupUnwritable();
         // A run that could not read its counts says why, and gives no counts.
         const QString failure = m_bStop ? QString() : ReadFailure::describe(error);
         if (!failure.isEmpty()) {

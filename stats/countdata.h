@@ -9,22 +9,31 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <memory>
 
 class DataBaseSql;
+class DayRollup;
+class RollupCount;
 
 // Statistics worker: counts a period's production records in total and per
 // model. Lives in the window's `m_WorkThreadCount`.
 //
 // A request holds "SqlCount" and "SqlCheck" (the count statement and the
 // model statement); with "Condition", the period's query-condition map,
-// both run in slices of the period instead.
+// both run in slices of the period instead, the days that are over taken
+// from the per-day roll-up file where one is set.
 class CountData : public QObject
 {
     Q_OBJECT
 public:
     explicit CountData(QObject *parent = nullptr);
+    ~CountData() override;
 
     DataBaseSql *m_pDB = nullptr;
+
+    // The per-day roll-up file; set before the first job. Without one every
+    // record is counted from the database.
+    void setRollupFile(const QString &path);
 
     // Asks the job under way to stop at once (any thread); its answer still
     // comes. Cleared by resetStop() before the next job is sent.
@@ -44,14 +53,29 @@ signals:
     // While the records are classified: `counted` of `total` so far.
     void countProgress(qint64 counted, qint64 total);
     void sgShowProgress(QVariantMap m_map);
+    // A note for the status bar.
+    void statusNote(const QString &text);
 
 private:
-    // Counts the records of `modelSql` per model, or those of `condition` in
-    // slices of its period per model and hour, into `counts`; the total as text.
+    // The records of `countSql`, or those of `condition` through `counter`.
+    int countRecords(const QString &countSql, const QVariantMap &condition,
+                     RollupCount &counter, QSqlError &error);
+    // Counts the records of `modelSql` per model, or those of `condition`
+    // through `counter` per model and hour, into `counts`; the total as text.
     QString countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
-                          QVariantMap &progress, ProductionCounts &counts, QSqlError &error);
+                          QVariantMap &progress, RollupCount &counter,
+                          ProductionCounts &counts, QSqlError &error);
+    // The roll-up ready for a request, or null when there is none or it
+    // cannot be used.
+    DayRollup *rollup();
+    // Told once a run of the viewer: later requests count from the database
+    // just the same.
+    void noteRollupUnwritable();
 
     std::atomic_bool m_bStop{false};
+    QString m_strRollupFile;
+    std::unique_ptr<DayRollup> m_pRollup;
+    bool m_bRollupNoted = false;
 
 public slots:
     void doWork(QVariantMap m_Map);

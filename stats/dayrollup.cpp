@@ -1,0 +1,226 @@
+#include "stats/dayrollup.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr char DayFormat[] = "yyyy-MM-dd";
+
+// How long a statement waits for another viewer writing the same file.
+constexpr int BusyTimeoutMs = 2000;
+
+// What tells one database file from another at the same path: a file put
+// in place of another has another inode or another birth time.
+QString identityOf(const QString &path)
+{
+    const QFileInfo info(path);
+    struct stat status = {};
+    const bool exists = ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) == 0;
+    return QStringLiteral("%1|%2:%3|%4")
+        .arg(info.absoluteFilePath())
+        .arg(exists ? quint64(status.st_dev) : 0)
+        .arg(exists ? quint64(status.st_ino) : 0)
+        .arg(info.birthTime().toString(Qt::ISODateWithMs));
+}
+
+QString dayText(const QDate &day)
+{
+    return day.toString(QLatin1String(DayFormat));
+}
+
+QDate dayOf(const QVariant &text)
+{
+    return QDate::fromString(text.toString(), QLatin1String(DayFormat));
+}
+
+bool run(QSqlQuery &query, const QString &statement, const QVariantList &values = {})
+{
+    if (!query.prepare(statement))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+} // namespace
+
+DayRollup::DayRollup(const QString &filePath, const QString &databasePath)
+    : m_filePath(filePath)
+    , m_databasePath(databasePath)
+    , m_connection(QStringLiteral("rimscan-rollup-%1").arg(quintptr(this), 0, 16))
+{
+}
+
+DayRollup::~DayRollup()
+{
+    close();
+}
+
+bool DayRollup::prepare()
+{
+    m_errorText.clear();
+    m_databaseIdentity = identityOf(m_databasePath);
+    if (!QSqlDatabase::database(m_connection, false).isOpen() && !open())
+        return rebuild();
+    return belongsHere() || rebuild();
+}
+
+bool DayRollup::open()
+{
+    close();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(m_filePath);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    return db.open() || fail(db.lastError().text());
+}
+
+void DayRollup::close()
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+// The file's own note of its version and database; a file that cannot be
+// read (empty, random bytes) has none.
+bool DayRollup::belongsHere() const
+{
+    QSqlQuery info(QSqlDatabase::database(m_connection, false));
+    if (!run(info, QStringLiteral("select key,value from rollup_info")))
+        return false;
+    QMap<QString, QString> values;
+    while (info.next())
+        values.insert(info.value(0).toString(), info.value(1).toString());
+    return values.value(QStringLiteral("version")) == QString::number(Version)
+        && values.value(QStringLiteral("database")) == m_databaseIdentity;
+}
+
+// A file that is not this database's roll-up goes, with any journal left of
+// an interrupted write, which would otherwise be played into the new file.
+bool DayRollup::rebuild()
+{
+    close();
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                  QStringLiteral("-shm")}) {
+        QFile file(m_filePath + suffix);
+        if (file.exists() && !file.remove())
+            return fail(file.errorString());
+    }
+    return open() && createLayout();
+}
+
+bool DayRollup::createLayout()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    const bool created = db.transaction()
+        && run(query, QStringLiteral("create table rollup_info (key text primary key, value text)"))
+        && run(query, QStringLiteral("create table days (day text primary key,"
+                                     " records integer not null, lowest_uid integer not null,"
+                                     " highest_uid integer not null)"))
+        && run(query, QStringLiteral("create table day_models (day text not null,"
+                                     " model text not null, records integer not null,"
+                                     " primary key (day, model)) without rowid"))
+        && run(query, QStringLiteral("create table day_hours (day text not null,"
+                                     " hour text not null, records integer not null,"
+                                     " primary key (day, hour)) without rowid"))
+        && run(query, QStringLiteral("insert into rollup_info values ('version', ?), ('database', ?)"),
+               {QString::number(Version), m_databaseIdentity})
+        && db.commit();
+    if (created)
+        return true;
+    const QString reason = query.lastError().isValid() ? query.lastError().text()
+                                                       : db.lastError().text();
+    db.rollback();
+    close();
+    return fail(reason);
+}
+
+QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &last) const
+{
+    const QVariantList range{dayText(first), dayText(last)};
+    QMap<QDate, Day> found;
+    QSqlQuery marks = select(QStringLiteral("select day,records,lowest_uid,highest_uid from days"
+                                            " where day between ? and ?"),
+                             range);
+    while (marks.next()) {
+        DayMark &mark = found[dayOf(marks.value(0))].mark;
+        mark.records = marks.value(1).toLongLong();
+        mark.lowestUid = marks.value(2).toLongLong();
+        mark.highestUid = marks.value(3).toLongLong();
+    }
+    const auto perModel = countsPerDay(
+        QStringLiteral("select day,model,records from day_models where day between ? and ?"), range);
+    const auto perHour = countsPerDay(
+        QStringLiteral("select day,hour,records from day_hours where day between ? and ?"), range);
+    for (auto it = found.begin(); it != found.end(); ++it)
+        it->counts = ProductionCounts(perModel.value(it.key()), perHour.value(it.key()));
+    return found;
+}
+
+QSqlQuery DayRollup::select(const QString &statement, const QVariantList &values) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    run(query, statement, values);
+    return query;
+}
+
+QMap<QDate, QMap<QString, qint64>> DayRollup::countsPerDay(const QString &statement,
+                                                           const QVariantList &range) const
+{
+    QMap<QDate, QMap<QString, qint64>> counts;
+    QSqlQuery rows = select(statement, range);
+    while (rows.next())
+        counts[dayOf(rows.value(0))].insert(rows.value(1).toString(), rows.value(2).toLongLong());
+    return counts;
+}
+
+bool DayRollup::store(const QMap<QDate, Day> &days)
+{
+    if (days.isEmpty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        if (!storeDay(it.key(), it.value())) {
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit() || fail(db.lastError().text());
+}
+
+bool DayRollup::storeDay(const QDate &day, const Day &stored)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    const QString text = dayText(day);
+    bool ok = run(query, QStringLiteral("insert or replace into days values (?, ?, ?, ?)"),
+                  {text, stored.mark.records, stored.mark.lowestUid, stored.mark.highestUid})
+        && run(query, QStringLiteral("delete from day_models where day = ?"), {text})
+        && run(query, QStringLiteral("delete from day_hours where day = ?"), {text});
+    const QMap<QString, qint64> &perModel = stored.counts.perModel();
+    for (auto it = perModel.cbegin(); ok && it != perModel.cend(); ++it)
+        ok = run(query, QStringLiteral("insert into day_models values (?, ?, ?)"),
+                 {text, it.key(), it.value()});
+    const QMap<QString, qint64> &perHour = stored.counts.perHour();
+    for (auto it = perHour.cbegin(); ok && it != perHour.cend(); ++it)
+        ok = run(query, QStringLiteral("insert into day_hours values (?, ?, ?)"),
+                 {text, it.key(), it.value()});
+    return ok || fail(query.lastError().text());
+}
+
+bool DayRollup::fail(const QString &errorText)
+{
+    m_errorText = errorText;
+    return false;
+}

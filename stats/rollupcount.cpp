@@ -1,0 +1,188 @@
+#include "stats/rollupcount.h"
+
+#include "db/databasesql.h"
+#include "db/productioncounts.h"
+
+#include <iterator>
+
+namespace {
+
+QDate dateOf(const QString &stamp)
+{
+    return QDate::fromString(stamp.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString lastSecondOf(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+}
+
+} // namespace
+
+RollupCount::RollupCount(DataBaseSql &db, DayRollup *rollup, const QVariantMap &condition,
+                         const QDate &today)
+    : m_db(db)
+    , m_rollup(rollup)
+    , m_condition(condition)
+    , m_today(today)
+{
+}
+
+bool RollupCount::count(qint64 &total)
+{
+    total = 0;
+    if (!markWholeDays())
+        return false;
+    planStretches();
+    for (const DayMark &mark : qAsConst(m_marks))
+        total += mark.records;
+    for (const Stretch &stretch : qAsConst(m_stretches)) {
+        qint64 records = 0;
+        PeriodSlices slices(m_db, stretch.condition, stretch.end);
+        if (!slices.count(records)) {
+            m_error = slices.lastError();
+            return false;
+        }
+        total += records;
+    }
+    return true;
+}
+
+// The days before today that the period holds from their first to their last
+// second; none where the roll-up is missing or the condition filters more
+// than the period (a model), which the roll-up cannot answer.
+std::pair<QDate, QDate> RollupCount::wholeDays() const
+{
+    if (!m_rollup || DataBaseSql::tableOf(m_condition) != QLatin1String("wftable")
+        || !DataBaseSql::filterBesidesPeriod(m_condition).isEmpty())
+        return {};
+    const QString start = m_condition.value(QStringLiteral("time1")).toString();
+    const QString end = m_condition.value(QStringLiteral("time2")).toString();
+    QDate first = dateOf(start);
+    QDate last = dateOf(end);
+    if (!first.isValid() || !last.isValid())
+        return {};
+    if (start > DayMark::startOf(first))
+        first = first.addDays(1);
+    if (end < lastSecondOf(last))
+        last = last.addDays(-1);
+    return {first, std::min(last, m_today.addDays(-1))};
+}
+
+bool RollupCount::markWholeDays()
+{
+    const auto [first, last] = wholeDays();
+    if (!first.isValid() || first > last)
+        return true;
+    m_stored = m_rollup->days(first, last);
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        DayMark mark;
+        if (m_db.stopRequested() || !DayMark::read(m_db, day, mark, m_error))
+            return false;
+        m_marks.insert(day, mark);
+    }
+    // A record stamped after the period's end but before the next day (a
+    // stamp not in the stored form) makes the last day partial.
+    const QString end = m_condition.value(QStringLiteral("time2")).toString();
+    if (m_marks.last().records > 0 && m_marks.last().latest > end)
+        m_marks.erase(std::prev(m_marks.end()));
+    return true;
+}
+
+// What the whole days leave of the period: its start up to the first whole
+// day, and from the day after the last one to its end.
+void RollupCount::planStretches()
+{
+    if (m_marks.isEmpty()) {
+        m_stretches = {{m_condition, PeriodSlices::End::Included}};
+        return;
+    }
+    const QString start = m_condition.value(QStringLiteral("time1")).toString();
+    const QString end = m_condition.value(QStringLiteral("time2")).toString();
+    const QString firstDay = DayMark::startOf(m_marks.firstKey());
+    const QString afterLastDay = DayMark::startOf(m_marks.lastKey().addDays(1));
+    if (start < firstDay)
+        m_stretches.append({periodOf(start, firstDay), PeriodSlices::End::Excluded});
+    if (afterLastDay <= end)
+        m_stretches.append({periodOf(afterLastDay, end), PeriodSlices::End::Included});
+}
+
+QVariantMap RollupCount::periodOf(const QString &start, const QString &end) const
+{
+    QVariantMap period = m_condition;
+    period.insert(QStringLiteral("time1"), start);
+    period.insert(QStringLiteral("time2"), end);
+    return period;
+}
+
+bool RollupCount::countPerModel(ProductionCounts &counts,
+                                const std::function<void(qint64 counted)> &counted)
+{
+    QMap<QDate, DayRollup::Day> recounted;
+    const bool ok = countDays(counts, counted, recounted) && countStretches(counts, counted);
+    // Days counted in full are right whatever came after them: they are kept.
+    if (m_rollup && !m_rollup->store(recounted))
+        m_storeFailed = true;
+    return ok;
+}
+
+bool RollupCount::countDays(ProductionCounts &counts, const std::function<void(qint64)> &counted,
+                            QMap<QDate, DayRollup::Day> &recounted)
+{
+    for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
+        const auto stored = m_stored.constFind(it.key());
+        if (stored != m_stored.cend() && stored->mark.sameRecords(it.value()))
+            counts.add(stored->counts);
+        else if (!recountDay(it.key(), counts, counted, recounted))
+            return false;
+        if (counted)
+            counted(counts.total());
+    }
+    return true;
+}
+
+// A day is stored only when its mark read after the count is the one read
+// before and the count holds as many records: no record came or went while
+// it was counted.
+bool RollupCount::recountDay(const QDate &day, ProductionCounts &counts,
+                             const std::function<void(qint64)> &counted,
+                             QMap<QDate, DayRollup::Day> &recounted)
+{
+    const DayMark &before = m_marks[day];
+    ProductionCounts dayCounts;
+    if (before.records > 0) {
+        const qint64 countedBefore = counts.total();
+        PeriodSlices slices(m_db, periodOf(DayMark::startOf(day), DayMark::startOf(day.addDays(1))),
+                            PeriodSlices::End::Excluded);
+        const bool read = slices.countPerModel(dayCounts, [&](qint64 inDay) {
+            if (counted)
+                counted(countedBefore + inDay);
+        });
+        if (!read) {
+            m_error = slices.lastError();
+            return false;
+        }
+        DayMark after;
+        if (!DayMark::read(m_db, day, after, m_error))
+            return false;
+        if (after.sameRecords(before) && dayCounts.total() == before.records)
+            recounted.insert(day, {before, dayCounts});
+    } else {
+        recounted.insert(day, {before, dayCounts});
+    }
+    counts.add(dayCounts);
+    return true;
+}
+
+bool RollupCount::countStretches(ProductionCounts &counts,
+                                 const std::function<void(qint64)> &counted)
+{
+    for (const Stretch &stretch : qAsConst(m_stretches)) {
+        PeriodSlices slices(m_db, stretch.condition, stretch.end);
+        if (!slices.countPerModel(counts, counted)) {
+            m_error = slices.lastError();
+            return false;
+        }
+    }
+    return true;
+}
