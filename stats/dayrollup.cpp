@@ -35,6 +35,12 @@ QString dayText(const QDate &day)
     return day.toString(QLatin1String(DayFormat));
 }
 
+// A NULL model and the empty name are one name; the file holds the empty text.
+QString nameText(const QString &name)
+{
+    return name.isNull() ? QString(QLatin1String("")) : name;
+}
+
 QDate dayOf(const QVariant &text)
 {
     return QDate::fromString(text.toString(), QLatin1String(DayFormat));
@@ -67,7 +73,8 @@ bool DayRollup::prepare()
 {
     m_errorText.clear();
     m_databaseIdentity = identityOf(m_databasePath);
-    if (!QSqlDatabase::database(m_connection, false).isOpen() && !open())
+    const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen();
+    if (!isOpen && !open())
         return rebuild();
     return belongsHere() || rebuild();
 }
@@ -144,7 +151,7 @@ bool DayRollup::createLayout()
     return fail(reason);
 }
 
-QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &last) const
+QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &last)
 {
     const QVariantList range{dayText(first), dayText(last)};
     QMap<QDate, Day> found;
@@ -157,10 +164,20 @@ QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &las
         mark.lowestUid = marks.value(2).toLongLong();
         mark.highestUid = marks.value(3).toLongLong();
     }
-    const auto perModel = countsPerDay(
-        QStringLiteral("select day,model,records from day_models where day between ? and ?"), range);
-    const auto perHour = countsPerDay(
-        QStringLiteral("select day,hour,records from day_hours where day between ? and ?"), range);
+    QMap<QDate, QMap<QString, qint64>> perModel;
+    QMap<QDate, QMap<QString, qint64>> perHour;
+    const bool read = marks.isActive()
+        && readCountsPerDay(QStringLiteral("select day,model,records from day_models"
+                                           " where day between ? and ?"),
+                            range, perModel)
+        && readCountsPerDay(QStringLiteral("select day,hour,records from day_hours"
+                                           " where day between ? and ?"),
+                            range, perHour);
+    // A file whose tables cannot be read is not trusted in part: it is rebuilt.
+    if (!read) {
+        rebuild();
+        return {};
+    }
     for (auto it = found.begin(); it != found.end(); ++it)
         it->counts = ProductionCounts(perModel.value(it.key()), perHour.value(it.key()));
     return found;
@@ -174,14 +191,13 @@ QSqlQuery DayRollup::select(const QString &statement, const QVariantList &values
     return query;
 }
 
-QMap<QDate, QMap<QString, qint64>> DayRollup::countsPerDay(const QString &statement,
-                                                           const QVariantList &range) const
+bool DayRollup::readCountsPerDay(const QString &statement, const QVariantList &range,
+                                 QMap<QDate, QMap<QString, qint64>> &counts) const
 {
-    QMap<QDate, QMap<QString, qint64>> counts;
     QSqlQuery rows = select(statement, range);
     while (rows.next())
         counts[dayOf(rows.value(0))].insert(rows.value(1).toString(), rows.value(2).toLongLong());
-    return counts;
+    return rows.isActive() && !rows.lastError().isValid();
 }
 
 bool DayRollup::store(const QMap<QDate, Day> &days)
@@ -211,7 +227,7 @@ bool DayRollup::storeDay(const QDate &day, const Day &stored)
     const QMap<QString, qint64> &perModel = stored.counts.perModel();
     for (auto it = perModel.cbegin(); ok && it != perModel.cend(); ++it)
         ok = run(query, QStringLiteral("insert into day_models values (?, ?, ?)"),
-                 {text, it.key(), it.value()});
+                 {text, nameText(it.key()), it.value()});
     const QMap<QString, qint64> &perHour = stored.counts.perHour();
     for (auto it = perHour.cbegin(); ok && it != perHour.cend(); ++it)
         ok = run(query, QStringLiteral("insert into day_hours values (?, ?, ?)"),

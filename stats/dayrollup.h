@@ -45,8 +45,9 @@ public:
     // of this version for the database as it is now; false when it can be
     // neither read nor written (see errorText()).
     bool prepare();
-    // The days from `first` to `last` that the file holds.
-    QMap<QDate, Day> days(const QDate &first, const QDate &last) const;
+    // The days from `first` to `last` that the file holds; none, and the
+    // file rebuilt, when it cannot be read.
+    QMap<QDate, Day> days(const QDate &first, const QDate &last);
     // Stores `days`, replacing what the file held of them, in one
     // transaction; false when the file could not be written.
     bool store(const QMap<QDate, Day> &days);
@@ -59,8 +60,8 @@ private:
     bool createLayout();
     QSqlQuery select(const QString &statement, const QVariantList &values) const;
     // Rows of (day, name, records) as counts per name of each day.
-    QMap<QDate, QMap<QString, qint64>> countsPerDay(const QString &statement,
-                                                   const QVariantList &range) const;
+    bool readCountsPerDay(const QString &statement, const QVariantList &range,
+                          QMap<QDate, QMap<QString, qint64>> &counts) const;
     bool storeDay(const QDate &day, const Day &stored);
     bool fail(const QString &errorText);
     void close();

@@ -1,0 +1,421 @@
+// The statistics worker with its per-day roll-up file: whatever the file
+// holds, and however the database changed since it was written, the counts
+// per model, per hour and in total are those of counting every record.
+#include "db/daymark.h"
+#include "db/detectdatadb.h"
+#include "db/productioncounts.h"
+#include "stats/countdata.h"
+#include "stats/dayrollup.h"
+#include "tests/support/fixturedb.h"
+
+#include <QtTest>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QDate FirstDay(2024, 5, 1);
+constexpr int Days = 10;
+
+QString at(const QDate &day, const QTime &time)
+{
+    return QDateTime(day, time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// Records of a day: on its first and last second and spread between, the
+// models in turn, NULL and the empty name among them. `shift` turns the
+// models, so that two files with the same times and keys differ in models.
+void addDay(FixtureDb &fixture, const QDate &day, int records, int shift = 0)
+{
+    const QVariantList models{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("NG"),
+                              QVariant(QVariant::String), QString(""), QStringLiteral("C")};
+    for (int i = 0; i < records; ++i) {
+        const QTime time = i == 0 ? QTime(0, 0) : i == 1 ? QTime(23, 59, 59)
+                                                         : QTime(0, 0).addSecs(i * 3571 % 86400);
+        fixture.addRecord({at(day, time), models.at((i + shift) % models.size())});
+    }
+}
+
+void fill(FixtureDb &fixture, int shift = 0)
+{
+    QVERIFY(fixture.transaction([&] {
+        for (int day = 0; day < Days; ++day)
+            addDay(fixture, FirstDay.addDays(day), 20 + day, shift);
+        addDay(fixture, QDate::currentDate().addDays(-1), 15, shift);
+        addDay(fixture, QDate::currentDate(), 12, shift);
+    }));
+}
+
+// Every record of the period counted by one statement.
+ProductionCounts fullCount(const DataBaseSql &db, const QString &start, const QString &end)
+{
+    ProductionCounts counts;
+    QSqlQuery groups(db.database());
+    groups.prepare(QStringLiteral("select model,substr(time,1,13),count(*) from wftable"
+                                  " where time >= ? and time <= ? group by 1,2"));
+    groups.addBindValue(start);
+    groups.addBindValue(end);
+    if (!groups.exec())
+        qWarning() << groups.lastError().text();
+    while (groups.next())
+        counts.add(groups.value(0).toString(), groups.value(1).toString(),
+                   groups.value(2).toLongLong());
+    return counts;
+}
+
+// The window's statistics worker, called directly, one request at a time.
+class Statistics
+{
+public:
+    Statistics(DataBaseSql &db, const QString &rollupFile)
+        : m_db(db)
+    {
+        m_worker.m_pDB = &db;
+        m_worker.setRollupFile(rollupFile);
+        QObject::connect(&m_worker, &CountData::countsReady,
+                         [this](const ProductionCounts &counts) { m_counts = counts; });
+        QObject::connect(&m_worker, &CountData::resultReady,
+                         [this](const QString &total, const QMap<QString, int> *table) {
+                             m_total = total;
+                             delete table;
+                         });
+        QObject::connect(&m_worker, &CountData::failed,
+                         [](const QString &reason) { qWarning() << "failed:" << reason; });
+        QObject::connect(&m_worker, &CountData::statusNote,
+                         [this](const QString &text) { m_notes << text; });
+    }
+
+    // The counts of the period, as the statistics page asks for them.
+    ProductionCounts count(const QString &start, const QString &end)
+    {
+        m_counts = ProductionCounts();
+        m_total.clear();
+        const QVariantMap condition{{QStringLiteral("Type"), 4},
+                                    {QStringLiteral("time1"), start},
+                                    {QStringLiteral("time2"), end},
+                                    {QStringLiteral("CheckType"), QStringLiteral("Count")}};
+        QVariantMap counting = condition;
+        counting.insert(QStringLiteral("Count"), 1);
+        m_worker.doWork({{QStringLiteral("SqlCount"), m_db.buildQuerySql(counting)},
+                         {QStringLiteral("SqlCheck"), m_db.buildQuerySql(condition)},
+                         {QStringLiteral("Condition"), condition}});
+        return m_counts;
+    }
+
+    QString total() const { return m_total; }
+    QStringList notes() const { return m_notes; }
+
+private:
+    DataBaseSql &m_db;
+    CountData m_worker;
+    ProductionCounts m_counts;
+    QString m_total;
+    QStringList m_notes;
+};
+
+// The days the roll-up file holds for `database`, when it is that
+// database's roll-up; none otherwise.
+QList<QDate> rolledUpDays(const QString &rollupFile, const QString &database)
+{
+    DayRollup rollup(rollupFile, database);
+    if (!rollup.prepare())
+        return {};
+    return rollup.days(QDate(2000, 1, 1), QDate(2100, 1, 1)).keys();
+}
+
+QList<QDate> daysFrom(const QDate &first, int days)
+{
+    QList<QDate> list;
+    for (int day = 0; day < days; ++day)
+        list << first.addDays(day);
+    return list;
+}
+
+bool exec(QSqlDatabase db, const QString &statement)
+{
+    QSqlQuery query(db);
+    if (query.exec(statement))
+        return true;
+    qWarning() << statement << query.lastError().text();
+    return false;
+}
+
+// Changes the roll-up file behind the viewer's back.
+bool editRollup(const QString &rollupFile, const QStringList &statements)
+{
+    const QString name = QStringLiteral("rollup-edit");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(rollupFile);
+        ok = db.open();
+        for (const QString &statement : statements)
+            ok = ok && exec(db, statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+const QString WholeStart = at(FirstDay.addDays(1), QTime(0, 0));
+const QString WholeEnd = at(FirstDay.addDays(7), QTime(23, 59, 59));
+
+} // namespace
+
+class tst_DayRollup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void matchesFullCount_data();
+    void matchesFullCount();
+    void takesTrustedDaysFromTheFile();
+    void recountsChangedDays_data();
+    void recountsChangedDays();
+    void replacedDatabase();
+    void badRollupFile_data();
+    void badRollupFile();
+    void unwritableRollup_data();
+    void unwritableRollup();
+    void dayMarkReadsTheIndexOnly();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<FixtureDb> m_fixture;
+    std::unique_ptr<DetectDataDB> m_db;
+    QString m_rollupFile;
+};
+
+void tst_DayRollup::init()
+{
+    m_db.reset();
+    m_fixture.reset();
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_fixture = std::make_unique<FixtureDb>(m_folder->filePath(QStringLiteral("station")));
+    fill(*m_fixture);
+    m_db = std::make_unique<DetectDataDB>(m_fixture->path(), QStringLiteral("QSQLITE"));
+    QVERIFY(m_db->openDataBase());
+    m_rollupFile = m_folder->filePath(QLatin1String(DayRollup::FileName));
+}
+
+void tst_DayRollup::matchesFullCount_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QList<QDate>>("rolledUp");
+
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    QTest::newRow("whole days") << WholeStart << WholeEnd << daysFrom(FirstDay.addDays(1), 7);
+    QTest::newRow("partial first and last days")
+        << at(FirstDay.addDays(1), QTime(13, 30)) << at(FirstDay.addDays(7), QTime(7, 15))
+        << daysFrom(FirstDay.addDays(2), 5);
+    QTest::newRow("inside one day") << at(FirstDay.addDays(3), QTime(8, 0))
+                                    << at(FirstDay.addDays(3), QTime(20, 0)) << QList<QDate>();
+    QTest::newRow("up to the next day's first second")
+        << WholeStart << at(FirstDay.addDays(8), QTime(0, 0)) << daysFrom(FirstDay.addDays(1), 7);
+    QTest::newRow("from a day's last second")
+        << at(FirstDay, QTime(23, 59, 59)) << WholeEnd << daysFrom(FirstDay.addDays(1), 7);
+    QTest::newRow("yesterday and today") << at(yesterday, QTime(0, 0))
+                                         << at(yesterday.addDays(1), QTime(23, 59, 59))
+                                         << QList<QDate>{yesterday};
+    QTest::newRow("a month without records")
+        << at(QDate(2023, 1, 1), QTime(0, 0)) << at(QDate(2023, 1, 31), QTime(23, 59, 59))
+        << daysFrom(QDate(2023, 1, 1), 31);
+}
+
+void tst_DayRollup::matchesFullCount()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QList<QDate>, rolledUp);
+
+    const ProductionCounts expected = fullCount(*m_db, start, end);
+    Statistics statistics(*m_db, m_rollupFile);
+    QCOMPARE(statistics.count(start, end), expected);
+    QCOMPARE(statistics.total(), QString::number(expected.total()));
+    QCOMPARE(rolledUpDays(m_rollupFile, m_db->databasePath()), rolledUp);
+    // The second run takes the whole days from the file.
+    QCOMPARE(statistics.count(start, end), expected);
+    QCOMPARE(statistics.total(), QString::number(expected.total()));
+    QVERIFY(statistics.notes().isEmpty());
+}
+
+// While a day's mark holds, its counts come from the file: a count planted
+// there shows, which proves the database was not read for that day.
+void tst_DayRollup::takesTrustedDaysFromTheFile()
+{
+    Statistics statistics(*m_db, m_rollupFile);
+    const ProductionCounts expected = statistics.count(WholeStart, WholeEnd);
+    QVERIFY(expected.total() > 0);
+    const QString day = FirstDay.addDays(2).toString(QStringLiteral("yyyy-MM-dd"));
+    QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_models set model = 'planted'"
+                                                     " where day = '%1' and model = 'A'")
+                                          .arg(day)}));
+    const ProductionCounts warm = statistics.count(WholeStart, WholeEnd);
+    QVERIFY(warm.perModel().contains(QStringLiteral("planted")));
+    QCOMPARE(warm.total(), expected.total());
+}
+
+void tst_DayRollup::recountsChangedDays_data()
+{
+    QTest::addColumn<QStringList>("changes");   // statements on the detection database
+
+    const QString day = FirstDay.addDays(3).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString ofDay = QStringLiteral("substr(time,1,10) = '%1'").arg(day);
+    QTest::newRow("first record deleted")
+        << QStringList{QStringLiteral("delete from wftable where uid = (select min(uid) from"
+                                      " wftable where %1)").arg(ofDay)};
+    QTest::newRow("a middle record deleted")
+        << QStringList{QStringLiteral("delete from wftable where uid = (select min(uid) + 5 from"
+                                      " wftable where %1)").arg(ofDay)};
+    QTest::newRow("whole day deleted, as the clean-up does")
+        << QStringList{QStringLiteral("delete from wftable where time < '%1 23:59:59.9'").arg(day)};
+    QTest::newRow("late record added")
+        << QStringList{QStringLiteral("insert into wftable (time, model) values ('%1 12:00:00',"
+                                      " 'late')").arg(day)};
+    QTest::newRow("one deleted and one added: same count")
+        << QStringList{QStringLiteral("delete from wftable where uid = (select min(uid) + 3 from"
+                                      " wftable where %1)").arg(ofDay),
+                       QStringLiteral("insert into wftable (time, model) values ('%1 12:00:00',"
+                                      " 'late')").arg(day)};
+}
+
+void tst_DayRollup::recountsChangedDays()
+{
+    QFETCH(QStringList, changes);
+
+    Statistics statistics(*m_db, m_rollupFile);
+    statistics.count(WholeStart, WholeEnd);
+    for (const QString &change : changes)
+        QVERIFY(exec(m_fixture->database(), change));
+    const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+    QCOMPARE(statistics.total(), QString::number(expected.total()));
+}
+
+// A file put in place of the database, with the same days, record counts
+// and keys but other models, is counted afresh.
+void tst_DayRollup::replacedDatabase()
+{
+    Statistics statistics(*m_db, m_rollupFile);
+    const ProductionCounts before = statistics.count(WholeStart, WholeEnd);
+    FixtureDb replacement(m_folder->filePath(QStringLiteral("replacement")));
+    fill(replacement, 1);
+    QVERIFY(QFile::remove(m_fixture->path()));
+    QVERIFY(QFile::rename(replacement.path(), m_fixture->path()));
+    QCOMPARE(m_db->checkFile(), DataBaseSql::FileState::Replaced);
+
+    const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
+    QVERIFY(expected != before);
+    QCOMPARE(expected.total(), before.total());
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+}
+
+void tst_DayRollup::badRollupFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"missing", "empty", "random bytes", "of another database",
+                             "of an older version", "layout damaged"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Each bad file either holds nothing or holds counts that would show if
+// they were trusted; it is rebuilt for this database.
+void tst_DayRollup::badRollupFile()
+{
+    QFETCH(QString, kind);
+
+    QFile file(m_rollupFile);
+    if (kind == QLatin1String("empty")) {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("random bytes")) {
+        QByteArray noise(64 * 1024, '\0');
+        QRandomGenerator generator(13);
+        for (char &byte : noise)
+            byte = char(generator.bounded(256));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(noise), noise.size());
+    } else if (kind == QLatin1String("of another database")) {
+        // Same times and keys, other models, another path.
+        FixtureDb other(m_folder->filePath(QStringLiteral("other")));
+        fill(other, 2);
+        DetectDataDB otherDb(other.path(), QStringLiteral("QSQLITE"));
+        QVERIFY(otherDb.openDataBase());
+        QVERIFY(Statistics(otherDb, m_rollupFile).count(WholeStart, WholeEnd).total() > 0);
+    } else if (kind != QLatin1String("missing")) {
+        QVERIFY(Statistics(*m_db, m_rollupFile).count(WholeStart, WholeEnd).total() > 0);
+        const QString edit = kind == QLatin1String("of an older version")
+            ? QStringLiteral("update rollup_info set value = '0' where key = 'version'")
+            : QStringLiteral("drop table day_hours");
+        QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_models set model = 'stale' || model"),
+                                          edit}));
+    }
+    file.close();
+
+    const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
+    Statistics statistics(*m_db, m_rollupFile);
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+    QCOMPARE(rolledUpDays(m_rollupFile, m_db->databasePath()), daysFrom(FirstDay.addDays(1), 7));
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+}
+
+void tst_DayRollup::unwritableRollup_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");   // else: its folder is a file
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("folder is a file") << false;
+}
+
+// Statistics still count from the database, and the status bar hears of it
+// once, not on every request.
+void tst_DayRollup::unwritableRollup()
+{
+    QFETCH(bool, readOnlyFolder);
+
+    const QString folder = m_folder->filePath(QStringLiteral("settings"));
+    if (readOnlyFolder) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QFile probe(folder + QStringLiteral("/probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                              | QFileDevice::ExeOwner);
+            QSKIP("this user writes into read-only folders");
+        }
+    } else {
+        QFile plain(folder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    const QString rollupFile = folder + QLatin1Char('/') + QLatin1String(DayRollup::FileName);
+
+    const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
+    Statistics statistics(*m_db, rollupFile);
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+    QCOMPARE(statistics.notes().size(), 1);
+    QVERIFY(statistics.notes().constFirst().contains(rollupFile));
+    QVERIFY(!QFile::exists(rollupFile));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner);
+}
+
+// A day's mark walks the time index only, never the rows with their images.
+void tst_DayRollup::dayMarkReadsTheIndexOnly()
+{
+    QSqlQuery plan(m_db->database());
+    QVERIFY(plan.exec(QStringLiteral("explain query plan ") + DayMark::statement(FirstDay)));
+    QStringList details;
+    while (plan.next())
+        details << plan.value(3).toString();
+    QCOMPARE(details.size(), 1);
+    QVERIFY2(details.constFirst().contains(QLatin1String("USING COVERING INDEX idx_wftable")),
+             qPrintable(details.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(tst_DayRollup)
+#include "tst_dayrollup.moc"
