@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CountData</name>
+    <message>
+        <source>无法写入按日汇总文件 %1，统计直接读取数据库</source>
+        <translation>Cannot write the daily roll-up file %1: statistics are read from the database</translation>
+    </message>
+</context>
+<context>
     <name>ExportPath</name>
     <message>
         <source>文件已存在，统计结果将追加到文件末尾。是否继续？</source>
