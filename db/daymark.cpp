@@ -5,22 +5,20 @@
 
 #include <QSqlQuery>
 
-bool DayMark::sameRecords(const DayMark &other) const
-{
-    return records == other.records && lowestUid == other.lowestUid
-        && highestUid == other.highestUid;
-}
-
 QString DayMark::startOf(const QDate &day)
 {
-    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    return day.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
 }
 
+// The count walks the day's index entries without reading them; the latest
+// stamp is one seek to the day's end of the index.
 QString DayMark::statement(const QDate &day)
 {
-    return QStringLiteral("select count(*),min(uid),max(uid),min(time),max(time) from wftable"
-                          " where %1 and %2")
-        .arg(PeriodBounds::from(startOf(day)), PeriodBounds::before(startOf(day.addDays(1))));
+    const QString ofDay = PeriodBounds::from(startOf(day)) + QStringLiteral(" and ")
+        + PeriodBounds::before(startOf(day.addDays(1)));
+    return QStringLiteral("select count(*),(select max(time) from wftable where %1)"
+                          " from wftable where %1")
+        .arg(ofDay);
 }
 
 bool DayMark::read(DataBaseSql &db, const QDate &day, DayMark &mark, QSqlError &error)
@@ -34,9 +32,6 @@ bool DayMark::read(DataBaseSql &db, const QDate &day, DayMark &mark, QSqlError &
     if (!found)
         return false;
     mark.records = row.value(0).toLongLong();
-    mark.lowestUid = row.value(1).toLongLong();
-    mark.highestUid = row.value(2).toLongLong();
-    mark.earliest = row.value(3).toString();
-    mark.latest = row.value(4).toString();
+    mark.latest = row.value(1).toString();
     return !error.isValid();
 }

@@ -7,21 +7,22 @@
 class DataBaseSql;
 
 // What the time index alone tells of one day's production records: how many
-// there are, their lowest and highest key (`uid`, the rowid that the index
-// carries) and their earliest and latest time stamp. A day holds the records
-// stamped from its 00:00:00 up to the next day's 00:00:00, that one excluded,
-// so that consecutive days hold every record between them.
+// there are and the latest time stamp among them. A day holds the records
+// stamped from its 00:00:00 up to the next day's 00:00:00, that one
+// excluded, so that consecutive days hold every record between them.
+//
+// The count is the whole fingerprint: a record deleted (the clean-up) or
+// added late changes it, and a file put in place of the database is told
+// by the roll-up's own note of the file. A key sum or key range would catch
+// a deletion and an addition on the same day between two requests too, but
+// reads every key from the index and makes the look twice as slow.
 struct DayMark
 {
     qint64 records = 0;
-    qint64 lowestUid = 0;
-    qint64 highestUid = 0;
-    QString earliest;
     QString latest;
 
-    // The same records as far as the index tells: a record deleted, added
-    // late or replaced changes the count or the key range.
-    bool sameRecords(const DayMark &other) const;
+    // The same records as far as the index tells.
+    bool sameRecords(const DayMark &other) const { return records == other.records; }
 
     // The stamp at which `day` starts, "yyyy-MM-dd 00:00:00".
     static QString startOf(const QDate &day);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char DayFormat[] = "yyyy-MM-dd";
-
 // How long a statement waits for another viewer writing the same file.
 constexpr int BusyTimeoutMs = 2000;
 
@@ -32,7 +30,7 @@ QString identityOf(const QString &path)
 
 QString dayText(const QDate &day)
 {
-    return day.toString(QLatin1String(DayFormat));
+    return day.toString(Qt::ISODate);
 }
 
 // A NULL model and the empty name are one name; the file holds the empty text.
@@ -43,7 +41,7 @@ QString nameText(const QString &name)
 
 QDate dayOf(const QVariant &text)
 {
-    return QDate::fromString(text.toString(), QLatin1String(DayFormat));
+    return QDate::fromString(text.toString(), Qt::ISODate);
 }
 
 bool run(QSqlQuery &query, const QString &statement, const QVariantList &values = {})
@@ -131,8 +129,7 @@ bool DayRollup::createLayout()
     const bool created = db.transaction()
         && run(query, QStringLiteral("create table rollup_info (key text primary key, value text)"))
         && run(query, QStringLiteral("create table days (day text primary key,"
-                                     " records integer not null, lowest_uid integer not null,"
-                                     " highest_uid integer not null)"))
+                                     " records integer not null)"))
         && run(query, QStringLiteral("create table day_models (day text not null,"
                                      " model text not null, records integer not null,"
                                      " primary key (day, model)) without rowid"))
@@ -155,15 +152,10 @@ QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &las
 {
     const QVariantList range{dayText(first), dayText(last)};
     QMap<QDate, Day> found;
-    QSqlQuery marks = select(QStringLiteral("select day,records,lowest_uid,highest_uid from days"
-                                            " where day between ? and ?"),
+    QSqlQuery marks = select(QStringLiteral("select day,records from days where day between ? and ?"),
                              range);
-    while (marks.next()) {
-        DayMark &mark = found[dayOf(marks.value(0))].mark;
-        mark.records = marks.value(1).toLongLong();
-        mark.lowestUid = marks.value(2).toLongLong();
-        mark.highestUid = marks.value(3).toLongLong();
-    }
+    while (marks.next())
+        found[dayOf(marks.value(0))].mark.records = marks.value(1).toLongLong();
     QMap<QDate, QMap<QString, qint64>> perModel;
     QMap<QDate, QMap<QString, qint64>> perHour;
     const bool read = marks.isActive()
@@ -220,8 +212,8 @@ bool DayRollup::storeDay(const QDate &day, const Day &stored)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     const QString text = dayText(day);
-    bool ok = run(query, QStringLiteral("insert or replace into days values (?, ?, ?, ?)"),
-                  {text, stored.mark.records, stored.mark.lowestUid, stored.mark.highestUid})
+    bool ok = run(query, QStringLiteral("insert or replace into days values (?, ?)"),
+                  {text, stored.mark.records})
         && run(query, QStringLiteral("delete from day_models where day = ?"), {text})
         && run(query, QStringLiteral("delete from day_hours where day = ?"), {text});
     const QMap<QString, qint64> &perModel = stored.counts.perModel();

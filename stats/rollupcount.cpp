@@ -9,12 +9,12 @@ namespace {
 
 QDate dateOf(const QString &stamp)
 {
-    return QDate::fromString(stamp.left(10), QStringLiteral("yyyy-MM-dd"));
+    return QDate::fromString(stamp.left(10), Qt::ISODate);
 }
 
 QString lastSecondOf(const QDate &day)
 {
-    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    return day.toString(Qt::ISODate) + QStringLiteral(" 23:59:59");
 }
 
 } // namespace

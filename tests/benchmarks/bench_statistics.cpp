@@ -1,7 +1,9 @@
 // Measures the statistics of a month, 90 days and a year on a large file
 // beside a writing station: the time of the sliced count beside one
 // statement over the whole period and beside the sqlite3 shell running that
-// statement, and the station's longest wait beside each.
+// statement, and the station's longest wait beside each. Then the same
+// periods answered with the per-day roll-up: its first (cold) run, which
+// fills it, and the next (warm) run, beside the sliced count and the shell.
 //
 // Usage: bench_statistics [records] [days]   (default: 1000000 365)
 // The records, each with a 2 KB picture, spread evenly over `days` from
@@ -9,11 +11,14 @@
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/productioncounts.h"
+#include "stats/dayrollup.h"
+#include "stats/rollupcount.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
@@ -47,6 +52,26 @@ qint64 sliced(DetectDataDB &db, const QVariantMap &condition)
     PeriodSlices(db, condition).count(total);
     PeriodSlices(db, condition).countPerModel(counts);
     return total;
+}
+
+// The statistics as the worker counts them with the roll-up; `counts` gets
+// the answer.
+qint64 rolledUp(DetectDataDB &db, DayRollup &rollup, const QVariantMap &condition,
+                ProductionCounts &counts)
+{
+    qint64 total = 0;
+    counts = ProductionCounts();
+    RollupCount counter(db, rollup.prepare() ? &rollup : nullptr, condition, QDate::currentDate());
+    counter.count(total);
+    counter.countPerModel(counts);
+    return total;
+}
+
+ProductionCounts slicedCounts(DetectDataDB &db, const QVariantMap &condition)
+{
+    ProductionCounts counts;
+    PeriodSlices(db, condition).countPerModel(counts);
+    return counts;
 }
 
 // The same as two statements over the whole period.
@@ -118,6 +143,27 @@ bool fill(FixtureDb &fixture, int records, int days)
 
 } // namespace
 
+// The roll-up's cold and warm runs of `period` days, the file removed first.
+void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupFile, int period)
+{
+    const QVariantMap condition = statisticsOf(period);
+    QFile::remove(rollupFile);
+    DayRollup rollup(rollupFile, path);
+    ProductionCounts cold;
+    ProductionCounts warm;
+    qint64 total = 0;
+    const Figure first = beside(path, [&] { total = rolledUp(db, rollup, condition, cold); });
+    const Figure second = beside(path, [&] { rolledUp(db, rollup, condition, warm); });
+    const Figure slices = beside(path, [&] { sliced(db, condition); });
+    const qint64 shell = shellMs(db, path, condition);
+    const bool same = cold == warm && warm == slicedCounts(db, condition);
+    std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %10lld ms %10lld ms   same counts %s,"
+                " failed writes %d / %d\n",
+                period, total, first.ms, second.ms, slices.ms, shell, first.stationWaitMs,
+                second.stationWaitMs, same ? "yes" : "NO", first.stationFailures,
+                second.stationFailures);
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -147,6 +193,15 @@ int main(int argc, char *argv[])
         std::printf("%-8d %10lld | %12lld %14lld %12lld | %13lld ms %13lld ms   failed writes %d / %d\n",
                     period, total, slices.ms, whole.ms, shell, slices.stationWaitMs,
                     whole.stationWaitMs, slices.stationFailures, whole.stationFailures);
+    }
+
+    std::printf("\nwith the per-day roll-up (cold: first run, which fills it; warm: the next)\n");
+    std::printf("%-8s %10s | %9s %9s %12s %12s | %13s %13s\n", "period", "records", "cold ms",
+                "warm ms", "sliced ms", "sqlite3 ms", "station cold", "station warm");
+    const QString rollupFile = QDir(folder.path()).filePath(QLatin1String(DayRollup::FileName));
+    for (const int period : {31, 90, 365}) {
+        if (period <= days)
+            measureRollup(db, fixture.path(), rollupFile, period);
     }
     return 0;
 }
