@@ -77,6 +77,18 @@ int PeriodSlices::countRecords(DataBaseSql &db, const QString &countSql,
 bool PeriodSlices::countPerModel(ProductionCounts &counts,
                                  const std::function<void(qint64 counted)> &counted)
 {
+    return countPerModel(
+        [&counts](const QString &model, const QString &hour, qint64 records) {
+            counts.add(model, hour, records);
+        },
+        [&] {
+            if (counted)
+                counted(counts.total());
+        });
+}
+
+bool PeriodSlices::countPerModel(const CountRow &add, const std::function<void()> &sliceDone)
+{
     const QString filter = DataBaseSql::filterBesidesPeriod(m_condition);
     return forEachSlice(
         [&](const QString &period) {
@@ -86,10 +98,9 @@ bool PeriodSlices::countPerModel(ProductionCounts &counts,
         },
         [&](QSqlQuery &rows) {
             while (rows.next())
-                counts.add(rows.value(0).toString(), rows.value(1).toString(),
-                           rows.value(2).toLongLong());
-            if (counted)
-                counted(counts.total());
+                add(rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toLongLong());
+            if (sliceDone)
+                sliceDone();
         });
 }
 

@@ -43,6 +43,10 @@ public:
     // have been counted so far.
     bool countPerModel(ProductionCounts &counts,
                        const std::function<void(qint64 counted)> &counted = {});
+    // The same counts as rows of model, hour and records, each handed to
+    // `add`; `sliceDone`, if given, is called after each slice.
+    using CountRow = std::function<void(const QString &model, const QString &hour, qint64 records)>;
+    bool countPerModel(const CountRow &add, const std::function<void()> &sliceDone = {});
     // The error of the slice that failed.
     QSqlError lastError() const { return m_error; }
 

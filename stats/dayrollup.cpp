@@ -53,6 +53,59 @@ bool run(QSqlQuery &query, const QString &statement, const QVariantList &values 
     return query.exec();
 }
 
+// The statements that store days, prepared once for a whole write.
+class StoreStatements
+{
+public:
+    explicit StoreStatements(const QSqlDatabase &db)
+        : m_day(db)
+        , m_clearModels(db)
+        , m_clearHours(db)
+        , m_model(db)
+        , m_hour(db)
+    {
+        m_prepared = m_day.prepare(QStringLiteral("insert or replace into days values (?, ?)"))
+            && m_clearModels.prepare(QStringLiteral("delete from day_models where day = ?"))
+            && m_clearHours.prepare(QStringLiteral("delete from day_hours where day = ?"))
+            && m_model.prepare(QStringLiteral("insert into day_models values (?, ?, ?)"))
+            && m_hour.prepare(QStringLiteral("insert into day_hours values (?, ?, ?)"));
+    }
+
+    bool prepared() const { return m_prepared; }
+
+    bool storeDay(const QString &day, qint64 records, const ProductionCounts &counts)
+    {
+        bool ok = exec(m_day, {day, records}) && exec(m_clearModels, {day})
+            && exec(m_clearHours, {day});
+        for (auto it = counts.perModel().cbegin(); ok && it != counts.perModel().cend(); ++it)
+            ok = exec(m_model, {day, nameText(it.key()), it.value()});
+        for (auto it = counts.perHour().cbegin(); ok && it != counts.perHour().cend(); ++it)
+            ok = exec(m_hour, {day, it.key(), it.value()});
+        return ok;
+    }
+
+    QString errorText() const { return m_errorText; }
+
+private:
+    bool exec(QSqlQuery &query, const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        if (query.exec())
+            return true;
+        m_errorText = query.lastError().text();
+        return false;
+    }
+
+    QSqlQuery m_day;
+    QSqlQuery m_clearModels;
+    QSqlQuery m_clearHours;
+    QSqlQuery m_model;
+    QSqlQuery m_hour;
+    bool m_prepared = false;
+    QString m_errorText;
+};
+
 } // namespace
 
 DayRollup::DayRollup(const QString &filePath, const QString &databasePath)
@@ -199,32 +252,16 @@ bool DayRollup::store(const QMap<QDate, Day> &days)
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
         return fail(db.lastError().text());
-    for (auto it = days.cbegin(); it != days.cend(); ++it) {
-        if (!storeDay(it.key(), it.value())) {
-            db.rollback();
-            return false;
-        }
-    }
-    return db.commit() || fail(db.lastError().text());
-}
-
-bool DayRollup::storeDay(const QDate &day, const Day &stored)
-{
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    const QString text = dayText(day);
-    bool ok = run(query, QStringLiteral("insert or replace into days values (?, ?)"),
-                  {text, stored.mark.records})
-        && run(query, QStringLiteral("delete from day_models where day = ?"), {text})
-        && run(query, QStringLiteral("delete from day_hours where day = ?"), {text});
-    const QMap<QString, qint64> &perModel = stored.counts.perModel();
-    for (auto it = perModel.cbegin(); ok && it != perModel.cend(); ++it)
-        ok = run(query, QStringLiteral("insert into day_models values (?, ?, ?)"),
-                 {text, nameText(it.key()), it.value()});
-    const QMap<QString, qint64> &perHour = stored.counts.perHour();
-    for (auto it = perHour.cbegin(); ok && it != perHour.cend(); ++it)
-        ok = run(query, QStringLiteral("insert into day_hours values (?, ?, ?)"),
-                 {text, it.key(), it.value()});
-    return ok || fail(query.lastError().text());
+    StoreStatements statements(db);
+    bool ok = statements.prepared();
+    for (auto it = days.cbegin(); ok && it != days.cend(); ++it)
+        ok = statements.storeDay(dayText(it.key()), it->mark.records, it->counts);
+    if (ok && db.commit())
+        return true;
+    const QString reason = statements.errorText().isEmpty() ? db.lastError().text()
+                                                            : statements.errorText();
+    db.rollback();
+    return fail(reason);
 }
 
 bool DayRollup::fail(const QString &errorText)

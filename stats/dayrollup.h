@@ -62,7 +62,6 @@ private:
     // Rows of (day, name, records) as counts per name of each day.
     bool readCountsPerDay(const QString &statement, const QVariantList &range,
                           QMap<QDate, QMap<QString, qint64>> &counts) const;
-    bool storeDay(const QDate &day, const Day &stored);
     bool fail(const QString &errorText);
     void close();
 

@@ -126,51 +126,71 @@ bool RollupCount::countPerModel(ProductionCounts &counts,
     return ok;
 }
 
+// Trusted days come from the roll-up; each run of days that are not is
+// counted again in one pass.
 bool RollupCount::countDays(ProductionCounts &counts, const std::function<void(qint64)> &counted,
                             QMap<QDate, DayRollup::Day> &recounted)
 {
-    for (auto it = m_marks.cbegin(); it != m_marks.cend(); ++it) {
-        const auto stored = m_stored.constFind(it.key());
-        if (stored != m_stored.cend() && stored->mark.sameRecords(it.value()))
-            counts.add(stored->counts);
-        else if (!recountDay(it.key(), counts, counted, recounted))
+    auto day = m_marks.cbegin();
+    while (day != m_marks.cend()) {
+        if (isTrusted(day.key())) {
+            counts.add(m_stored.value(day.key()).counts);
+            if (counted)
+                counted(counts.total());
+            ++day;
+            continue;
+        }
+        const QDate first = day.key();
+        while (day != m_marks.cend() && !isTrusted(day.key()))
+            ++day;
+        if (!recountDays(first, std::prev(day).key(), counts, counted, recounted))
             return false;
-        if (counted)
-            counted(counts.total());
     }
     return true;
 }
 
-// A day is stored only when its mark read after the count is the one read
-// before and the count holds as many records: no record came or went while
-// it was counted.
-bool RollupCount::recountDay(const QDate &day, ProductionCounts &counts,
-                             const std::function<void(qint64)> &counted,
-                             QMap<QDate, DayRollup::Day> &recounted)
+bool RollupCount::isTrusted(const QDate &day) const
 {
-    const DayMark &before = m_marks[day];
-    ProductionCounts dayCounts;
-    if (before.records > 0) {
-        const qint64 countedBefore = counts.total();
-        PeriodSlices slices(m_db, periodOf(DayMark::startOf(day), DayMark::startOf(day.addDays(1))),
-                            PeriodSlices::End::Excluded);
-        const bool read = slices.countPerModel(dayCounts, [&](qint64 inDay) {
+    const auto stored = m_stored.constFind(day);
+    return stored != m_stored.cend() && stored->mark.sameRecords(m_marks.value(day));
+}
+
+// The days from `first` to `last` counted in slices, each row to the day of
+// its stamp. A day is stored only when its mark read after the count is the
+// one read before and its count holds as many records: no record came or
+// went while it was counted, and no stamp out of the stored form put a
+// record to another day than the one whose range holds it.
+bool RollupCount::recountDays(const QDate &first, const QDate &last, ProductionCounts &counts,
+                              const std::function<void(qint64)> &counted,
+                              QMap<QDate, DayRollup::Day> &recounted)
+{
+    QMap<QDate, ProductionCounts> perDay;
+    ProductionCounts days;
+    const qint64 countedBefore = counts.total();
+    PeriodSlices slices(m_db, periodOf(DayMark::startOf(first), DayMark::startOf(last.addDays(1))),
+                        PeriodSlices::End::Excluded);
+    const bool read = slices.countPerModel(
+        [&](const QString &model, const QString &hour, qint64 records) {
+            days.add(model, hour, records);
+            perDay[dateOf(hour)].add(model, hour, records);
+        },
+        [&] {
             if (counted)
-                counted(countedBefore + inDay);
+                counted(countedBefore + days.total());
         });
-        if (!read) {
-            m_error = slices.lastError();
-            return false;
-        }
+    if (!read) {
+        m_error = slices.lastError();
+        return false;
+    }
+    counts.add(days);
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        const DayMark before = m_marks.value(day);
         DayMark after;
         if (!DayMark::read(m_db, day, after, m_error))
             return false;
-        if (after.sameRecords(before) && dayCounts.total() == before.records)
-            recounted.insert(day, {before, dayCounts});
-    } else {
-        recounted.insert(day, {before, dayCounts});
+        if (after.sameRecords(before) && perDay.value(day).total() == before.records)
+            recounted.insert(day, {before, perDay.value(day)});
     }
-    counts.add(dayCounts);
     return true;
 }
 

@@ -57,9 +57,10 @@ private:
     QVariantMap periodOf(const QString &start, const QString &end) const;
     bool countDays(ProductionCounts &counts, const std::function<void(qint64)> &counted,
                    QMap<QDate, DayRollup::Day> &recounted);
-    bool recountDay(const QDate &day, ProductionCounts &counts,
-                    const std::function<void(qint64)> &counted,
-                    QMap<QDate, DayRollup::Day> &recounted);
+    bool isTrusted(const QDate &day) const;
+    bool recountDays(const QDate &first, const QDate &last, ProductionCounts &counts,
+                     const std::function<void(qint64)> &counted,
+                     QMap<QDate, DayRollup::Day> &recounted);
     bool countStretches(ProductionCounts &counts, const std::function<void(qint64)> &counted);
 
     DataBaseSql &m_db;
