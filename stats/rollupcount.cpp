@@ -156,10 +156,12 @@ bool RollupCount::isTrusted(const QDate &day) const
 }
 
 // The days from `first` to `last` counted in slices, each row to the day of
-// its stamp. A day is stored only when its mark read after the count is the
-// one read before and its count holds as many records: no record came or
-// went while it was counted, and no stamp out of the stored form put a
-// record to another day than the one whose range holds it.
+// its stamp. A day is stored only when its count holds as many records as
+// its mark: a record that came or went before its day was read, or a stamp
+// out of the stored form that put a record to another day than the one
+// whose range holds it, keeps the day out. One that came or went after
+// its day was read changes the day's count from the one stored, so the next
+// run counts that day again.
 bool RollupCount::recountDays(const QDate &first, const QDate &last, ProductionCounts &counts,
                               const std::function<void(qint64)> &counted,
                               QMap<QDate, DayRollup::Day> &recounted)
@@ -184,12 +186,9 @@ bool RollupCount::recountDays(const QDate &first, const QDate &last, ProductionC
     }
     counts.add(days);
     for (QDate day = first; day <= last; day = day.addDays(1)) {
-        const DayMark before = m_marks.value(day);
-        DayMark after;
-        if (!DayMark::read(m_db, day, after, m_error))
-            return false;
-        if (after.sameRecords(before) && perDay.value(day).total() == before.records)
-            recounted.insert(day, {before, perDay.value(day)});
+        const DayMark mark = m_marks.value(day);
+        if (perDay.value(day).total() == mark.records)
+            recounted.insert(day, {mark, perDay.value(day)});
     }
     return true;
 }

@@ -149,20 +149,24 @@ void tst_PeriodSlices::recordsOnTheBounds_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<int>("records");
+    QTest::addColumn<int>("beforeEnd");   // with the end excluded
 
-    QTest::newRow("whole day") << "2024-05-06 00:00:00" << "2024-05-06 23:59:59" << 4;
-    QTest::newRow("night shift up to the change") << "2024-05-05 20:00:00" << "2024-05-06 08:00:00" << 3;
-    QTest::newRow("day shift from the change") << "2024-05-06 08:00:00" << "2024-05-06 20:00:00" << 2;
-    QTest::newRow("start equals end") << "2024-05-06 08:00:00" << "2024-05-06 08:00:00" << 1;
+    QTest::newRow("whole day") << "2024-05-06 00:00:00" << "2024-05-06 23:59:59" << 4 << 3;
+    QTest::newRow("up to the next day") << "2024-05-06 00:00:00" << "2024-05-07 00:00:00" << 5 << 4;
+    QTest::newRow("night shift up to the change") << "2024-05-05 20:00:00" << "2024-05-06 08:00:00" << 3 << 2;
+    QTest::newRow("day shift from the change") << "2024-05-06 08:00:00" << "2024-05-06 20:00:00" << 2 << 2;
+    QTest::newRow("start equals end") << "2024-05-06 08:00:00" << "2024-05-06 08:00:00" << 1 << 0;
 }
 
 // A period holds the records stamped exactly at its start and at its end,
-// read in slices or by one statement, production records and logs alike.
+// read in slices or by one statement, production records and logs alike;
+// one whose end is excluded holds those at its start only.
 void tst_PeriodSlices::recordsOnTheBounds()
 {
     QFETCH(QString, start);
     QFETCH(QString, end);
     QFETCH(int, records);
+    QFETCH(int, beforeEnd);
 
     FixtureDb fixture;
     QVERIFY(fixture.transaction([&] {
@@ -186,6 +190,15 @@ void tst_PeriodSlices::recordsOnTheBounds()
     ProductionCounts counts;
     QVERIFY(PeriodSlices(db, period(2, start, end)).countPerModel(counts));
     QCOMPARE(counts.perModel(), (QMap<QString, qint64>{{QStringLiteral("A"), records}}));
+
+    for (int type : {2, 3}) {
+        qint64 sliced = -1;
+        QVERIFY(PeriodSlices(db, period(type, start, end), PeriodSlices::End::Excluded).count(sliced));
+        QCOMPARE(sliced, qint64(beforeEnd));
+    }
+    ProductionCounts excluded;
+    QVERIFY(PeriodSlices(db, period(2, start, end), PeriodSlices::End::Excluded).countPerModel(excluded));
+    QCOMPARE(excluded.total(), qint64(beforeEnd));
 }
 
 void tst_PeriodSlices::stopsWhenAsked()

@@ -173,6 +173,7 @@ private slots:
     void matchesFullCount_data();
     void matchesFullCount();
     void takesTrustedDaysFromTheFile();
+    void stampsOutOfTheStoredForm();
     void recountsChangedDays_data();
     void recountsChangedDays();
     void replacedDatabase();
@@ -258,6 +259,25 @@ void tst_DayRollup::takesTrustedDaysFromTheFile()
     const ProductionCounts warm = statistics.count(WholeStart, WholeEnd);
     QVERIFY(warm.perModel().contains(QStringLiteral("planted")));
     QCOMPARE(warm.total(), expected.total());
+}
+
+// Stamps that sort between two days' stored forms, or that carry a day other
+// than the range holding them, are counted where one statement counts them.
+void tst_DayRollup::stampsOutOfTheStoredForm()
+{
+    const QString day = FirstDay.addDays(4).toString(Qt::ISODate);
+    const QString lastDay = FirstDay.addDays(7).toString(Qt::ISODate);
+    QVERIFY(m_fixture->transaction([&] {
+        for (const QString &stamp : {day, day + QStringLiteral(" 24:00:00"),
+                                     day + QStringLiteral("T09:00:00"), day + QStringLiteral(" 9:00"),
+                                     lastDay + QStringLiteral(" 23:59:59.5")})
+            QVERIFY(m_fixture->addRecord({stamp, QStringLiteral("odd")}) > 0);
+    }));
+    const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
+    QCOMPARE(expected.perModel().value(QStringLiteral("odd")), 4);
+    Statistics statistics(*m_db, m_rollupFile);
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
 }
 
 void tst_DayRollup::recountsChangedDays_data()
