@@ -5,13 +5,16 @@
 // shell running the same statement.
 //
 // Usage: bench_live [records [days [seconds]]]   (default: 200000 over 30 days, 10 s)
-// Writes a demo database with that many records, the newest now, beside the
-// executable, where the window reads it, and removes it at the end.
+// Writes a demo database with that many records, the newest now, into a
+// RAM-backed folder, and names it in a rimscan.ini in the working directory,
+// where the window reads it; both go at the end.
 #include "app/zrreport.h"
 #include "db/detectdatadb.h"
 #include "db/job.h"
 #include "db/jobrunner.h"
 #include "db/timetext.h"
+#include "tests/support/inifile.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
 #include "tools/demodb/demodatawriter.h"
 
@@ -19,10 +22,10 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -163,10 +166,10 @@ void stationWaits(const QString &path, int seconds)
                [&] { runShell(path, script); });
 }
 
-DemoOptions demoOptions(const QStringList &arguments)
+DemoOptions demoOptions(const QStringList &arguments, const QString &folder)
 {
     DemoOptions options;
-    options.folder = QCoreApplication::applicationDirPath();
+    options.folder = folder;
     options.records = arguments.value(1, QStringLiteral("200000")).toInt();
     options.days = arguments.value(2, QStringLiteral("30")).toInt();
     options.logs = options.records / 10;
@@ -181,7 +184,8 @@ DemoOptions demoOptions(const QStringList &arguments)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const DemoOptions options = demoOptions(app.arguments());
+    const QTemporaryDir scratch(scratchTemplate(QStringLiteral("bench_live")));
+    const DemoOptions options = demoOptions(app.arguments(), scratch.path());
     const int seconds = app.arguments().value(3, QStringLiteral("10")).toInt();
     std::printf("%d demo production records over %d days, the newest now\n", options.records,
                 options.days);
@@ -191,6 +195,8 @@ int main(int argc, char *argv[])
                     qPrintable(writer.errorString()));
         return 1;
     }
+    const IniFile settings("[General]\ndatabase=" + writer.detectionPath().toUtf8()
+                           + "\nmodels=" + writer.modelPath().toUtf8() + "\n");
     {
         DetectDataDB db(writer.detectionPath(), QStringLiteral("QSQLITE"));
         if (db.openDataBase())
@@ -198,7 +204,5 @@ int main(int argc, char *argv[])
     }
     stationWaits(writer.detectionPath(), seconds);
     std::fflush(stdout);
-    QFile::remove(writer.detectionPath());
-    QFile::remove(writer.modelPath());
     return 0;
 }
