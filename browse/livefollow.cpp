@@ -117,23 +117,29 @@ void LiveFollow::look()
     thread->m_strSql = lookSql();
     const int serial = m_nSerial;
     connect(thread, &CheckThread::resultReady, this, [this, serial](QSqlQuery rows) {
-        if (isStale(serial))
-            return;
-        if (rows.lastError().isValid()) {
-            fail(ReadFailure::describe(rows.lastError()));
-            return;
-        }
-        const qint64 key = rows.next() ? rows.value(0).toLongLong() : 0;
-        const QString notice = rows.value(1).toString();
-        const bool added = key != m_nLastKey;
-        const bool looked = m_nLastKey >= 0;
-        m_nLastKey = key;
-        if (looked && !notice.isEmpty())
-            emit noticed(notice);
-        if (added)
-            emit rowsAdded();
+        if (!isStale(serial))
+            takeLook(rows);
     });
     startJob(thread);
+}
+
+void LiveFollow::takeLook(QSqlQuery &rows)
+{
+    if (rows.lastError().isValid()) {
+        fail(ReadFailure::describe(rows.lastError()));
+        return;
+    }
+    // The aggregate always gives one row.
+    rows.next();
+    const qint64 key = rows.value(0).toLongLong();
+    const QString notice = rows.value(1).toString();
+    const bool looked = m_nLastKey >= 0;
+    const bool added = key != m_nLastKey;
+    m_nLastKey = key;
+    if (looked && !notice.isEmpty())
+        emit noticed(notice);
+    if (added)
+        emit rowsAdded();
 }
 
 void LiveFollow::recount(const QVariantMap &condition)

@@ -13,6 +13,7 @@ class Job;
 class JobRunner;
 class PagingBar;
 class QCheckBox;
+class QSqlQuery;
 class QThread;
 
 // Follows the line live for a page: while the page's "实时" box is ticked and
@@ -79,6 +80,7 @@ signals:
 private:
     void onToggled(bool on);
     void look();
+    void takeLook(QSqlQuery &rows);
     bool endsToday() const;
     bool isBusy() const;
     QString lookSql() const;
