@@ -136,6 +136,12 @@ bool click(zrReport &window, const char *button, const char *title)
     return serve(ResultTimeoutMs, [label] { return label->text().endsWith(QStringLiteral("条")); });
 }
 
+void followLive(zrReport &window, bool on)
+{
+    for (const char *box : {"checkBox_Live_History", "checkBox_Live_Warning"})
+        window.findChild<QCheckBox *>(QLatin1String(box))->setChecked(on);
+}
+
 void stationWaits(const QString &path, int seconds)
 {
     const int ms = seconds * 1000;
@@ -148,14 +154,15 @@ void stationWaits(const QString &path, int seconds)
         std::printf("  the queries did not answer\n");
         return;
     }
-    for (const char *box : {"checkBox_Live_History", "checkBox_Live_Warning"})
-        window.findChild<QCheckBox *>(QLatin1String(box))->setChecked(true);
     int liveJobs = 0;
-    QObject::connect(window.findChild<JobRunner *>(), &JobRunner::jobStarted, [&liveJobs](Job *job) {
-        if (job->name() == QCoreApplication::translate("LiveFollow", "实时跟踪"))
-            ++liveJobs;
-    });
+    QObject::connect(window.findChild<JobRunner *>(), &JobRunner::jobStarted, &window,
+                     [&liveJobs](Job *job) {
+                         if (job->name() == QCoreApplication::translate("LiveFollow", "实时跟踪"))
+                             ++liveJobs;
+                     });
+    followLive(window, true);
     stationFor(path, "beside the window following both pages", ms);
+    followLive(window, false);
     const QString recordCount = window.findChild<QLabel *>(QStringLiteral("label_Number"))->text();
     std::printf("  %d looks and counts of the live pages; the production page counted %s "
                 "records at the end\n",
