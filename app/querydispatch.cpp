@@ -133,6 +133,12 @@ void zrReport::followClockWithLogEnd()
     logPage()->showPeriod(m_LogStart, m_LogEnd);
 }
 
+void zrReport::refreshLiveLog()
+{
+    followClockWithLogEnd();
+    logPage()->refreshLive(logPage()->periodStart(), logPage()->periodEnd());
+}
+
 void zrReport::queryCount()
 {
     StatisticsPage *page = statisticsPage();

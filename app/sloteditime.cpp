@@ -39,11 +39,22 @@ void zrReport::SlotEditTime()
     dialog.SetDateTime(*bound->member);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    const QDateTime before = *bound->member;
     dialog.GetDateTime(*bound->member);
     // The log end the operator has set no longer follows the clock.
     if (bound->member == &m_LogEnd)
         m_bLogEndFollowsClock = false;
+    if (*bound->member != before)
+        stopLiveWith(bound->member);
     showPeriods();
+}
+
+void zrReport::stopLiveWith(const QDateTime *bound)
+{
+    if (bound == &m_HistoryStart || bound == &m_HistoryEnd)
+        productionPage()->stopLive();
+    else if (bound == &m_LogStart || bound == &m_LogEnd)
+        logPage()->stopLive();
 }
 
 void zrReport::showPeriods()

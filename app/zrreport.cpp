@@ -1,6 +1,7 @@
 // zrReport: construction, navigation and shutdown.
 #include "app/zrreport.h"
 
+#include "app/alarmnotice.h"
 #include "app/appicons.h"
 #include "browse/checkdata.h"
 #include "browse/logpage.h"
@@ -124,6 +125,8 @@ void zrReport::setUpPages()
     connect(productionPage(), &ProductionPage::promptRequested, this, &zrReport::showNotice);
     connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
     connect(statisticsPage(), &StatisticsPage::promptRequested, this, &zrReport::showNotice);
+    connect(logPage(), &LogPage::liveRefreshWanted, this, &zrReport::refreshLiveLog);
+    connect(logPage(), &LogPage::alarmNoticed, new AlarmNotice(statusBar()), &AlarmNotice::show);
 }
 
 void zrReport::startWorkers(const QString &rollupFile)

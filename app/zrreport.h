@@ -113,6 +113,11 @@ private:
     void queryHistory();
     void queryLog();
     void followClockWithLogEnd();
+    // The log page follows the line live: its period, the end moved along
+    // with the clock, is counted again.
+    void refreshLiveLog();
+    // A bound the operator has changed ends following its page live.
+    void stopLiveWith(const QDateTime *bound);
     void queryCount();
     // Sets a query's busy flag; false, after telling the operator, while the
     // flag is set or the page's query still runs.

@@ -42,6 +42,8 @@ void LatestRows::request(const QString &statement)
         if (!reason.isEmpty())
             emit failed(reason);
     });
+    ++m_nRunning;
+    connect(thread, &QThread::finished, this, [this] { --m_nRunning; });
     m_pJobs->startThread(thread, m_strJobName, QString(), false);
 }
 

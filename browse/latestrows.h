@@ -28,6 +28,8 @@ public:
     void request(const QString &statement);
     // Makes every answer still under way stale.
     void dropPending();
+    // Whether a statement of this reader still runs.
+    bool isRunning() const { return m_nRunning > 0; }
 
 signals:
     void rowsReady(QSqlQuery rows);
@@ -41,4 +43,5 @@ private:
     QString m_strJobName;
     Decoder m_Decode;
     int m_nSerial = 0;
+    int m_nRunning = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "browse/checkthread.h"
 #include "browse/latestrows.h"
+#include "browse/livefollow.h"
 #include "browse/periodcaptions.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
@@ -12,6 +13,7 @@
 #include "db/timetext.h"
 #include "export/recordexport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,11 +24,17 @@
 
 namespace {
 
+const QString StartBound = QStringLiteral("time1");
+const QString EndBound = QStringLiteral("time2");
+const QString ClassKey = QStringLiteral("logType");
+// The `class` of alarm records.
+constexpr int AlarmClass = 1;
+
 QVariantMap logCondition(int logClass, const QString &start, const QString &end)
 {
-    return {{QStringLiteral("time1"), start},
-            {QStringLiteral("time2"), end},
-            {QStringLiteral("logType"), logClass},
+    return {{StartBound, start},
+            {EndBound, end},
+            {ClassKey, logClass},
             {QStringLiteral("Type"), 3}};
 }
 
@@ -59,6 +67,7 @@ void LogPage::setUp(DataBaseSql *db, JobRunner *jobs)
     });
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &LogPage::promptRequested);
+    setUpLive(jobs);
     PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_12")),
                           findChild<QLabel *>(QStringLiteral("label_13")));
     m_pKindBox->clear();
@@ -74,6 +83,44 @@ void LogPage::bindChildren()
     m_pTitle = findChild<QLabel *>(QStringLiteral("label_Tab3_Title"));
     m_pView = findChild<QTableView *>(QStringLiteral("tableView_TWarning"));
     m_pShown = findChild<QLabel *>(QStringLiteral("showNum_Label_Checkdata_2"));
+}
+
+// New records of the result shown come in while the live box is ticked, and
+// new alarms are told whatever kind is shown; a step to another page or
+// another kind ends following.
+void LogPage::setUpLive(JobRunner *jobs)
+{
+    m_pLive = new LiveFollow(findChild<QCheckBox *>(QStringLiteral("checkBox_Live_Warning")),
+                             m_pPaging, LiveFollow::Newest::FirstPage, m_pDB, jobs, this);
+    m_pLive->setPageBusy([this] { return m_pPages->isRunning(); });
+    m_pLive->noticeRows(logCondition(AlarmClass, QString(), QString()), QStringLiteral("message"));
+    connect(m_pLive, &LiveFollow::rowsAdded, this, &LogPage::liveRefreshWanted);
+    connect(m_pLive, &LiveFollow::noticed, this, &LogPage::alarmNoticed);
+    connect(m_pLive, &LiveFollow::counted, this, &LogPage::showLiveCount);
+    connect(m_pLive, &LiveFollow::failed, this, &LogPage::onReadFailed);
+    for (const char *step : {"Prev_checklog", "Next_checklog"})
+        connect(findChild<QPushButton *>(QLatin1String(step)), &QPushButton::clicked, m_pLive,
+                &LiveFollow::stop);
+    connect(m_pKindBox, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
+            &LiveFollow::stop);
+}
+
+void LogPage::refreshLive(const QString &start, const QString &end)
+{
+    m_pLive->recount(logCondition(m_LogCondition.value(ClassKey).toInt(), start, end));
+}
+
+void LogPage::stopLive()
+{
+    m_pLive->stop();
+}
+
+// Paging and the export keep to the period counted.
+void LogPage::showLiveCount(int count, const QVariantMap &condition)
+{
+    m_LogCondition = condition;
+    m_pLive->showCount(count);
+    showTitle(condition.value(StartBound).toString(), condition.value(EndBound).toString(), count);
 }
 
 void LogPage::showPeriod(const QDateTime &start, const QDateTime &end)
@@ -152,8 +199,13 @@ void LogPage::showResult(const QVariantMap &condition, const QString &start, con
     m_LogCondition = condition;
     m_pPaging->startResult(m_nCounted);
     requestLogPage(0, m_pPaging->pageSize());
-    PageTitle::show(m_pTitle,
-                    tr("从%1 到 %2 的记录 共%3条").arg(start, end, QString::number(m_nCounted)),
+    showTitle(start, end, m_nCounted);
+    m_pLive->follow(condition);
+}
+
+void LogPage::showTitle(const QString &start, const QString &end, int count)
+{
+    PageTitle::show(m_pTitle, tr("从%1 到 %2 的记录 共%3条").arg(start, end, QString::number(count)),
                     true);
 }
 

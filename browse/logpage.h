@@ -12,6 +12,7 @@ class DataBaseSql;
 class Job;
 class JobRunner;
 class LatestRows;
+class LiveFollow;
 class PagingBar;
 class QComboBox;
 class QDateTime;
@@ -46,9 +47,20 @@ public:
     void startLogQuery(int logType, QString start, QString end);
     void turnPage(const QString &buttonName);
     void exportLog();
+    // Counts the result shown again over the period now given, after
+    // liveRefreshWanted(); the newest page shows the new records.
+    void refreshLive(const QString &start, const QString &end);
+    // Ends following the line live (the operator has changed the period).
+    void stopLive();
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
+    // While following live: the station has written records since the last
+    // look. The window answers with refreshLive() and the period as it is
+    // now, its end moved to the present while it follows the clock.
+    void liveRefreshWanted();
+    // While following live: the station has written a new alarm.
+    void alarmNoticed(const QString &message);
 
 private slots:
     void onResultCountlog(int nCount);
@@ -60,6 +72,9 @@ private:
     void requestLogPage(int offset, int size);
     void fillLogTable(QSqlQuery sql, int firstNumber);
     void onReadFailed(const QString &reason);
+    void showTitle(const QString &start, const QString &end, int count);
+    void setUpLive(JobRunner *jobs);
+    void showLiveCount(int count, const QVariantMap &condition);
 
     DataBaseSql *m_pDB = nullptr;
     JobRunner *m_pJobs = nullptr;
@@ -67,6 +82,7 @@ private:
     PagingBar *m_pPaging = nullptr;
     LatestRows *m_pPages = nullptr;
     RecordExport *m_pExport = nullptr;
+    LiveFollow *m_pLive = nullptr;
     QPointer<Job> m_pCountJob;
     // The count of the query under way, shown once the query has ended.
     int m_nCounted = 0;

@@ -91,6 +91,23 @@ void PagingBar::backToShownPage()
     enableButtons(size);
 }
 
+void PagingBar::setCount(int count)
+{
+    m_nCount = qMax(0, count);
+    const int size = pageSize();
+    showIndicator(size);
+    enableButtons(size);
+}
+
+void PagingBar::goTo(int offset)
+{
+    const int size = pageSize();
+    m_nOffset = qMax(0, offset);
+    emit pageRequested(m_nOffset, size);
+    showIndicator(size);
+    enableButtons(size);
+}
+
 void PagingBar::enableButtons(int size)
 {
     m_pPrevious->setEnabled(m_nOffset > 0);

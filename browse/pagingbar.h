@@ -34,6 +34,11 @@ public:
     // The page now current could not be read: the bar goes back to the page
     // still shown.
     void backToShownPage();
+    // The result now holds `count` records; the current page stays.
+    void setCount(int count);
+    // Makes the page at `offset` current and announces it, also when it is
+    // current already: its rows may have changed.
+    void goTo(int offset);
 
 signals:
     void pageRequested(int offset, int size);

@@ -1,6 +1,7 @@
 #include "browse/productionpage.h"
 
 #include "browse/latestrows.h"
+#include "browse/livefollow.h"
 #include "browse/periodcaptions.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
@@ -12,6 +13,7 @@
 #include "db/timetext.h"
 #include "export/recordexport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHeaderView>
@@ -28,6 +30,8 @@ namespace {
 const QString ConditionKey = QStringLiteral("Condition");
 const QString StartKey = QStringLiteral("PeriodStart");
 const QString EndKey = QStringLiteral("PeriodEnd");
+const QString StartBound = QStringLiteral("time1");
+const QString EndBound = QStringLiteral("time2");
 
 // The widest text of each column's format up to the thumbnail, which its
 // width is fixed from; a model name has no format, so it gets twelve wide
@@ -39,8 +43,8 @@ const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLite
 QVariantMap historyCondition(const QString &start, const QString &end, const QString &model)
 {
     return {{QStringLiteral("Type"), model == QLatin1String("*") ? 2 : 1},
-            {QStringLiteral("time1"), start},
-            {QStringLiteral("time2"), end},
+            {StartBound, start},
+            {EndBound, end},
             {QStringLiteral("name"), model}};
 }
 
@@ -80,6 +84,7 @@ void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
     connect(m_pPictures, &LatestRows::failed, this, &ProductionPage::onReadFailed);
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
+    setUpLive(jobs);
     prepareHistoryView();
     m_pModelBox->setEditable(true);
     // The editable box shows its text in a line edit, which the box's style
@@ -104,6 +109,37 @@ void ProductionPage::bindChildren()
     m_pView = findChild<QTableView *>(QStringLiteral("tableView_checkShengchang"));
     m_pPicture = findChild<QLabel *>(QStringLiteral("CheckDlg_label_Pic"));
     m_pShown = findChild<QLabel *>(QStringLiteral("showNum_Label_Checkdata"));
+}
+
+// New records of the result shown come in while the live box is ticked; a
+// step to another page or a change of the filters ends following.
+void ProductionPage::setUpLive(JobRunner *jobs)
+{
+    m_pLive = new LiveFollow(findChild<QCheckBox *>(QStringLiteral("checkBox_Live_History")),
+                             m_pPaging, LiveFollow::Newest::LastPage, m_pDB, jobs, this);
+    m_pLive->setPageBusy([this] { return m_pPages->isRunning() || m_pPictures->isRunning(); });
+    connect(m_pLive, &LiveFollow::rowsAdded, this, [this] { m_pLive->recount(m_HistoryCondition); });
+    connect(m_pLive, &LiveFollow::counted, this, &ProductionPage::showLiveCount);
+    connect(m_pLive, &LiveFollow::failed, this, &ProductionPage::onReadFailed);
+    for (const char *step : {"Prev_checkShengchang", "Next_checkShengchang"})
+        connect(findChild<QPushButton *>(QLatin1String(step)), &QPushButton::clicked, m_pLive,
+                &LiveFollow::stop);
+    connect(m_pModelBox, &QComboBox::currentTextChanged, m_pLive, &LiveFollow::stop);
+    connect(m_pShiftBox, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
+            &LiveFollow::stop);
+}
+
+void ProductionPage::stopLive()
+{
+    m_pLive->stop();
+}
+
+void ProductionPage::showLiveCount(int count)
+{
+    m_pLive->showCount(count);
+    m_pCount->setText(QString::number(count));
+    showHistoryTitle(m_HistoryCondition.value(StartBound).toString(),
+                     m_HistoryCondition.value(EndBound).toString());
 }
 
 void ProductionPage::setShifts(const QStringList &names)
@@ -198,6 +234,7 @@ void ProductionPage::showQueryResult(const QVariantMap &result)
     m_pPaging->startResult(count);
     showHistoryTitle(result.value(StartKey).toString(), result.value(EndKey).toString());
     m_pCount->setText(QString::number(count));
+    m_pLive->follow(m_HistoryCondition);
     if (job)
         job->finish(Job::Outcome::Done);
 }

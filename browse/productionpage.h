@@ -12,6 +12,7 @@ class DataBaseSql;
 class Job;
 class JobRunner;
 class LatestRows;
+class LiveFollow;
 class PagingBar;
 class ProductionRows;
 class ProductionTableModel;
@@ -57,6 +58,8 @@ public:
     // Shows the picture of the record in `row` of the table.
     void lookUpPicture(int row);
     void exportHistory();
+    // Ends following the line live (the operator has changed the period).
+    void stopLive();
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
@@ -72,6 +75,8 @@ private:
     void showHistoryTitle(const QString &start, const QString &end);
     void requestHistoryPage(int offset, int size);
     void onReadFailed(const QString &reason);
+    void setUpLive(JobRunner *jobs);
+    void showLiveCount(int count);
 
     DataBaseSql *m_pDB = nullptr;
     ProductionTableModel *m_pModel = nullptr;
@@ -79,6 +84,7 @@ private:
     LatestRows *m_pPages = nullptr;
     LatestRows *m_pPictures = nullptr;
     RecordExport *m_pExport = nullptr;
+    LiveFollow *m_pLive = nullptr;
     QPointer<Job> m_pQueryJob;
     // The title of the result shown, while a query runs.
     PageTitle::Saved m_TitleShown;

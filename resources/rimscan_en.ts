@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AlarmNotice</name>
+    <message>
+        <source>新报警：%1</source>
+        <translation>New alarm: %1</translation>
+    </message>
+</context>
+<context>
     <name>CountData</name>
     <message>
         <source>无法写入按日汇总文件 %1，统计直接读取数据库</source>
@@ -21,6 +28,13 @@
     <message>
         <source>另存为</source>
         <translation>Save As</translation>
+    </message>
+</context>
+<context>
+    <name>LiveFollow</name>
+    <message>
+        <source>实时跟踪</source>
+        <translation>Following live</translation>
     </message>
 </context>
 <context>
@@ -755,6 +769,10 @@
     <message>
         <source>报警记录查询</source>
         <translation>Alarm records</translation>
+    </message>
+    <message>
+        <source>实时</source>
+        <translation>Live</translation>
     </message>
 </context>
 </TS>

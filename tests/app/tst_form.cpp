@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <QtTest>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,6 +172,7 @@ void tst_Form::namedWidgets_data()
     row("comboBox_Banci", "QComboBox", "page_2");
     row("tableView_checkShengchang", "QTableView", "page_2");
     row("LineNumber_checkShengchang", "QLineEdit", "page_2");
+    row("checkBox_Live_History", "QCheckBox", "page_2");
 
     row("page_3", "StatisticsPage", "page_3");
     for (const char *name : { "label_22", "label_20", "label_Time1_Count", "label_Time2_Count",
@@ -195,6 +197,7 @@ void tst_Form::namedWidgets_data()
     row("comboBox_Wandring_Log", "QComboBox", "page");
     row("tableView_TWarning", "QTableView", "page");
     row("LineNumber_log", "QLineEdit", "page");
+    row("checkBox_Live_Warning", "QCheckBox", "page");
 }
 
 void tst_Form::namedWidgets()
@@ -293,6 +296,10 @@ void tst_Form::textsAreTranslatedInTheFormContext()
     const QList<QPushButton *> buttons = window.findChildren<QPushButton *>();
     for (const QPushButton *button : buttons)
         QVERIFY2(button->text().startsWith('~'), qPrintable(button->objectName()));
+    const QList<QCheckBox *> boxes = window.findChildren<QCheckBox *>();
+    QVERIFY(!boxes.isEmpty());
+    for (const QCheckBox *box : boxes)
+        QVERIFY2(box->text().startsWith('~'), qPrintable(box->objectName()));
 }
 
 QTEST_MAIN(tst_Form)

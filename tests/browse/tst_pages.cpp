@@ -12,6 +12,7 @@
 #include "tests/support/fixtureperiod.h"
 
 #include <QtTest>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,7 @@ void addProductionChildren(QWidget *page)
     addChildren<QTableView>(page, {"tableView_checkShengchang"});
     addChildren<QLineEdit>(page, {"LineNumber_checkShengchang"});
     addChildren<QPushButton>(page, {"Prev_checkShengchang", "Next_checkShengchang"});
+    addChildren<QCheckBox>(page, {"checkBox_Live_History"});
 }
 
 void addLogChildren(QWidget *page)
@@ -51,6 +53,7 @@ void addLogChildren(QWidget *page)
     addChildren<QTableView>(page, {"tableView_TWarning"});
     addChildren<QLineEdit>(page, {"LineNumber_log"});
     addChildren<QPushButton>(page, {"Prev_checklog", "Next_checklog"});
+    addChildren<QCheckBox>(page, {"checkBox_Live_Warning"});
 }
 
 void addStatisticsChildren(QWidget *page)

@@ -22,9 +22,10 @@ void raise(std::atomic<qint64> &longest, qint64 value)
 
 } // namespace
 
-StationWriter::StationWriter(const QString &path, Flush flush)
+StationWriter::StationWriter(const QString &path, Flush flush, Stamp stamp)
     : m_path(path)
     , m_flush(flush)
+    , m_stamp(stamp)
 {
 }
 
@@ -49,6 +50,9 @@ void StationWriter::run()
         QSqlQuery query(db);
         if (db.open() && m_flush == Flush::Never)
             query.exec(QStringLiteral("pragma synchronous = off"));
+        const QString time = m_stamp == Stamp::Now
+            ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
+            : QStringLiteral("'%1'").arg(QLatin1String(Time));
         QElapsedTimer clock;
         for (int i = 0; db.open() && !isInterruptionRequested(); ++i) {
             clock.start();
@@ -56,10 +60,10 @@ void StationWriter::run()
             raise(m_longestWait, clock.elapsed());
             const bool ok = locked
                 && query.exec(QStringLiteral("insert into wftable (time, model, pic) values "
-                                             "('%1', 'W', zeroblob(2000))").arg(QLatin1String(Time)))
+                                             "(%1, 'W', zeroblob(2000))").arg(time))
                 && query.exec(QStringLiteral("insert into warningtable (class, message, time) "
-                                             "values ('%1', 'station', '%2')")
-                                  .arg(QLatin1String(LogClasses[i % 3]), QLatin1String(Time)))
+                                             "values ('%1', 'station', %2)")
+                                  .arg(QLatin1String(LogClasses[i % 3]), time))
                 && query.exec(QStringLiteral("commit"));
             raise(m_longestWrite, clock.elapsed());
             if (ok) {

@@ -8,7 +8,8 @@
 // Writes into a detection database through a connection of its own at a
 // steady rate, like the inspection station: each write is one transaction
 // adding a production record and a log record (classes 1, 4 and 5 in turn),
-// both at `Time`. It records the longest wait for the write lock and the
+// both at `Time`, or with Stamp::Now at the moment of the write, as a live
+// station stamps them. It records the longest wait for the write lock and the
 // longest whole write, from asking for the lock to the end of the commit.
 //
 // With Flush::Never it does not wait for the disk at its commits, so that
@@ -23,8 +24,10 @@ public:
     static constexpr char Time[] = "2030-01-01 00:00:00";
 
     enum class Flush { ToDisk, Never };
+    enum class Stamp { Fixed, Now };
 
-    explicit StationWriter(const QString &path, Flush flush = Flush::ToDisk);
+    explicit StationWriter(const QString &path, Flush flush = Flush::ToDisk,
+                           Stamp stamp = Stamp::Fixed);
     ~StationWriter() override;
 
     qint64 longestWaitMs() const { return m_longestWait; }
@@ -41,6 +44,7 @@ protected:
 private:
     QString m_path;
     Flush m_flush;
+    Stamp m_stamp;
     std::atomic<qint64> m_longestWait{0};
     std::atomic<qint64> m_longestWrite{0};
     std::atomic<int> m_written{0};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <functional>
+
+class DataBaseSql;
+class Job;
+class JobRunner;
+class PagingBar;
+class QCheckBox;
+class QSqlQuery;
+class QThread;
+
+// Follows the line live for a page: while the page's "实时" box is ticked and
+// the period of the result shown ends today, it looks once a second whether
+// the station has written rows since the last look; when it has, the page
+// counts its result again, and the paging takes the new count. The page the
+// operator looks at stays where it is unless it is the newest one, which is
+// read again with the new rows.
+//
+// A look is one statement on a one-statement thread: the highest key of the
+// table, which the primary key's index answers at once, and, where the page
+// wants to hear of some new rows (alarms), the newest of them since the last
+// look. No look starts while a job of the page or a job the operator waits
+// for runs, nor while the look or count before it is still under way.
+//
+// A look or count that cannot read the database ends following.
+class LiveFollow : public QObject
+{
+    Q_OBJECT
+public:
+    // Where a page's newest rows are: on its last page (oldest first) or on
+    // its first (newest first).
+    enum class Newest { LastPage, FirstPage };
+
+    LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, DataBaseSql *db,
+               JobRunner *jobs, QObject *parent);
+
+    // `busy` tells whether a job of the page runs (a page step, a picture).
+    void setPageBusy(std::function<bool()> busy);
+    // New rows of the followed table that also pass `condition`'s tests
+    // besides its period are told by noticed(), by their `column`.
+    void noticeRows(const QVariantMap &condition, const QString &column);
+
+    bool isOn() const;
+    // The result now shown, selected by the query-condition map `condition`:
+    // following starts over from it.
+    void follow(const QVariantMap &condition);
+    // Counts the records of `condition` on a one-statement thread; counted()
+    // tells the count.
+    void recount(const QVariantMap &condition);
+    // The result shown holds `count` records now: the paging takes the
+    // count, and the newest page is read again if it was the page shown.
+    void showCount(int count);
+
+    // Whether the page at `offset` is the newest of `count` records.
+    bool isNewestPage(int offset, int count, int size) const;
+    // Where the newest page of `count` records starts.
+    int newestPageOffset(int count, int size) const;
+
+public slots:
+    // Unticks the box: following ends.
+    void stop();
+
+signals:
+    // The table holds rows it did not at the last look (at the first look
+    // since following started, always): the page counts its result again.
+    void rowsAdded();
+    // The answer to recount(): `condition`'s records number `count`.
+    void counted(int count, const QVariantMap &condition);
+    void noticed(const QString &text);
+    // A look or count could not read the database; following has ended.
+    void failed(const QString &reason);
+
+private:
+    void onToggled(bool on);
+    void look();
+    void takeLook(QSqlQuery &rows);
+    bool endsToday() const;
+    bool isBusy() const;
+    QString lookSql() const;
+    void startOver();
+    void fail(const QString &reason);
+    void startJob(QThread *thread);
+    bool isStale(int serial) const;
+
+    QCheckBox *m_pBox = nullptr;
+    PagingBar *m_pPaging = nullptr;
+    Newest m_newest;
+    DataBaseSql *m_pDB = nullptr;
+    JobRunner *m_pJobs = nullptr;
+    QTimer m_timer;
+    std::function<bool()> m_pageBusy;
+    // The condition of the result followed; empty while none is shown.
+    QVariantMap m_condition;
+    QVariantMap m_noticeCondition;
+    QString m_strNoticeColumn;
+    // The table's highest key at the last look; -1 before the first.
+    qint64 m_nLastKey = -1;
+    // The look or count under way.
+    QPointer<Job> m_pJob;
+    // Answers to an older serial belong to a result no longer followed.
+    int m_nSerial = 0;
+};
