@@ -8,7 +8,7 @@ packages=(
     qtbase5-dev libqt5sql5-sqlite qttools5-dev qttools5-dev-tools qttranslations5-l10n
     libsqlite3-dev sqlite3
     fonts-noto-cjk fonts-dejavu-core
-    desktop-file-utils
+    desktop-file-utils dpkg-dev
 )
 
 missing=()
