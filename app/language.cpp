@@ -11,7 +11,8 @@
 
 namespace {
 
-// Which translation files the viewer installed, and which it could not load:
+// Which translation files the viewer installed, and which folder or file it
+// could not load:
 // QT_LOGGING_RULES="rimscan.language.debug=true" answers "why is it Chinese".
 Q_LOGGING_CATEGORY(languageLog, "rimscan.language", QtWarningMsg)
 
@@ -59,8 +60,10 @@ void zrReport::applyLanguage(QString language)
 void zrReport::loadTranslations(QString path)
 {
     const QDir folder(path);
-    if (!folder.exists())
+    if (!folder.exists()) {
+        qCDebug(languageLog) << "no language folder" << path;
         return;
+    }
     const QFileInfoList entries = folder.entryInfoList(
         QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
     for (const QFileInfo &entry : entries) {

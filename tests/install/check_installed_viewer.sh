@@ -35,6 +35,11 @@ while ((SECONDS < deadline)); do
         echo "the installed viewer loaded its English translation"
         exit 0
     fi
+    if grep -q "rimscan.language: no " "$log"; then
+        echo "the installed viewer did not find its English translation:"
+        cat "$log"
+        exit 1
+    fi
     if ! kill -0 "$viewer" 2> /dev/null; then
         echo "the installed viewer ended before loading its English translation:"
         cat "$log"
