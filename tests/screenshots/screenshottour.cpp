@@ -29,7 +29,12 @@ ScreenshotTour::ScreenshotTour(zrReport &window, const QDir &output, const QStri
     , m_suffix(suffix)
     , m_firstDay(firstDay)
 {
-    QObject::connect(&m_window, &zrReport::sgFinish, [this] { ++m_finished; });
+    m_finishedCounter = QObject::connect(&m_window, &zrReport::sgFinish, [this] { ++m_finished; });
+}
+
+ScreenshotTour::~ScreenshotTour()
+{
+    QObject::disconnect(m_finishedCounter);
 }
 
 QVector<ScreenshotTour::NamedShot> ScreenshotTour::shots()
@@ -70,8 +75,7 @@ bool ScreenshotTour::saveDialog()
         dialog->close();
     });
     // The dialog runs inside the click and is answered there.
-    m_window.findChild<QPushButton *>(QStringLiteral("pushButton_SaveHistory"))->click();
-    return answer.pending() == 0 && saved;
+    return click(QStringLiteral("pushButton_SaveHistory")) && answer.pending() == 0 && saved;
 }
 
 bool ScreenshotTour::statistics()
@@ -108,23 +112,34 @@ bool ScreenshotTour::pickFirstDay(const QString &setButton, const QString &shot)
         picked = QTest::qWaitForWindowExposed(dialog) && (shot.isEmpty() || save(dialog, shot));
         dialog->findChild<QPushButton *>(QStringLiteral("pushButton_timedlg"))->click();
     });
-    m_window.findChild<QPushButton *>(setButton)->click();
-    return answer.pending() == 0 && picked;
+    return click(setButton) && answer.pending() == 0 && picked;
 }
 
 bool ScreenshotTour::runQuery(const QString &button)
 {
     const int finished = m_finished;
-    m_window.findChild<QPushButton *>(button)->click();
-    return QTest::qWaitFor([this, finished] { return m_finished > finished; }, QueryTimeoutMs)
+    return click(button)
+           && QTest::qWaitFor([this, finished] { return m_finished > finished; }, QueryTimeoutMs)
            && waitForWaitedJobs(QueryTimeoutMs);
+}
+
+bool ScreenshotTour::click(const QString &button) const
+{
+    auto *found = m_window.findChild<QPushButton *>(button);
+    if (!found) {
+        qCritical("the window has no button %s", qPrintable(button));
+        return false;
+    }
+    found->click();
+    return true;
 }
 
 bool ScreenshotTour::waitForRows(const QString &table) const
 {
     const auto *view = m_window.findChild<QTableView *>(table);
-    return QTest::qWaitFor([view] { return view->model() && view->model()->rowCount() > 0; },
-                           QueryTimeoutMs);
+    return view
+           && QTest::qWaitFor([view] { return view->model() && view->model()->rowCount() > 0; },
+                              QueryTimeoutMs);
 }
 
 bool ScreenshotTour::save(QWidget *widget, const QString &shot) const

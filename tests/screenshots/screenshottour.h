@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QMetaObject>
 #include <QString>
 #include <QVector>
 
@@ -12,13 +13,17 @@ class zrReport;
 // window through its buttons and dialogs as an operator would and saves
 // <shot>_<suffix>.png into the output folder.
 //
-// A further shot is one more member function here and one more line in the
-// list of shots() below.
+// A further shot is one more member function here and one more entry in
+// shots().
 class ScreenshotTour
 {
 public:
     // `firstDay` is the first day of the periods the pages query.
     ScreenshotTour(zrReport &window, const QDir &output, const QString &suffix, const QDate &firstDay);
+    ~ScreenshotTour();
+
+    ScreenshotTour(const ScreenshotTour &) = delete;
+    ScreenshotTour &operator=(const ScreenshotTour &) = delete;
 
     // Runs every shot in turn; false, after saying which, when one fails.
     bool run();
@@ -48,6 +53,8 @@ private:
     bool pickFirstDay(const QString &setButton, const QString &shot);
     // Clicks `button` and waits until the job it starts has ended.
     bool runQuery(const QString &button);
+    // Clicks the window's button named `button`; false when there is none.
+    bool click(const QString &button) const;
     // Waits until the table named `table` shows rows: a page's rows may
     // arrive after the job the operator waited for.
     bool waitForRows(const QString &table) const;
@@ -57,5 +64,7 @@ private:
     QDir m_output;
     QString m_suffix;
     QDate m_firstDay;
+    // Counts the jobs the operator waited for that have ended.
     int m_finished = 0;
+    QMetaObject::Connection m_finishedCounter;
 };
