@@ -6,9 +6,15 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QTranslator>
 
 namespace {
+
+// Which translation files the viewer installed, and which folder or file it
+// could not load:
+// QT_LOGGING_RULES="rimscan.language.debug=true" answers "why is it Chinese".
+Q_LOGGING_CATEGORY(languageLog, "rimscan.language", QtWarningMsg)
 
 // The translations' folder: beside the executable in the build tree, under
 // share/ in an installed tree.
@@ -54,8 +60,10 @@ void zrReport::applyLanguage(QString language)
 void zrReport::loadTranslations(QString path)
 {
     const QDir folder(path);
-    if (!folder.exists())
+    if (!folder.exists()) {
+        qCDebug(languageLog) << "no language folder" << path;
         return;
+    }
     const QFileInfoList entries = folder.entryInfoList(
         QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
     for (const QFileInfo &entry : entries) {
@@ -73,9 +81,11 @@ void zrReport::installTranslation(QString file)
     // As children of the window the translators leave the application with it.
     auto *translator = new QTranslator(this);
     if (!translator->load(file)) {
+        qCDebug(languageLog) << "no translation loaded from" << file;
         delete translator;
         return;
     }
+    qCDebug(languageLog) << "installed translation" << file;
     QCoreApplication::installTranslator(translator);
     m_Translators.append(translator);
 }

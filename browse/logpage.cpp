@@ -6,6 +6,7 @@
 #include "browse/periodcaptions.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
+#include "browse/reservedwidth.h"
 #include "browse/rownumbers.h"
 #include "db/databasesql.h"
 #include "db/jobrunner.h"
@@ -72,6 +73,7 @@ void LogPage::setUp(DataBaseSql *db, JobRunner *jobs)
                           findChild<QLabel *>(QStringLiteral("label_13")));
     m_pKindBox->clear();
     m_pKindBox->addItems({tr("报警记录查询"), tr("运行状态查询"), tr("使用记录查询")});
+    ReservedWidth::reserve(m_pShown, tr("共显示%1条记录").arg(PagingBar::LargestPageSize));
     m_pShown->setText(tr("共显示%1条记录").arg(0));
 }
 

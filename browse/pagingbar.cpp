@@ -1,6 +1,7 @@
 #include "browse/pagingbar.h"
 
 #include "browse/paging.h"
+#include "browse/reservedwidth.h"
 
 #include <QIntValidator>
 #include <QLabel>
@@ -11,7 +12,9 @@ namespace {
 
 constexpr int DefaultPageSize = 50;
 constexpr int FallbackPageSize = 10;
-constexpr int LargestPageSize = 9999;
+// The indicator keeps room for page numbers of this many digits: a million
+// records at 50 a page.
+constexpr int WidestPageNumber = 99999;
 
 } // namespace
 
@@ -25,6 +28,7 @@ PagingBar::PagingBar(QLineEdit *sizeBox, QPushButton *previous, QPushButton *nex
 {
     m_pSizeBox->setText(QString::number(DefaultPageSize));
     m_pSizeBox->setValidator(new QIntValidator(1, LargestPageSize, m_pSizeBox));
+    ReservedWidth::reserve(m_pIndicator, indicatorText(WidestPageNumber, WidestPageNumber));
     showIndicator(DefaultPageSize);
 }
 
@@ -117,5 +121,10 @@ void PagingBar::enableButtons(int size)
 void PagingBar::showIndicator(int size)
 {
     const int page = m_nCount > 0 ? Paging::pageNumber(m_nOffset, size) : 0;
-    m_pIndicator->setText(tr("第%1页 共%2页").arg(page).arg(Paging::pageCount(m_nCount, size)));
+    m_pIndicator->setText(indicatorText(page, Paging::pageCount(m_nCount, size)));
+}
+
+QString PagingBar::indicatorText(int page, int pages)
+{
+    return tr("第%1页 共%2页").arg(page).arg(pages);
 }

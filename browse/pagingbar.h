@@ -15,6 +15,9 @@ class PagingBar : public QObject
 {
     Q_OBJECT
 public:
+    // The most rows a page may hold.
+    static constexpr int LargestPageSize = 9999;
+
     PagingBar(QLineEdit *sizeBox, QPushButton *previous, QPushButton *next, QLabel *indicator,
               QObject *parent);
 
@@ -44,6 +47,7 @@ signals:
     void pageRequested(int offset, int size);
 
 private:
+    static QString indicatorText(int page, int pages);
     void showIndicator(int size);
     void enableButtons(int size);
 

@@ -5,6 +5,7 @@
 #include "browse/periodcaptions.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
+#include "browse/reservedwidth.h"
 #include "browse/productionrows.h"
 #include "browse/productiontablemodel.h"
 #include "db/databasesql.h"
@@ -34,9 +35,10 @@ const QString StartBound = QStringLiteral("time1");
 const QString EndBound = QStringLiteral("time2");
 
 // The widest text of each column's format up to the thumbnail, which its
-// width is fixed from; a model name has no format, so it gets twelve wide
-// letters (the operator can widen the column).
-const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("MMMMMMMMMMMM"),
+// width is fixed from; a model name has no format, so it gets twelve letters
+// of a digit's width, room for names like "W17-5H112" (the operator can widen
+// the column).
+const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("000000000000"),
                               QStringLiteral("-100.000%"), QStringLiteral("-0000.000"),
                               QStringLiteral("-0000.000"), QStringLiteral("-0000.000")};
 
@@ -94,6 +96,7 @@ void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
     PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_18")),
                           findChild<QLabel *>(QStringLiteral("label_17")));
     m_pPicture->setAlignment(Qt::AlignCenter);
+    ReservedWidth::reserve(m_pShown, tr("共显示%1条记录").arg(PagingBar::LargestPageSize));
     m_pShown->setText(tr("共显示%1条记录").arg(0));
     m_pCount->setText(QStringLiteral("0"));
 }
@@ -269,7 +272,8 @@ void ProductionPage::fixColumnWidths()
     header->setStretchLastSection(false);
     const QFontMetrics cells = m_pView->fontMetrics();
     const QFontMetrics titles = header->fontMetrics();
-    const int margin = 2 * (m_pView->style()->pixelMetric(QStyle::PM_HeaderMargin) + cells.averageCharWidth());
+    // A header's margins and one letter of air.
+    const int margin = 2 * m_pView->style()->pixelMetric(QStyle::PM_HeaderMargin) + cells.averageCharWidth();
     for (int column = 0; column < ProductionTableModel::Uid; ++column) {
         const int content = column == ProductionTableModel::Thumbnail
                                 ? ProductionRows::ThumbnailSize.width()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the viewer needs to build, run and test,
-# only those that are missing.
+# only those that are missing; packages named on the command line go with
+# them (scripts/screenshots.sh asks for the X server it runs the viewer in).
 set -euo pipefail
 
 packages=(
@@ -8,7 +9,8 @@ packages=(
     qtbase5-dev libqt5sql5-sqlite qttools5-dev qttools5-dev-tools qttranslations5-l10n
     libsqlite3-dev sqlite3
     fonts-noto-cjk fonts-dejavu-core
-    desktop-file-utils
+    desktop-file-utils dpkg-dev
+    "$@"
 )
 
 missing=()

@@ -1,13 +1,18 @@
 // The window's layout in each shipped language: the navigation list, the
-// period captions, the filter boxes and the room the window needs.
+// period captions, the filter boxes, the room the window needs, and a form
+// that keeps its geometry whatever the data.
 #include "app/zrreport.h"
+#include "browse/productiontablemodel.h"
+#include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/inifile.h"
 #include "tests/support/languagefolder.h"
+#include "ui_zrreport.h"
 
 #include <QtTest>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +44,57 @@ QList<QWidget *> controls(QWidget *page)
     return found;
 }
 
+QString rectText(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// Where each control of every page sits in the window, and the window's size;
+// each page is shown in turn so that its layout is in force.
+QMap<QString, QRect> formGeometry(zrReport &window)
+{
+    QMap<QString, QRect> geometry;
+    geometry.insert(QStringLiteral("window"), QRect(QPoint(), window.size()));
+    auto *list = window.findChild<QListWidget *>("check_listWidget");
+    auto *stack = window.findChild<QStackedWidget *>("stackedWidget");
+    const int shown = list->currentRow();
+    for (int page = 0; page < stack->count(); ++page) {
+        list->setCurrentRow(page);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget *control : controls(stack->widget(page)))
+            geometry.insert(control->objectName(),
+                            QRect(control->mapTo(&window, QPoint()), control->size()));
+    }
+    list->setCurrentRow(shown);
+    return geometry;
+}
+
+// A record of today, inside the production page's first period, with values
+// as long as the station can write them.
+FixtureDb::Record longRecord(int i)
+{
+    FixtureDb::Record record(
+        QDateTime(QDate::currentDate(), QTime(8, 0).addSecs(i)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+        QStringLiteral("WH-22.5x9.0J-ET45-PCD5x114.3-CB67.1-STEEL-SILVER-%1").arg(i));
+    record.correlate = 0.999999;
+    record.detecttime = 9999.999;
+    record.diameter = 9999.999;
+    record.hight = -9999.999;
+    record.pic = FixtureDb::image(QSize(320, 240));
+    return record;
+}
+
+// Runs the production query and waits until its title and first page show.
+bool showFirstPage(const ProductionControls &production)
+{
+    production.startQuery();
+    return QTest::qWaitFor(
+        [&production] {
+            return !production.title->text().isEmpty() && production.view->model()->rowCount() == 50;
+        },
+        20000);
+}
+
 } // namespace
 
 class tst_Layout : public QObject
@@ -55,6 +111,10 @@ private slots:
     void modelBoxFontIsTheShiftBoxFont();
     void everythingReachableOnASmallScreen_data();
     void everythingReachableOnASmallScreen();
+    void longValuesKeepTheForm_data();
+    void longValuesKeepTheForm();
+    void productionColumnsFitAtTheDefaultSize_data();
+    void productionColumnsFitAtTheDefaultSize();
 
 private:
     void addLanguageRows();
@@ -203,6 +263,60 @@ void tst_Layout::everythingReachableOnASmallScreen()
                      qPrintable(control->objectName()));
         }
     }
+}
+
+void tst_Layout::longValuesKeepTheForm_data()
+{
+    addLanguageRows();
+}
+
+// A result of long model names and large numbers moves no control of any
+// page.
+void tst_Layout::longValuesKeepTheForm()
+{
+    QFETCH(QString, language);
+    QVERIFY(m_db->addRecords(60, longRecord));
+    const auto window = showWindow(language);
+    QVERIFY(window);
+    const QMap<QString, QRect> before = formGeometry(*window);
+
+    const ProductionControls production(*window);
+    QVERIFY(showFirstPage(production));
+    QCOMPARE(production.cell(0, ProductionTableModel::Model), longRecord(0).model.toString());
+    const QMap<QString, QRect> after = formGeometry(*window);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(),
+                 qPrintable(QStringLiteral("%1 %2 -> %3").arg(it.key(), rectText(it.value()), rectText(after.value(it.key())))));
+    QCOMPARE(after.keys(), before.keys());
+}
+
+void tst_Layout::productionColumnsFitAtTheDefaultSize_data()
+{
+    addLanguageRows();
+}
+
+// At the form's own size the production table shows every column without
+// scrolling sideways, with room for row numbers of seven digits.
+void tst_Layout::productionColumnsFitAtTheDefaultSize()
+{
+    QFETCH(QString, language);
+    QVERIFY(m_db->addRecords(60, longRecord));
+    const auto window = showWindow(language);
+    QVERIFY(window);
+    QMainWindow form;
+    Ui::zrReportClass().setupUi(&form);
+    window->resize(form.size());
+
+    const ProductionControls production(*window);
+    QVERIFY(showFirstPage(production));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QHeaderView *columns = production.view->horizontalHeader();
+    const int rowNumbers = production.view->verticalHeader()->fontMetrics().horizontalAdvance(
+        QStringLiteral("0000000"));
+    const int room = production.view->viewport()->width() + production.view->verticalHeader()->width()
+                     - rowNumbers;
+    QVERIFY2(columns->length() <= room, qPrintable(QStringLiteral("%1 > %2").arg(columns->length()).arg(room)));
+    QCOMPARE(production.view->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(tst_Layout)
