@@ -50,8 +50,14 @@ void zrReport::applyLanguage(QString language)
         QLocale::setDefault(QLocale(language));
         loadTranslations(languageBase() + language);
     }
-    if (m_Translators.isEmpty())
+    if (m_Translators.isEmpty()) {
         installTranslation(qtChineseCatalogue());
+        // A setting that names no locale ("Chinese") gives the C locale; with
+        // the built-in Chinese texts the calendar's month and day names are
+        // Chinese too.
+        if (QLocale().language() == QLocale::C)
+            QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    }
 }
 
 // Installs the translation files of `path` and its sub-folders, each folder's

@@ -182,8 +182,8 @@ void tst_Language::builtInTexts_data()
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("locale");
 
-    QTest::newRow("no settings file") << QByteArray() << "C";
-    QTest::newRow("default Chinese") << languageSetting(QStringLiteral("Chinese")) << "C";
+    QTest::newRow("no settings file") << QByteArray() << "zh_CN";
+    QTest::newRow("default Chinese") << languageSetting(QStringLiteral("Chinese")) << "zh_CN";
     QTest::newRow("a locale name") << languageSetting(QStringLiteral("de_DE")) << "de_DE";
     QTest::newRow("empty setting keeps the locale") << languageSetting(QString()) << "fr_FR";
 }
@@ -224,6 +224,8 @@ void tst_Language::english()
                  QStringLiteral("Query"));
         QCOMPARE(window.findChild<QLabel *>("label_Title")->text(), QStringLiteral("Records"));
         QCOMPARE(chineseTexts(shownTexts(&window)), QStringList());
+        // Month and day names stay those of the C locale, in English.
+        QCOMPARE(QLocale().language(), QLocale::C);
 
         WaitingDialog *progress = progressDialog();
         QVERIFY(progress);
