@@ -40,7 +40,9 @@ public:
     Kind kind(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
-    // The stored text in UTF-8; valid until the next call of next().
+    // The text in UTF-8, valid until the next call of next(): the stored
+    // bytes, except in the first row, which the driver has read already:
+    // there, bytes that are not UTF-8 come as SQLite decoded them.
     std::string_view text(int column) const;
     QByteArray blob(int column) const;
     // The value as QSqlQuery::value() gives it.

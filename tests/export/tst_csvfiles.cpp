@@ -548,12 +548,15 @@ void tst_CsvFiles::storedValues()
         : QStringLiteral("insert into warningtable (time, class, message) "
                          "values ('2024-05-06 09:00:00', '1', %1)");
     QSqlQuery insert(m_fixture->database());
-    QVERIFY2(insert.exec(sql.arg(values)), qPrintable(insert.lastError().text()));
+    // Twice: the first row of a statement is read otherwise than the others.
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(insert.exec(sql.arg(values)), qPrintable(insert.lastError().text()));
 
     const QString path = target(QStringLiteral("values.csv"));
     QVERIFY(runExport(m_db.get(), type == 0 ? productionCondition() : logCondition(1), type, path));
     const QList<QByteArray> lines = ExportedFile::bytes(path).split('\n');
     QCOMPARE(lines.value(2), "1,2024-05-06 09:00:00," + line);
+    QCOMPARE(lines.value(3), "2,2024-05-06 09:00:00," + line);
 }
 
 QTEST_GUILESS_MAIN(tst_CsvFiles)
