@@ -36,12 +36,12 @@ std::uint64_t scaledMagnitude(double value)
         shift = biasedExponent - 1075;
     }
     const std::uint64_t scaled = mantissa * Scale;   // below 2^63
-    if (shift >= 0)
-        return scaled << shift;
-    if (shift <= -64)
+    // Below 2^52 a double has binary places: the product is divided by 2^drop.
+    static_assert(ShortLimit < 4503599627370496.0, "values of the short form are below 2^52");
+    const int drop = -shift;
+    if (drop >= 64)
         return 0;   // below half a thousandth
     // The bit below the last one kept tells whether the rest is half or more.
-    const int drop = -shift;
     return (scaled >> drop) + ((scaled >> (drop - 1)) & 1);
 }
 

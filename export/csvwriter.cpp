@@ -64,7 +64,7 @@ bool CsvWriter::open()
         m_encoder.reset(codec->makeEncoder(QTextCodec::IgnoreHeader));
         m_bUtf8 = codec->mibEnum() == Utf8Mib;
         m_nBlockUsed = 0;
-        reserveBlock(BlockBytes + BlockBytes / 4);
+        resizeBlock(BlockBytes + BlockBytes / 4);
         m_bWriteFailed = false;
     }
     return m_bOpen;
@@ -84,7 +84,7 @@ void CsvWriter::writeTimeStamp(const QString &label)
               now.toString(QStringLiteral("hh:mm:ss"))});
 }
 
-void CsvWriter::reserveBlock(int size)
+void CsvWriter::resizeBlock(int size)
 {
     m_block.resize(size);
     m_pBlock = m_block.data();
@@ -93,8 +93,10 @@ void CsvWriter::reserveBlock(int size)
 // Copies into the block, which grows only for a line longer than it.
 inline void CsvWriter::append(const char *data, int size)
 {
+    if (size == 0)
+        return;   // an empty field may come without any data
     if (m_nBlockUsed + size > m_block.size())
-        reserveBlock(2 * (m_nBlockUsed + size));
+        resizeBlock(2 * (m_nBlockUsed + size));
     std::memcpy(m_pBlock + m_nBlockUsed, data, size_t(size));
     m_nBlockUsed += size;
 }

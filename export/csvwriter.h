@@ -58,7 +58,7 @@ private:
     void startField();
     void append(const char *data, int size);
     void append(char c);
-    void reserveBlock(int size);
+    void resizeBlock(int size);
     void writeBlock();
 
     Mode m_mode;
