@@ -2,10 +2,18 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QTextCodec>
+#include <QTextEncoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
+
+// Lines are written once this much has gathered: large writes, flat memory.
+constexpr int BlockBytes = 256 * 1024;
+
+constexpr int Utf8Mib = 106;
 
 // Only a regular file can be replaced by a new one; anything else (a device
 // such as /dev/full, a pipe) is written in place.
@@ -15,6 +23,11 @@ CsvWriter::Mode modeFor(const QString &path, CsvWriter::Mode mode)
     if (mode == CsvWriter::Mode::Replace && target.exists() && !target.isFile())
         return CsvWriter::Mode::Append;
     return mode;
+}
+
+bool isSeparatorOrQuote(char c)
+{
+    return c == ',' || c == '"' || c == '\r' || c == '\n';
 }
 
 } // namespace
@@ -46,18 +59,22 @@ bool CsvWriter::open()
         m_bOpen = m_appended.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
         m_nSizeBefore = m_appended.size();
     }
-    if (m_bOpen)
-        m_stream.setDevice(&device());
+    if (m_bOpen) {
+        const QTextCodec *codec = QTextCodec::codecForLocale();
+        m_encoder.reset(codec->makeEncoder(QTextCodec::IgnoreHeader));
+        m_bUtf8 = codec->mibEnum() == Utf8Mib;
+        m_nBlockUsed = 0;
+        resizeBlock(BlockBytes + BlockBytes / 4);
+        m_bWriteFailed = false;
+    }
     return m_bOpen;
 }
 
 void CsvWriter::writeRow(const QStringList &fields)
 {
-    QStringList line;
-    line.reserve(fields.size());
     for (const QString &text : fields)
-        line << field(text);
-    m_stream << line.join(QLatin1Char(',')) << '\n';
+        addField(text);
+    endRow();
 }
 
 void CsvWriter::writeTimeStamp(const QString &label)
@@ -67,16 +84,95 @@ void CsvWriter::writeTimeStamp(const QString &label)
               now.toString(QStringLiteral("hh:mm:ss"))});
 }
 
+void CsvWriter::resizeBlock(int size)
+{
+    m_block.resize(size);
+    m_pBlock = m_block.data();
+}
+
+// Copies into the block, which grows only for a line longer than it.
+inline void CsvWriter::append(const char *data, int size)
+{
+    if (size == 0)
+        return;   // an empty field may come without any data
+    if (m_nBlockUsed + size > m_block.size())
+        resizeBlock(2 * (m_nBlockUsed + size));
+    std::memcpy(m_pBlock + m_nBlockUsed, data, size_t(size));
+    m_nBlockUsed += size;
+}
+
+inline void CsvWriter::append(char c)
+{
+    append(&c, 1);
+}
+
+void CsvWriter::startField()
+{
+    if (m_bLineStarted)
+        append(',');
+    m_bLineStarted = true;
+}
+
+void CsvWriter::addField(const QString &text)
+{
+    startField();
+    const QByteArray encoded = m_encoder->fromUnicode(field(text));
+    append(encoded.constData(), encoded.size());
+}
+
+void CsvWriter::addUtf8Field(std::string_view text)
+{
+    if (!m_bUtf8) {
+        addField(QString::fromUtf8(text.data(), int(text.size())));
+        return;
+    }
+    startField();
+    if (std::none_of(text.cbegin(), text.cend(), isSeparatorOrQuote)) {
+        append(text.data(), int(text.size()));
+        return;
+    }
+    append('"');
+    for (char c : text) {
+        if (c == '"')
+            append('"');
+        append(c);
+    }
+    append('"');
+}
+
+void CsvWriter::addPlainField(std::string_view text)
+{
+    startField();
+    append(text.data(), int(text.size()));
+}
+
+void CsvWriter::endRow()
+{
+    append('\n');
+    m_bLineStarted = false;
+    if (m_nBlockUsed >= BlockBytes)
+        writeBlock();
+}
+
+void CsvWriter::writeBlock()
+{
+    if (m_nBlockUsed == 0)
+        return;
+    if (!m_bWriteFailed && device().write(m_block.constData(), m_nBlockUsed) != m_nBlockUsed)
+        m_bWriteFailed = true;
+    m_nBlockUsed = 0;
+}
+
 bool CsvWriter::isOk() const
 {
-    return m_bOpen && m_stream.status() == QTextStream::Ok;
+    return m_bOpen && !m_bWriteFailed;
 }
 
 bool CsvWriter::commit()
 {
     if (!m_bOpen)
         return false;
-    m_stream.flush();
+    writeBlock();
     if (!isOk()) {
         discard();
         return false;
@@ -98,7 +194,9 @@ void CsvWriter::discard()
     if (!m_bOpen)
         return;
     m_bOpen = false;
-    m_stream.setDevice(nullptr);
+    m_block.clear();
+    m_pBlock = nullptr;
+    m_nBlockUsed = 0;
     if (m_mode == Mode::Replace) {
         m_replacement.cancelWriting();
         m_replacement.commit();   // cancelled: removes the temporary file only
@@ -113,8 +211,7 @@ void CsvWriter::discard()
 QString CsvWriter::field(const QString &text)
 {
     const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r')
-            || c == QLatin1Char('\n');
+        return c.unicode() < 0x80 && isSeparatorOrQuote(char(c.unicode()));
     });
     if (plain)
         return text;

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
-#include <QTextStream>
+
+#include <memory>
+#include <string_view>
+
+class QTextEncoder;
 
 // Writes one CSV file line by line: fields joined by ",", each line ended by
 // "\n" in text mode, in the locale's encoding without a byte-order mark.
+// Lines are gathered and written in large blocks.
 //
 // Nothing written counts until commit(): a file that is replaced keeps its
 // old content until the whole new one is on disk (QSaveFile), and lines
@@ -24,6 +30,16 @@ public:
     void writeRow(const QStringList &fields);
     // A closing line: the label, then the current local date and time.
     void writeTimeStamp(const QString &label);
+
+    // A line field by field, ended by endRow(). A field is quoted where
+    // field() quotes it.
+    void addField(const QString &text);
+    // Text given as valid UTF-8.
+    void addUtf8Field(std::string_view text);
+    // ASCII text that never needs quotes, such as a number.
+    void addPlainField(std::string_view text);
+    void endRow();
+
     // True while everything written so far has reached the file.
     bool isOk() const;
     // Makes what was written part of the file; true when all of it reached
@@ -39,11 +55,22 @@ public:
 
 private:
     QIODevice &device();
+    void startField();
+    void append(const char *data, int size);
+    void append(char c);
+    void resizeBlock(int size);
+    void writeBlock();
 
     Mode m_mode;
     QSaveFile m_replacement;
     QFile m_appended;
     qint64 m_nSizeBefore = 0;
-    QTextStream m_stream;
+    std::unique_ptr<QTextEncoder> m_encoder;
+    bool m_bUtf8 = false;   // whether the locale's encoding is UTF-8
+    QByteArray m_block;   // lines not yet written, in its first m_nBlockUsed bytes
+    char *m_pBlock = nullptr;
+    int m_nBlockUsed = 0;
+    bool m_bLineStarted = false;
     bool m_bOpen = false;
+    bool m_bWriteFailed = false;
 };

@@ -1,11 +1,11 @@
 #include "export/qsavecsvthread.h"
 
 #include "db/databasesql.h"
-#include "db/recordtext.h"
+#include "db/statementrows.h"
+#include "export/csvrecord.h"
 #include "export/csvwriter.h"
 
 #include <QElapsedTimer>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -93,31 +93,45 @@ int QSaveCSVThread::writeRecords(CsvWriter &writer, const QStringList &columns,
                                  RowFields fields)
 {
     int count = 0;
-    int chunkRows = ChunkSize;
     QElapsedTimer sinceReport;
     sinceReport.start();
-    while (chunkRows == ChunkSize) {
+    for (int chunkRows = ChunkSize; chunkRows == ChunkSize;) {
         if (sinceReport.elapsed() >= ProgressEveryMs) {
             reportProgress(count);
             sinceReport.restart();
         }
         if (isInterruptionRequested() || !writer.isOk())
             return -1;
-        QSqlQuery chunk;
-        m_pDB->execSql(m_Query.chunkSql(columns, ChunkSize), chunk);
-        chunkRows = 0;
-        while (chunk.next()) {
-            writer.writeRow(fields(++count, chunk));
-            ++chunkRows;
-            m_Query.continueAfter(chunk.value(UidColumn).toLongLong(),
-                                  chunk.value(ExportQuery::timeBytesColumn(columns)).toByteArray());
-        }
+        chunkRows = writeChunk(writer, columns, fields, count);
         // A chunk that could not be read leaves the file incomplete.
-        if (chunk.lastError().isValid())
+        if (chunkRows < 0)
             return -1;
     }
     reportProgress(count);
     return writer.isOk() ? count : -1;
+}
+
+// Writes the records of the next chunk, numbered on from `count`: how many
+// it held, or -1 when it could not be read.
+int QSaveCSVThread::writeChunk(CsvWriter &writer, const QStringList &columns,
+                               RowFields fields, int &count)
+{
+    QSqlQuery chunk;
+    m_pDB->execSql(m_Query.chunkSql(columns, ChunkSize), chunk);
+    // The rows are read from SQLite directly: a QVariant and a QString for
+    // every value would take most of the export's time.
+    StatementRows rows(chunk);
+    CsvRecord record(writer, rows);
+    int chunkRows = 0;
+    while (rows.next()) {
+        fields(record, ++count);
+        record.end();
+        // Only a full chunk has a successor, which starts after its last record.
+        if (++chunkRows == ChunkSize)
+            m_Query.continueAfter(rows.integer(UidColumn),
+                                  rows.blob(ExportQuery::timeBytesColumn(columns)));
+    }
+    return rows.failed() ? -1 : chunkRows;
 }
 
 // Records the station adds after the count make the export longer than expected.
@@ -126,19 +140,21 @@ void QSaveCSVThread::reportProgress(qint64 written)
     emit progress(written, qMax(m_nExpected, written));
 }
 
-QStringList QSaveCSVThread::historyFields(int number, const QSqlQuery &row)
+void QSaveCSVThread::historyFields(CsvRecord &record, int number)
 {
-    return {QString::number(number),
-            row.value(TimeColumn).toString(),
-            row.value(FirstField).toString(),
-            RecordText::percent(row.value(FirstField + 1).toDouble()),
-            RecordText::decimal(row.value(FirstField + 2).toDouble()),
-            RecordText::decimal(row.value(FirstField + 3).toDouble()),
-            RecordText::decimal(row.value(FirstField + 4).toDouble())};
+    record.addNumber(number);
+    record.addText(TimeColumn);
+    record.addText(FirstField);
+    record.addPercent(FirstField + 1);
+    record.addDecimal(FirstField + 2);
+    record.addDecimal(FirstField + 3);
+    record.addDecimal(FirstField + 4);
 }
 
-QStringList QSaveCSVThread::logFields(int number, const QSqlQuery &row)
+void QSaveCSVThread::logFields(CsvRecord &record, int number)
 {
-    return {QString::number(number), row.value(TimeColumn).toString(),
-            row.value(FirstField).toString(), QString()};
+    record.addNumber(number);
+    record.addText(TimeColumn);
+    record.addText(FirstField);
+    record.addEmpty();
 }

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QThread>
 
+class CsvRecord;
 class CsvWriter;
 class DataBaseSql;
-class QSqlQuery;
 
 // Writes the production records (kind 0) or the log records (kind 1) of one
 // export into a CSV file on a thread of its own.
@@ -39,17 +39,19 @@ protected:
     void run() override;
 
 private:
-    using RowFields = QStringList (*)(int number, const QSqlQuery &row);
+    // Writes the fields of the `number`th record from the chunk's current row.
+    using RowFields = void (*)(CsvRecord &record, int number);
 
     bool writeHistoryCsv();
     bool writeLogCsv();
     bool writeFile(const QStringList &titles, const QStringList &columns, RowFields fields,
                    const QString &stampLabel);
     int writeRecords(CsvWriter &writer, const QStringList &columns, RowFields fields);
+    int writeChunk(CsvWriter &writer, const QStringList &columns, RowFields fields, int &count);
     void reportProgress(qint64 written);
 
-    static QStringList historyFields(int number, const QSqlQuery &row);
-    static QStringList logFields(int number, const QSqlQuery &row);
+    static void historyFields(CsvRecord &record, int number);
+    static void logFields(CsvRecord &record, int number);
 
     int m_nType = 0;
     qint64 m_nExpected = 0;

@@ -107,6 +107,8 @@ private slots:
     void incompleteRead();
     void exactChunkBoundaries_data();
     void exactChunkBoundaries();
+    void storedValues_data();
+    void storedValues();
 
 private:
     // Runs an export to its end; the outcome it reported, or false when it
@@ -487,6 +489,74 @@ void tst_CsvFiles::exactChunkBoundaries()
     QCOMPARE(written.size(), records);
     QVERIFY(lines.contains(QStringLiteral("总数,%1").arg(records)));
     QCOMPARE(lines.size(), records + 5);   // heading, titles, then total, time and user
+}
+
+void tst_CsvFiles::storedValues_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("values");   // SQL values of the exported columns
+    QTest::addColumn<QByteArray>("line");   // the record's line after its number and time
+
+    // model, correlate, detecttime, diameter, hight, as the station may store them
+    QTest::newRow("plain numbers")
+        << 0 << "'A', 0.9876, '1.25', 560, 230.5" << QByteArray("A,98.760%,1.250,560.000,230.500");
+    QTest::newRow("halves round up, also below zero")
+        << 0 << "'A', 0.000625, '1.0625', -0.0625, 123456789012.0625"
+        << QByteArray("A,0.063%,1.063,-0.063,123456789012.063");
+    QTest::newRow("zero and values just below it")
+        << 0 << "'A', 0, '-0', -0.0001, -0.0"
+        << QByteArray("A,0.000%,0.000,-0.000,0.000");
+    QTest::newRow("text numbers")
+        << 0 << "'A', '0.5', '007.5', '12', '-3.25'" << QByteArray("A,50.000%,7.500,12.000,-3.250");
+    QTest::newRow("text that is no plain number")
+        << 0 << "'A', 'x', ' 2.5 ', '12abc', '1e3'" << QByteArray("A,0.000%,2.500,0.000,1000.000");
+    QTest::newRow("blobs and NULL")
+        << 0 << "X'41420043', X'302e35', X'', X'313233', NULL"
+        << QByteArray("AB,50.000%,0.000,123.000,0.000");
+    QTest::newRow("text that is not UTF-8")
+        << 0 << "cast(X'41ff80c3' as text), 1, cast(X'32ff' as text), 1, 1"
+        << QByteArray("A\xef\xbf\xbd\xef\xbf\xbd,100.000%,0.000,1.000,1.000");
+    // 1e300 in fixed-point: the exact value of the double nearest to it
+    const QByteArray e300 = "1000000000000000052504760255204420248704468581108159154915854115511802"
+        "457988908195786371375080447864043704443832883878176942523235360430575644792184786706982"
+        "848387200926575803737830233794788090059368953234970799945081119038967640880074652742780"
+        "142494579258788820056842838115669472196386865459400540160";
+    QTest::newRow("extremes")
+        << 0 << "'A', 9e999, '1e16', -9e999, 1e300"
+        << "A,0.000%,10000000000000000.000,-inf," + e300 + ".000";
+    QTest::newRow("large integers")
+        << 0 << "'A', 1234567890123, '9007199254740993', 9007199254740993, -5"
+        << QByteArray("A,123456789012300.000%,9007199254740992.000,9007199254740992.000,-5.000");
+    QTest::newRow("log: plain message") << 1 << "'气压低'" << QByteArray("气压低,");
+    QTest::newRow("log: message of bytes") << 1 << "X'61626300'" << QByteArray("abc,");
+    QTest::newRow("log: message that is not UTF-8")
+        << 1 << "cast(X'e4b8ff' as text)" << QByteArray("\xc4\xb8\xef\xbf\xbd,");
+    QTest::newRow("log: NULL message") << 1 << "NULL" << QByteArray(",");
+}
+
+// Each field is written as the stored value reads through Qt's SQLite
+// driver, whatever storage class the station gave it; text that is not
+// UTF-8 is read as SQLite decodes it.
+void tst_CsvFiles::storedValues()
+{
+    QFETCH(int, type);
+    QFETCH(QString, values);
+    QFETCH(QByteArray, line);
+    const QString sql = type == 0
+        ? QStringLiteral("insert into wftable (time, model, correlate, detecttime, diameter, hight) "
+                         "values ('2024-05-06 09:00:00', %1)")
+        : QStringLiteral("insert into warningtable (time, class, message) "
+                         "values ('2024-05-06 09:00:00', '1', %1)");
+    QSqlQuery insert(m_fixture->database());
+    // Twice: the first row of a statement is read otherwise than the others.
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(insert.exec(sql.arg(values)), qPrintable(insert.lastError().text()));
+
+    const QString path = target(QStringLiteral("values.csv"));
+    QVERIFY(runExport(m_db.get(), type == 0 ? productionCondition() : logCondition(1), type, path));
+    const QList<QByteArray> lines = ExportedFile::bytes(path).split('\n');
+    QCOMPARE(lines.value(2), "1,2024-05-06 09:00:00," + line);
+    QCOMPARE(lines.value(3), "2,2024-05-06 09:00:00," + line);
 }
 
 QTEST_GUILESS_MAIN(tst_CsvFiles)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <string_view>
+
+class CsvWriter;
+class StatementRows;
+
+// The line of one record in an export, written field by field from the
+// current row of a chunk. Each field holds what QSqlQuery::value() would
+// have given for the column, in the formats of RecordText; the usual stored
+// values (UTF-8 text, numbers, NULL) go to the file without a QVariant or a
+// QString, every other one through the same conversions as QVariant.
+class CsvRecord
+{
+public:
+    CsvRecord(CsvWriter &writer, const StatementRows &row);
+
+    void addNumber(qint64 number);
+    // As value(column).toString().
+    void addText(int column);
+    // As RecordText::decimal(value(column).toDouble()).
+    void addDecimal(int column);
+    // As RecordText::percent(value(column).toDouble()).
+    void addPercent(int column);
+    void addEmpty();
+    // Ends the line.
+    void end();
+
+private:
+    // As value(column).toDouble().
+    double number(int column) const;
+
+    static bool isPlainUtf8(std::string_view text);
+    static bool parsePlainNumber(std::string_view text, double *value);
+
+    CsvWriter &m_writer;
+    const StatementRows &m_row;
+};
