@@ -21,9 +21,10 @@ void CheckThread::run()
                 count = result.value(0).toString().toInt();
         }
     }
-    // A count stopped on purpose has not failed, whatever its statement says.
-    const QString failure =
-        m_bCount && !isInterruptionRequested() ? ReadFailure::describe(error) : QString();
+    // A statement stopped on purpose has not failed, whatever it says: a lock
+    // wait cut short reads as busy.
+    m_bStopped = isInterruptionRequested();
+    const QString failure = m_bCount && !m_bStopped ? ReadFailure::describe(error) : QString();
     if (!failure.isEmpty())
         emit countFailed(failure);
     emit resultReady(result);

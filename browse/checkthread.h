@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 
 class DataBaseSql;
@@ -30,6 +31,11 @@ public:
     // not fail; its answer comes with decoded(), before resultReady().
     std::function<QVariant(QSqlQuery &rows)> m_Decode;
 
+    // Whether the thread was asked to stop (a cancel, the window closing)
+    // before its answer: the statement's error, if any, is then no failure
+    // to tell. Valid from the first signal of its answer on.
+    bool wasStopped() const { return m_bStopped; }
+
 signals:
     void decoded(const QVariant &value);
     void resultReady(QSqlQuery sql);
@@ -40,4 +46,7 @@ signals:
 
 protected:
     void run() override;
+
+private:
+    std::atomic_bool m_bStopped{false};
 };

@@ -29,9 +29,9 @@ void LatestRows::request(const QString &statement)
             emit decoded(value);
     });
     // A statement that failed passes on its reason, never an empty result; one
-    // stopped on purpose passes on nothing.
-    connect(thread, &CheckThread::resultReady, this, [this, serial](QSqlQuery rows) {
-        if (serial != m_nSerial)
+    // stopped on purpose (a cancel, the window closing) passes on nothing.
+    connect(thread, &CheckThread::resultReady, this, [this, serial, thread](QSqlQuery rows) {
+        if (serial != m_nSerial || thread->wasStopped())
             return;
         if (!rows.lastError().isValid()) {
             if (!m_Decode)

@@ -110,6 +110,7 @@ private slots:
     void folderRemovedDuringAnExport();
     void closingDuringAnExport_data();
     void closingDuringAnExport();
+    void closingWhileAPageStepWaitsForALock();
 
 private:
     void fillMany();
@@ -327,6 +328,21 @@ void tst_Jobs::closingDuringAnExport()
     QVERIFY(waitForWaitedJobs());
     QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
     QVERIFY(ExportedFile::bytes(path).contains(QByteArray("总数,") + QByteArray::number(ManyRecords) + '\n'));
+}
+
+// A page step still waiting for a lock when the window closes is stopped on
+// purpose: its cut wait is no failure to tell, and the window goes.
+void tst_Jobs::closingWhileAPageStepWaitsForALock()
+{
+    QVERIFY(m_db->addRecords(60, [](int i) { return FixtureDb::Record(timeAt(i)); }));
+    auto w = std::make_unique<Window>();
+    QVERIFY(w->queryProduction());
+    Lock lock(*m_db);
+    QVERIFY(lock.locked);
+    ModalAnswer answer;
+    w->button("Next_checkShengchang")->click();
+    w.reset();
+    QCOMPARE(answer.seen().size(), 0);
 }
 
 QTEST_MAIN(tst_Jobs)
