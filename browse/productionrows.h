@@ -47,7 +47,7 @@ public:
     // beside the table; null when that row has none.
     QImage lastPicture;
     // Where the rows before and after this page continue: the keys of its
-    // first and last row; null without rows.
+    // first and last row; default keys without rows.
     RecordKey first;
     RecordKey last;
 };

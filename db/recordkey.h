@@ -24,8 +24,6 @@ public:
     // The selected column that reads a row's time as stored, named StoredTime.
     static QString storedTimeColumn();
 
-    bool isNull() const { return m_time.isNull(); }
-
     // The tests for the rows after this record in the order "time, uid", and
     // for those before it. Both start with the bound on `time`, which SQLite
     // walks the time index from.
