@@ -4,7 +4,8 @@
 // the shell's time for its statements, the decoding of the page's thumbnails
 // and the GUI thread's longest stall. Also the start-up to a usable window,
 // beside the same on an empty database, and the longest stall during 100 page
-// steps and image lookups, beside the idle event loop.
+// steps and image lookups, beside the idle event loop. Each action is done
+// once before it is measured.
 //
 // Usage: bench_paging [--no-images] [records ...]   (default: 1000000)
 // Each database holds its records over 90 days up to 2026-12-01 00:00. The
@@ -39,6 +40,9 @@ constexpr int PageSize = 50;
 constexpr int DeepPage = 20000;
 constexpr int Days = 90;
 constexpr int Repeats = 7;
+// Each action runs once before it is measured: the first time loads the
+// window's code and data for it, from the disk on a machine short of memory.
+constexpr int WarmUp = -1;
 constexpr int ShellRuns = 11;
 constexpr int IdleSliceMs = 100;
 const QDateTime DemoEnd(QDate(2026, 12, 1), QTime(0, 0));
@@ -342,13 +346,14 @@ QStringList queryStatements(const Reader &db, const QVariantMap &condition)
 bool measureQuery(PageUnderTest &page, Heartbeat &beat, const Reader &db, const QString &what)
 {
     Figures query;
-    for (int run = 0; run < Repeats; ++run) {
+    for (int run = WarmUp; run < Repeats; ++run) {
         beat.reset();
         page.controls.title->clear();
         const double ms = page.press(page.controls.query);
         if (ms < 0 || !page.controls.resultShown())
             return failed("the query showed no result");
-        query.add(ms, beat);
+        if (run >= 0)
+            query.add(ms, beat);
     }
     const QStringList statements = queryStatements(db, page.condition());
     printRow(QStringLiteral("%1 (%2 records)").arg(what, page.controls.count->text()), query,
@@ -373,13 +378,15 @@ bool measureSteps(PageUnderTest &page, Heartbeat &beat, const Reader &db)
     const int from = page.page();
     Figures next;
     Figures previous;
-    for (int run = 0; run < Repeats; ++run) {
+    for (int run = WarmUp; run < Repeats; ++run) {
         beat.reset();
         const double forward = page.press(page.controls.next);
-        next.add(forward, beat);
+        if (run >= 0)
+            next.add(forward, beat);
         beat.reset();
         const double back = page.press(page.controls.previous);
-        previous.add(back, beat);
+        if (run >= 0)
+            previous.add(back, beat);
         if (forward < 0 || back < 0 || page.page() != from)
             return failed("a page step showed no page");
     }
@@ -431,14 +438,15 @@ bool measureImageLookups(PageUnderTest &page, Heartbeat &beat, const Reader &db)
     Figures lookups;
     JobWatcher watcher;
     QElapsedTimer clock;
-    for (int row = 0; row < 20; ++row) {
+    for (int row = WarmUp; row < 20; ++row) {
         const int ended = watcher.ended();
         beat.reset();
         clock.start();
-        doubleClick(page.controls, row);
+        doubleClick(page.controls, qMax(row, 0));
         if (!Heartbeat::waitUntil([&] { return watcher.ended() > ended; }))
             return failed("an image lookup did not end");
-        lookups.add(clock.nsecsElapsed() / 1e6, beat);
+        if (row >= 0)
+            lookups.add(clock.nsecsElapsed() / 1e6, beat);
     }
     const QString statement = db.statement(
         {{QStringLiteral("uid"), page.controls.cell(0, 7)}, {QStringLiteral("Type"), 5}});
