@@ -43,7 +43,7 @@ constexpr int Repeats = 7;
 // Each action runs once before it is measured: the first time loads the
 // window's code and data for it, from the disk on a machine short of memory.
 constexpr int WarmUp = -1;
-constexpr int ShellRuns = 11;
+constexpr int ShellRuns = 41;
 constexpr int IdleSliceMs = 100;
 const QDateTime DemoEnd(QDate(2026, 12, 1), QTime(0, 0));
 const QString CacheFolder = QStringLiteral("/tmp/rimscan-bench-paging");
