@@ -194,6 +194,15 @@ double decodeMs(const Reader &db, const QString &pageStatement)
     return median(runs);
 }
 
+// Serves the event loop for two ticks of `beat`: the shell's and the
+// decoding's figures are taken on this thread, and the gap they leave is the
+// benchmark's, not the window's.
+void resume(Heartbeat &beat)
+{
+    Heartbeat::waitUntil([] { return false; }, 2 * Heartbeat::TickMs);
+    beat.reset();
+}
+
 // One action of the operator, repeated: the time to its result and the
 // longest stall of the GUI thread meanwhile.
 struct Figures
@@ -345,6 +354,7 @@ QStringList queryStatements(const Reader &db, const QVariantMap &condition)
 
 bool measureQuery(PageUnderTest &page, Heartbeat &beat, const Reader &db, const QString &what)
 {
+    resume(beat);
     Figures query;
     for (int run = WarmUp; run < Repeats; ++run) {
         beat.reset();
@@ -375,6 +385,7 @@ QString stepStatement(const Reader &db, const QVariantMap &condition, int offset
 // printed as the steps from and to `page`.
 bool measureSteps(PageUnderTest &page, Heartbeat &beat, const Reader &db)
 {
+    resume(beat);
     const int from = page.page();
     Figures next;
     Figures previous;
@@ -418,6 +429,7 @@ bool walkTo(PageUnderTest &page, Heartbeat &beat, int target, Figures &figures)
 
 bool measureHundredSteps(PageUnderTest &page, Heartbeat &beat)
 {
+    resume(beat);
     Figures steps;
     if (!walkTo(page, beat, page.page() + 100, steps))
         return false;
@@ -435,6 +447,7 @@ void doubleClick(const ProductionControls &page, int row)
 
 bool measureImageLookups(PageUnderTest &page, Heartbeat &beat, const Reader &db)
 {
+    resume(beat);
     Figures lookups;
     JobWatcher watcher;
     QElapsedTimer clock;
@@ -480,6 +493,7 @@ bool measureDeep(zrReport &window, PageUnderTest &page, Heartbeat &beat, const R
         std::printf("  fewer than %d pages: no deep page steps\n", DeepPage);
         return true;
     }
+    resume(beat);
     Figures walk;
     QElapsedTimer clock;
     clock.start();
