@@ -81,11 +81,6 @@ QStringList offsetPage(const FixtureDb &db, const ProductionControls &page, cons
     return uids;
 }
 
-int countOf(const ProductionControls &page)
-{
-    return page.count->text().toInt();
-}
-
 // Clicks `button` and waits for the page of `uids`.
 bool stepTo(QPushButton *button, const ProductionControls &page, const QStringList &uids)
 {
@@ -179,7 +174,7 @@ void tst_KeysetPaging::sameRowsAsOffsetPages()
     page.shift->setCurrentText(shift);
     QVERIFY(page.runQuery());
     const QString filter = model == QStringLiteral("全部") ? QStringLiteral("*") : model;
-    const int pages = (countOf(page) + size - 1) / size;
+    const int pages = (page.count->text().toInt() + size - 1) / size;
     QVERIFY2(pages >= 4, qPrintable(page.count->text()));
     QCOMPARE(page.column(7), offsetPage(db, page, filter, 0, size));
 
@@ -192,26 +187,29 @@ void tst_KeysetPaging::sameRowsAsOffsetPages()
         const QStringList expected = offsetPage(db, page, filter, (number - 1) * size, size);
         QVERIFY2(stepTo(page.next, page, expected), qPrintable(QString::number(number)));
         check(number);
+        if (QTest::currentTestFailed())
+            return;
     }
     QVERIFY(!page.next->isEnabled());
     for (int number = pages - 1; number >= 1; --number) {
         const QStringList expected = offsetPage(db, page, filter, (number - 1) * size, size);
         QVERIFY2(stepTo(page.previous, page, expected), qPrintable(QString::number(number)));
         check(number);
+        if (QTest::currentTestFailed())
+            return;
     }
     QVERIFY(!page.previous->isEnabled());
 }
 
 void tst_KeysetPaging::stationWritesBetweenSteps_data()
 {
-    // Pages of 10 from 30 records: the step after the station's record, the
-    // page before it, and the page shown after it.
-    QTest::addColumn<QString>("steps");
+    // Pages of 10 from 30 records: the page shown when the station writes,
+    // and the page the step after it shows.
     QTest::addColumn<int>("pageBefore");
     QTest::addColumn<int>("pageAfter");
 
-    QTest::newRow("next") << "N" << 2 << 3;
-    QTest::newRow("previous") << "NN" << 3 << 2;
+    QTest::newRow("next") << 2 << 3;
+    QTest::newRow("previous") << 3 << 2;
 }
 
 // The station writes a record that sorts before the page shown: the next
@@ -223,7 +221,6 @@ void tst_KeysetPaging::stationWritesBetweenSteps_data()
 // them.
 void tst_KeysetPaging::stationWritesBetweenSteps()
 {
-    QFETCH(QString, steps);
     QFETCH(int, pageBefore);
     QFETCH(int, pageAfter);
 
@@ -236,8 +233,8 @@ void tst_KeysetPaging::stationWritesBetweenSteps()
     QStringList before;
     for (int offset = 0; offset < 30; offset += 10)
         before << offsetPage(db, page, QStringLiteral("*"), offset, 10);
-    for (int i = 0; i < steps.size(); ++i)
-        QVERIFY(stepTo(page.next, page, before.mid((i + 1) * 10, 10)));
+    for (int number = 2; number <= pageBefore; ++number)
+        QVERIFY(stepTo(page.next, page, before.mid((number - 1) * 10, 10)));
     QCOMPARE(page.indicator->text(), pageText(pageBefore, 3));
 
     // At the result's second time, so among its first rows.
