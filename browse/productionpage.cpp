@@ -206,8 +206,7 @@ QVariantMap ProductionPage::startQuery(const QString &start, const QString &end,
     m_pPages->dropPending();
     return {{QStringLiteral("SqlCount"), m_pDB->buildQuerySql(counting)},
             {QStringLiteral("CountCondition"), counting},
-            {QStringLiteral("SqlCheck"),
-             DataBaseSql::pageSql(m_pDB->buildQuerySql(condition), size, 0)},
+            {QStringLiteral("SqlCheck"), ResultPages(condition).pageSql(0, size)},
             {QStringLiteral("limit"), size},
             {ConditionKey, condition},
             {StartKey, start},
@@ -230,9 +229,11 @@ void ProductionPage::showQueryResult(const QVariantMap &result)
             onReadFailed(failure);
         return;
     }
-    fillHistoryTable(result.value(ProductionRows::ResultKey).value<ProductionRows>(), 1);
+    const auto rows = result.value(ProductionRows::ResultKey).value<ProductionRows>();
+    fillHistoryTable(rows, 1);
     // Paging and the export keep to the filter of the query shown, whatever the boxes say now.
-    m_HistoryCondition = result.value(ConditionKey).toMap();
+    m_ResultShown = ResultPages(result.value(ConditionKey).toMap());
+    m_ResultShown.pageShown(0, rows);
     const int count = qMax(0, result.value(QStringLiteral("sum")).toInt());
     m_pPaging->startResult(count);
     showHistoryTitle(result.value(StartKey).toString(), result.value(EndKey).toString());
@@ -304,12 +305,14 @@ void ProductionPage::turnPage(const QString &buttonName)
 
 void ProductionPage::requestHistoryPage(int offset, int size)
 {
-    m_pPages->request(DataBaseSql::pageSql(m_pDB->buildQuerySql(m_HistoryCondition), size, offset));
+    m_pPages->request(m_ResultShown.pageSql(offset, size));
 }
 
 void ProductionPage::onPageDecoded(const QVariant &rows)
 {
-    fillHistoryTable(rows.value<ProductionRows>(), m_pPaging->offset() + 1);
+    const auto page = rows.value<ProductionRows>();
+    fillHistoryTable(page, m_pPaging->offset() + 1);
+    m_ResultShown.pageShown(m_pPaging->offset(), page);
     m_pPaging->pageShown();
 }
 
@@ -338,5 +341,5 @@ void ProductionPage::exportHistory()
     }
     // The records of the query shown are exported, whatever the boxes say now.
     m_pExport->start(RecordExport::Production, QStringLiteral("History_%1.csv"), m_pTitle->text(),
-                     m_HistoryCondition, m_pPaging->count());
+                     m_ResultShown.condition(), m_pPaging->count());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/pagetitle.h"
+#include "browse/resultpages.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -88,8 +89,9 @@ private:
     QPointer<Job> m_pQueryJob;
     // The title of the result shown, while a query runs.
     PageTitle::Saved m_TitleShown;
-    // Query-condition map of the query whose results are shown.
-    QVariantMap m_HistoryCondition;
+    // The result shown: the filter of its query, which paging and the export
+    // keep to, and where the pages next to the one shown continue.
+    ResultPages m_ResultShown;
 
     QLabel *m_pStart = nullptr;
     QLabel *m_pEnd = nullptr;

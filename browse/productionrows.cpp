@@ -37,6 +37,9 @@ ProductionRows ProductionRows::read(QSqlQuery &sql)
     QByteArray lastBytes;
     while (sql.next()) {
         page.rows.append(rowOf(sql));
+        page.last = RecordKey::of(sql);
+        if (page.rows.size() == 1)
+            page.first = page.last;
         lastBytes = pictureBytes(sql);
     }
     // Only the last row's picture stays on the page's label, so only it is decoded.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/recordkey.h"
+
 #include <QImage>
 #include <QMetaType>
 #include <QSize>
@@ -33,7 +35,8 @@ public:
     static constexpr QSize PictureSize{150, 150};
     static inline const QString ResultKey = QStringLiteral("Rows");
 
-    // Reads the remaining rows of `sql` (the columns of wftable).
+    // Reads the remaining rows of `sql` (the columns of wftable, and the
+    // stored time of RecordKey where the pages next to this one continue).
     static ProductionRows read(QSqlQuery &sql);
     // The picture of the first row of `sql` as it is shown: fitted in
     // PictureSize; null when there is none.
@@ -43,6 +46,10 @@ public:
     // The last row's picture fitted in PictureSize, which the page shows
     // beside the table; null when that row has none.
     QImage lastPicture;
+    // Where the rows before and after this page continue: the keys of its
+    // first and last row; default keys without rows.
+    RecordKey first;
+    RecordKey last;
 };
 
 Q_DECLARE_METATYPE(ProductionRows)

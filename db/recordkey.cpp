@@ -1,0 +1,40 @@
+#include "db/recordkey.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+RecordKey::RecordKey(const QByteArray &storedTime, qint64 uid)
+    : m_time(storedTime)
+    , m_uid(uid)
+{
+}
+
+RecordKey RecordKey::of(const QSqlQuery &row)
+{
+    return RecordKey(row.value(StoredTime).toByteArray(),
+                     row.value(QStringLiteral("uid")).toLongLong());
+}
+
+QString RecordKey::storedTimeColumn()
+{
+    return QStringLiteral("cast(time as blob) as ") + StoredTime;
+}
+
+QString RecordKey::rowsAfter() const
+{
+    return QStringLiteral("time >= %1 and (time > %1 or uid > %2)")
+        .arg(storedTimeLiteral(), QString::number(m_uid));
+}
+
+QString RecordKey::rowsBefore() const
+{
+    return QStringLiteral("time <= %1 and (time < %1 or uid < %2)")
+        .arg(storedTimeLiteral(), QString::number(m_uid));
+}
+
+// The time is written as the text of its exact bytes (a hex blob cast to
+// text), so it compares as stored whatever the text holds.
+QString RecordKey::storedTimeLiteral() const
+{
+    return QStringLiteral("cast(X'%1' as text)").arg(QLatin1String(m_time.toHex()));
+}

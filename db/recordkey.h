@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QSqlQuery;
+
+// A record's place in the time index of its table: its time exactly as
+// stored, byte for byte, then its key (`uid`). The rows of a result read in
+// the order "time, uid" continue after or before it without an offset, so
+// a statement reads only the rows it returns, however deep in the result.
+class RecordKey
+{
+public:
+    // The result column that carries a row's time as stored.
+    static inline const QString StoredTime = QStringLiteral("storedtime");
+
+    RecordKey() = default;
+    RecordKey(const QByteArray &storedTime, qint64 uid);
+
+    // The key of the row `row` stands on; its statement selected
+    // storedTimeColumn() and `uid`.
+    static RecordKey of(const QSqlQuery &row);
+    // The selected column that reads a row's time as stored, named StoredTime.
+    static QString storedTimeColumn();
+
+    // The tests for the rows after this record in the order "time, uid", and
+    // for those before it. Both start with the bound on `time`, which SQLite
+    // walks the time index from.
+    QString rowsAfter() const;
+    QString rowsBefore() const;
+
+private:
+    QString storedTimeLiteral() const;
+
+    QByteArray m_time;
+    qint64 m_uid = 0;
+};

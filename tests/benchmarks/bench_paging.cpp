@@ -1,0 +1,548 @@
+// Measures the production page on a large demo database beside the sqlite3
+// shell running the same statements: a day's query, and the page steps Next
+// and Previous at page 1 and at page 20,000, each with the time to its result,
+// the shell's time for its statements, the decoding of the page's thumbnails
+// and the GUI thread's longest stall. Also the start-up to a usable window,
+// beside the same on an empty database, and the longest stall during 100 page
+// steps and image lookups, beside the idle event loop. Each action is done
+// once before it is measured.
+//
+// Usage: bench_paging [--no-images] [records ...]   (default: 1000000)
+// Each database holds its records over 90 days up to 2026-12-01 00:00. The
+// demo database writer makes it once in /tmp/rimscan-bench-paging, where the
+// next run finds it again (a million records with images take 7.5 GB).
+#include "browse/productionrows.h"
+#include "browse/recordimage.h"
+#include "browse/resultpages.h"
+#include "db/detectdatadb.h"
+#include "tests/browse/boundpicker.h"
+#include "tests/browse/jobwatcher.h"
+#include "tests/browse/productioncontrols.h"
+#include "tests/support/heartbeat.h"
+#include "tools/demodb/demodatawriter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QWindow>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int PageSize = 50;
+constexpr int DeepPage = 20000;
+constexpr int Days = 90;
+constexpr int Repeats = 7;
+// Each action runs once before it is measured: the first time loads the
+// window's code and data for it, from the disk on a machine short of memory.
+constexpr int WarmUp = -1;
+constexpr int ShellRuns = 41;
+constexpr int IdleSliceMs = 100;
+const QDateTime DemoEnd(QDate(2026, 12, 1), QTime(0, 0));
+const QString CacheFolder = QStringLiteral("/tmp/rimscan-bench-paging");
+const QString Settings = QStringLiteral("rimscan.ini");
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+bool failed(const char *what)
+{
+    std::printf("  FAILED: %s\n", what);
+    std::fflush(stdout);
+    return false;
+}
+
+// The benchmark's own connection to the demo database, apart from the
+// window's, and the statement builder the window uses.
+class Reader
+{
+public:
+    explicit Reader(const QString &path)
+        : m_path(path)
+        , m_builder(QStringLiteral("bench-paging-statements"), QStringLiteral("QSQLITE"))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~Reader() { QSqlDatabase::removeDatabase(Connection); }
+
+    QString path() const { return m_path; }
+    // The statement the window builds from a query-condition map.
+    QString statement(const QVariantMap &condition) const
+    {
+        return m_builder.buildQuerySql(condition);
+    }
+    QSqlQuery rows(const QString &statement) const
+    {
+        QSqlQuery query(QSqlDatabase::database(Connection));
+        query.setForwardOnly(true);
+        if (!query.exec(statement))
+            failed("a statement of the benchmark failed");
+        return query;
+    }
+
+private:
+    static inline const QString Connection = QStringLiteral("bench-paging");
+    QString m_path;
+    // Builds statements only; it never opens a file.
+    DetectDataDB m_builder;
+};
+
+// The folder of the demo database of `records`, written on first use. It is
+// written beside and renamed when complete, so an interrupted run leaves no
+// half-written database to be found again.
+QString demoFolder(int records, bool images)
+{
+    const QString folder = QDir(CacheFolder).filePath(
+        QStringLiteral("%1-records-%2-days%3")
+            .arg(records)
+            .arg(Days)
+            .arg(images ? QString() : QStringLiteral("-no-images")));
+    if (QFile::exists(QDir(folder).filePath(QStringLiteral("wheelhubwf.db"))))
+        return folder;
+    const QString partial = folder + QStringLiteral(".partial");
+    QDir(partial).removeRecursively();
+    DemoOptions options;
+    options.folder = partial;
+    options.records = records;
+    options.days = Days;
+    options.images = images;
+    options.force = true;
+    options.end = DemoEnd;
+    std::printf(" writing the demo database into %s ...\n", qPrintable(folder));
+    std::fflush(stdout);
+    DemoDataWriter writer(options);
+    if (!writer.write()) {
+        std::printf("  %s\n", qPrintable(writer.errorString()));
+        return QString();
+    }
+    return QDir().rename(partial, folder) ? folder : QString();
+}
+
+// Points the window at the databases in `folder` through its settings file
+// in the working directory.
+void useDatabases(const QString &folder)
+{
+    QSettings settings(Settings, QSettings::IniFormat);
+    settings.clear();
+    settings.setValue(QStringLiteral("database"), QDir(folder).filePath(QStringLiteral("wheelhubwf.db")));
+    settings.setValue(QStringLiteral("models"),
+                      QDir(folder).filePath(QStringLiteral("pattern/modelTemplate.db")));
+}
+
+// Milliseconds the sqlite3 shell takes to run `script` on `path`, from the
+// start of its process to its end; -1 when it failed.
+double shellRunMs(const QString &path, const QString &script)
+{
+    QProcess shell;
+    QElapsedTimer clock;
+    clock.start();
+    shell.start(QStringLiteral("sqlite3"), {path});
+    shell.write(script.toUtf8());
+    shell.closeWriteChannel();
+    const bool ok = shell.waitForFinished(-1) && shell.exitCode() == 0;
+    return ok ? clock.nsecsElapsed() / 1e6 : -1;
+}
+
+// Milliseconds the sqlite3 shell takes for `statements`: the median time of a
+// shell that runs them, less that of one that runs "select 1". Each run is a
+// process of its own that opens the file anew, as each page step of the
+// viewer opens a connection of its own.
+double shellMs(const QString &path, const QStringList &statements)
+{
+    const QString script = statements.join(QStringLiteral(";\n")) + QStringLiteral(";\n");
+    const QString empty = QStringLiteral("select 1;\n");
+    shellRunMs(path, script);   // the file's pages in the system's cache, as for the viewer
+    QVector<double> runs;
+    QVector<double> emptyRuns;
+    for (int run = 0; run < ShellRuns; ++run) {
+        runs << shellRunMs(path, script);
+        emptyRuns << shellRunMs(path, empty);
+    }
+    return median(runs) - median(emptyRuns);
+}
+
+// What the viewer does for one page besides its statements: decoding each
+// thumbnail at its shown size and the last row's picture, in milliseconds.
+double decodeMs(const Reader &db, const QString &pageStatement)
+{
+    QList<QByteArray> pictures;
+    QSqlQuery rows = db.rows(pageStatement);
+    while (rows.next())
+        pictures << rows.value(QStringLiteral("pic")).toByteArray();
+    QVector<double> runs;
+    for (int run = 0; run < Repeats; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        for (const QByteArray &bytes : qAsConst(pictures))
+            RecordImage(bytes).readLetterboxed(ProductionRows::ThumbnailSize);
+        if (!pictures.isEmpty())
+            RecordImage(pictures.last()).readToFit(ProductionRows::PictureSize);
+        runs << clock.nsecsElapsed() / 1e6;
+    }
+    return median(runs);
+}
+
+// Serves the event loop for two ticks of `beat`: the shell's and the
+// decoding's figures are taken on this thread, and the gap they leave is the
+// benchmark's, not the window's.
+void resume(Heartbeat &beat)
+{
+    Heartbeat::waitUntil([] { return false; }, 2 * Heartbeat::TickMs);
+    beat.reset();
+}
+
+// One action of the operator, repeated: the time to its result and the
+// longest stall of the GUI thread meanwhile.
+struct Figures
+{
+    QVector<double> waits;
+    QVector<double> stalls;
+
+    void add(double waitMs, const Heartbeat &beat)
+    {
+        waits << waitMs;
+        stalls << double(beat.longest());
+    }
+    double longestStall() const { return *std::max_element(stalls.begin(), stalls.end()); }
+    // The longest stall and the median of each repeat's longest.
+    QString stallText() const
+    {
+        return QStringLiteral("%1 (%2)").arg(longestStall()).arg(median(stalls));
+    }
+};
+
+void printHeader()
+{
+    std::printf("  %-34s %9s %9s %8s %7s  %s\n", "", "viewer", "sqlite3", "decode", "ratio",
+                "GUI stall ms");
+    std::printf("  %-34s %9s %9s %8s %7s  %s\n", "action (median of repeats)", "ms", "ms", "ms",
+                "", "longest (median)");
+}
+
+// The ratio is the viewer's time to the shell's statements with the decoding.
+void printRow(const QString &action, const Figures &figures, double shell, double decode)
+{
+    const double viewer = median(figures.waits);
+    std::printf("  %-34s %9.2f %9.2f %8.2f %6.2fx  %s\n", qPrintable(action), viewer, shell,
+                decode, viewer / qMax(shell + decode, 0.01), qPrintable(figures.stallText()));
+    std::fflush(stdout);
+}
+
+// The production page of a window on the demo database, with a clock on the
+// moments its table shows a new page.
+class PageUnderTest
+{
+public:
+    explicit PageUnderTest(zrReport &window)
+        : controls(window)
+    {
+        QObject::connect(controls.view->model(), &QAbstractItemModel::modelReset,
+                         controls.view, [this] {
+                             ++m_shown;
+                             m_shownNs = m_clock.nsecsElapsed();
+                         });
+        m_clock.start();
+    }
+
+    // Presses `button` and waits for the page it brings; its milliseconds,
+    // or -1 when none came.
+    double press(QPushButton *button)
+    {
+        const int shown = m_shown;
+        const qint64 pressed = m_clock.nsecsElapsed();
+        button->click();
+        if (!Heartbeat::waitUntil([&] { return m_shown > shown; }))
+            return -1;
+        return (m_shownNs - pressed) / 1e6;
+    }
+
+    // Sets the period, from the start of the day of `first` to the minute
+    // of `last` (seconds 59).
+    void pickPeriod(zrReport &window, const QDate &first, const QDateTime &last) const
+    {
+        ModalAnswer answer;
+        pickBound(answer, window.findChild<QPushButton *>("pushButton_Set1_History"),
+                  QDateTime(first, QTime(0, 0)));
+        pickBound(answer, window.findChild<QPushButton *>("pushButton_Set2_History"), last);
+    }
+
+    // The query-condition map of the period and model shown.
+    QVariantMap condition() const
+    {
+        return {{QStringLiteral("Type"), 2},
+                {QStringLiteral("time1"), controls.start->text()},
+                {QStringLiteral("time2"), controls.end->text()},
+                {QStringLiteral("name"), QStringLiteral("*")}};
+    }
+
+    // The number of the page shown, from the indicator "第N页 共M页".
+    int page() const
+    {
+        static const QRegularExpression number(QStringLiteral("(\\d+)"));
+        return number.match(controls.indicator->text()).captured(1).toInt();
+    }
+
+    ProductionControls controls;
+
+private:
+    QElapsedTimer m_clock;
+    int m_shown = 0;
+    qint64 m_shownNs = 0;
+};
+
+// Milliseconds from the window's construction until it is shown and exposed,
+// on the databases in `folder`.
+double startUpMs(const QString &folder)
+{
+    useDatabases(folder);
+    QElapsedTimer clock;
+    clock.start();
+    zrReport window;
+    window.show();
+    if (!Heartbeat::waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
+        return -1;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void measureStartUp(const QString &folder)
+{
+    QTemporaryDir empty;
+    QVector<double> demo;
+    QVector<double> reference;
+    for (int run = 0; run < 3; ++run) {
+        demo << startUpMs(folder);
+        reference << startUpMs(empty.path());
+    }
+    useDatabases(folder);
+    std::printf("  start-up to a usable window %.1f ms, on an empty database %.1f ms "
+                "(goal 500 ms)\n",
+                median(demo), median(reference));
+}
+
+void measureIdle(Heartbeat &beat)
+{
+    qint64 longest = 0;
+    for (int slice = 0; slice < 20; ++slice) {
+        beat.reset();
+        Heartbeat::waitUntil([] { return false; }, IdleSliceMs);
+        longest = qMax(longest, beat.longest());
+    }
+    std::printf("  the event loop ticks every %d ms; idle, its longest gap is %lld ms\n",
+                Heartbeat::TickMs, longest);
+}
+
+// The statements of the query of the period shown: the count (the viewer
+// counts in slices of the period; the shell in one statement) and the first page.
+QStringList queryStatements(const Reader &db, const QVariantMap &condition)
+{
+    QVariantMap counting = condition;
+    counting.insert(QStringLiteral("Count"), 1);
+    return {db.statement(counting), ResultPages(condition).pageSql(0, PageSize)};
+}
+
+bool measureQuery(PageUnderTest &page, Heartbeat &beat, const Reader &db, const QString &what)
+{
+    resume(beat);
+    Figures query;
+    for (int run = WarmUp; run < Repeats; ++run) {
+        beat.reset();
+        page.controls.title->clear();
+        const double ms = page.press(page.controls.query);
+        if (ms < 0 || !page.controls.resultShown())
+            return failed("the query showed no result");
+        if (run >= 0)
+            query.add(ms, beat);
+    }
+    const QStringList statements = queryStatements(db, page.condition());
+    printRow(QStringLiteral("%1 (%2 records)").arg(what, page.controls.count->text()), query,
+             shellMs(db.path(), statements), decodeMs(db, statements.last()));
+    return true;
+}
+
+// The statement of the step from the page at `offset` to the one at `to`,
+// as the viewer makes it.
+QString stepStatement(const Reader &db, const QVariantMap &condition, int offset, int to)
+{
+    ResultPages pages(condition);
+    QSqlQuery shown = db.rows(pages.pageSql(offset, PageSize));
+    pages.pageShown(offset, ProductionRows::read(shown));
+    return pages.pageSql(to, PageSize);
+}
+
+// Next from the page shown and Previous back to it, each `Repeats` times,
+// printed as the steps from and to `page`.
+bool measureSteps(PageUnderTest &page, Heartbeat &beat, const Reader &db)
+{
+    resume(beat);
+    const int from = page.page();
+    Figures next;
+    Figures previous;
+    for (int run = WarmUp; run < Repeats; ++run) {
+        beat.reset();
+        const double forward = page.press(page.controls.next);
+        if (run >= 0)
+            next.add(forward, beat);
+        beat.reset();
+        const double back = page.press(page.controls.previous);
+        if (run >= 0)
+            previous.add(back, beat);
+        if (forward < 0 || back < 0 || page.page() != from)
+            return failed("a page step showed no page");
+    }
+    const QVariantMap condition = page.condition();
+    const int offset = (from - 1) * PageSize;
+    const QString forward = stepStatement(db, condition, offset, offset + PageSize);
+    const QString back = stepStatement(db, condition, offset + PageSize, offset);
+    const QString path = db.path();
+    printRow(QStringLiteral("next, page %1 to %2").arg(from).arg(from + 1), next,
+             shellMs(path, {forward}), decodeMs(db, forward));
+    printRow(QStringLiteral("previous, page %1 to %2").arg(from + 1).arg(from), previous,
+             shellMs(path, {back}), decodeMs(db, back));
+    return true;
+}
+
+// Steps on until the page shown is `target`; each step's longest stall and
+// time go into `figures`.
+bool walkTo(PageUnderTest &page, Heartbeat &beat, int target, Figures &figures)
+{
+    while (page.page() < target) {
+        beat.reset();
+        const double ms = page.press(page.controls.next);
+        if (ms < 0)
+            return failed("a page step showed no page");
+        figures.add(ms, beat);
+    }
+    return true;
+}
+
+bool measureHundredSteps(PageUnderTest &page, Heartbeat &beat)
+{
+    resume(beat);
+    Figures steps;
+    if (!walkTo(page, beat, page.page() + 100, steps))
+        return false;
+    std::printf("  100 page steps: GUI stall %s ms, median step %.2f ms\n",
+                qPrintable(steps.stallText()), median(steps.waits));
+    return true;
+}
+
+void doubleClick(const ProductionControls &page, int row)
+{
+    const QPoint centre = page.view->visualRect(page.view->model()->index(row, 0)).center();
+    QTest::mouseClick(page.view->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(page.view->viewport(), Qt::LeftButton, {}, centre);
+}
+
+bool measureImageLookups(PageUnderTest &page, Heartbeat &beat, const Reader &db)
+{
+    resume(beat);
+    Figures lookups;
+    JobWatcher watcher;
+    QElapsedTimer clock;
+    for (int row = WarmUp; row < 20; ++row) {
+        const int ended = watcher.ended();
+        beat.reset();
+        clock.start();
+        doubleClick(page.controls, qMax(row, 0));
+        if (!Heartbeat::waitUntil([&] { return watcher.ended() > ended; }))
+            return failed("an image lookup did not end");
+        if (row >= 0)
+            lookups.add(clock.nsecsElapsed() / 1e6, beat);
+    }
+    const QString statement = db.statement(
+        {{QStringLiteral("uid"), page.controls.cell(0, 7)}, {QStringLiteral("Type"), 5}});
+    QSqlQuery row = db.rows(statement);
+    QElapsedTimer decode;
+    decode.start();
+    if (row.next())
+        RecordImage(row.value(QStringLiteral("pic")).toByteArray()).readToFit(ProductionRows::PictureSize);
+    printRow(QStringLiteral("image lookup (double-click)"), lookups,
+             shellMs(db.path(), {statement}), decode.nsecsElapsed() / 1e6);
+    return true;
+}
+
+// A day's query, steps at page 1, 100 steps and image lookups on it.
+bool measureDay(zrReport &window, PageUnderTest &page, Heartbeat &beat, const Reader &db)
+{
+    const QDate day = DemoEnd.date().addDays(-1);
+    page.pickPeriod(window, day, QDateTime(day, QTime(23, 59)));
+    return measureQuery(page, beat, db, QStringLiteral("query of a day"))
+        && measureSteps(page, beat, db) && measureImageLookups(page, beat, db)
+        && measureHundredSteps(page, beat);
+}
+
+// The query of all days, a walk to page 19,999 and the steps there.
+bool measureDeep(zrReport &window, PageUnderTest &page, Heartbeat &beat, const Reader &db)
+{
+    page.pickPeriod(window, DemoEnd.date().addDays(-Days - 1), DemoEnd);
+    if (!measureQuery(page, beat, db, QStringLiteral("query of %1 days").arg(Days)))
+        return false;
+    if (page.controls.count->text().toInt() < DeepPage * PageSize) {
+        std::printf("  fewer than %d pages: no deep page steps\n", DeepPage);
+        return true;
+    }
+    resume(beat);
+    Figures walk;
+    QElapsedTimer clock;
+    clock.start();
+    if (!walkTo(page, beat, DeepPage - 1, walk))
+        return false;
+    std::printf("  walked to page %d in %.1f s: median step %.2f ms, GUI stall %s ms\n",
+                DeepPage - 1, clock.elapsed() / 1000.0, median(walk.waits),
+                qPrintable(walk.stallText()));
+    return measureSteps(page, beat, db);
+}
+
+bool measureDatabase(const QString &folder)
+{
+    measureStartUp(folder);
+    const Reader db(QDir(folder).filePath(QStringLiteral("wheelhubwf.db")));
+    zrReport window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return failed("the window was not shown");
+    PageUnderTest page(window);
+    page.controls.pageSize->setText(QString::number(PageSize));
+    Heartbeat beat;
+    measureIdle(beat);
+    printHeader();
+    return measureDay(window, page, beat, db) && measureDeep(window, page, beat, db);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The window reads rimscan.ini from the working directory.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QStringList sizes = app.arguments().mid(1);
+    const bool images = !sizes.removeAll(QStringLiteral("--no-images"));
+    if (sizes.isEmpty())
+        sizes << QStringLiteral("1000000");
+
+    bool measured = true;
+    for (const QString &size : qAsConst(sizes)) {
+        const int records = size.toInt();
+        std::printf("%d demo production records over %d days, %s, pages of %d\n", records, Days,
+                    images ? "with images" : "without images", PageSize);
+        const QString folder = demoFolder(records, images);
+        measured = !folder.isEmpty() && measureDatabase(folder) && measured;
+    }
+    QFile::remove(Settings);
+    return measured ? 0 : 1;
+}

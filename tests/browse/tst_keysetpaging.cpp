@@ -1,0 +1,288 @@
+// Previous and Next continue from the boundary of the page shown: through the
+// real window they show the same rows, in the same order and with the same
+// indicator, as pages read by their offset, also where many records share a
+// time across page boundaries, with a model and a shift filter, and while
+// the station writes between two steps; and a step costs the same deep in a
+// result as on its first page.
+#include "browse/productionrows.h"
+#include "browse/resultpages.h"
+#include "tests/browse/productioncontrols.h"
+#include "tests/support/fixturedb.h"
+
+#include <QtTest>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace {
+
+using Record = FixtureDb::Record;
+
+const QString Morning = QStringLiteral("早班");
+
+QString todayAt(const QTime &time, const QString &suffix = QString())
+{
+    return QDateTime(QDate::currentDate(), time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+        + suffix;
+}
+
+// The times `records` share: one second before and one at the start of the
+// morning shift, the middle of the day, texts that continue a stored time
+// (a fraction, a quote, a note), its end and one second after it.
+QStringList sharedTimes(int count)
+{
+    QStringList times{todayAt(QTime(8, 0, 9)), todayAt(QTime(8, 0, 10))};
+    const QTime noon(12, 0);
+    times << todayAt(noon, QStringLiteral(".5")) << todayAt(noon, QStringLiteral("'"))
+          << todayAt(noon, QStringLiteral(" (UTC)"));
+    for (int i = 0; times.size() < count - 2; ++i)
+        times.insert(2, todayAt(noon.addSecs(-i)));
+    return times << todayAt(QTime(20, 0)) << todayAt(QTime(20, 0, 1));
+}
+
+// `records` records over `times` shared times, their keys in no order of
+// time, every third of model B.
+bool addSharedTimes(FixtureDb &db, int records, int times)
+{
+    const QStringList shared = sharedTimes(times);
+    return db.addRecords(records, [&](int i) {
+        return Record(shared.at(i * 7 % shared.size()),
+                      i % 3 ? QStringLiteral("A") : QStringLiteral("B"));
+    });
+}
+
+QString pageText(int page, int pages)
+{
+    return QStringLiteral("第%1页 共%2页").arg(page).arg(pages);
+}
+
+// The keys of the records the page's period and `model` ("*" for all) select,
+// `size` from `offset` on in the order of the time index: the page read by
+// its offset.
+QStringList offsetPage(const FixtureDb &db, const ProductionControls &page, const QString &model,
+                       int offset, int size)
+{
+    const bool all = model == QLatin1String("*");
+    QSqlQuery query(db.database());
+    query.prepare(QStringLiteral("select uid from wftable where time >= ? and time <= ? %1"
+                                 "order by time, uid limit ? offset ?")
+                      .arg(all ? QString() : QStringLiteral("and model = ? ")));
+    QVariantList values{page.start->text(), page.end->text(), size, offset};
+    if (!all)
+        values.insert(2, model);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    QStringList uids;
+    if (!query.exec())
+        qWarning("the offset page could not be read: %s", qPrintable(query.lastError().text()));
+    while (query.next())
+        uids << query.value(0).toString();
+    return uids;
+}
+
+// Clicks `button` and waits for the page of `uids`.
+bool stepTo(QPushButton *button, const ProductionControls &page, const QStringList &uids)
+{
+    button->click();
+    return QTest::qWaitFor([&] { return page.column(7) == uids; }, 10000);
+}
+
+// Virtual machine steps SQLite takes for all rows of `statement` on the file
+// at `path`: its work, whatever the machine.
+qint64 stepsOf(const QString &path, const QString &statement)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *query = nullptr;
+    qint64 steps = -1;
+    if (sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &query, nullptr)
+            == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW) {
+        }
+        steps = sqlite3_stmt_status(query, SQLITE_STMTSTATUS_VM_STEP, 0);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return steps;
+}
+
+// The rows of a page statement, read as a page's job reads them.
+ProductionRows rowsOf(const FixtureDb &db, const QString &statement)
+{
+    QSqlQuery query(db.database());
+    query.setForwardOnly(true);
+    if (!query.exec(statement))
+        qWarning("the page could not be read: %s", qPrintable(query.lastError().text()));
+    return ProductionRows::read(query);
+}
+
+QList<qint64> uidsOf(const ProductionRows &rows)
+{
+    QList<qint64> uids;
+    for (const ProductionRows::Row &row : rows.rows)
+        uids << row.uid;
+    return uids;
+}
+
+} // namespace
+
+class tst_KeysetPaging : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sameRowsAsOffsetPages_data();
+    void sameRowsAsOffsetPages();
+    void stationWritesBetweenSteps_data();
+    void stationWritesBetweenSteps();
+    void deepStepCostsAsMuchAsTheFirstPage();
+};
+
+void tst_KeysetPaging::sameRowsAsOffsetPages_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("shift");
+
+    QTest::newRow("equal times across boundaries") << 97 << 19 << 10 << "全部" << "全天";
+    QTest::newRow("equal times longer than a page") << 60 << 8 << 5 << "全部" << "全天";
+    QTest::newRow("model filter") << 97 << 19 << 7 << "B" << "全天";
+    QTest::newRow("shift filter") << 97 << 19 << 10 << "全部" << Morning;
+    QTest::newRow("model and shift filter") << 120 << 10 << 6 << "B" << Morning;
+}
+
+// Walks forward through every page and back to the first, comparing each
+// page, its indicator and its row numbers with the page read by its offset.
+void tst_KeysetPaging::sameRowsAsOffsetPages()
+{
+    QFETCH(int, records);
+    QFETCH(int, times);
+    QFETCH(int, size);
+    QFETCH(QString, model);
+    QFETCH(QString, shift);
+
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    db.addShift(Morning, QStringLiteral("08:00:10"), QStringLiteral("20:00:00"));
+    QVERIFY(addSharedTimes(db, records, times));
+
+    zrReport window;
+    ProductionControls page(window);
+    page.pageSize->setText(QString::number(size));
+    page.model->setCurrentText(model);
+    page.shift->setCurrentText(shift);
+    QVERIFY(page.runQuery());
+    const QString filter = model == QStringLiteral("全部") ? QStringLiteral("*") : model;
+    const int pages = (page.count->text().toInt() + size - 1) / size;
+    QVERIFY2(pages >= 4, qPrintable(page.count->text()));
+    QCOMPARE(page.column(7), offsetPage(db, page, filter, 0, size));
+
+    const auto check = [&](int number) {
+        QCOMPARE(page.indicator->text(), pageText(number, pages));
+        const int offset = (number - 1) * size;
+        QCOMPARE(page.view->model()->headerData(0, Qt::Vertical).toInt(), offset + 1);
+    };
+    for (int number = 2; number <= pages; ++number) {
+        const QStringList expected = offsetPage(db, page, filter, (number - 1) * size, size);
+        QVERIFY2(stepTo(page.next, page, expected), qPrintable(QString::number(number)));
+        check(number);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(!page.next->isEnabled());
+    for (int number = pages - 1; number >= 1; --number) {
+        const QStringList expected = offsetPage(db, page, filter, (number - 1) * size, size);
+        QVERIFY2(stepTo(page.previous, page, expected), qPrintable(QString::number(number)));
+        check(number);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(!page.previous->isEnabled());
+}
+
+void tst_KeysetPaging::stationWritesBetweenSteps_data()
+{
+    // Pages of 10 from 30 records: the page shown when the station writes,
+    // and the page the step after it shows.
+    QTest::addColumn<int>("pageBefore");
+    QTest::addColumn<int>("pageAfter");
+
+    QTest::newRow("next") << 2 << 3;
+    QTest::newRow("previous") << 3 << 2;
+}
+
+// The station writes a record that sorts before the page shown: the next
+// step still continues right after the last row shown, and the previous one
+// right before the first, so no row shows twice and none is skipped (pages
+// by offset would repeat or skip the row the new record pushes over the
+// boundary). The indicator keeps counting the pages of the query's count.
+// The first page is always the first rows of the result, the new one among
+// them.
+void tst_KeysetPaging::stationWritesBetweenSteps()
+{
+    QFETCH(int, pageBefore);
+    QFETCH(int, pageAfter);
+
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addSharedTimes(db, 30, 12));
+    zrReport window;
+    ProductionControls page(window);
+    page.pageSize->setText(QStringLiteral("10"));
+    QVERIFY(page.runQuery());
+    QStringList before;
+    for (int offset = 0; offset < 30; offset += 10)
+        before << offsetPage(db, page, QStringLiteral("*"), offset, 10);
+    for (int number = 2; number <= pageBefore; ++number)
+        QVERIFY(stepTo(page.next, page, before.mid((number - 1) * 10, 10)));
+    QCOMPARE(page.indicator->text(), pageText(pageBefore, 3));
+
+    // At the result's second time, so among its first rows.
+    const qint64 written = db.addRecord(Record(sharedTimes(12).at(1)));
+    QVERIFY(written > 0);
+    QVERIFY(offsetPage(db, page, QStringLiteral("*"), 0, 10).contains(QString::number(written)));
+
+    QPushButton *button = pageAfter > pageBefore ? page.next : page.previous;
+    QVERIFY(stepTo(button, page, before.mid((pageAfter - 1) * 10, 10)));
+    QCOMPARE(page.indicator->text(), pageText(pageAfter, 3));
+    QCOMPARE(page.count->text(), QStringLiteral("30"));
+    QCOMPARE(page.next->isEnabled(), pageAfter < 3);
+
+    while (page.previous->isEnabled())
+        page.previous->click();
+    QTRY_COMPARE(page.column(7), offsetPage(db, page, QStringLiteral("*"), 0, 10));
+    QCOMPARE(page.indicator->text(), pageText(1, 3));
+}
+
+// A step's statement does the work of a page, deep in a long result as on
+// its first page (a step back also puts its rows in order), forward and
+// backward, and reads the same rows as the page read by its offset.
+void tst_KeysetPaging::deepStepCostsAsMuchAsTheFirstPage()
+{
+    FixtureDb db;
+    QVERIFY(addSharedTimes(db, 20000, 500));
+    const QVariantMap condition{{QStringLiteral("Type"), 2},
+                                {QStringLiteral("time1"), todayAt(QTime(0, 0))},
+                                {QStringLiteral("time2"), todayAt(QTime(23, 59, 59))},
+                                {QStringLiteral("name"), QStringLiteral("*")}};
+    const int size = 50;
+    const int deep = 19000;
+    const qint64 firstPage = stepsOf(db.path(), ResultPages(condition).pageSql(0, size));
+    QVERIFY(firstPage > 0);
+
+    ResultPages pages(condition);
+    pages.pageShown(deep, rowsOf(db, pages.pageSql(deep, size)));
+    for (const int offset : {deep + size, deep - size}) {
+        const QString step = pages.pageSql(offset, size);
+        const QString byOffset = ResultPages(condition).pageSql(offset, size);
+        QVERIFY2(step != byOffset, qPrintable(step));
+        QCOMPARE(uidsOf(rowsOf(db, step)), uidsOf(rowsOf(db, byOffset)));
+        const qint64 steps = stepsOf(db.path(), step);
+        QVERIFY2(steps > 0 && steps < 4 * firstPage,
+                 qPrintable(QStringLiteral("%1 steps at offset %2, %3 on the first page")
+                                .arg(steps).arg(offset).arg(firstPage)));
+    }
+}
+
+QTEST_MAIN(tst_KeysetPaging)
+#include "tst_keysetpaging.moc"
