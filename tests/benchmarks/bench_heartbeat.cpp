@@ -10,14 +10,13 @@
 #include "tests/browse/boundpicker.h"
 #include "tests/browse/jobwatcher.h"
 #include "tests/browse/productioncontrols.h"
+#include "tests/support/heartbeat.h"
 #include "tools/demodb/demodatawriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,65 +24,7 @@
 
 namespace {
 
-constexpr int HeartbeatMs = 5;
-constexpr int ResultTimeoutMs = 60000;
 constexpr int IdleSliceMs = 100;
-
-// Ticks on the GUI thread and keeps the longest gap between two ticks: the
-// longest time its event loop was kept from running.
-class Heartbeat : public QObject
-{
-public:
-    Heartbeat()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_longest = qMax(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_clock.start();
-        m_timer.start(HeartbeatMs);
-    }
-
-    // Starts a new measurement; the gap still open counts towards it.
-    void reset()
-    {
-        m_longest = 0;
-        m_phase.start();
-    }
-    qint64 longest() const { return qMax(m_longest, m_clock.elapsed() - m_last); }
-    qint64 phaseMs() const { return m_phase.elapsed(); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    QElapsedTimer m_phase;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
-
-// Runs the event loop until `done` holds, checking it every millisecond.
-// QTest::qWaitFor sleeps 10 ms between its checks, which the heartbeat would
-// count as stalls of the window; this loop never stops serving events.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = ResultTimeoutMs)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
-    bool met = false;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        // As QTest::qWaitFor does: results are complete once their threads are deleted.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        met = done();
-        if (met || clock.elapsed() >= timeoutMs)
-            loop.quit();
-    });
-    poll.start(1);
-    loop.exec();
-    return met;
-}
 
 qint64 median(QVector<qint64> values)
 {
@@ -135,7 +76,7 @@ void measureIdle(Heartbeat &beat)
     Figures idle;
     for (int slice = 0; slice < 20; ++slice) {
         beat.reset();
-        waitUntil([] { return false; }, IdleSliceMs);
+        Heartbeat::serveUntil([] { return false; }, IdleSliceMs);
         idle.add(beat);
     }
     idle.print("idle (reference)");
@@ -158,7 +99,7 @@ bool measureQueries(Heartbeat &beat, const ProductionControls &page)
     for (int run = 0; run < 3; ++run) {
         beat.reset();
         page.startQuery();
-        if (!waitUntil([&] { return page.resultShown(); }))
+        if (!Heartbeat::serveUntil([&] { return page.resultShown(); }))
             return failed("the query showed no result");
         query.add(beat);
     }
@@ -175,7 +116,7 @@ bool measurePageSteps(Heartbeat &beat, const ProductionControls &page)
         const QString first = page.cell(0, 7);
         beat.reset();
         button->click();
-        const bool shown = waitUntil([&] { return page.cell(0, 7) != first; });
+        const bool shown = Heartbeat::serveUntil([&] { return page.cell(0, 7) != first; });
         steps.add(beat);
         return shown;
     };
@@ -199,7 +140,7 @@ bool measureImageLookups(Heartbeat &beat, const ProductionControls &page)
         const int ended = watcher.ended();
         beat.reset();
         doubleClick(page, row);
-        if (!waitUntil([&] { return watcher.ended() > ended; }))
+        if (!Heartbeat::serveUntil([&] { return watcher.ended() > ended; }))
             return failed("an image lookup did not end");
         images.add(beat);
         if (page.pictureSize().isEmpty())
@@ -218,7 +159,7 @@ bool measureWindow()
     const ProductionControls page(window);
     pickYesterday(window);
     Heartbeat beat;
-    std::printf(" the window's event loop, ticking every %d ms\n", HeartbeatMs);
+    std::printf(" the window's event loop, ticking every %d ms\n", Heartbeat::IntervalMs);
     measureIdle(beat);
     return measureQueries(beat, page) && measurePageSteps(beat, page)
         && measureImageLookups(beat, page);
