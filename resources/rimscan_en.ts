@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CountCharts</name>
+    <message>
+        <source>该时段没有生产记录</source>
+        <translation>No production records in this period</translation>
+    </message>
+</context>
+<context>
     <name>ExportPath</name>
     <message>
         <source>文件已存在，统计结果将追加到文件末尾。是否继续？</source>
@@ -68,10 +75,52 @@
     </message>
 </context>
 <context>
+    <name>ModelChart</name>
+    <message>
+        <source>各型号数量</source>
+        <translation>Records per model</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>（无型号）</source>
+        <translation>(no model)</translation>
+    </message>
+</context>
+<context>
     <name>PagingBar</name>
     <message>
         <source>第%1页 共%2页</source>
         <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProductionChart</name>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>每小时产量</source>
+        <translation>Production per hour</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>每日产量</source>
+        <translation>Production per day</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
     </message>
 </context>
 <context>
@@ -480,6 +529,37 @@
     </message>
 </context>
 <context>
+    <name>ShiftReport</name>
+    <message>
+        <source>生产班次报告</source>
+        <translation>Shift production report</translation>
+    </message>
+    <message>
+        <source>时段：%1 至 %2</source>
+        <translation>Period: %1 to %2</translation>
+    </message>
+    <message>
+        <source>班次：%1</source>
+        <translation>Shift: %1</translation>
+    </message>
+    <message>
+        <source>总数：%1    NG 占比：%2</source>
+        <translation>Total: %1    NG share: %2</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>总数</source>
+        <translation>Total</translation>
+    </message>
+</context>
+<context>
     <name>StatisticsPage</name>
     <message>
         <source>全天</source>
@@ -748,6 +828,10 @@
     <message>
         <source>报警记录查询</source>
         <translation>Alarm records</translation>
+    </message>
+    <message>
+        <source>导出报告</source>
+        <translation>Export report</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,5 @@
 #include "stats/modelchart.h"
 
-#include "stats/countaxis.h"
-
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QHorizontalStackedBarSeries>
@@ -49,11 +47,10 @@ QList<Bar> shown(QList<Bar> bars, int limit, const QString &others)
 } // namespace
 
 ModelChart::ModelChart(QGraphicsItem *parent)
-    : QChart(parent)
+    : CountChart(parent)
     , m_modelSet(new QtCharts::QBarSet(QString()))
     , m_ngSet(new QtCharts::QBarSet(Ng))
     , m_modelAxis(new QtCharts::QBarCategoryAxis)
-    , m_recordAxis(new QtCharts::QValueAxis)
 {
     m_modelSet->setColor(modelColor());
     m_ngSet->setColor(warningColor());
@@ -62,15 +59,11 @@ ModelChart::ModelChart(QGraphicsItem *parent)
     series->append(m_ngSet);
     series->setBarWidth(0.7);
     addSeries(series);
-    // The first category, the largest model, on top.
-    m_modelAxis->setReverse(true);
-    addAxis(m_modelAxis, Qt::AlignLeft);
-    addAxis(m_recordAxis, Qt::AlignBottom);
+    addStyledAxis(m_modelAxis, Qt::AlignLeft);
+    addStyledAxis(recordAxis(), Qt::AlignBottom);
     series->attachAxis(m_modelAxis);
-    series->attachAxis(m_recordAxis);
-    legend()->hide();
+    series->attachAxis(recordAxis());
     setTitle(tr("各型号数量"));
-    m_recordAxis->setTitleText(tr("数量"));
 }
 
 void ModelChart::setCounts(const QMap<QString, qint64> &perModel)
@@ -79,30 +72,33 @@ void ModelChart::setCounts(const QMap<QString, qint64> &perModel)
     m_modelSet->remove(0, m_modelSet->count());
     m_ngSet->remove(0, m_ngSet->count());
     m_modelAxis->clear();
+    // Horizontal bars stand from the bottom up: the largest, first, goes last.
     QStringList categories;
     qint64 largest = 0;
-    for (const Bar &bar : bars) {
-        const bool ng = bar.first == Ng;
-        m_modelSet->append(ng ? 0 : qreal(bar.second));
-        m_ngSet->append(ng ? qreal(bar.second) : 0);
-        categories.append(label(bar.first));
-        largest = qMax(largest, bar.second);
+    for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
+        const bool ng = bar->first == Ng;
+        m_modelSet->append(ng ? 0 : qreal(bar->second));
+        m_ngSet->append(ng ? qreal(bar->second) : 0);
+        categories.append(label(bar->first));
+        largest = qMax(largest, bar->second);
     }
     m_modelAxis->append(categories);
-    CountAxis::fit(m_recordAxis, largest);
+    fitRecords(largest);
 }
 
 QStringList ModelChart::labels() const
 {
-    return m_modelAxis->categories();
+    QStringList topDown = m_modelAxis->categories();
+    std::reverse(topDown.begin(), topDown.end());
+    return topDown;
 }
 
 QList<qint64> ModelChart::records() const
 {
-    QList<qint64> values;
-    for (int bar = 0; bar < m_modelSet->count(); ++bar)
-        values.append(qint64(m_modelSet->at(bar) + m_ngSet->at(bar)));
-    return values;
+    QList<qint64> topDown;
+    for (int bar = m_modelSet->count() - 1; bar >= 0; --bar)
+        topDown.append(qint64(m_modelSet->at(bar) + m_ngSet->at(bar)));
+    return topDown;
 }
 
 QString ModelChart::label(const QString &model)

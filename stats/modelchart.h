@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QChart>
+#include "stats/countchart.h"
+
 #include <QColor>
 #include <QMap>
 #include <QString>
@@ -8,7 +9,6 @@
 namespace QtCharts {
 class QBarCategoryAxis;
 class QBarSet;
-class QValueAxis;
 }
 
 // The records of a period per model as horizontal bars, the largest on top
@@ -18,7 +18,7 @@ class QValueAxis;
 // up to one bar "其他", so that the bars stay readable on the page and on
 // one printed page however many models the line has (the table beside the
 // chart lists every one). "NG" always keeps a bar of its own.
-class ModelChart : public QtCharts::QChart
+class ModelChart : public CountChart
 {
     Q_OBJECT
 public:
@@ -46,5 +46,4 @@ private:
     QtCharts::QBarSet *m_modelSet = nullptr;
     QtCharts::QBarSet *m_ngSet = nullptr;
     QtCharts::QBarCategoryAxis *m_modelAxis = nullptr;
-    QtCharts::QValueAxis *m_recordAxis = nullptr;
 };

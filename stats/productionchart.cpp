@@ -1,7 +1,5 @@
 #include "stats/productionchart.h"
 
-#include "stats/countaxis.h"
-
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -21,19 +19,16 @@ QDateTime startOfHour(const QDateTime &time)
 } // namespace
 
 ProductionChart::ProductionChart(QGraphicsItem *parent)
-    : QChart(parent)
+    : CountChart(parent)
     , m_series(new QtCharts::QLineSeries)
     , m_timeAxis(new QtCharts::QDateTimeAxis)
-    , m_recordAxis(new QtCharts::QValueAxis)
 {
     m_series->setPointsVisible(true);
     addSeries(m_series);
-    addAxis(m_timeAxis, Qt::AlignBottom);
-    addAxis(m_recordAxis, Qt::AlignLeft);
+    addStyledAxis(m_timeAxis, Qt::AlignBottom);
+    addStyledAxis(recordAxis(), Qt::AlignLeft);
     m_series->attachAxis(m_timeAxis);
-    m_series->attachAxis(m_recordAxis);
-    legend()->hide();
-    m_recordAxis->setTitleText(tr("数量"));
+    m_series->attachAxis(recordAxis());
 }
 
 ProductionChart::Step ProductionChart::stepFor(const QDateTime &start, const QDateTime &end)
@@ -45,6 +40,12 @@ void ProductionChart::setCounts(const QMap<QString, qint64> &perHour, const QDat
                                 const QDateTime &end)
 {
     m_step = stepFor(start, end);
+    // A period that is no range of time has no points.
+    if (!start.isValid() || !end.isValid() || end < start) {
+        m_series->clear();
+        fitRecords(0);
+        return;
+    }
     if (m_step == Step::Hour) {
         setTitle(tr("每小时产量"));
         m_timeAxis->setTitleText(tr("时间"));
@@ -95,5 +96,5 @@ void ProductionChart::fitAxes(const QDateTime &first, const QDateTime &last)
     qreal largest = 0;
     for (const QPointF &point : points)
         largest = qMax(largest, point.y());
-    CountAxis::fit(m_recordAxis, qint64(largest));
+    fitRecords(qint64(largest));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QChart>
+#include "stats/countchart.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -8,13 +9,12 @@
 namespace QtCharts {
 class QDateTimeAxis;
 class QLineSeries;
-class QValueAxis;
 }
 
 // The records of a period over its time: per hour for a period of up to two
 // days, per day beyond. Every hour or day of the period has its point, 0
 // where nothing was recorded.
-class ProductionChart : public QtCharts::QChart
+class ProductionChart : public CountChart
 {
     Q_OBJECT
 public:
@@ -41,5 +41,4 @@ private:
     Step m_step = Step::Hour;
     QtCharts::QLineSeries *m_series = nullptr;
     QtCharts::QDateTimeAxis *m_timeAxis = nullptr;
-    QtCharts::QValueAxis *m_recordAxis = nullptr;
 };

@@ -227,6 +227,11 @@ void tst_Charts::production_data()
         << "2024-05-06 00:00:00" << "2024-05-08 00:00:01"
         << Counted{{"2024-05-06 01", 2}, {"2024-05-06 23", 3}, {"2024-05-08 00", 1}} << false
         << QStringList{"05-06 00=5", "05-07 00=0", "05-08 00=1"};
+    QTest::newRow("no period") << "" << "" << Counted{{"2024-05-06 09", 3}} << true
+                               << QStringList();
+    QTest::newRow("end before start")
+        << "2024-05-06 12:00:00" << "2024-05-06 08:00:00" << Counted{{"2024-05-06 09", 3}} << true
+        << QStringList();
     QTest::newRow("days without records count 0")
         << "2024-04-29 12:00:00" << "2024-05-03 06:00:00"
         << Counted{{"2024-04-30 10", 7}, {"2024-05-02 13", 1}, {"2024-05-02 14", 1}} << false
@@ -244,7 +249,8 @@ void tst_Charts::production()
     chart.setCounts(perHour, at(start), at(end));
     QCOMPARE(chart.step() == ProductionChart::Step::Hour, hourly);
     QCOMPARE(points(chart, QStringLiteral("MM-dd hh")), expected);
-    QCOMPARE(chart.title(), hourly ? QStringLiteral("每小时产量") : QStringLiteral("每日产量"));
+    if (!expected.isEmpty())
+        QCOMPARE(chart.title(), hourly ? QStringLiteral("每小时产量") : QStringLiteral("每日产量"));
 }
 
 void tst_Charts::chartsHoldTheTableNumbers_data()
