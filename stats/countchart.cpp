@@ -6,7 +6,7 @@ namespace {
 
 constexpr int WantedTicks = 5;
 constexpr int TitlePointSize = 10;
-constexpr int LabelPointSize = 8;
+constexpr int LabelPointSize = 7;
 
 // The smallest of 1, 2 and 5 times a power of ten that splits `largest`
 // into at most WantedTicks steps.

@@ -49,7 +49,9 @@ void ProductionChart::setCounts(const QMap<QString, qint64> &perHour, const QDat
     if (m_step == Step::Hour) {
         setTitle(tr("每小时产量"));
         m_timeAxis->setTitleText(tr("时间"));
-        m_timeAxis->setFormat(QStringLiteral("MM-dd hh:00"));
+        // Within one day the hour says it all and leaves room for the labels.
+        m_timeAxis->setFormat(start.date() == end.date() ? QStringLiteral("hh:00")
+                                                         : QStringLiteral("MM-dd hh:00"));
         setHours(perHour, start, end);
     } else {
         setTitle(tr("每日产量"));
