@@ -41,9 +41,8 @@ CountChart::CountChart(QGraphicsItem *parent)
     m_recordAxis->setTitleText(tr("数量"));
     m_recordAxis->setTickAnchor(0);
     m_recordAxis->setLabelFormat(QStringLiteral("%.0f"));
-    // Dynamic ticks only with an interval: at 0 the axis would make labels without end.
+    // A range and an interval from the start: dynamic ticks at interval 0 never end.
     fitRecords(0);
-    m_recordAxis->setTickType(QtCharts::QValueAxis::TicksDynamic);
 }
 
 void CountChart::addStyledAxis(QtCharts::QAbstractAxis *axis, Qt::Alignment alignment)
@@ -57,6 +56,11 @@ void CountChart::fitRecords(qint64 largest)
 {
     const qint64 step = tickStep(qMax<qint64>(largest, 1));
     const qint64 top = qMax<qint64>((largest + step - 1) / step, 1) * step;
+    // Fixed ticks while range and interval change: dynamic ticks between the
+    // two would be laid out for the new range at the old interval, one label
+    // a record at worst.
+    m_recordAxis->setTickType(QtCharts::QValueAxis::TicksFixed);
     m_recordAxis->setRange(0, qreal(top));
     m_recordAxis->setTickInterval(qreal(step));
+    m_recordAxis->setTickType(QtCharts::QValueAxis::TicksDynamic);
 }

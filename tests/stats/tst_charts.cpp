@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QValueAxis>
 
 namespace {
 
@@ -127,6 +128,8 @@ private slots:
     void modelBars_data();
     void modelBars();
     void ngBarHasTheWarningColour();
+    void recordAxisIsRound_data();
+    void recordAxisIsRound();
     void production_data();
     void production();
     void chartsHoldTheTableNumbers_data();
@@ -194,6 +197,42 @@ void tst_Charts::ngBarHasTheWarningColour()
         QCOMPARE(chart.ngSet()->at(other), 0.0);
         QVERIFY(chart.modelSet()->at(other) > 0);
     }
+}
+
+void tst_Charts::recordAxisIsRound_data()
+{
+    QTest::addColumn<qint64>("largest");
+    QTest::addColumn<qreal>("top");
+    QTest::addColumn<qreal>("interval");
+
+    QTest::newRow("one record") << qint64(1) << 1.0 << 1.0;
+    QTest::newRow("seven") << qint64(7) << 8.0 << 2.0;
+    QTest::newRow("ten") << qint64(10) << 10.0 << 2.0;
+    QTest::newRow("1234") << qint64(1234) << 1500.0 << 500.0;
+    QTest::newRow("a million") << qint64(1000000) << 1000000.0 << 200000.0;
+}
+
+// The record axis ends on a round number in a few whole steps, also after a
+// chart of far fewer records (its labels are laid out on every change).
+void tst_Charts::recordAxisIsRound()
+{
+    QFETCH(qint64, largest);
+    QFETCH(qreal, top);
+    QFETCH(qreal, interval);
+    auto *chart = new ModelChart;
+    QtCharts::QChartView view(chart);
+    view.resize(400, 300);
+    view.show();
+    for (const qint64 records : {qint64(3), largest}) {
+        chart->setCounts({{"A", records}});
+        QVERIFY(!view.grab().isNull());
+    }
+    const auto *axis = qobject_cast<QtCharts::QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    QCOMPARE(axis->min(), 0.0);
+    QCOMPARE(axis->max(), top);
+    QCOMPARE(axis->tickInterval(), interval);
+    QCOMPARE(axis->tickType(), QtCharts::QValueAxis::TicksDynamic);
 }
 
 void tst_Charts::production_data()
