@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CountChart</name>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+</context>
+<context>
     <name>CountCharts</name>
     <message>
         <source>该时段没有生产记录</source>
@@ -81,10 +88,6 @@
         <translation>Records per model</translation>
     </message>
     <message>
-        <source>数量</source>
-        <translation>Count</translation>
-    </message>
-    <message>
         <source>其他</source>
         <translation>Others</translation>
     </message>
@@ -102,10 +105,6 @@
 </context>
 <context>
     <name>ProductionChart</name>
-    <message>
-        <source>数量</source>
-        <translation>Count</translation>
-    </message>
     <message>
         <source>每小时产量</source>
         <translation>Production per hour</translation>
