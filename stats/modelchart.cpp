@@ -73,15 +73,20 @@ void ModelChart::setCounts(const QMap<QString, qint64> &perModel)
     m_ngSet->remove(0, m_ngSet->count());
     m_modelAxis->clear();
     // Horizontal bars stand from the bottom up: the largest, first, goes last.
+    // Each set changes in one step: every change lays the bars out again.
     QStringList categories;
+    QList<qreal> models;
+    QList<qreal> ng;
     qint64 largest = 0;
     for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
-        const bool ng = bar->first == Ng;
-        m_modelSet->append(ng ? 0 : qreal(bar->second));
-        m_ngSet->append(ng ? qreal(bar->second) : 0);
+        const bool isNg = bar->first == Ng;
+        models.append(isNg ? 0 : qreal(bar->second));
+        ng.append(isNg ? qreal(bar->second) : 0);
         categories.append(label(bar->first));
         largest = qMax(largest, bar->second);
     }
+    m_modelSet->append(models);
+    m_ngSet->append(ng);
     m_modelAxis->append(categories);
     fitRecords(largest);
 }
