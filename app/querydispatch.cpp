@@ -1,4 +1,4 @@
-// zrReport: the six query and export buttons, the shift selection, and the
+// zrReport: the seven query and export buttons, the shift selection, and the
 // queries the long-lived workers run.
 #include "app/zrreport.h"
 
@@ -54,6 +54,8 @@ void zrReport::onCheckButton()
         queryCount();
     else if (name == QLatin1String("pushButton_SaveCalculate"))
         statisticsPage()->exportCount();
+    else if (name == QLatin1String("pushButton_SaveReport"))
+        statisticsPage()->exportReport();
 }
 
 bool zrReport::claimQuery(bool &busy, bool running)

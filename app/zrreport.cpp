@@ -151,6 +151,7 @@ void zrReport::startWorkers(const QString &rollupFile)
     connect(m_pCountData, SIGNAL(sgShowMsg(QString)), this, SLOT(onShowMessage(QString)));
     connect(m_pCountData, &CountData::sgShowProgress, this, &zrReport::onProgressForTsk);
     connect(m_pCountData, &CountData::failed, statisticsPage(), &StatisticsPage::countFailed);
+    connect(m_pCountData, &CountData::countsReady, statisticsPage(), &StatisticsPage::takeCounts);
     connect(m_pCountData, &CountData::countProgress, statisticsPage(),
             &StatisticsPage::showCountProgress);
     connect(m_pCountData, &CountData::statusNote, this,

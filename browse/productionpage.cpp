@@ -121,7 +121,7 @@ void ProductionPage::setUpLive(JobRunner *jobs)
     m_pLive = new LiveFollow(findChild<QCheckBox *>(QStringLiteral("checkBox_Live_History")),
                              m_pPaging, LiveFollow::Newest::LastPage, m_pDB, jobs, this);
     m_pLive->setPageBusy([this] { return m_pPages->isRunning() || m_pPictures->isRunning(); });
-    connect(m_pLive, &LiveFollow::rowsAdded, this, [this] { m_pLive->recount(m_HistoryCondition); });
+    connect(m_pLive, &LiveFollow::rowsAdded, this, [this] { m_pLive->recount(m_ResultShown.condition()); });
     connect(m_pLive, &LiveFollow::counted, this, &ProductionPage::showLiveCount);
     connect(m_pLive, &LiveFollow::failed, this, &ProductionPage::onReadFailed);
     for (const char *step : {"Prev_checkShengchang", "Next_checkShengchang"})
@@ -141,8 +141,9 @@ void ProductionPage::showLiveCount(int count)
 {
     m_pLive->showCount(count);
     m_pCount->setText(QString::number(count));
-    showHistoryTitle(m_HistoryCondition.value(StartBound).toString(),
-                     m_HistoryCondition.value(EndBound).toString());
+    const QVariantMap condition = m_ResultShown.condition();
+    showHistoryTitle(condition.value(StartBound).toString(),
+                     condition.value(EndBound).toString());
 }
 
 void ProductionPage::setShifts(const QStringList &names)
@@ -238,7 +239,7 @@ void ProductionPage::showQueryResult(const QVariantMap &result)
     m_pPaging->startResult(count);
     showHistoryTitle(result.value(StartKey).toString(), result.value(EndKey).toString());
     m_pCount->setText(QString::number(count));
-    m_pLive->follow(m_HistoryCondition);
+    m_pLive->follow(m_ResultShown.condition());
     if (job)
         job->finish(Job::Outcome::Done);
 }

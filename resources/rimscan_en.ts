@@ -9,6 +9,20 @@
     </message>
 </context>
 <context>
+    <name>CountChart</name>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+</context>
+<context>
+    <name>CountCharts</name>
+    <message>
+        <source>该时段没有生产记录</source>
+        <translation>No production records in this period</translation>
+    </message>
+</context>
+<context>
     <name>CountData</name>
     <message>
         <source>无法写入按日汇总文件 %1，统计直接读取数据库</source>
@@ -89,10 +103,44 @@
     </message>
 </context>
 <context>
+    <name>ModelChart</name>
+    <message>
+        <source>各型号数量</source>
+        <translation>Records per model</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>（无型号）</source>
+        <translation>(no model)</translation>
+    </message>
+</context>
+<context>
     <name>PagingBar</name>
     <message>
         <source>第%1页 共%2页</source>
         <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProductionChart</name>
+    <message>
+        <source>每小时产量</source>
+        <translation>Production per hour</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>每日产量</source>
+        <translation>Production per day</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
     </message>
 </context>
 <context>
@@ -501,6 +549,37 @@
     </message>
 </context>
 <context>
+    <name>ShiftReport</name>
+    <message>
+        <source>生产班次报告</source>
+        <translation>Shift production report</translation>
+    </message>
+    <message>
+        <source>时段：%1 至 %2</source>
+        <translation>Period: %1 to %2</translation>
+    </message>
+    <message>
+        <source>班次：%1</source>
+        <translation>Shift: %1</translation>
+    </message>
+    <message>
+        <source>总数：%1    NG 占比：%2</source>
+        <translation>Total: %1    NG share: %2</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>总数</source>
+        <translation>Total</translation>
+    </message>
+</context>
+<context>
     <name>StatisticsPage</name>
     <message>
         <source>全天</source>
@@ -773,6 +852,10 @@
     <message>
         <source>实时</source>
         <translation>Live</translation>
+    </message>
+    <message>
+        <source>导出报告</source>
+        <translation>Export report</translation>
     </message>
 </context>
 </TS>

@@ -6,8 +6,9 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qtbase5-dev libqt5sql5-sqlite qttools5-dev qttools5-dev-tools qttranslations5-l10n
+    qtbase5-dev libqt5sql5-sqlite libqt5charts5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
     libsqlite3-dev sqlite3
+    poppler-utils
     fonts-noto-cjk fonts-dejavu-core
     desktop-file-utils dpkg-dev
     "$@"

@@ -7,7 +7,9 @@
 #include "db/timetext.h"
 #include "export/csvwriter.h"
 #include "export/exportpath.h"
+#include "stats/countcharts.h"
 #include "stats/qreportwidget.h"
+#include "stats/shiftreport.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,6 +32,7 @@ void StatisticsPage::setUp(DataBaseSql *db)
     m_pStart = findChild<QLabel *>(QStringLiteral("label_Time1_Count"));
     m_pEnd = findChild<QLabel *>(QStringLiteral("label_Time2_Count"));
     m_pShiftBox = findChild<QComboBox *>(QStringLiteral("comboBox_Banci_Calculate"));
+    m_pCharts = findChild<CountCharts *>(QStringLiteral("widget_Charts"));
     PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_22")),
                           findChild<QLabel *>(QStringLiteral("label_20")));
 
@@ -84,6 +87,8 @@ QVariantMap StatisticsPage::startCountQuery(const QString &time1, const QString 
     m_strCountFailure.clear();
     m_strCountingStart = time1;
     m_strCountingEnd = time2;
+    m_strCountingShift = shift();
+    m_CountingCounts = ProductionCounts();
     const QVariantMap condition{{QStringLiteral("Type"), 4},
                           {QStringLiteral("time1"), time1},
                           {QStringLiteral("time2"), time2},
@@ -118,6 +123,10 @@ void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> 
         m_CountMap = *counts;
         m_strCountedStart = m_strCountingStart;
         m_strCountedEnd = m_strCountingEnd;
+        m_strCountedShift = m_strCountingShift;
+        m_CountedCounts = m_CountingCounts;
+        m_bCounted = true;
+        showCharts();
         m_pReportWidget->SetData(m_CountMap);
         if (!counts->contains(QStringLiteral("NG")))
             m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
@@ -132,6 +141,18 @@ void StatisticsPage::showCountProgress(qint64 counted, qint64 total)
 {
     if (m_pCountJob)
         m_pCountJob->setProgress(counted, total, tr("已分类 %1 / %2 条").arg(counted).arg(total));
+}
+
+void StatisticsPage::takeCounts(const ProductionCounts &counts)
+{
+    m_CountingCounts = counts;
+}
+
+void StatisticsPage::showCharts()
+{
+    m_pCharts->showCounts(m_CountedCounts,
+                          QDateTime::fromString(m_strCountedStart, TimeText::format()),
+                          QDateTime::fromString(m_strCountedEnd, TimeText::format()));
 }
 
 void StatisticsPage::countFailed(const QString &reason)
@@ -176,4 +197,27 @@ bool StatisticsPage::writeCountCsv(const QString &path) const
     writer.writeTimeStamp(tr("时间:"));
     writer.writeRow({tr("用户:"), CsvWriter::user(), QString()});
     return writer.commit();
+}
+
+void StatisticsPage::exportReport()
+{
+    if (!m_bCounted) {
+        emit promptRequested(QMessageBox::Warning, tr("没有数据，请重新查询"));
+        return;
+    }
+    const QString path = ExportPath::ask(QStringLiteral("Report_%1.pdf"));
+    if (path.isEmpty())
+        return;
+    if (writeReport(path))
+        emit promptRequested(QMessageBox::Information, tr("数据导出完成"));
+    else
+        emit promptRequested(QMessageBox::Warning, tr("数据导出失败"));
+}
+
+bool StatisticsPage::writeReport(const QString &path) const
+{
+    const ShiftReport report(QDateTime::fromString(m_strCountedStart, TimeText::format()),
+                             QDateTime::fromString(m_strCountedEnd, TimeText::format()),
+                             m_strCountedShift, m_CountedCounts);
+    return report.write(path);
 }

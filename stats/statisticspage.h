@@ -1,11 +1,15 @@
 #pragma once
 
+#include "db/productioncounts.h"
+
+#include <QDateTime>
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
+class CountCharts;
 class DataBaseSql;
 class Job;
 class QComboBox;
@@ -14,8 +18,8 @@ class QLabel;
 class QReportWidget;
 
 // The statistics page: a period's production counted per model, with the
-// total, and their export. It owns the counts shown and the period they
-// were counted for.
+// total, drawn as charts, and their export as CSV and as a PDF report. It
+// owns the counts shown and the period and shift they were counted for.
 //
 // Its children come from the window's form; setUp() binds them.
 class StatisticsPage : public QWidget
@@ -42,6 +46,9 @@ public:
     // The worker's answer: the total and the counts per model, which this
     // page takes over.
     void showCounts(const QString &result, const QMap<QString, int> *p);
+    // The worker's counts per model and per hour of the run under way, drawn
+    // once that run's answer is shown.
+    void takeCounts(const ProductionCounts &counts);
     // The worker could not read the counts of the run under way.
     void countFailed(const QString &reason);
     // How far the run under way has come.
@@ -50,12 +57,19 @@ public:
     // Appends the counts shown to the CSV file at `path`; false when the
     // file could not be written, which then stays as it was.
     bool writeCountCsv(const QString &path) const;
+    void exportReport();
+    // Writes the PDF report of the result shown to `path`; false when it
+    // could not be written, and the file there stays as it was.
+    bool writeReport(const QString &path) const;
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
 
 private:
+    void showCharts();
+
     DataBaseSql *m_pDB = nullptr;
+    CountCharts *m_pCharts = nullptr;
     QReportWidget *m_pReportWidget = nullptr;
     QPointer<Job> m_pCountJob;
     QMap<QString, int> m_CountMap;
@@ -65,6 +79,12 @@ private:
     QString m_strCountingStart;
     QString m_strCountingEnd;
     QString m_strCountFailure;
+    QString m_strCountingShift;
+    QString m_strCountedShift;
+    // The counts of the run under way, and those of the result shown.
+    ProductionCounts m_CountingCounts;
+    ProductionCounts m_CountedCounts;
+    bool m_bCounted = false;
 
     QLabel *m_pStart = nullptr;
     QLabel *m_pEnd = nullptr;

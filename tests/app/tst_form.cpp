@@ -179,8 +179,10 @@ void tst_Form::namedWidgets_data()
                               "label_21" })
         row(name, "QLabel", "page_3");
     for (const char *name : { "pushButton_Set1_Count", "pushButton_Set2_Count",
-                              "pushButton_Checkdata_Calculate", "pushButton_SaveCalculate" })
+                              "pushButton_Checkdata_Calculate", "pushButton_SaveCalculate",
+                              "pushButton_SaveReport" })
         row(name, "QPushButton", "page_3");
+    row("widget_Charts", "CountCharts", "page_3");
     row("comboBox_Banci_Calculate", "QComboBox", "page_3");
     row("scrollArea", "QScrollArea", "page_3");
     row("scrollAreaWidgetContents", "QWidget", "page_3");
@@ -287,10 +289,12 @@ void tst_Form::textsAreTranslatedInTheFormContext()
     QCOMPARE(ui.check_listWidget->item(2)->text(), MarkingTranslator::mark("日志记录"));
     QCOMPARE(ui.comboBox_Wandring_Log->itemText(0), MarkingTranslator::mark("数据类型查询"));
     QCOMPARE(ui.LineNumber_log->text(), MarkingTranslator::mark("50"));
+    QCOMPARE(ui.pushButton_SaveReport->text(), MarkingTranslator::mark("导出报告"));
 
+    // The form's own labels; the charts' note is the charts' text.
     const QList<QLabel *> labels = window.findChildren<QLabel *>();
     for (const QLabel *label : labels) {
-        if (label != ui.CheckDlg_label_Pic)
+        if (label != ui.CheckDlg_label_Pic && !ui.widget_Charts->isAncestorOf(label))
             QVERIFY2(label->text().startsWith('~'), qPrintable(label->objectName()));
     }
     const QList<QPushButton *> buttons = window.findChildren<QPushButton *>();

@@ -6,6 +6,7 @@
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"
 #include "db/jobrunner.h"
+#include "stats/countcharts.h"
 #include "stats/countdata.h"
 #include "stats/statisticspage.h"
 #include "tests/support/fixturedb.h"
@@ -61,6 +62,7 @@ void addStatisticsChildren(QWidget *page)
     addChildren<QLabel>(page, {"label_Time1_Count", "label_Time2_Count", "label_22", "label_20"});
     addChildren<QComboBox>(page, {"comboBox_Banci_Calculate"});
     addChildren<QScrollArea>(page, {"scrollArea"});
+    addChildren<CountCharts>(page, {"widget_Charts"});
 }
 
 QString text(const QWidget *page, const char *label)

@@ -1,0 +1,112 @@
+#include "stats/modelchart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QHorizontalStackedBarSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+const QString Ng = QStringLiteral("NG");
+
+using Bar = QPair<QString, qint64>;
+
+// The models largest first (equal counts by name), NG included.
+QList<Bar> ranked(const QMap<QString, qint64> &perModel)
+{
+    QList<Bar> bars;
+    for (auto it = perModel.cbegin(); it != perModel.cend(); ++it)
+        bars.append({it.key(), it.value()});
+    if (!perModel.contains(Ng))
+        bars.append({Ng, 0});
+    std::stable_sort(bars.begin(), bars.end(),
+                     [](const Bar &a, const Bar &b) { return a.second > b.second; });
+    return bars;
+}
+
+// The largest bars, NG among them, and the rest as one bar of "others".
+QList<Bar> shown(QList<Bar> bars, int limit, const QString &others)
+{
+    if (bars.size() <= limit)
+        return bars;
+    QList<Bar> kept = bars.mid(0, limit - 1);
+    const QList<Bar> rest = bars.mid(limit - 1);
+    qint64 restRecords = 0;
+    for (const Bar &bar : rest) {
+        if (bar.first == Ng)
+            kept.append(bar);
+        else
+            restRecords += bar.second;
+    }
+    kept.append({others, restRecords});
+    return kept;
+}
+
+} // namespace
+
+ModelChart::ModelChart(QGraphicsItem *parent)
+    : CountChart(parent)
+    , m_modelSet(new QtCharts::QBarSet(QString()))
+    , m_ngSet(new QtCharts::QBarSet(Ng))
+    , m_modelAxis(new QtCharts::QBarCategoryAxis)
+{
+    m_modelSet->setColor(modelColor());
+    m_ngSet->setColor(warningColor());
+    auto *series = new QtCharts::QHorizontalStackedBarSeries;
+    series->append(m_modelSet);
+    series->append(m_ngSet);
+    series->setBarWidth(0.7);
+    addSeries(series);
+    addStyledAxis(m_modelAxis, Qt::AlignLeft);
+    addStyledAxis(recordAxis(), Qt::AlignBottom);
+    series->attachAxis(m_modelAxis);
+    series->attachAxis(recordAxis());
+    setTitle(tr("各型号数量"));
+}
+
+void ModelChart::setCounts(const QMap<QString, qint64> &perModel)
+{
+    const QList<Bar> bars = shown(ranked(perModel), ShownModels, tr("其他"));
+    m_modelSet->remove(0, m_modelSet->count());
+    m_ngSet->remove(0, m_ngSet->count());
+    m_modelAxis->clear();
+    // Horizontal bars stand from the bottom up: the largest, first, goes last.
+    // Each set changes in one step: every change lays the bars out again.
+    QStringList categories;
+    QList<qreal> models;
+    QList<qreal> ng;
+    qint64 largest = 0;
+    for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
+        const bool isNg = bar->first == Ng;
+        models.append(isNg ? 0 : qreal(bar->second));
+        ng.append(isNg ? qreal(bar->second) : 0);
+        categories.append(label(bar->first));
+        largest = qMax(largest, bar->second);
+    }
+    m_modelSet->append(models);
+    m_ngSet->append(ng);
+    m_modelAxis->append(categories);
+    fitRecords(largest);
+}
+
+QStringList ModelChart::labels() const
+{
+    QStringList topDown = m_modelAxis->categories();
+    std::reverse(topDown.begin(), topDown.end());
+    return topDown;
+}
+
+QList<qint64> ModelChart::records() const
+{
+    QList<qint64> topDown;
+    for (int bar = m_modelSet->count() - 1; bar >= 0; --bar)
+        topDown.append(qint64(m_modelSet->at(bar) + m_ngSet->at(bar)));
+    return topDown;
+}
+
+QString ModelChart::label(const QString &model)
+{
+    return model.isEmpty() ? tr("（无型号）") : model;
+}

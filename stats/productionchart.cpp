@@ -1,0 +1,102 @@
+#include "stats/productionchart.h"
+
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QValueAxis>
+
+namespace {
+
+constexpr int MaxTicks = 7;
+constexpr int SecondsPerHour = 3600;
+const QString HourKey = QStringLiteral("yyyy-MM-dd hh");
+const QString DayKey = QStringLiteral("yyyy-MM-dd");
+
+QDateTime startOfHour(const QDateTime &time)
+{
+    return QDateTime(time.date(), QTime(time.time().hour(), 0));
+}
+
+} // namespace
+
+ProductionChart::ProductionChart(QGraphicsItem *parent)
+    : CountChart(parent)
+    , m_series(new QtCharts::QLineSeries)
+    , m_timeAxis(new QtCharts::QDateTimeAxis)
+{
+    m_series->setPointsVisible(true);
+    addSeries(m_series);
+    addStyledAxis(m_timeAxis, Qt::AlignBottom);
+    addStyledAxis(recordAxis(), Qt::AlignLeft);
+    m_series->attachAxis(m_timeAxis);
+    m_series->attachAxis(recordAxis());
+}
+
+ProductionChart::Step ProductionChart::stepFor(const QDateTime &start, const QDateTime &end)
+{
+    return end <= start.addDays(2) ? Step::Hour : Step::Day;
+}
+
+void ProductionChart::setCounts(const QMap<QString, qint64> &perHour, const QDateTime &start,
+                                const QDateTime &end)
+{
+    m_step = stepFor(start, end);
+    // A period that is no range of time has no points.
+    if (!start.isValid() || !end.isValid() || end < start) {
+        m_series->clear();
+        fitRecords(0);
+        return;
+    }
+    if (m_step == Step::Hour) {
+        setTitle(tr("每小时产量"));
+        m_timeAxis->setTitleText(tr("时间"));
+        // Within one day the hour says it all and leaves room for the labels.
+        m_timeAxis->setFormat(start.date() == end.date() ? QStringLiteral("hh:00")
+                                                         : QStringLiteral("MM-dd hh:00"));
+        setHours(perHour, start, end);
+    } else {
+        setTitle(tr("每日产量"));
+        m_timeAxis->setTitleText(tr("日期"));
+        m_timeAxis->setFormat(QStringLiteral("yyyy-MM-dd"));
+        setDays(perHour, start.date(), end.date());
+    }
+}
+
+void ProductionChart::setHours(const QMap<QString, qint64> &perHour, const QDateTime &start,
+                               const QDateTime &end)
+{
+    QVector<QPointF> points;
+    const QDateTime first = startOfHour(start);
+    QDateTime hour = first;
+    for (; hour <= end; hour = hour.addSecs(SecondsPerHour))
+        points.append(QPointF(qreal(hour.toMSecsSinceEpoch()),
+                              qreal(perHour.value(hour.toString(HourKey)))));
+    m_series->replace(points);
+    fitAxes(first, hour.addSecs(-SecondsPerHour));
+}
+
+void ProductionChart::setDays(const QMap<QString, qint64> &perHour, const QDate &first,
+                              const QDate &last)
+{
+    QMap<QString, qint64> perDay;
+    for (auto it = perHour.cbegin(); it != perHour.cend(); ++it)
+        perDay[it.key().left(DayKey.size())] += it.value();
+    QVector<QPointF> points;
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        points.append(QPointF(qreal(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()),
+                              qreal(perDay.value(day.toString(DayKey)))));
+    m_series->replace(points);
+    fitAxes(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(0, 0)));
+}
+
+void ProductionChart::fitAxes(const QDateTime &first, const QDateTime &last)
+{
+    const QVector<QPointF> points = m_series->pointsVector();
+    // A single point still gets a range to stand in.
+    const QDateTime end = last > first ? last : first.addSecs(SecondsPerHour);
+    m_timeAxis->setRange(first, end);
+    m_timeAxis->setTickCount(qBound(2, points.size(), MaxTicks));
+    qreal largest = 0;
+    for (const QPointF &point : points)
+        largest = qMax(largest, point.y());
+    fitRecords(qint64(largest));
+}

@@ -1,0 +1,384 @@
+// The statistics page's charts: bars per model and the production over the
+// period, drawn from the same counts as the table, also for awkward input.
+#include "app/zrreport.h"
+#include "db/databasesql.h"
+#include "db/productioncounts.h"
+#include "stats/countcharts.h"
+#include "stats/modelchart.h"
+#include "stats/productionchart.h"
+#include "stats/qreportwidget.h"
+#include "stats/statisticspage.h"
+#include "tests/support/fixturedb.h"
+#include "tests/support/fixtureperiod.h"
+#include "tests/support/modalanswer.h"
+
+#include <QtTest>
+#include <QBarSet>
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QValueAxis>
+
+namespace {
+
+using namespace FixturePeriod;
+using Counted = QMap<QString, qint64>;
+
+QDateTime at(const QString &text)
+{
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// "label=records" for every bar, top to bottom.
+QStringList bars(const ModelChart &chart)
+{
+    QStringList texts;
+    const QStringList labels = chart.labels();
+    const QList<qint64> records = chart.records();
+    for (int bar = 0; bar < labels.size(); ++bar)
+        texts << labels.at(bar) + QLatin1Char('=') + QString::number(records.at(bar));
+    return texts;
+}
+
+// "time=records" for every point of the production chart.
+QStringList points(const ProductionChart &chart, const QString &format)
+{
+    QStringList texts;
+    for (const QPointF &point : chart.series()->pointsVector())
+        texts << QDateTime::fromMSecsSinceEpoch(qint64(point.x())).toString(format)
+                     + QLatin1Char('=') + QString::number(qint64(point.y()));
+    return texts;
+}
+
+Counted manyModels(int models)
+{
+    Counted counts;
+    for (int model = 1; model <= models; ++model)
+        counts.insert(QStringLiteral("M%1").arg(model, 3, 10, QLatin1Char('0')), model);
+    return counts;
+}
+
+QStringList repeatedBars(int from, int to)
+{
+    QStringList texts;
+    for (int model = from; model >= to; --model)
+        texts << QStringLiteral("M%1=%2").arg(model, 3, 10, QLatin1Char('0')).arg(model);
+    return texts;
+}
+
+void addRecords(FixtureDb &db, const QVariant &model, const QString &time, int count)
+{
+    QVERIFY(db.addRecords(count, [&](int) { return FixtureDb::Record(time, model); }));
+}
+
+// The statistics page of a window, with its table and charts.
+struct Page
+{
+    explicit Page(zrReport &window)
+        : query(window.findChild<QPushButton *>("pushButton_Checkdata_Calculate"))
+        , start(window.findChild<QLabel *>("label_Time1_Count"))
+        , end(window.findChild<QLabel *>("label_Time2_Count"))
+        , view(window.findChild<QReportWidget *>()->findChild<QTableView *>())
+        , charts(window.findChild<CountCharts *>("widget_Charts"))
+    {
+        start->setText(PeriodStart);
+        end->setText(PeriodEnd);
+    }
+
+    // "model=count" for every row of the table but the total.
+    QStringList modelRows() const
+    {
+        QStringList texts;
+        const QAbstractItemModel *model = view->model();
+        for (int row = 0; model && row + 1 < model->rowCount(); ++row)
+            texts << model->index(row, 0).data().toString() + QLatin1Char('=')
+                    + model->index(row, 1).data().toString();
+        return texts;
+    }
+    qint64 tableTotal() const
+    {
+        const QAbstractItemModel *model = view->model();
+        return model->index(model->rowCount() - 1, 1).data().toLongLong();
+    }
+    QLabel *note() const { return charts->findChild<QLabel *>(); }
+    bool chartsShown() const
+    {
+        const auto views = charts->findChildren<QtCharts::QChartView *>();
+        return views.size() == 2 && views.at(0)->isVisibleTo(charts)
+            && views.at(1)->isVisibleTo(charts);
+    }
+
+    QPushButton *query;
+    QLabel *start;
+    QLabel *end;
+    QTableView *view;
+    CountCharts *charts;
+};
+
+} // namespace
+
+class tst_Charts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modelBars_data();
+    void modelBars();
+    void ngBarHasTheWarningColour();
+    void recordAxisIsRound_data();
+    void recordAxisIsRound();
+    void production_data();
+    void production();
+    void chartsHoldTheTableNumbers_data();
+    void chartsHoldTheTableNumbers();
+    void periodWithoutRecordsShowsANote();
+    void failedRunKeepsTheChartsBefore();
+};
+
+void tst_Charts::modelBars_data()
+{
+    QTest::addColumn<Counted>("perModel");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("largest first, NG with 0")
+        << Counted{{"A", 2}, {"B", 5}, {"C", 1}} << QStringList{"B=5", "A=2", "C=1", "NG=0"};
+    QTest::newRow("equal counts by name")
+        << Counted{{"b", 3}, {"NG", 3}, {"A", 3}} << QStringList{"A=3", "NG=3", "b=3"};
+    QTest::newRow("empty and NULL names read as one label")
+        << Counted{{"", 4}, {"A", 1}} << QStringList{"（无型号）=4", "A=1", "NG=0"};
+    QTest::newRow("as many models as bars")
+        << manyModels(ModelChart::ShownModels - 1)
+        << repeatedBars(ModelChart::ShownModels - 1, 1) + QStringList{"NG=0"};
+    // The largest keep their bars, NG keeps its own, the rest add up.
+    const int others = (486 * 487) / 2;
+    QTest::newRow("500 models")
+        << manyModels(500)
+        << repeatedBars(500, 500 - ModelChart::ShownModels + 2)
+               + QStringList{"NG=0", "其他=" + QString::number(others)};
+    Counted withNg = manyModels(500);
+    withNg.insert("NG", 1);
+    QTest::newRow("500 models, a small NG")
+        << withNg
+        << repeatedBars(500, 500 - ModelChart::ShownModels + 2)
+               + QStringList{"NG=1", "其他=" + QString::number(others)};
+}
+
+void tst_Charts::modelBars()
+{
+    QFETCH(Counted, perModel);
+    QFETCH(QStringList, expected);
+    ModelChart chart;
+    chart.setCounts(perModel);
+    QCOMPARE(bars(chart), expected);
+    qint64 sum = 0;
+    for (const qint64 records : chart.records())
+        sum += records;
+    qint64 total = 0;
+    for (const qint64 records : perModel)
+        total += records;
+    QCOMPARE(sum, total);
+}
+
+void tst_Charts::ngBarHasTheWarningColour()
+{
+    ModelChart chart;
+    chart.setCounts({{"A", 7}, {"NG", 3}, {"B", 1}});
+    QCOMPARE(chart.labels(), (QStringList{"A", "NG", "B"}));
+    QCOMPARE(chart.ngSet()->color(), ModelChart::warningColor());
+    QCOMPARE(chart.modelSet()->color(), ModelChart::modelColor());
+    QVERIFY(ModelChart::warningColor() != ModelChart::modelColor());
+    // NG's bar is the warning set's only one.
+    QCOMPARE(chart.ngSet()->at(1), 3.0);
+    QCOMPARE(chart.modelSet()->at(1), 0.0);
+    for (const int other : {0, 2}) {
+        QCOMPARE(chart.ngSet()->at(other), 0.0);
+        QVERIFY(chart.modelSet()->at(other) > 0);
+    }
+}
+
+void tst_Charts::recordAxisIsRound_data()
+{
+    QTest::addColumn<qint64>("largest");
+    QTest::addColumn<qreal>("top");
+    QTest::addColumn<qreal>("interval");
+
+    QTest::newRow("one record") << qint64(1) << 1.0 << 1.0;
+    QTest::newRow("seven") << qint64(7) << 8.0 << 2.0;
+    QTest::newRow("ten") << qint64(10) << 10.0 << 2.0;
+    QTest::newRow("1234") << qint64(1234) << 1500.0 << 500.0;
+    QTest::newRow("a million") << qint64(1000000) << 1000000.0 << 200000.0;
+}
+
+// The record axis ends on a round number in a few whole steps, also after a
+// chart of far fewer records (its labels are laid out on every change).
+void tst_Charts::recordAxisIsRound()
+{
+    QFETCH(qint64, largest);
+    QFETCH(qreal, top);
+    QFETCH(qreal, interval);
+    auto *chart = new ModelChart;
+    QtCharts::QChartView view(chart);
+    view.resize(400, 300);
+    view.show();
+    for (const qint64 records : {qint64(3), largest}) {
+        chart->setCounts({{"A", records}});
+        QVERIFY(!view.grab().isNull());
+    }
+    const auto *axis = qobject_cast<QtCharts::QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    QCOMPARE(axis->min(), 0.0);
+    QCOMPARE(axis->max(), top);
+    QCOMPARE(axis->tickInterval(), interval);
+    QCOMPARE(axis->tickType(), QtCharts::QValueAxis::TicksDynamic);
+}
+
+void tst_Charts::production_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<Counted>("perHour");
+    QTest::addColumn<bool>("hourly");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("a shift, hours without records count 0")
+        << "2024-05-06 08:00:00" << "2024-05-06 12:00:00"
+        << Counted{{"2024-05-06 09", 3}, {"2024-05-06 11", 2}} << true
+        << QStringList{"05-06 08=0", "05-06 09=3", "05-06 10=0", "05-06 11=2", "05-06 12=0"};
+    QTest::newRow("partial hours at both ends")
+        << "2024-05-06 08:30:00" << "2024-05-06 10:15:00"
+        << Counted{{"2024-05-06 08", 1}, {"2024-05-06 10", 4}} << true
+        << QStringList{"05-06 08=1", "05-06 09=0", "05-06 10=4"};
+    QTest::newRow("overnight shift")
+        << "2024-05-06 22:00:00" << "2024-05-07 01:59:59"
+        << Counted{{"2024-05-06 23", 5}, {"2024-05-07 01", 1}} << true
+        << QStringList{"05-06 22=0", "05-06 23=5", "05-07 00=0", "05-07 01=1"};
+    QStringList twoDays;
+    for (int hour = 0; hour <= 48; ++hour)
+        twoDays << QDateTime(QDate(2024, 5, 6), QTime(0, 0)).addSecs(hour * 3600)
+                           .toString("MM-dd hh") + (hour == 47 ? "=9" : "=0");
+    QTest::newRow("two days are still hours")
+        << "2024-05-06 00:00:00" << "2024-05-08 00:00:00" << Counted{{"2024-05-07 23", 9}}
+        << true << twoDays;
+    QTest::newRow("beyond two days, per day")
+        << "2024-05-06 00:00:00" << "2024-05-08 00:00:01"
+        << Counted{{"2024-05-06 01", 2}, {"2024-05-06 23", 3}, {"2024-05-08 00", 1}} << false
+        << QStringList{"05-06 00=5", "05-07 00=0", "05-08 00=1"};
+    QTest::newRow("no period") << "" << "" << Counted{{"2024-05-06 09", 3}} << true
+                               << QStringList();
+    QTest::newRow("end before start")
+        << "2024-05-06 12:00:00" << "2024-05-06 08:00:00" << Counted{{"2024-05-06 09", 3}} << true
+        << QStringList();
+    QTest::newRow("days without records count 0")
+        << "2024-04-29 12:00:00" << "2024-05-03 06:00:00"
+        << Counted{{"2024-04-30 10", 7}, {"2024-05-02 13", 1}, {"2024-05-02 14", 1}} << false
+        << QStringList{"04-29 00=0", "04-30 00=7", "05-01 00=0", "05-02 00=2", "05-03 00=0"};
+}
+
+void tst_Charts::production()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(Counted, perHour);
+    QFETCH(bool, hourly);
+    QFETCH(QStringList, expected);
+    ProductionChart chart;
+    chart.setCounts(perHour, at(start), at(end));
+    QCOMPARE(chart.step() == ProductionChart::Step::Hour, hourly);
+    QCOMPARE(points(chart, QStringLiteral("MM-dd hh")), expected);
+    if (!expected.isEmpty())
+        QCOMPARE(chart.title(), hourly ? QStringLiteral("每小时产量") : QStringLiteral("每日产量"));
+}
+
+void tst_Charts::chartsHoldTheTableNumbers_data()
+{
+    QTest::addColumn<QVariantList>("models");
+    QTest::addColumn<QStringList>("bars");
+
+    QTest::newRow("models and NG") << QVariantList{"A", "A", "NG", "B", "B", "B"}
+                                   << QStringList{"B=3", "A=2", "NG=1"};
+    QTest::newRow("NULL and empty names")
+        << QVariantList{QVariant(QVariant::String), QString(""), "A"}
+        << QStringList{"（无型号）=2", "A=1", "NG=0"};
+}
+
+// One run fills table and charts: the same models with the same counts, and
+// the production over the period adds up to the table's total.
+void tst_Charts::chartsHoldTheTableNumbers()
+{
+    QFETCH(QVariantList, models);
+    QFETCH(QStringList, bars);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    for (int index = 0; index < models.size(); ++index)
+        addRecords(db, models.at(index), timeAt(index * 3600), 1);
+    zrReport window;
+    Page page(window);
+
+    page.query->click();
+    QTRY_VERIFY(page.chartsShown());
+    QCOMPARE(::bars(*page.charts->modelChart()), bars);
+    QStringList tableRows = page.modelRows();
+    for (QString &row : tableRows) {
+        if (row.startsWith(QLatin1Char('=')))
+            row.prepend(ModelChart::label(QString()));
+    }
+    QStringList sortedBars = bars;
+    tableRows.sort();
+    sortedBars.sort();
+    QCOMPARE(sortedBars, tableRows);
+
+    const ProductionChart *production = page.charts->productionChart();
+    QCOMPARE(production->step(), ProductionChart::Step::Hour);
+    qint64 sum = 0;
+    const QVector<QPointF> hours = production->series()->pointsVector();
+    for (const QPointF &point : hours)
+        sum += qint64(point.y());
+    QCOMPARE(sum, page.tableTotal());
+    QCOMPARE(hours.size(), 13); // 08:00 to 20:00
+    QCOMPARE(qint64(hours.at(1).y()), 1); // the first record, at 09:00
+}
+
+void tst_Charts::periodWithoutRecordsShowsANote()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addRecords(db, "A", QStringLiteral("2024-05-01 12:00:00"), 2);
+    zrReport window;
+    Page page(window);
+
+    page.query->click();
+    QTRY_COMPARE(page.note()->text(), CountCharts::emptyNote());
+    QVERIFY(page.note()->isVisibleTo(page.charts));
+    QVERIFY(!page.chartsShown());
+}
+
+// A run that could not read its counts leaves the charts as they were.
+void tst_Charts::failedRunKeepsTheChartsBefore()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addRecords(db, "A", timeAt(0), 2);
+    addRecords(db, "NG", timeAt(60), 1);
+    zrReport window;
+    Page page(window);
+    page.query->click();
+    QTRY_VERIFY(page.chartsShown());
+    const QStringList before = bars(*page.charts->modelChart());
+    QCOMPARE(before, (QStringList{"A=2", "NG=1"}));
+
+    addRecords(db, "B", timeAt(120), 5);
+    QSqlQuery lock(db.database());
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    ModalAnswer answer;
+    page.query->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!answer.seen().isEmpty()
+                                 && answer.seen().last().icon == QMessageBox::Warning,
+                             4 * DataBaseSql::BusyTimeoutMs);
+    QTRY_VERIFY(!window.findChild<StatisticsPage *>()->isCounting());
+    QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+    QCOMPARE(bars(*page.charts->modelChart()), before);
+    QVERIFY(page.chartsShown());
+}
+
+QTEST_MAIN(tst_Charts)
+#include "tst_charts.moc"

@@ -1,0 +1,226 @@
+// The PDF shift report: one A4 page holding the period, the shift, every
+// model with its count, the total and the NG share, written whole or not at all.
+#include "app/zrreport.h"
+#include "db/productioncounts.h"
+#include "stats/countcharts.h"
+#include "stats/shiftreport.h"
+#include "stats/statisticspage.h"
+#include "tests/support/fixturedb.h"
+#include "tests/support/fixtureperiod.h"
+#include "tests/support/modalanswer.h"
+
+#include <QtTest>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+using namespace FixturePeriod;
+
+struct Entry
+{
+    QString model;
+    QString hour;
+    qint64 records;
+};
+using Entries = QVector<Entry>;
+
+ProductionCounts countsOf(const Entries &entries)
+{
+    ProductionCounts counts;
+    for (const Entry &entry : entries)
+        counts.add(entry.model, entry.hour, entry.records);
+    return counts;
+}
+
+// The output of a poppler tool run on `path`, empty when it failed.
+QString popplerOutput(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The page's text in compatibility form: the CJK font shares some glyphs of
+// ideographs with the Kangxi radicals, whose code points the extracted text
+// then holds.
+QString textOf(const QString &path)
+{
+    return popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path,
+                                                        QStringLiteral("-")})
+        .normalized(QString::NormalizationForm_KC);
+}
+
+bool shows(const QString &text, const QString &expected)
+{
+    return text.contains(expected.normalized(QString::NormalizationForm_KC));
+}
+
+QString infoOf(const QString &path)
+{
+    return popplerOutput(QStringLiteral("pdfinfo"), {path});
+}
+
+QDateTime at(const QString &text)
+{
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// Whether `line` of the text shows `model` and `records` side by side.
+bool showsCount(const QString &text, const QString &model, qint64 records)
+{
+    const QRegularExpression row(QStringLiteral("(^|\\s)%1\\s+%2(\\s|$)")
+                                     .arg(QRegularExpression::escape(
+                                         model.normalized(QString::NormalizationForm_KC)))
+                                     .arg(records),
+                                 QRegularExpression::MultilineOption);
+    return row.match(text).hasMatch();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entries)
+
+class tst_ShiftReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pageHoldsTheCounts_data();
+    void pageHoldsTheCounts();
+    void exportedFromThePage();
+    void failedWriteLeavesNoFile();
+    void nothingToReportBeforeTheFirstResult();
+};
+
+void tst_ShiftReport::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QFAIL("pdftotext (poppler-utils) is needed: run scripts/install-deps.sh");
+}
+
+void tst_ShiftReport::pageHoldsTheCounts_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("ngShare");
+
+    QTest::newRow("models and NG")
+        << Entries{{"A", "2024-05-06 09", 6}, {"NG", "2024-05-06 10", 2}, {"B", "2024-05-06 11", 8}}
+        << "16" << "12.5%";
+    QTest::newRow("empty model name")
+        << Entries{{"", "2024-05-06 09", 3}, {"A", "2024-05-06 09", 1}} << "4" << "0.0%";
+    Entries many;
+    for (int model = 1; model <= 500; ++model)
+        many.append({QStringLiteral("W%1").arg(model, 3, 10, QLatin1Char('0')),
+                     "2024-05-06 12", model % 7 + 1});
+    qint64 sum = 0;
+    for (const Entry &entry : many)
+        sum += entry.records;
+    QTest::newRow("500 models") << many << QString::number(sum) << "0.0%";
+    QTest::newRow("no records") << Entries{} << "0" << "0.0%";
+}
+
+// Every model of the table is on the page with its count, as are the
+// period, the shift, the total and the NG share.
+void tst_ShiftReport::pageHoldsTheCounts()
+{
+    QFETCH(Entries, entries);
+    QFETCH(QString, total);
+    QFETCH(QString, ngShare);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    const ShiftReport report(at(PeriodStart), at(PeriodEnd), QStringLiteral("早班"),
+                             countsOf(entries));
+    QVERIFY(report.write(path));
+
+    const QString info = infoOf(path);
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+    const QString text = textOf(path);
+    QVERIFY(shows(text, PeriodStart));
+    QVERIFY(shows(text, PeriodEnd));
+    QVERIFY(shows(text, QStringLiteral("早班")));
+    QVERIFY2(shows(text, QStringLiteral("总数：") + total), qPrintable(text.left(400)));
+    QVERIFY2(shows(text, QStringLiteral("NG 占比：") + ngShare), qPrintable(text.left(400)));
+    const ProductionCounts counts = countsOf(entries);
+    for (auto it = counts.perModel().cbegin(); it != counts.perModel().cend(); ++it) {
+        const QString label = it.key().isEmpty() ? QStringLiteral("（无型号）") : it.key();
+        QVERIFY2(showsCount(text, label, it.value()), qPrintable(label));
+    }
+    if (!counts.perModel().contains(QStringLiteral("NG")))
+        QVERIFY(showsCount(text, QStringLiteral("NG"), 0));
+    QCOMPARE(shows(text, CountCharts::emptyNote()), entries.isEmpty());
+    if (!entries.isEmpty())
+        QVERIFY(shows(text, QStringLiteral("各型号数量")));
+}
+
+// The page's button writes the report of the result shown, with the period
+// and the shift it was counted for.
+void tst_ShiftReport::exportedFromThePage()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(db.addRecords(3, [](int index) { return FixtureDb::Record(timeAt(index), "K7"); }));
+    QVERIFY(db.addRecords(1, [](int) { return FixtureDb::Record(timeAt(99), "NG"); }));
+    zrReport window;
+    window.findChild<QLabel *>("label_Time1_Count")->setText(PeriodStart);
+    window.findChild<QLabel *>("label_Time2_Count")->setText(PeriodEnd);
+    window.findChild<QPushButton *>("pushButton_Checkdata_Calculate")->click();
+    const auto *page = window.findChild<StatisticsPage *>();
+    QTRY_VERIFY(!page->isCounting());
+    // A period shown after the run is not the one counted.
+    window.findChild<QLabel *>("label_Time1_Count")->setText(QStringLiteral("2024-01-01 00:00:00"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("shift.pdf"));
+    ModalAnswer answer;
+    answer.chooseFile(path).accept();
+    window.findChild<QPushButton *>("pushButton_SaveReport")->click();
+    QTRY_COMPARE(answer.seen().size(), 2);
+    QCOMPARE(answer.seen().at(1).text, QStringLiteral("数据导出完成"));
+    const QString text = textOf(path);
+    QVERIFY(shows(text, PeriodStart));
+    QVERIFY(!shows(text, QStringLiteral("2024-01-01")));
+    QVERIFY(shows(text, QStringLiteral("班次：全天")));
+    QVERIFY(showsCount(text, QStringLiteral("K7"), 3));
+    QVERIFY(showsCount(text, QStringLiteral("NG"), 1));
+    QVERIFY(shows(text, QStringLiteral("总数：4")));
+    QVERIFY(shows(text, QStringLiteral("NG 占比：25.0%")));
+}
+
+void tst_ShiftReport::failedWriteLeavesNoFile()
+{
+    QTemporaryDir folder;
+    const QString missingFolder = folder.filePath(QStringLiteral("gone/report.pdf"));
+    const ShiftReport report(at(PeriodStart), at(PeriodEnd), QString(),
+                             countsOf({{"A", "2024-05-06 09", 1}}));
+    QVERIFY(!report.write(missingFolder));
+    QVERIFY(!QFileInfo::exists(missingFolder));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    // A folder in the file's place stays as it was.
+    const QString taken = folder.filePath(QStringLiteral("taken.pdf"));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("taken.pdf")));
+    QVERIFY(!report.write(taken));
+    QVERIFY(QFileInfo(taken).isDir());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"taken.pdf"});
+}
+
+void tst_ShiftReport::nothingToReportBeforeTheFirstResult()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    zrReport window;
+    ModalAnswer answer;
+    window.findChild<QPushButton *>("pushButton_SaveReport")->click();
+    QTRY_COMPARE(answer.seen().size(), 1);
+    QCOMPARE(answer.seen().at(0).text, QStringLiteral("没有数据，请重新查询"));
+}
+
+QTEST_MAIN(tst_ShiftReport)
+#include "tst_shiftreport.moc"
