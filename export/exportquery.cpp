@@ -43,17 +43,11 @@ int ExportQuery::timeBytesColumn(const QStringList &columns)
 void ExportQuery::continueAfter(qint64 uid, const QByteArray &timeBytes)
 {
     m_bContinued = true;
-    m_nLastUid = uid;
-    m_lastTime = timeBytes;
+    m_last = RecordKey(timeBytes, uid);
 }
 
-// The last time is written as the text of its exact bytes (a hex blob cast
-// to text), so it compares as stored: no chunk repeats or skips a record.
+// The last record's time compares as stored: no chunk repeats or skips a record.
 QString ExportQuery::keyCondition() const
 {
-    const QString pattern = m_bNewestFirst
-        ? QStringLiteral("time <= %1 and (time < %1 or uid < %2)")
-        : QStringLiteral("time >= %1 and (time > %1 or uid > %2)");
-    const QString time = QStringLiteral("cast(X'%1' as text)").arg(QLatin1String(m_lastTime.toHex()));
-    return pattern.arg(time, QString::number(m_nLastUid));
+    return m_bNewestFirst ? m_last.rowsBefore() : m_last.rowsAfter();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/recordkey.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,5 @@ private:
     QString m_strCondition;
     bool m_bNewestFirst = false;
     bool m_bContinued = false;
-    qint64 m_nLastUid = 0;
-    QByteArray m_lastTime;
+    RecordKey m_last;
 };

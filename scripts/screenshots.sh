@@ -2,7 +2,8 @@
 # Takes the README's screenshots again, in Chinese and in English: builds what
 # is missing, writes a demo database of 200,000 records over a week (once),
 # and runs the real window under Xvfb through rimscan-screenshots, which
-# saves docs/<shot>_zh.png and docs/<shot>_en.png.
+# saves docs/<shot>_zh.png and docs/<shot>_en.png (the shift report's PDF
+# page as docs/report_zh.png and docs/report_en.png).
 # RIMSCAN_BUILD=folder uses another build folder than build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,3 +39,9 @@ INI
 
 shoot Chinese zh
 shoot English en
+
+# The shift reports' first pages as pictures beside the window's shots.
+for suffix in zh en; do
+    pdftoppm -png -r 60 -singlefile "docs/report_$suffix.pdf" "docs/report_$suffix"
+    rm "docs/report_$suffix.pdf"
+done

@@ -24,4 +24,8 @@ for shot in production timedlg savedlg statistics logs; do
         exit 1
     fi
 done
+if ! pdftotext "$scratch/shots/report_en.pdf" - | grep -q "2000"; then
+    echo "the tour's report does not hold the period's 2000 records"
+    exit 1
+fi
 echo "the tour saved every shot"

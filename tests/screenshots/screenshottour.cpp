@@ -1,6 +1,7 @@
 #include "tests/screenshots/screenshottour.h"
 
 #include "app/zrreport.h"
+#include "stats/statisticspage.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
 
@@ -42,6 +43,7 @@ QVector<ScreenshotTour::NamedShot> ScreenshotTour::shots()
     return {{"production", &ScreenshotTour::production},
             {"save dialog", &ScreenshotTour::saveDialog},
             {"statistics", &ScreenshotTour::statistics},
+            {"report", &ScreenshotTour::report},
             {"logs", &ScreenshotTour::logs}};
 }
 
@@ -84,6 +86,12 @@ bool ScreenshotTour::statistics()
     return pickFirstDay(QStringLiteral("pushButton_Set1_Count"), QString())
            && runQuery(QStringLiteral("pushButton_Checkdata_Calculate"))
            && save(&m_window, QStringLiteral("statistics"));
+}
+
+bool ScreenshotTour::report()
+{
+    const auto *page = m_window.findChild<StatisticsPage *>();
+    return page && page->writeReport(m_output.filePath(QStringLiteral("report_%1.pdf").arg(m_suffix)));
 }
 
 bool ScreenshotTour::logs()

@@ -42,8 +42,10 @@ private:
     bool production();
     // The production page's save dialog.
     bool saveDialog();
-    // The statistics of the period.
+    // The statistics of the period, with their charts.
     bool statistics();
+    // The statistics shown as the shift report's PDF, report_<suffix>.pdf.
+    bool report();
     // The newest alarms.
     bool logs();
 
