@@ -24,9 +24,9 @@ CountCharts::CountCharts(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The bars need the height of their labels, the line less.
-    layout->addWidget(m_pModelView, 3);
-    layout->addWidget(m_pProductionView, 2);
-    layout->addWidget(m_pNote, 1);
+    layout->addWidget(m_pModelView, 2);
+    layout->addWidget(m_pProductionView, 1);
+    layout->addWidget(m_pNote);
     // Until the first result the page shows no charts.
     showCharts(false);
 }

@@ -2,6 +2,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QFontMetricsF>
 #include <QHorizontalStackedBarSeries>
 #include <QValueAxis>
 
@@ -10,6 +11,12 @@
 namespace {
 
 const QString Ng = QStringLiteral("NG");
+// Room around a bar's label (Qt Charts pads it by 5 pixels above and
+// below), and the chart's own margins and gaps, in pixels.
+constexpr qreal BandRoom = 12;
+constexpr qreal FrameRoom = 40;
+// However short the chart, the largest, NG and the others keep their bars.
+constexpr int FewestBars = 3;
 
 using Bar = QPair<QString, qint64>;
 
@@ -68,7 +75,33 @@ ModelChart::ModelChart(QGraphicsItem *parent)
 
 void ModelChart::setCounts(const QMap<QString, qint64> &perModel)
 {
-    const QList<Bar> bars = shown(ranked(perModel), ShownModels, tr("其他"));
+    m_perModel = perModel;
+    showBars();
+}
+
+void ModelChart::resizeEvent(QGraphicsSceneResizeEvent *event)
+{
+    CountChart::resizeEvent(event);
+    if (barsThatFit() != m_nShownBars)
+        showBars();
+}
+
+// A bar's band holds its label and a little room; the title and the count
+// axis below take the rest. A chart not laid out yet shows them all.
+int ModelChart::barsThatFit() const
+{
+    if (size().height() <= 0)
+        return ShownModels;
+    const qreal band = QFontMetricsF(m_modelAxis->labelsFont()).height() + BandRoom;
+    const qreal frame = QFontMetricsF(titleFont()).height()
+        + 2 * QFontMetricsF(recordAxis()->labelsFont()).height() + FrameRoom;
+    return qBound(FewestBars, int((size().height() - frame) / band), int(ShownModels));
+}
+
+void ModelChart::showBars()
+{
+    m_nShownBars = barsThatFit();
+    const QList<Bar> bars = shown(ranked(m_perModel), m_nShownBars, tr("其他"));
     m_modelSet->remove(0, m_modelSet->count());
     m_ngSet->remove(0, m_ngSet->count());
     m_modelAxis->clear();

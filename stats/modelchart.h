@@ -14,10 +14,11 @@ class QBarSet;
 // The records of a period per model as horizontal bars, the largest on top
 // and "NG" in a warning colour.
 //
-// Only the ShownModels largest models get a bar of their own; the rest add
-// up to one bar "其他", so that the bars stay readable on the page and on
-// one printed page however many models the line has (the table beside the
-// chart lists every one). "NG" always keeps a bar of its own.
+// Only the largest models get a bar of their own, at most ShownModels and no
+// more than the chart's height gives room for their labels; the rest add up
+// to one bar "其他", so that the bars stay readable on the page and on one
+// printed page however many models the line has (the table beside the chart
+// lists every one). "NG" always keeps a bar of its own.
 class ModelChart : public CountChart
 {
     Q_OBJECT
@@ -42,7 +43,16 @@ public:
     static QColor modelColor() { return QColor(70, 130, 180); }
     static QColor warningColor() { return QColor(220, 50, 47); }
 
+protected:
+    void resizeEvent(QGraphicsSceneResizeEvent *event) override;
+
 private:
+    // How many bars of their own the chart's height leaves room for.
+    int barsThatFit() const;
+    void showBars();
+
+    QMap<QString, qint64> m_perModel;
+    int m_nShownBars = ShownModels;
     QtCharts::QBarSet *m_modelSet = nullptr;
     QtCharts::QBarSet *m_ngSet = nullptr;
     QtCharts::QBarCategoryAxis *m_modelAxis = nullptr;

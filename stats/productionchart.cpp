@@ -56,7 +56,8 @@ void ProductionChart::setCounts(const QMap<QString, qint64> &perHour, const QDat
     } else {
         setTitle(tr("每日产量"));
         m_timeAxis->setTitleText(tr("日期"));
-        m_timeAxis->setFormat(QStringLiteral("yyyy-MM-dd"));
+        // The period's bounds above the charts give the year.
+        m_timeAxis->setFormat(QStringLiteral("MM-dd"));
         setDays(perHour, start.date(), end.date());
     }
 }

@@ -128,6 +128,7 @@ private slots:
     void modelBars_data();
     void modelBars();
     void ngBarHasTheWarningColour();
+    void shortChartGivesFewerBars();
     void recordAxisIsRound_data();
     void recordAxisIsRound();
     void production_data();
@@ -378,6 +379,29 @@ void tst_Charts::failedRunKeepsTheChartsBefore()
     QVERIFY(lock.exec(QStringLiteral("COMMIT")));
     QCOMPARE(bars(*page.charts->modelChart()), before);
     QVERIFY(page.chartsShown());
+}
+
+// A chart too short for every label gives fewer models a bar of their own,
+// each band tall enough for its label; the bars still add up to the total.
+void tst_Charts::shortChartGivesFewerBars()
+{
+    auto *chart = new ModelChart;
+    QtCharts::QChartView view(chart);
+    view.resize(400, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    chart->setCounts(manyModels(12));
+    QCOMPARE(chart->labels().size(), 13);
+
+    view.resize(400, 200);
+    QTRY_VERIFY2(chart->labels().size() < 13, qPrintable(chart->labels().join(QLatin1Char(' '))));
+    QVERIFY(chart->labels().contains(QStringLiteral("其他")));
+    QVERIFY(chart->labels().contains(QStringLiteral("NG")));
+    const QList<qint64> records = chart->records();
+    QCOMPARE(std::accumulate(records.cbegin(), records.cend(), qint64(0)), qint64(12 * 13 / 2));
+    const qreal labelHeight = QFontMetricsF(chart->axes(Qt::Vertical).first()->labelsFont()).height();
+    QTRY_VERIFY2(chart->plotArea().height() / chart->labels().size() >= labelHeight + 10,
+                 qPrintable(QString::number(chart->plotArea().height())));
 }
 
 QTEST_MAIN(tst_Charts)
