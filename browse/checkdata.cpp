@@ -54,6 +54,9 @@ void CheckData::doWork(QVariantMap m_map)
                 page.seek(QSql::BeforeFirstRow);
             }
         }
+        // Watched only while the job runs: the worker may go before the
+        // thread's connection does.
+        m_pDB->watchStopFlag(nullptr);
     }
 
     // Whatever else the request carries comes back with its result, so the

@@ -150,6 +150,9 @@ void CountData::doWork(QVariantMap m_Map)
         } else if (!m_bStop) {
             emit countsReady(counts);
         }
+        // Watched only while the job runs: the worker may go before the
+        // thread's connection does.
+        m_pDB->watchStopFlag(nullptr);
     }
     progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
     emit sgShowProgress(progress);
