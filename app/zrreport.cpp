@@ -115,13 +115,18 @@ void zrReport::fitScreen()
         resize(size().boundedTo(screen->availableGeometry().size()));
 }
 
+QString zrReport::pageName(QWidget *page) const
+{
+    return ui->check_listWidget->item(ui->stackedWidget->indexOf(page))->text();
+}
+
 void zrReport::setUpPages()
 {
     productionPage()->setUp(m_pDetectDB, m_pJobs);
     logPage()->setUp(m_pDetectDB, m_pJobs);
     statisticsPage()->setUp(m_pDetectDB);
-    const int statisticsRow = ui->stackedWidget->indexOf(statisticsPage());
-    statisticsPage()->setName(ui->check_listWidget->item(statisticsRow)->text());
+    productionPage()->setName(pageName(productionPage()));
+    statisticsPage()->setName(pageName(statisticsPage()));
     connect(productionPage(), &ProductionPage::promptRequested, this, &zrReport::showNotice);
     connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
     connect(statisticsPage(), &StatisticsPage::promptRequested, this, &zrReport::showNotice);

@@ -94,6 +94,8 @@ protected slots:
 private:
     void startWorkers(const QString &rollupFile);
     void setUpPages();
+    // The navigation entry's text of `page`.
+    QString pageName(QWidget *page) const;
     void fitNavigation();
     void fitScreen();
     void onJobStarted(Job *job);

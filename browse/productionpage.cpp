@@ -146,6 +146,11 @@ void ProductionPage::showLiveCount(int count)
                      condition.value(EndBound).toString());
 }
 
+void ProductionPage::setName(const QString &name)
+{
+    PageTitle::show(m_pTitle, name, false);
+}
+
 void ProductionPage::setShifts(const QStringList &names)
 {
     m_pShiftBox->clear();

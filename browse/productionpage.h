@@ -37,6 +37,8 @@ public:
     ~ProductionPage() override;
 
     void setUp(DataBaseSql *db, JobRunner *jobs);
+    // The page's name, shown as its title until the first result.
+    void setName(const QString &name);
     void setShifts(const QStringList &names);
     void setModelList(const QStringList &names);
     void showPeriod(const QDateTime &start, const QDateTime &end);

@@ -201,6 +201,8 @@ void tst_Startup::navigation()
     auto *title = window.findChild<QLabel *>("label_Title");
     const QStringList names{"page_2", "page_3", "page"};
     const QStringList titles{"生产数据查询", "生产数据统计", "日志记录"};
+    // Until the first result the production title bears the page's name.
+    QCOMPARE(window.findChild<QLabel *>("label_Tab2_Title")->text(), titles[0]);
     for (int row : {2, 1, 0}) {
         list->setCurrentRow(row);
         QCOMPARE(pages->currentWidget()->objectName(), names[row]);
