@@ -7,16 +7,38 @@
 #include "stats/statisticspage.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
+#include "tests/support/languagefolder.h"
 #include "tests/support/modalanswer.h"
 
 #include <QtTest>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace {
 
 using namespace FixturePeriod;
+
+// The shipped English texts, installed while the object lives. Reports are
+// read in English: a machine without a CJK font writes no glyphs, and so no
+// text, for the Chinese ones, and what is checked is what the page holds.
+struct EnglishTexts
+{
+    EnglishTexts()
+        : folder(QStringLiteral("English"))
+    {
+        installed = folder.addShipped()
+            && translator.load(QCoreApplication::applicationDirPath()
+                               + QStringLiteral("/language/English/rimscan_en.qm"))
+            && QCoreApplication::installTranslator(&translator);
+    }
+    ~EnglishTexts() { QCoreApplication::removeTranslator(&translator); }
+
+    LanguageFolder folder;
+    QTranslator translator;
+    bool installed = false;
+};
 
 struct Entry
 {
@@ -133,9 +155,11 @@ void tst_ShiftReport::pageHoldsTheCounts()
     QFETCH(Entries, entries);
     QFETCH(QString, total);
     QFETCH(QString, ngShare);
+    const EnglishTexts english;
+    QVERIFY(english.installed);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
-    const ShiftReport report(at(PeriodStart), at(PeriodEnd), QStringLiteral("早班"),
+    const ShiftReport report(at(PeriodStart), at(PeriodEnd), QStringLiteral("Early"),
                              countsOf(entries));
     QVERIFY(report.write(path));
 
@@ -145,19 +169,19 @@ void tst_ShiftReport::pageHoldsTheCounts()
     const QString text = textOf(path);
     QVERIFY(shows(text, PeriodStart));
     QVERIFY(shows(text, PeriodEnd));
-    QVERIFY(shows(text, QStringLiteral("早班")));
-    QVERIFY2(shows(text, QStringLiteral("总数：") + total), qPrintable(text.left(400)));
-    QVERIFY2(shows(text, QStringLiteral("NG 占比：") + ngShare), qPrintable(text.left(400)));
+    QVERIFY(shows(text, QStringLiteral("Shift: Early")));
+    QVERIFY2(shows(text, QStringLiteral("Total: ") + total), qPrintable(text.left(400)));
+    QVERIFY2(shows(text, QStringLiteral("NG share: ") + ngShare), qPrintable(text.left(400)));
     const ProductionCounts counts = countsOf(entries);
     for (auto it = counts.perModel().cbegin(); it != counts.perModel().cend(); ++it) {
-        const QString label = it.key().isEmpty() ? QStringLiteral("（无型号）") : it.key();
+        const QString label = it.key().isEmpty() ? QStringLiteral("(no model)") : it.key();
         QVERIFY2(showsCount(text, label, it.value()), qPrintable(label));
     }
     if (!counts.perModel().contains(QStringLiteral("NG")))
         QVERIFY(showsCount(text, QStringLiteral("NG"), 0));
     QCOMPARE(shows(text, CountCharts::emptyNote()), entries.isEmpty());
     if (!entries.isEmpty())
-        QVERIFY(shows(text, QStringLiteral("各型号数量")));
+        QVERIFY(shows(text, QStringLiteral("Records per model")));
 }
 
 // The page's button writes the report of the result shown, with the period
@@ -167,6 +191,8 @@ void tst_ShiftReport::exportedFromThePage()
     FixtureDb db(QCoreApplication::applicationDirPath());
     QVERIFY(db.addRecords(3, [](int index) { return FixtureDb::Record(timeAt(index), "K7"); }));
     QVERIFY(db.addRecords(1, [](int) { return FixtureDb::Record(timeAt(99), "NG"); }));
+    const EnglishTexts english;
+    QVERIFY(english.installed);
     zrReport window;
     window.findChild<QLabel *>("label_Time1_Count")->setText(PeriodStart);
     window.findChild<QLabel *>("label_Time2_Count")->setText(PeriodEnd);
@@ -182,15 +208,15 @@ void tst_ShiftReport::exportedFromThePage()
     answer.chooseFile(path).accept();
     window.findChild<QPushButton *>("pushButton_SaveReport")->click();
     QTRY_COMPARE(answer.seen().size(), 2);
-    QCOMPARE(answer.seen().at(1).text, QStringLiteral("数据导出完成"));
+    QCOMPARE(answer.seen().at(1).text, QStringLiteral("Export completed"));
     const QString text = textOf(path);
     QVERIFY(shows(text, PeriodStart));
     QVERIFY(!shows(text, QStringLiteral("2024-01-01")));
-    QVERIFY(shows(text, QStringLiteral("班次：全天")));
+    QVERIFY(shows(text, QStringLiteral("Shift: Whole day")));
     QVERIFY(showsCount(text, QStringLiteral("K7"), 3));
     QVERIFY(showsCount(text, QStringLiteral("NG"), 1));
-    QVERIFY(shows(text, QStringLiteral("总数：4")));
-    QVERIFY(shows(text, QStringLiteral("NG 占比：25.0%")));
+    QVERIFY(shows(text, QStringLiteral("Total: 4")));
+    QVERIFY(shows(text, QStringLiteral("NG share: 25.0%")));
 }
 
 void tst_ShiftReport::failedWriteLeavesNoFile()
