@@ -5,6 +5,7 @@
 #include "db/databasesql.h"
 #include "db/periodslices.h"
 #include "db/readfailure.h"
+#include "db/stopflagwatch.h"
 
 CheckData::CheckData(QObject *parent)
     : QObject(parent)
@@ -35,7 +36,7 @@ void CheckData::doWork(QVariantMap m_map)
     int sum = 0;
     QSqlError error;
     if (m_pDB) {
-        m_pDB->watchStopFlag(&m_bStop);
+        const StopFlagWatch watch(*m_pDB, &m_bStop);
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量"));
         emit sgShowProgress(progress);
         // A count with its condition map runs in slices of the period, so that
@@ -54,9 +55,6 @@ void CheckData::doWork(QVariantMap m_map)
                 page.seek(QSql::BeforeFirstRow);
             }
         }
-        // Watched only while the job runs: the worker may go before the
-        // thread's connection does.
-        m_pDB->watchStopFlag(nullptr);
     }
 
     // Whatever else the request carries comes back with its result, so the

@@ -64,7 +64,8 @@ public:
     // From now on the calling thread's statements give up as soon as *stop
     // is true or the thread is asked to stop (QThread::requestInterruption):
     // a wait for a lock held by another process ends at once and a running
-    // statement is cut short. `stop` may be null; it must outlive the thread.
+    // statement is cut short. `stop` may be null; it must outlive the thread
+    // (StopFlagWatch watches it for one job only).
     void watchStopFlag(const std::atomic_bool *stop);
     // True when the calling thread has been asked to stop (see watchStopFlag).
     bool stopRequested() const;

@@ -2,6 +2,7 @@
 
 #include "db/databasesql.h"
 #include "db/readfailure.h"
+#include "db/stopflagwatch.h"
 #include "stats/dayrollup.h"
 #include "stats/rollupcount.h"
 
@@ -128,7 +129,7 @@ void CountData::doWork(QVariantMap m_Map)
     const QString countSql = m_Map.value(QStringLiteral("SqlCount")).toString();
     const QString modelSql = m_Map.value(QStringLiteral("SqlCheck")).toString();
     if (m_pDB) {
-        m_pDB->watchStopFlag(&m_bStop);
+        const StopFlagWatch watch(*m_pDB, &m_bStop);
         progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量..."));
         emit sgShowProgress(progress);
         const QVariantMap condition = m_Map.value(QStringLiteral("Condition")).toMap();
@@ -150,9 +151,6 @@ void CountData::doWork(QVariantMap m_Map)
         } else if (!m_bStop) {
             emit countsReady(counts);
         }
-        // Watched only while the job runs: the worker may go before the
-        // thread's connection does.
-        m_pDB->watchStopFlag(nullptr);
     }
     progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
     emit sgShowProgress(progress);

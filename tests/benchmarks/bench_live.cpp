@@ -13,6 +13,7 @@
 #include "db/job.h"
 #include "db/jobrunner.h"
 #include "db/timetext.h"
+#include "tests/support/heartbeat.h"
 #include "tests/support/inifile.h"
 #include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -34,26 +34,6 @@
 namespace {
 
 constexpr int Repeats = 1000;
-constexpr int ResultTimeoutMs = 60000;
-
-// Serves the event loop for `ms`, or until `done` holds.
-bool serve(int ms, const std::function<bool()> &done = {})
-{
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
-    bool met = false;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        met = done && done();
-        if (met || clock.elapsed() >= ms)
-            loop.quit();
-    });
-    poll.start(1);
-    loop.exec();
-    return met;
-}
-
 QString today(const char *time)
 {
     return QDate::currentDate().toString(Qt::ISODate) + QLatin1Char(' ') + QLatin1String(time);
@@ -92,7 +72,7 @@ void stationFor(const QString &path, const char *name, int ms,
         second.start(1000);
     }
     station.start();
-    serve(ms);
+    Heartbeat::waitUntil([] { return false; }, ms);
     second.stop();
     station.finish();
     reportStation(name, station);
@@ -133,7 +113,7 @@ bool click(zrReport &window, const char *button, const char *title)
     auto *label = window.findChild<QLabel *>(QLatin1String(title));
     label->clear();
     window.findChild<QPushButton *>(QLatin1String(button))->click();
-    return serve(ResultTimeoutMs, [label] { return label->text().endsWith(QStringLiteral("条")); });
+    return Heartbeat::waitUntil([label] { return label->text().endsWith(QStringLiteral("条")); });
 }
 
 void followLive(zrReport &window, bool on)
