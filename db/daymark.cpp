@@ -2,8 +2,47 @@
 
 #include "db/databasesql.h"
 #include "db/periodbounds.h"
+#include "db/sliceclock.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// How many days the first statement reads, and the most any one does.
+constexpr qint64 FirstBatchDays = 7;
+constexpr qint64 LongestBatchDays = 62;
+
+// The marks of `days` days from `first` as one statement, a row a day.
+QString batchStatement(const QDate &first, qint64 days)
+{
+    QStringList selects;
+    for (qint64 day = 0; day < days; ++day)
+        selects << DayMark::statement(first.addDays(day));
+    return selects.join(QStringLiteral(" union all "));
+}
+
+bool readBatch(DataBaseSql &db, const QDate &first, qint64 days, QMap<QDate, DayMark> &marks,
+               QSqlError &error)
+{
+    QSqlQuery rows;
+    db.execSql(batchStatement(first, days), rows);
+    qint64 read = 0;
+    while (rows.next()) {
+        DayMark &mark = marks[QDate::fromString(rows.value(0).toString(), Qt::ISODate)];
+        mark.records = rows.value(1).toLongLong();
+        mark.latest = rows.value(2).toString();
+        ++read;
+    }
+    error = rows.lastError();
+    // Each day gives a row, also an empty one: fewer rows mean the statement
+    // failed or was stopped.
+    return read == days && !error.isValid();
+}
+
+} // namespace
 
 QString DayMark::startOf(const QDate &day)
 {
@@ -16,22 +55,26 @@ QString DayMark::statement(const QDate &day)
 {
     const QString ofDay = PeriodBounds::from(startOf(day)) + QStringLiteral(" and ")
         + PeriodBounds::before(startOf(day.addDays(1)));
-    return QStringLiteral("select count(*),(select max(time) from wftable where %1)"
-                          " from wftable where %1")
-        .arg(ofDay);
+    return QStringLiteral("select '%1',count(*),(select max(time) from wftable where %2)"
+                          " from wftable where %2")
+        .arg(day.toString(Qt::ISODate), ofDay);
 }
 
-bool DayMark::read(DataBaseSql &db, const QDate &day, DayMark &mark, QSqlError &error)
+bool DayMark::read(DataBaseSql &db, const QDate &first, const QDate &last,
+                   QMap<QDate, DayMark> &marks, QSqlError &error)
 {
-    QSqlQuery row;
-    db.execSql(statement(day), row);
-    // An aggregate gives one row, also for an empty day: none means the
-    // statement failed or was stopped.
-    const bool found = row.next();
-    error = row.lastError();
-    if (!found)
-        return false;
-    mark.records = row.value(0).toLongLong();
-    mark.latest = row.value(1).toString();
-    return !error.isValid();
+    qint64 days = FirstBatchDays;
+    for (QDate day = first; day <= last;) {
+        if (db.stopRequested()) {
+            error = QSqlError();
+            return false;
+        }
+        const qint64 batch = std::min(days, day.daysTo(last) + 1);
+        const SliceClock clock(db);
+        if (!readBatch(db, day, batch, marks, error))
+            return false;
+        days = clock.nextLength(batch, 1, LongestBatchDays);
+        day = day.addDays(batch);
+    }
+    return true;
 }

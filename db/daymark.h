@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QMap>
 #include <QSqlError>
 #include <QString>
 
@@ -26,9 +27,13 @@ struct DayMark
 
     // The stamp at which `day` starts, "yyyy-MM-dd 00:00:00".
     static QString startOf(const QDate &day);
-    // The statement that reads a day's mark.
+    // The statement that reads a day's mark: one row of the day
+    // ("yyyy-MM-dd"), its count and its latest stamp.
     static QString statement(const QDate &day);
-    // Reads `day`'s mark into `mark`; false, with the statement's error in
-    // `error`, when it failed or the thread was asked to stop.
-    static bool read(DataBaseSql &db, const QDate &day, DayMark &mark, QSqlError &error);
+    // Reads the marks of the days from `first` to `last` into `marks`,
+    // several days a statement, as many as hold the read lock for about
+    // what one slice of a sliced read does; false, with the statement's
+    // error in `error`, when one failed or the thread was asked to stop.
+    static bool read(DataBaseSql &db, const QDate &first, const QDate &last,
+                     QMap<QDate, DayMark> &marks, QSqlError &error);
 };

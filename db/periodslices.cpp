@@ -3,9 +3,9 @@
 #include "db/databasesql.h"
 #include "db/periodbounds.h"
 #include "db/productioncounts.h"
+#include "db/sliceclock.h"
 #include "db/timetext.h"
 
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -13,13 +13,10 @@
 
 namespace {
 
-// What one slice's statement should cost, and how far a slice may grow or
-// shrink from one to the next.
-constexpr qint64 SliceTargetMs = 25;
+// The first slice's length, and how short or long a slice may be.
 constexpr qint64 FirstSliceSecs = 60 * 60;
 constexpr qint64 ShortestSliceSecs = 1;
 constexpr qint64 LongestSliceSecs = 31 * 24 * 60 * 60;
-constexpr qint64 MostChangePerSlice = 4;
 
 // A bound as naive wall-clock time: slices are cut in the text's own terms,
 // so no daylight-saving change can make two bounds' texts run backwards.
@@ -29,13 +26,6 @@ QDateTime wallClock(const QString &text)
     const QDateTime time(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")),
                          QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")), Qt::UTC);
     return time.isValid() && TimeText::of(time) == text ? time : QDateTime();
-}
-
-qint64 nextSliceSecs(qint64 secs, qint64 heldMs)
-{
-    const qint64 wanted = secs * SliceTargetMs / std::max<qint64>(heldMs, 1);
-    const qint64 bounded = std::clamp(wanted, secs / MostChangePerSlice, secs * MostChangePerSlice);
-    return std::clamp(bounded, ShortestSliceSecs, LongestSliceSecs);
 }
 
 } // namespace
@@ -113,11 +103,10 @@ bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
     const QString endText = m_condition.value(QStringLiteral("time2")).toString();
     const QDateTime start = wallClock(startText);
     const QDateTime end = wallClock(endText);
-    qint64 heldMs = 0;
     if (!start.isValid() || !end.isValid() || start >= end)
         return runSlice(statement(PeriodBounds::from(startText) + QStringLiteral(" and ")
                                   + endTest(endText)),
-                        take, heldMs);
+                        take);
 
     QDateTime from = start;
     qint64 secs = FirstSliceSecs;
@@ -129,9 +118,10 @@ bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
         const QDateTime to = std::min(from.addSecs(secs), end);
         const QString upper = to == end ? endTest(endText) : PeriodBounds::before(TimeText::of(to));
         const QString period = PeriodBounds::from(TimeText::of(from)) + QStringLiteral(" and ") + upper;
-        if (!runSlice(statement(period), take, heldMs))
+        const SliceClock clock(m_db);
+        if (!runSlice(statement(period), take))
             return false;
-        secs = nextSliceSecs(secs, heldMs);
+        secs = clock.nextLength(secs, ShortestSliceSecs, LongestSliceSecs);
         from = to;
     }
     return true;
@@ -142,17 +132,13 @@ QString PeriodSlices::endTest(const QString &endText) const
     return m_end == End::Included ? PeriodBounds::until(endText) : PeriodBounds::before(endText);
 }
 
-bool PeriodSlices::runSlice(const QString &sql, const Rows &take, qint64 &heldMs)
+bool PeriodSlices::runSlice(const QString &sql, const Rows &take)
 {
-    const qint64 waitedBefore = m_db.lockWaitMs();
-    QElapsedTimer clock;
-    clock.start();
     QSqlQuery rows;
     m_db.execSql(sql, rows);
     take(rows);
     m_error = rows.lastError();
     const bool ok = !m_error.isValid();
     rows.finish();
-    heldMs = clock.elapsed() - (m_db.lockWaitMs() - waitedBefore);
     return ok;
 }

@@ -57,7 +57,7 @@ private:
     // Runs `statement` once a slice, the slice's period test filled in, and
     // hands each slice's rows to `take`.
     bool forEachSlice(const Statement &statement, const Rows &take);
-    bool runSlice(const QString &sql, const Rows &take, qint64 &heldMs);
+    bool runSlice(const QString &sql, const Rows &take);
     // The test of the period's last bound.
     QString endTest(const QString &endText) const;
 

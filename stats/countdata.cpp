@@ -120,38 +120,47 @@ QString CountData::countPerModel(const QString &modelSql, const QVariantMap &con
 
 void CountData::doWork(QVariantMap m_Map)
 {
-    ProductionCounts counts;
-    QString result;
-    int total = 0;
     QVariantMap progress{{QStringLiteral("Type"), QStringLiteral("start")}};
     emit sgShowProgress(progress);
-
-    const QString countSql = m_Map.value(QStringLiteral("SqlCount")).toString();
-    const QString modelSql = m_Map.value(QStringLiteral("SqlCheck")).toString();
-    if (m_pDB) {
-        const StopFlagWatch watch(*m_pDB, &m_bStop);
-        progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量..."));
-        emit sgShowProgress(progress);
-        const QVariantMap condition = m_Map.value(QStringLiteral("Condition")).toMap();
-        RollupCount counter(*m_pDB, condition.isEmpty() ? nullptr : rollup(), condition,
-                            QDate::currentDate());
-        QSqlError error;
-        total = countRecords(countSql, condition, counter, error);
-        // A cancelled run does not classify; its answer is dropped.
-        if (!m_bStop && !error.isValid())
-            result = countPerModel(modelSql, condition, total, progress, counter, counts, error);
-        if (counter.storeFailed())
-            noteRollupUnwritable();
-        // A run that could not read its counts says why, and gives no counts.
-        const QString failure = m_bStop ? QString() : ReadFailure::describe(error);
-        if (!failure.isEmpty()) {
-            result.clear();
-            counts = ProductionCounts();
-            emit failed(failure);
-        } else if (!m_bStop) {
-            emit countsReady(counts);
-        }
+    if (!m_pDB) {
+        finishRun(QString(), ProductionCounts(), progress);
+        return;
     }
+    const StopFlagWatch watch(*m_pDB, &m_bStop);
+    progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量..."));
+    emit sgShowProgress(progress);
+    const QVariantMap condition = m_Map.value(QStringLiteral("Condition")).toMap();
+    RollupCount counter(*m_pDB, condition.isEmpty() ? nullptr : rollup(), condition,
+                        QDate::currentDate());
+    QSqlError error;
+    ProductionCounts counts;
+    QString result;
+    const int total = countRecords(m_Map.value(QStringLiteral("SqlCount")).toString(), condition,
+                                   counter, error);
+    // A cancelled run does not classify; its answer is dropped.
+    if (!m_bStop && !error.isValid())
+        result = countPerModel(m_Map.value(QStringLiteral("SqlCheck")).toString(), condition, total,
+                               progress, counter, counts, error);
+    // A run that could not read its counts says why, and gives no counts.
+    const QString failure = m_bStop ? QString() : ReadFailure::describe(error);
+    if (!failure.isEmpty()) {
+        result.clear();
+        counts = ProductionCounts();
+        emit failed(failure);
+    } else if (!m_bStop) {
+        emit countsReady(counts);
+    }
+    finishRun(result, counts, progress);
+    // The answer is out before the days counted again are written down for
+    // the next request.
+    counter.keepRecounted();
+    if (counter.storeFailed())
+        noteRollupUnwritable();
+}
+
+void CountData::finishRun(const QString &result, const ProductionCounts &counts,
+                          QVariantMap &progress)
+{
     progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
     emit sgShowProgress(progress);
     emit resultReady(result, perModelTable(counts));

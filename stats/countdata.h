@@ -65,6 +65,8 @@ private:
     QString countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
                           QVariantMap &progress, RollupCount &counter,
                           ProductionCounts &counts, QSqlError &error);
+    // Ends a run's progress and hands its answer on.
+    void finishRun(const QString &result, const ProductionCounts &counts, QVariantMap &progress);
     // The roll-up ready for a request, or null when there is none or it
     // cannot be used.
     DayRollup *rollup();

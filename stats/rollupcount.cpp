@@ -75,12 +75,8 @@ bool RollupCount::markWholeDays()
     if (!first.isValid() || first > last)
         return true;
     m_stored = m_rollup->days(first, last);
-    for (QDate day = first; day <= last; day = day.addDays(1)) {
-        DayMark mark;
-        if (m_db.stopRequested() || !DayMark::read(m_db, day, mark, m_error))
-            return false;
-        m_marks.insert(day, mark);
-    }
+    if (!DayMark::read(m_db, first, last, m_marks, m_error))
+        return false;
     // A record stamped after the period's end but before the next day (a
     // stamp not in the stored form) makes the last day partial.
     const QString end = m_condition.value(QStringLiteral("time2")).toString();
@@ -118,18 +114,21 @@ QVariantMap RollupCount::periodOf(const QString &start, const QString &end) cons
 bool RollupCount::countPerModel(ProductionCounts &counts,
                                 const std::function<void(qint64 counted)> &counted)
 {
-    QMap<QDate, DayRollup::Day> recounted;
-    const bool ok = countDays(counts, counted, recounted) && countStretches(counts, counted);
-    // Days counted in full are right whatever came after them: they are kept.
-    if (m_rollup && !m_rollup->store(recounted))
+    return countDays(counts, counted) && countStretches(counts, counted);
+}
+
+// Days counted in full are right whatever came after them: they are kept
+// also when a later stretch failed.
+void RollupCount::keepRecounted()
+{
+    if (m_rollup && !m_rollup->store(m_recounted))
         m_storeFailed = true;
-    return ok;
+    m_recounted.clear();
 }
 
 // Trusted days come from the roll-up; each run of days that are not is
 // counted again in one pass.
-bool RollupCount::countDays(ProductionCounts &counts, const std::function<void(qint64)> &counted,
-                            QMap<QDate, DayRollup::Day> &recounted)
+bool RollupCount::countDays(ProductionCounts &counts, const std::function<void(qint64)> &counted)
 {
     auto day = m_marks.cbegin();
     while (day != m_marks.cend()) {
@@ -143,7 +142,7 @@ bool RollupCount::countDays(ProductionCounts &counts, const std::function<void(q
         const QDate first = day.key();
         while (day != m_marks.cend() && !isTrusted(day.key()))
             ++day;
-        if (!recountDays(first, std::prev(day).key(), counts, counted, recounted))
+        if (!recountDays(first, std::prev(day).key(), counts, counted))
             return false;
     }
     return true;
@@ -163,32 +162,39 @@ bool RollupCount::isTrusted(const QDate &day) const
 // its day was read changes the day's count from the one stored, so the next
 // run counts that day again.
 bool RollupCount::recountDays(const QDate &first, const QDate &last, ProductionCounts &counts,
-                              const std::function<void(qint64)> &counted,
-                              QMap<QDate, DayRollup::Day> &recounted)
+                              const std::function<void(qint64)> &counted)
 {
     QMap<QDate, ProductionCounts> perDay;
-    ProductionCounts days;
+    // Rows come hour by hour, mostly of the same day as the row before.
+    QString dayOfRow;
+    ProductionCounts *countsOfDay = nullptr;
+    qint64 records = 0;
     const qint64 countedBefore = counts.total();
     PeriodSlices slices(m_db, periodOf(DayMark::startOf(first), DayMark::startOf(last.addDays(1))),
                         PeriodSlices::End::Excluded);
     const bool read = slices.countPerModel(
-        [&](const QString &model, const QString &hour, qint64 records) {
-            days.add(model, hour, records);
-            perDay[dateOf(hour)].add(model, hour, records);
+        [&](const QString &model, const QString &hour, qint64 recordsOfRow) {
+            if (!countsOfDay || !hour.startsWith(dayOfRow)) {
+                dayOfRow = hour.left(10);
+                countsOfDay = &perDay[dateOf(dayOfRow)];
+            }
+            countsOfDay->add(model, hour, recordsOfRow);
+            records += recordsOfRow;
         },
         [&] {
             if (counted)
-                counted(countedBefore + days.total());
+                counted(countedBefore + records);
         });
     if (!read) {
         m_error = slices.lastError();
         return false;
     }
-    counts.add(days);
+    for (auto day = perDay.cbegin(); day != perDay.cend(); ++day)
+        counts.add(*day);
     for (QDate day = first; day <= last; day = day.addDays(1)) {
         const DayMark mark = m_marks.value(day);
         if (perDay.value(day).total() == mark.records)
-            recounted.insert(day, {mark, perDay.value(day)});
+            m_recounted.insert(day, {mark, perDay.value(day)});
     }
     return true;
 }

@@ -35,10 +35,12 @@ public:
     // failed or the thread was asked to stop.
     bool count(qint64 &total);
     // After count(): the counts per model and per hour, added into `counts`;
-    // `counted`, if given, hears how many records are counted so far. The
-    // days counted again are stored in the roll-up, in one write.
+    // `counted`, if given, hears how many records are counted so far.
     bool countPerModel(ProductionCounts &counts,
                        const std::function<void(qint64 counted)> &counted = {});
+    // After countPerModel(), once its answer is handed on: stores the days
+    // counted again in the roll-up, in one write.
+    void keepRecounted();
     QSqlError lastError() const { return m_error; }
     // True when days counted again could not be written to the roll-up.
     bool storeFailed() const { return m_storeFailed; }
@@ -55,12 +57,10 @@ private:
     bool markWholeDays();
     void planStretches();
     QVariantMap periodOf(const QString &start, const QString &end) const;
-    bool countDays(ProductionCounts &counts, const std::function<void(qint64)> &counted,
-                   QMap<QDate, DayRollup::Day> &recounted);
+    bool countDays(ProductionCounts &counts, const std::function<void(qint64)> &counted);
     bool isTrusted(const QDate &day) const;
     bool recountDays(const QDate &first, const QDate &last, ProductionCounts &counts,
-                     const std::function<void(qint64)> &counted,
-                     QMap<QDate, DayRollup::Day> &recounted);
+                     const std::function<void(qint64)> &counted);
     bool countStretches(ProductionCounts &counts, const std::function<void(qint64)> &counted);
 
     DataBaseSql &m_db;
@@ -70,6 +70,8 @@ private:
     // The whole days, taken from the roll-up or counted for it, by their marks.
     QMap<QDate, DayMark> m_marks;
     QMap<QDate, DayRollup::Day> m_stored;
+    // The days counted again whose counts hold their marks' records.
+    QMap<QDate, DayRollup::Day> m_recounted;
     QVector<Stretch> m_stretches;
     QSqlError m_error;
     bool m_storeFailed = false;

@@ -5,9 +5,12 @@
 // periods answered with the per-day roll-up: its first (cold) run, which
 // fills it, and the next (warm) run, beside the sliced count and the shell.
 //
-// Usage: bench_statistics [records] [days]   (default: 1000000 365)
+// Usage: bench_statistics [records] [days] [station rows/s]
+//        (default: 1000000 365 20)
 // The records, each with a 2 KB picture, spread evenly over `days` from
-// 2019-01-01, in a RAM-backed folder.
+// 2019-01-01, in a RAM-backed folder. A roll-up's run is timed up to its
+// answer; the store of the days it counted again, which comes after the
+// answer, is timed on its own.
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/productioncounts.h"
@@ -26,6 +29,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -51,19 +55,6 @@ qint64 sliced(DetectDataDB &db, const QVariantMap &condition)
     ProductionCounts counts;
     PeriodSlices(db, condition).count(total);
     PeriodSlices(db, condition).countPerModel(counts);
-    return total;
-}
-
-// The statistics as the worker counts them with the roll-up; `counts` gets
-// the answer.
-qint64 rolledUp(DetectDataDB &db, DayRollup &rollup, const QVariantMap &condition,
-                ProductionCounts &counts)
-{
-    qint64 total = 0;
-    counts = ProductionCounts();
-    RollupCount counter(db, rollup.prepare() ? &rollup : nullptr, condition, QDate::currentDate());
-    counter.count(total);
-    counter.countPerModel(counts);
     return total;
 }
 
@@ -112,10 +103,13 @@ struct Figure
     int stationFailures = 0;
 };
 
+int stationRowsPerSecond = 20;
+
 // Runs `read` beside a writing station, timed.
 Figure beside(const QString &path, const std::function<void()> &read)
 {
     StationWriter station(path);
+    station.setRowsPerSecond(stationRowsPerSecond);
     station.start();
     QThread::msleep(200);
     QElapsedTimer clock;
@@ -127,6 +121,32 @@ Figure beside(const QString &path, const std::function<void()> &read)
     figure.stationWaitMs = station.longestWriteMs();
     figure.stationFailures = station.failures();
     return figure;
+}
+
+// One statistics request as the worker answers it with the roll-up.
+struct RollupRun
+{
+    Figure answer;
+    qint64 keptMs = -1;
+    qint64 total = 0;
+    ProductionCounts counts;
+};
+
+RollupRun rolledUp(DetectDataDB &db, const QString &path, DayRollup &rollup,
+                   const QVariantMap &condition)
+{
+    RollupRun run;
+    std::optional<RollupCount> counter;
+    run.answer = beside(path, [&] {
+        counter.emplace(db, rollup.prepare() ? &rollup : nullptr, condition, QDate::currentDate());
+        counter->count(run.total);
+        counter->countPerModel(run.counts);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    counter->keepRecounted();
+    run.keptMs = clock.elapsed();
+    return run;
 }
 
 bool fill(FixtureDb &fixture, int records, int days)
@@ -149,19 +169,16 @@ void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupF
     const QVariantMap condition = statisticsOf(period);
     QFile::remove(rollupFile);
     DayRollup rollup(rollupFile, path);
-    ProductionCounts cold;
-    ProductionCounts warm;
-    qint64 total = 0;
-    const Figure first = beside(path, [&] { total = rolledUp(db, rollup, condition, cold); });
-    const Figure second = beside(path, [&] { rolledUp(db, rollup, condition, warm); });
+    const RollupRun cold = rolledUp(db, path, rollup, condition);
+    const RollupRun warm = rolledUp(db, path, rollup, condition);
     const Figure slices = beside(path, [&] { sliced(db, condition); });
     const qint64 shell = shellMs(db, path, condition);
-    const bool same = cold == warm && warm == slicedCounts(db, condition);
-    std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %10lld ms %10lld ms   same counts %s,"
-                " failed writes %d / %d\n",
-                period, total, first.ms, second.ms, slices.ms, shell, first.stationWaitMs,
-                second.stationWaitMs, same ? "yes" : "NO", first.stationFailures,
-                second.stationFailures);
+    const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, condition);
+    std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %8lld ms | %10lld ms %10lld ms"
+                "   same counts %s, failed writes %d / %d\n",
+                period, cold.total, cold.answer.ms, warm.answer.ms, slices.ms, shell, cold.keptMs,
+                cold.answer.stationWaitMs, warm.answer.stationWaitMs, same ? "yes" : "NO",
+                cold.answer.stationFailures, warm.answer.stationFailures);
 }
 
 int main(int argc, char *argv[])
@@ -170,10 +187,12 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     const int records = args.value(1, QStringLiteral("1000000")).toInt();
     const int days = args.value(2, QStringLiteral("365")).toInt();
+    stationRowsPerSecond = args.value(3, QStringLiteral("20")).toInt();
 
     QTemporaryDir folder(scratchTemplate(QStringLiteral("bench-statistics")));
     FixtureDb fixture(folder.path());
-    std::printf("filling %d records over %d days ...\n", records, days);
+    std::printf("filling %d records over %d days; the station writes %d rows/s ...\n", records,
+                days, stationRowsPerSecond);
     if (!fill(fixture, records, days))
         return 1;
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
@@ -196,8 +215,9 @@ int main(int argc, char *argv[])
     }
 
     std::printf("\nwith the per-day roll-up (cold: first run, which fills it; warm: the next)\n");
-    std::printf("%-8s %10s | %9s %9s %12s %12s | %13s %13s\n", "period", "records", "cold ms",
-                "warm ms", "sliced ms", "sqlite3 ms", "station cold", "station warm");
+    std::printf("%-8s %10s | %9s %9s %12s %12s | %11s | %13s %13s\n", "period", "records",
+                "cold ms", "warm ms", "sliced ms", "sqlite3 ms", "cold store", "station cold",
+                "station warm");
     const QString rollupFile = QDir(folder.path()).filePath(QLatin1String(DayRollup::FileName));
     for (const int period : {31, 90, 365}) {
         if (period <= days)

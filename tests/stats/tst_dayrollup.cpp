@@ -223,6 +223,10 @@ void tst_DayRollup::matchesFullCount_data()
     QTest::newRow("yesterday and today") << at(yesterday, QTime(0, 0))
                                          << at(yesterday.addDays(1), QTime(23, 59, 59))
                                          << QList<QDate>{yesterday};
+    // More days than the first statement of marks reads.
+    QTest::newRow("days read by several statements")
+        << at(FirstDay, QTime(0, 0)) << at(FirstDay.addDays(40), QTime(23, 59, 59))
+        << daysFrom(FirstDay, 41);
     QTest::newRow("a month without records")
         << at(QDate(2023, 1, 1), QTime(0, 0)) << at(QDate(2023, 1, 31), QTime(23, 59, 59))
         << daysFrom(QDate(2023, 1, 1), 31);

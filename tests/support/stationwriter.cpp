@@ -10,8 +10,8 @@ namespace {
 
 // A real station's writer gives up after this long.
 constexpr int StationBusyTimeoutMs = 10000;
-// A wheel every few milliseconds, far denser than a line.
-constexpr unsigned long WriteGapMs = 5;
+// By default a wheel every few milliseconds, far denser than a line.
+constexpr unsigned long DenseWriteGapMs = 5;
 
 const char *const LogClasses[] = {"1", "4", "5"};
 
@@ -26,7 +26,13 @@ StationWriter::StationWriter(const QString &path, Flush flush, Stamp stamp)
     : m_path(path)
     , m_flush(flush)
     , m_stamp(stamp)
+    , m_gapMs(DenseWriteGapMs)
 {
+}
+
+void StationWriter::setRowsPerSecond(int rows)
+{
+    m_gapMs = 1000 / std::max(rows, 1);
 }
 
 StationWriter::~StationWriter()
@@ -72,7 +78,7 @@ void StationWriter::run()
                 ++m_failures;
                 query.exec(QStringLiteral("rollback"));
             }
-            msleep(WriteGapMs);
+            msleep(m_gapMs);
         }
     }
     QSqlDatabase::removeDatabase(name);

@@ -30,6 +30,10 @@ public:
                            Stamp stamp = Stamp::Fixed);
     ~StationWriter() override;
 
+    // Writes about `rows` a second (a line's pace) instead of one every few
+    // milliseconds; call it before start().
+    void setRowsPerSecond(int rows);
+
     qint64 longestWaitMs() const { return m_longestWait; }
     qint64 longestWriteMs() const { return m_longestWrite; }
     int written() const { return m_written; }
@@ -45,6 +49,7 @@ private:
     QString m_path;
     Flush m_flush;
     Stamp m_stamp;
+    unsigned long m_gapMs;
     std::atomic<qint64> m_longestWait{0};
     std::atomic<qint64> m_longestWrite{0};
     std::atomic<int> m_written{0};
