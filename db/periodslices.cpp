@@ -4,12 +4,17 @@
 #include "db/periodbounds.h"
 #include "db/productioncounts.h"
 #include "db/sliceclock.h"
+#include "db/statementrows.h"
 #include "db/timetext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -27,6 +32,86 @@ QDateTime wallClock(const QString &text)
                          QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")), Qt::UTC);
     return time.isValid() && TimeText::of(time) == text ? time : QDateTime();
 }
+
+// What the statistics count a record's hour by: the first characters of its
+// stored time, "yyyy-MM-dd hh".
+constexpr int HourLength = 13;
+
+// The first `count` characters of `text` as SQLite's substr() counts them: a
+// byte from 0xc0 up starts a character that takes the continuation bytes
+// (0x80 to 0xbf) after it, any other byte is a character of its own.
+std::string_view firstCharacters(std::string_view text, int count)
+{
+    size_t end = 0;
+    for (int character = 0; character < count && end < text.size(); ++character) {
+        const auto lead = static_cast<unsigned char>(text[end++]);
+        while (lead >= 0xc0 && end < text.size()
+               && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+            ++end;
+    }
+    return text.substr(0, end);
+}
+
+// Counts one slice's rows of model and time per model and hour. The rows
+// come in time order, so an hour's models are told apart only until the
+// next hour begins; rows in another order are counted just the same.
+class HourTally
+{
+public:
+    explicit HourTally(const PeriodSlices::CountRow &add)
+        : m_add(add)
+    {
+    }
+
+    void count(const StatementRows &row)
+    {
+        const std::string_view hour = firstCharacters(row.text(TimeColumn), HourLength);
+        if (hour != m_hour) {
+            flush();
+            m_hour.assign(hour);
+        }
+        const std::string_view model = nameOf(row);
+        const auto counted = m_models.find(model);
+        if (counted != m_models.end()) {
+            ++counted->second;
+            return;
+        }
+        m_names.emplace_back(model);
+        m_models.emplace(m_names.back(), 1);
+    }
+
+    // Hands on the counts of the current hour.
+    void flush()
+    {
+        const QString hour = QString::fromUtf8(m_hour.data(), int(m_hour.size()));
+        for (const auto &[name, records] : m_models)
+            m_add(QString::fromUtf8(name.data(), int(name.size())), hour, records);
+        m_models.clear();
+        m_names.clear();
+    }
+
+private:
+    static constexpr int ModelColumn = 0;
+    static constexpr int TimeColumn = 1;
+
+    // A stored text as it is, NULL as the empty name; a number or a blob as
+    // the driver would turn it into text.
+    std::string_view nameOf(const StatementRows &row)
+    {
+        const StatementRows::Kind kind = row.kind(ModelColumn);
+        if (kind == StatementRows::Kind::Text || kind == StatementRows::Kind::Null)
+            return row.text(ModelColumn);
+        m_converted = row.value(ModelColumn).toString().toStdString();
+        return m_converted;
+    }
+
+    const PeriodSlices::CountRow &m_add;
+    std::string m_hour;
+    // The hour's models by name, the names kept in `m_names`.
+    std::unordered_map<std::string_view, qint64> m_models;
+    std::deque<std::string> m_names;
+    std::string m_converted;
+};
 
 } // namespace
 
@@ -49,6 +134,7 @@ bool PeriodSlices::count(qint64 &total)
         [&total](QSqlQuery &rows) {
             while (rows.next())
                 total += rows.value(0).toLongLong();
+            return rows.lastError();
         });
 }
 
@@ -77,20 +163,24 @@ bool PeriodSlices::countPerModel(ProductionCounts &counts,
         });
 }
 
+// The rows are read from SQLite directly and counted here: SQLite's GROUP BY
+// sorts every row first, which costs more than the count itself.
 bool PeriodSlices::countPerModel(const CountRow &add, const std::function<void()> &sliceDone)
 {
     const QString filter = DataBaseSql::filterBesidesPeriod(m_condition);
     return forEachSlice(
         [&](const QString &period) {
-            return QStringLiteral("select model,substr(time,1,13),count(*) from wftable"
-                                  " where %1%2 group by 1,2")
-                .arg(period, filter);
+            return QStringLiteral("select model,time from wftable where %1%2").arg(period, filter);
         },
         [&](QSqlQuery &rows) {
-            while (rows.next())
-                add(rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toLongLong());
+            StatementRows records(rows);
+            HourTally tally(add);
+            while (records.next())
+                tally.count(records);
+            tally.flush();
             if (sliceDone)
                 sliceDone();
+            return records.error();
         });
 }
 
@@ -136,8 +226,7 @@ bool PeriodSlices::runSlice(const QString &sql, const Rows &take)
 {
     QSqlQuery rows;
     m_db.execSql(sql, rows);
-    take(rows);
-    m_error = rows.lastError();
+    m_error = take(rows);
     const bool ok = !m_error.isValid();
     rows.finish();
     return ok;

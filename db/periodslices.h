@@ -52,7 +52,8 @@ public:
 
 private:
     using Statement = std::function<QString(const QString &period)>;
-    using Rows = std::function<void(QSqlQuery &rows)>;
+    // Reads a slice's rows; the error of reading them, invalid when none.
+    using Rows = std::function<QSqlError(QSqlQuery &rows)>;
 
     // Runs `statement` once a slice, the slice's period test filled in, and
     // hands each slice's rows to `take`.

@@ -23,9 +23,13 @@ sqlite3_stmt *statementOf(const QSqlQuery &query)
 StatementRows::StatementRows(const QSqlQuery &query)
     : m_pStatement(statementOf(query))
 {
-    if (!m_pStatement)
+    if (!m_pStatement) {
+        m_error = query.lastError().isValid()
+            ? query.lastError()
+            : QSqlError(QStringLiteral("Not an SQLite statement"), QString(),
+                        QSqlError::StatementError);
         return;
-    m_bFailed = false;
+    }
     // The driver has stepped to the first row; without one it has reset the
     // statement, which then has no row ready.
     m_bFirstRowPending = sqlite3_data_count(m_pStatement) > 0;
@@ -48,7 +52,12 @@ bool StatementRows::next()
         return true;
     }
     m_bDone = true;
-    m_bFailed = status != SQLITE_DONE;
+    if (status != SQLITE_DONE) {
+        sqlite3 *connection = sqlite3_db_handle(m_pStatement);
+        m_error = QSqlError(QStringLiteral("Unable to fetch row"),
+                            QString::fromUtf8(sqlite3_errmsg(connection)),
+                            QSqlError::ConnectionError, QString::number(status));
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSqlError>
 #include <QVarLengthArray>
 #include <QVariant>
 
@@ -34,7 +35,9 @@ public:
     // last row and when reading failed.
     bool next();
     // True when the statement could not be run or a row could not be read.
-    bool failed() const { return m_bFailed; }
+    bool failed() const { return m_error.isValid(); }
+    // Why, as the driver would have told it; invalid while nothing failed.
+    QSqlError error() const { return m_error; }
 
     // Of the current row:
     Kind kind(int column) const;
@@ -56,5 +59,5 @@ private:
     QVarLengthArray<sqlite3_value *, 16> m_values;
     bool m_bFirstRowPending = false;
     bool m_bDone = true;
-    bool m_bFailed = true;
+    QSqlError m_error;
 };

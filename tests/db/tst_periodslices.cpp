@@ -87,7 +87,9 @@ void tst_PeriodSlices::matchesOneStatement_data()
     QTest::newRow("many rows in one second") << sameSecond << period(2, start, end);
     const Rows oddTexts{{"2024-05-06T09:00:00", "A"}, {"2024-05-06 9:00:00", "B"},
                         {"2024-05-06 09:00", "A"}, {QVariant(), "A"}, {"2024-05-06 10:00:00", QVariant()},
-                        {"2024-05-06 11:00:00", ""}, {"2024-05-06 12:00:00", "A"}};
+                        {"2024-05-06 11:00:00", ""}, {"2024-05-06 12:00:00", "A"},
+                        {"2024-05-06 1\uFF10:00:00", "A"}, {"2024-05-06 \uFF109:00:00", "\u8F6E\u6BC2"},
+                        {"2024-05-06 13:00:00", QByteArray("blob")}, {"2024-05-06 12:30:00", "\u8F6E\u6BC2"}};
     QTest::newRow("times and models not in the stored form")
         << oddTexts << period(4, "2024-05-01 00:00:00", "2024-06-01 00:00:00");
     QTest::newRow("one model, quote in its name")
