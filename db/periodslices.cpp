@@ -98,9 +98,14 @@ private:
     // the driver would turn it into text.
     std::string_view nameOf(const StatementRows &row)
     {
-        const StatementRows::Kind kind = row.kind(ModelColumn);
-        if (kind == StatementRows::Kind::Text || kind == StatementRows::Kind::Null)
+        switch (row.kind(ModelColumn)) {
+        case StatementRows::Kind::Null:
+            return std::string_view("");
+        case StatementRows::Kind::Text:
             return row.text(ModelColumn);
+        default:
+            break;
+        }
         m_converted = row.value(ModelColumn).toString().toStdString();
         return m_converted;
     }
