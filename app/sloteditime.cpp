@@ -42,8 +42,10 @@ void zrReport::SlotEditTime()
     const QDateTime before = *bound->member;
     dialog.GetDateTime(*bound->member);
     // The log end the operator has set no longer follows the clock.
-    if (bound->member == &m_LogEnd)
+    if (bound->member == &m_LogEnd) {
         m_bLogEndFollowsClock = false;
+        logPage()->setEndFollowsClock(false);
+    }
     if (*bound->member != before)
         stopLiveWith(bound->member);
     showPeriods();

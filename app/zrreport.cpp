@@ -130,6 +130,7 @@ void zrReport::setUpPages()
     connect(productionPage(), &ProductionPage::promptRequested, this, &zrReport::showNotice);
     connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
     connect(statisticsPage(), &StatisticsPage::promptRequested, this, &zrReport::showNotice);
+    logPage()->setEndFollowsClock(m_bLogEndFollowsClock);
     connect(logPage(), &LogPage::liveRefreshWanted, this, &zrReport::refreshLiveLog);
     connect(logPage(), &LogPage::alarmNoticed, new AlarmNotice(statusBar()), &AlarmNotice::show);
 }

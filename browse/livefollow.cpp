@@ -45,6 +45,11 @@ void LiveFollow::setPageBusy(std::function<bool()> busy)
     m_pageBusy = std::move(busy);
 }
 
+void LiveFollow::setEndFollowsClock(bool follows)
+{
+    m_bEndFollowsClock = follows;
+}
+
 void LiveFollow::noticeRows(const QVariantMap &condition, const QString &column)
 {
     m_noticeCondition = condition;
@@ -84,10 +89,12 @@ void LiveFollow::startOver()
     ++m_nSerial;
 }
 
-bool LiveFollow::endsToday() const
+// New rows are stamped now: a period that ended before today holds none of them.
+bool LiveFollow::mayShowNewRows() const
 {
     const QString end = m_condition.value(EndKey).toString();
-    return QDate::fromString(end.left(10), QStringLiteral("yyyy-MM-dd")) == QDate::currentDate();
+    return m_bEndFollowsClock
+        || QDate::fromString(end.left(10), QStringLiteral("yyyy-MM-dd")) == QDate::currentDate();
 }
 
 bool LiveFollow::isBusy() const
@@ -110,7 +117,7 @@ QString LiveFollow::lookSql() const
 
 void LiveFollow::look()
 {
-    if (m_condition.isEmpty() || !endsToday() || isBusy())
+    if (m_condition.isEmpty() || !mayShowNewRows() || isBusy())
         return;
     auto *thread = new CheckThread;
     thread->m_pDB = m_pDB;

@@ -17,7 +17,8 @@ class QSqlQuery;
 class QThread;
 
 // Follows the line live for a page: while the page's "实时" box is ticked and
-// the period of the result shown ends today, it looks once a second whether
+// the period of the result shown ends today (or its end follows the clock),
+// it looks once a second whether
 // the station has written rows since the last look; when it has, the page
 // counts its result again, and the paging takes the new count. The page the
 // operator looks at stays where it is unless it is the newest one, which is
@@ -43,6 +44,10 @@ public:
 
     // `busy` tells whether a job of the page runs (a page step, a picture).
     void setPageBusy(std::function<bool()> busy);
+    // Whether the end of the page's period is the moment of each refresh,
+    // not a bound the operator set: looks then go on past midnight, as the
+    // refresh moves the end to now.
+    void setEndFollowsClock(bool follows);
     // New rows of the followed table that also pass `condition`'s tests
     // besides its period are told by noticed(), by their `column`.
     void noticeRows(const QVariantMap &condition, const QString &column);
@@ -81,7 +86,7 @@ private:
     void onToggled(bool on);
     void look();
     void takeLook(QSqlQuery &rows);
-    bool endsToday() const;
+    bool mayShowNewRows() const;
     bool isBusy() const;
     QString lookSql() const;
     void startOver();
@@ -96,6 +101,7 @@ private:
     JobRunner *m_pJobs = nullptr;
     QTimer m_timer;
     std::function<bool()> m_pageBusy;
+    bool m_bEndFollowsClock = false;
     // The condition of the result followed; empty while none is shown.
     QVariantMap m_condition;
     QVariantMap m_noticeCondition;

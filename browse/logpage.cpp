@@ -117,6 +117,11 @@ void LogPage::stopLive()
     m_pLive->stop();
 }
 
+void LogPage::setEndFollowsClock(bool follows)
+{
+    m_pLive->setEndFollowsClock(follows);
+}
+
 // Paging and the export keep to the period counted.
 void LogPage::showLiveCount(int count, const QVariantMap &condition)
 {

@@ -52,6 +52,9 @@ public:
     void refreshLive(const QString &start, const QString &end);
     // Ends following the line live (the operator has changed the period).
     void stopLive();
+    // Whether the period's end is the moment of each query and refresh (the
+    // operator has not set it): following live then goes on past midnight.
+    void setEndFollowsClock(bool follows);
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);

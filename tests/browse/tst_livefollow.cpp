@@ -73,6 +73,8 @@ private slots:
     void init();
     void cleanup();
     void looksOffTheGuiThreadAndCountsAgain();
+    void endThatFollowsTheClock_data();
+    void endThatFollowsTheClock();
     void noLook_data();
     void noLook();
     void newAlarmsAreNoticed();
@@ -144,6 +146,30 @@ void tst_LiveFollow::looksOffTheGuiThreadAndCountsAgain()
     QVERIFY(!threads.contains(QThread::currentThread()));
     QVERIFY(!threads.contains(nullptr));
     QVERIFY(m_live->isOn());
+}
+
+// A period whose end follows the clock is looked at whatever day it ended on:
+// the refresh that a look asks for moves the end to now (past midnight too).
+void tst_LiveFollow::endThatFollowsTheClock_data()
+{
+    QTest::addColumn<bool>("followsClock");
+    QTest::newRow("end follows the clock") << true;
+    QTest::newRow("end set by the operator") << false;
+}
+
+void tst_LiveFollow::endThatFollowsTheClock()
+{
+    QFETCH(bool, followsClock);
+    makeLive(LiveFollow::Newest::FirstPage);
+    m_live->setEndFollowsClock(followsClock);
+    QSignalSpy added(m_live, &LiveFollow::rowsAdded);
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    m_live->follow({{"Type", 3}, {"time1", yesterday + " 00:00:00"}, {"time2", yesterday + " 23:59:59"},
+                    {"logType", 1}});
+    m_box->setChecked(true);
+
+    QCOMPARE(added.wait(2500), followsClock);
+    QCOMPARE(m_db->lookThreads().isEmpty(), !followsClock);
 }
 
 void tst_LiveFollow::noLook_data()
