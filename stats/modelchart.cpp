@@ -51,6 +51,22 @@ QList<Bar> shown(QList<Bar> bars, int limit, const QString &others)
     return kept;
 }
 
+// The bars' labels top down. A category axis holds each label once, so a
+// name that reads as an earlier bar's label (a model named as the others'
+// bar, or as the empty name's label) gets a number.
+QStringList uniqueLabels(const QList<Bar> &bars)
+{
+    QStringList labels;
+    for (const Bar &bar : bars) {
+        const QString label = ModelChart::label(bar.first);
+        QString unique = label;
+        for (int number = 2; labels.contains(unique); ++number)
+            unique = QStringLiteral("%1 (%2)").arg(label).arg(number);
+        labels.append(unique);
+    }
+    return labels;
+}
+
 } // namespace
 
 ModelChart::ModelChart(QGraphicsItem *parent)
@@ -107,7 +123,8 @@ void ModelChart::showBars()
     m_modelAxis->clear();
     // Horizontal bars stand from the bottom up: the largest, first, goes last.
     // Each set changes in one step: every change lays the bars out again.
-    QStringList categories;
+    QStringList categories = uniqueLabels(bars);
+    std::reverse(categories.begin(), categories.end());
     QList<qreal> models;
     QList<qreal> ng;
     qint64 largest = 0;
@@ -115,7 +132,6 @@ void ModelChart::showBars()
         const bool isNg = bar->first == Ng;
         models.append(isNg ? 0 : qreal(bar->second));
         ng.append(isNg ? qreal(bar->second) : 0);
-        categories.append(label(bar->first));
         largest = qMax(largest, bar->second);
     }
     m_modelSet->append(models);

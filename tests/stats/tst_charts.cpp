@@ -150,6 +150,16 @@ void tst_Charts::modelBars_data()
         << Counted{{"b", 3}, {"NG", 3}, {"A", 3}} << QStringList{"A=3", "NG=3", "b=3"};
     QTest::newRow("empty and NULL names read as one label")
         << Counted{{"", 4}, {"A", 1}} << QStringList{"（无型号）=4", "A=1", "NG=0"};
+    // A category axis holds each label once: names that read as another
+    // bar's label get a number, so that every bar keeps its own.
+    QTest::newRow("a model named as the empty name's label")
+        << Counted{{"", 4}, {"（无型号）", 2}} << QStringList{"（无型号）=4", "（无型号） (2)=2", "NG=0"};
+    Counted namedOthers = manyModels(500);
+    namedOthers.insert("其他", 1000000);
+    QTest::newRow("a model named as the others' bar")
+        << namedOthers
+        << QStringList{"其他=1000000"} + repeatedBars(500, 500 - ModelChart::ShownModels + 3)
+               + QStringList{"NG=0", "其他 (2)=" + QString::number((487 * 488) / 2)};
     QTest::newRow("as many models as bars")
         << manyModels(ModelChart::ShownModels - 1)
         << repeatedBars(ModelChart::ShownModels - 1, 1) + QStringList{"NG=0"};
