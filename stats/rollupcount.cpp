@@ -7,9 +7,12 @@
 
 namespace {
 
+// A stamp's day is its first characters, "yyyy-MM-dd".
+constexpr int DayLength = 10;
+
 QDate dateOf(const QString &stamp)
 {
-    return QDate::fromString(stamp.left(10), Qt::ISODate);
+    return QDate::fromString(stamp.left(DayLength), Qt::ISODate);
 }
 
 QString lastSecondOf(const QDate &day)
@@ -174,8 +177,8 @@ bool RollupCount::recountDays(const QDate &first, const QDate &last, ProductionC
                         PeriodSlices::End::Excluded);
     const bool read = slices.countPerModel(
         [&](const QString &model, const QString &hour, qint64 recordsOfRow) {
-            if (!countsOfDay || !hour.startsWith(dayOfRow)) {
-                dayOfRow = hour.left(10);
+            if (!countsOfDay || hour.leftRef(DayLength) != dayOfRow) {
+                dayOfRow = hour.left(DayLength);
                 countsOfDay = &perDay[dateOf(dayOfRow)];
             }
             countsOfDay->add(model, hour, recordsOfRow);
