@@ -364,11 +364,14 @@ void tst_ExportWindow::saveDialogRemembersTheLastFolder()
         zrReport window;
         Pages pages(window);
         QVERIFY(pages.query(History));
-        ModalAnswer answer;
-        answer.chooseFile(path).accept();
-        pages.button(History)->click();
-        waitForWaitedJobs();
-        QCOMPARE(answer.seen().size(), 2);
+        {
+            // Gone before the next dialog, which it would otherwise race to answer.
+            ModalAnswer answer;
+            answer.chooseFile(path).accept();
+            pages.button(History)->click();
+            waitForWaitedJobs();
+            QCOMPARE(answer.seen().size(), 2);
+        }
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(pages.offer(History).folder, QFileInfo(path).path());
     }
