@@ -124,7 +124,7 @@ void zrReport::setUpPages()
 {
     productionPage()->setUp(m_pDetectDB, m_pJobs);
     logPage()->setUp(m_pDetectDB, m_pJobs);
-    statisticsPage()->setUp(m_pDetectDB);
+    statisticsPage()->setUp(m_pDetectDB, m_pJobs);
     productionPage()->setName(pageName(productionPage()));
     statisticsPage()->setName(pageName(statisticsPage()));
     connect(productionPage(), &ProductionPage::promptRequested, this, &zrReport::showNotice);

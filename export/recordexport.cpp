@@ -2,6 +2,7 @@
 
 #include "db/jobrunner.h"
 #include "export/csvwriter.h"
+#include "export/exportoutcome.h"
 #include "export/exportpath.h"
 #include "export/exportquery.h"
 #include "export/qsavecsvthread.h"
@@ -27,18 +28,11 @@ void RecordExport::start(Kind kind, const QString &namePattern, const QString &h
     connect(thread, &QSaveCSVThread::progress, job, [job](qint64 written, qint64 total) {
         job->setProgress(written, total, tr("已导出 %1 / %2 条").arg(written).arg(total));
     });
-    // A file that is on disk completely counts as written, even when the
-    // cancel came too late to stop it.
-    connect(thread, &QSaveCSVThread::resultWritten, job, [job](bool written) {
-        job->finish(written ? Job::Outcome::Done
-                            : job->isCancelRequested() ? Job::Outcome::Cancelled
-                                                       : Job::Outcome::Failed);
-    });
-    // A file that could not be written completely is reported, never announced as done.
+    connect(thread, &QSaveCSVThread::resultWritten, job,
+            [job](bool written) { job->finish(ExportOutcome::of(written, *job)); });
     connect(job, &Job::ended, this, [this](Job::Outcome outcome) {
-        if (outcome == Job::Outcome::Done)
-            emit promptRequested(QMessageBox::Information, tr("数据导出完成"));
-        else if (outcome == Job::Outcome::Failed)
-            emit promptRequested(QMessageBox::Warning, tr("数据导出失败"));
+        ExportOutcome::tell(outcome, [this](QMessageBox::Icon icon, const QString &text) {
+            emit promptRequested(icon, text);
+        });
     });
 }

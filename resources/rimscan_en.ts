@@ -30,6 +30,17 @@
     </message>
 </context>
 <context>
+    <name>ExportOutcome</name>
+    <message>
+        <source>数据导出完成</source>
+        <translation>Export completed</translation>
+    </message>
+    <message>
+        <source>数据导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+</context>
+<context>
     <name>ExportPath</name>
     <message>
         <source>文件已存在，统计结果将追加到文件末尾。是否继续？</source>
@@ -539,14 +550,6 @@
         <source>已导出 %1 / %2 条</source>
         <translation>Exported %1 of %2 records</translation>
     </message>
-    <message>
-        <source>数据导出完成</source>
-        <translation>Export completed</translation>
-    </message>
-    <message>
-        <source>数据导出失败</source>
-        <translation>Export failed</translation>
-    </message>
 </context>
 <context>
     <name>ShiftReport</name>
@@ -598,14 +601,6 @@
         <translation>No data. Please run a query first.</translation>
     </message>
     <message>
-        <source>数据导出完成</source>
-        <translation>Export completed</translation>
-    </message>
-    <message>
-        <source>数据导出失败</source>
-        <translation>Export failed</translation>
-    </message>
-    <message>
         <source>从%1到%2统计的数据如下</source>
         <translation>Statistics from %1 to %2:</translation>
     </message>
@@ -632,6 +627,10 @@
     <message>
         <source>已分类 %1 / %2 条</source>
         <translation>Classified %1 of %2 records</translation>
+    </message>
+    <message>
+        <source>报告导出</source>
+        <translation>Report export</translation>
     </message>
 </context>
 <context>

@@ -32,14 +32,36 @@ QFont fontOf(qreal pointSize, bool bold = false)
     return font;
 }
 
-// Draws `chart` at its layout size, scaled into `target`.
-void renderChart(QPainter &painter, QtCharts::QChart *chart, const QRectF &target)
+// `chart` laid out at its layout size and drawn in its own units; the scene
+// deletes it.
+QPicture recorded(QtCharts::QChart *chart)
 {
     QGraphicsScene scene;
     scene.addItem(chart);
     chart->resize(ChartLayoutSize);
+    QPicture picture;
+    QPainter painter(&picture);
     const QRectF source(QPointF(), ChartLayoutSize);
-    scene.render(&painter, target, source, Qt::KeepAspectRatio);
+    scene.render(&painter, source, source);
+    painter.end();
+    return picture;
+}
+
+// Plays `chart` into `target` where the scene would have drawn it: scaled to
+// fit with its aspect kept, at the top left, clipped to `target`.
+void playChart(QPainter &painter, const QPicture &chart, const QRectF &target)
+{
+    const qreal scale = qMin(target.width() / ChartLayoutSize.width(),
+                             target.height() / ChartLayoutSize.height());
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.translate(target.topLeft());
+    painter.scale(scale, scale);
+    // A picture plays its units at its own resolution, scaled to the device's.
+    painter.scale(qreal(chart.logicalDpiX()) / painter.device()->logicalDpiX(),
+                  qreal(chart.logicalDpiY()) / painter.device()->logicalDpiY());
+    painter.drawPicture(QPointF(), chart);
+    painter.restore();
 }
 
 } // namespace
@@ -51,9 +73,17 @@ ShiftReport::ShiftReport(const QDateTime &start, const QDateTime &end, const QSt
     , m_shift(shift)
     , m_counts(counts)
 {
+    if (m_counts.total() == 0)
+        return;
+    auto *models = new ModelChart;
+    models->setCounts(m_counts.perModel());
+    m_modelChart = recorded(models);
+    auto *production = new ProductionChart;
+    production->setCounts(m_counts.perHour(), m_start, m_end);
+    m_productionChart = recorded(production);
 }
 
-bool ShiftReport::write(const QString &path) const
+bool ShiftReport::write(const QString &path, const std::function<bool()> &stopped) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -73,7 +103,7 @@ bool ShiftReport::write(const QString &path) const
         if (!painter.end())
             return false;
     }
-    return file.commit();
+    return !stopped() && file.commit();
 }
 
 QString ShiftReport::ngShare() const
@@ -155,13 +185,9 @@ void ShiftReport::paintCharts(QPainter &painter, const QRectF &area) const
         return;
     }
     const qreal height = (area.height() - Gap) / 2;
-    ModelChart *models = new ModelChart;
-    models->setCounts(m_counts.perModel());
-    renderChart(painter, models, QRectF(area.topLeft(), QSizeF(area.width(), height)));
-    ProductionChart *production = new ProductionChart;
-    production->setCounts(m_counts.perHour(), m_start, m_end);
-    renderChart(painter, production,
-                QRectF(QPointF(area.left(), area.top() + height + Gap), QSizeF(area.width(), height)));
+    playChart(painter, m_modelChart, QRectF(area.topLeft(), QSizeF(area.width(), height)));
+    playChart(painter, m_productionChart,
+              QRectF(QPointF(area.left(), area.top() + height + Gap), QSizeF(area.width(), height)));
 }
 
 QList<QPair<QString, qint64>> ShiftReport::rows() const

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPicture>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 class QRectF;
@@ -12,6 +15,10 @@ class QRectF;
 // The printable record of one statistics result: one A4 page of PDF with
 // the period, the shift, the counts per model with the total and the NG
 // share, and the charts of the statistics page.
+//
+// A report is made on the GUI thread, where its charts are laid out and
+// drawn into pictures (they are graphics items); write() then plays them
+// onto the page on any thread.
 class ShiftReport
 {
     Q_DECLARE_TR_FUNCTIONS(ShiftReport)
@@ -20,8 +27,10 @@ public:
                 const ProductionCounts &counts);
 
     // Writes the page to `path`, replacing the file there only once the whole
-    // page is written; false when it could not be, and the file stays as it was.
-    bool write(const QString &path) const;
+    // page is written and `stopped` does not hold then; false when it was not
+    // replaced, and the file stays as it was.
+    bool write(const QString &path,
+               const std::function<bool()> &stopped = [] { return false; }) const;
 
     // The NG records' share of all, as the report prints it ("12.5%").
     QString ngShare() const;
@@ -39,4 +48,6 @@ private:
     QDateTime m_end;
     QString m_shift;
     ProductionCounts m_counts;
+    QPicture m_modelChart;
+    QPicture m_productionChart;
 };

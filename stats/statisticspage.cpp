@@ -3,17 +3,21 @@
 #include "browse/periodcaptions.h"
 #include "db/databasesql.h"
 #include "db/job.h"
+#include "db/jobrunner.h"
 #include "db/readfailure.h"
 #include "db/timetext.h"
 #include "export/csvwriter.h"
+#include "export/exportoutcome.h"
 #include "export/exportpath.h"
 #include "stats/countcharts.h"
 #include "stats/qreportwidget.h"
 #include "stats/shiftreport.h"
+#include "stats/shiftreportthread.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -26,13 +30,15 @@ StatisticsPage::StatisticsPage(QWidget *parent)
 
 StatisticsPage::~StatisticsPage() = default;
 
-void StatisticsPage::setUp(DataBaseSql *db)
+void StatisticsPage::setUp(DataBaseSql *db, JobRunner *jobs)
 {
     m_pDB = db;
+    m_pJobs = jobs;
     m_pStart = findChild<QLabel *>(QStringLiteral("label_Time1_Count"));
     m_pEnd = findChild<QLabel *>(QStringLiteral("label_Time2_Count"));
     m_pShiftBox = findChild<QComboBox *>(QStringLiteral("comboBox_Banci_Calculate"));
     m_pCharts = findChild<CountCharts *>(QStringLiteral("widget_Charts"));
+    m_pReportButton = findChild<QPushButton *>(QStringLiteral("pushButton_SaveReport"));
     PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_22")),
                           findChild<QLabel *>(QStringLiteral("label_20")));
 
@@ -169,11 +175,10 @@ void StatisticsPage::exportCount()
     const QString path = ExportPath::ask(QStringLiteral("Data_%1.csv"), ExportPath::Existing::Append);
     if (path.isEmpty())
         return;
-    // A file that could not be written completely is reported, never announced as done.
-    if (writeCountCsv(path))
-        emit promptRequested(QMessageBox::Information, tr("数据导出完成"));
-    else
-        emit promptRequested(QMessageBox::Warning, tr("数据导出失败"));
+    ExportOutcome::tell(writeCountCsv(path) ? Job::Outcome::Done : Job::Outcome::Failed,
+                        [this](QMessageBox::Icon icon, const QString &text) {
+                            emit promptRequested(icon, text);
+                        });
 }
 
 bool StatisticsPage::writeCountCsv(const QString &path) const
@@ -206,18 +211,33 @@ void StatisticsPage::exportReport()
         return;
     }
     const QString path = ExportPath::ask(QStringLiteral("Report_%1.pdf"));
-    if (path.isEmpty())
-        return;
-    if (writeReport(path))
-        emit promptRequested(QMessageBox::Information, tr("数据导出完成"));
-    else
-        emit promptRequested(QMessageBox::Warning, tr("数据导出失败"));
+    if (!path.isEmpty())
+        writeReport(path);
 }
 
-bool StatisticsPage::writeReport(const QString &path) const
+Job *StatisticsPage::writeReport(const QString &path)
 {
-    const ShiftReport report(QDateTime::fromString(m_strCountedStart, TimeText::format()),
-                             QDateTime::fromString(m_strCountedEnd, TimeText::format()),
-                             m_strCountedShift, m_CountedCounts);
-    return report.write(path);
+    // The thread holds the only copy of the report, charts drawn here.
+    auto *thread = new ShiftReportThread(
+        ShiftReport(QDateTime::fromString(m_strCountedStart, TimeText::format()),
+                    QDateTime::fromString(m_strCountedEnd, TimeText::format()), m_strCountedShift,
+                    m_CountedCounts),
+        path);
+    // Connected before the thread starts, so that a write that fails at once
+    // is not taken for done; the answer arrives once the job is known.
+    connect(thread, &ShiftReportThread::resultWritten, this, [this](bool written) {
+        if (m_pReportJob)
+            m_pReportJob->finish(ExportOutcome::of(written, *m_pReportJob));
+    });
+    Job *job = m_pJobs->startThread(thread, tr("报告导出"), QString(), false);
+    m_pReportJob = job;
+    // One report at a time: a second writer on the same file would race the first.
+    m_pReportButton->setEnabled(false);
+    connect(job, &Job::ended, this, [this](Job::Outcome outcome) {
+        m_pReportButton->setEnabled(true);
+        ExportOutcome::tell(outcome, [this](QMessageBox::Icon icon, const QString &text) {
+            emit promptRequested(icon, text);
+        });
+    });
+    return job;
 }

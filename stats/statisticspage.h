@@ -12,14 +12,20 @@
 class CountCharts;
 class DataBaseSql;
 class Job;
+class JobRunner;
 class QComboBox;
 class QDateTime;
 class QLabel;
+class QPushButton;
 class QReportWidget;
 
 // The statistics page: a period's production counted per model, with the
 // total, drawn as charts, and their export as CSV and as a PDF report. It
 // owns the counts shown and the period and shift they were counted for.
+//
+// The report is written in the background, a job of its own: the window
+// stays usable, the report button is disabled until the file is written,
+// and closing the window cancels the job, which leaves the file as it was.
 //
 // Its children come from the window's form; setUp() binds them.
 class StatisticsPage : public QWidget
@@ -29,7 +35,7 @@ public:
     explicit StatisticsPage(QWidget *parent = nullptr);
     ~StatisticsPage() override;
 
-    void setUp(DataBaseSql *db);
+    void setUp(DataBaseSql *db, JobRunner *jobs);
     // The page's name, the report's title until the first result.
     void setName(const QString &name);
     void setShifts(const QStringList &names);
@@ -58,9 +64,11 @@ public:
     // file could not be written, which then stays as it was.
     bool writeCountCsv(const QString &path) const;
     void exportReport();
-    // Writes the PDF report of the result shown to `path`; false when it
-    // could not be written, and the file there stays as it was.
-    bool writeReport(const QString &path) const;
+    // Starts writing the PDF report of the result shown to `path`: the
+    // charts are drawn now, the file is written by the job returned, which
+    // ends as done once the whole file is there, else the file there stays
+    // as it was. The operator is told how it ended.
+    Job *writeReport(const QString &path);
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
@@ -69,9 +77,11 @@ private:
     void showCharts();
 
     DataBaseSql *m_pDB = nullptr;
+    JobRunner *m_pJobs = nullptr;
     CountCharts *m_pCharts = nullptr;
     QReportWidget *m_pReportWidget = nullptr;
     QPointer<Job> m_pCountJob;
+    QPointer<Job> m_pReportJob;
     QMap<QString, int> m_CountMap;
     // Period of the run whose counts are shown, as the labels showed it.
     QString m_strCountedStart;
@@ -89,4 +99,5 @@ private:
     QLabel *m_pStart = nullptr;
     QLabel *m_pEnd = nullptr;
     QComboBox *m_pShiftBox = nullptr;
+    QPushButton *m_pReportButton = nullptr;
 };

@@ -1,6 +1,9 @@
 // Measures how long the GUI thread stalls while the statistics page draws
 // its charts and writes its PDF report for many models over a long period,
-// beside the stalls of the idle event loop in the same run.
+// beside the stalls of the idle event loop in the same run. The report is
+// written as the page writes it: its charts drawn on the GUI thread, the
+// file on a thread of its own, measured from the start until the file is
+// committed.
 //
 // Usage: bench_charts [models [days]]   (default: 100 models over 90 days)
 // The counts are made up in memory, one entry per model and hour, as a
@@ -8,6 +11,7 @@
 #include "db/productioncounts.h"
 #include "stats/countcharts.h"
 #include "stats/shiftreport.h"
+#include "stats/shiftreportthread.h"
 #include "tests/support/heartbeat.h"
 
 #include <QApplication>
@@ -37,14 +41,20 @@ struct Figures
     }
 };
 
-// Runs `action` from the event loop `Repetitions` times and keeps the
-// longest stall of each, paint events included.
-Figures measure(Heartbeat &beat, const std::function<void()> &action)
+// Runs `action` from the event loop `Repetitions` times, each until `done`
+// holds, and keeps the longest stall of each, paint events included.
+Figures measure(Heartbeat &beat, const std::function<void()> &action,
+                const std::function<bool()> &done = [] { return true; })
 {
     Figures figures;
     for (int run = 0; run < Repetitions; ++run) {
         beat.reset();
-        QTimer::singleShot(0, action);
+        bool started = false;
+        QTimer::singleShot(0, [&] {
+            action();
+            started = true;
+        });
+        Heartbeat::waitUntil([&] { return started && done(); });
         Heartbeat::waitUntil([] { return false; }, SettleMs);
         figures.stalls << beat.longest();
     }
@@ -108,14 +118,28 @@ int main(int argc, char *argv[])
         charts.repaint();
     }).print("charts of a shift drawn");
     QTemporaryDir folder;
-    const ShiftReport report(start, end, QStringLiteral("全天"), counts);
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
     bool written = true;
-    measure(beat, [&] { written = report.write(path) && written; }).print("PDF report written");
+    bool ended = false;
+    measure(
+        beat,
+        [&] {
+            ended = false;
+            auto *writer = new ShiftReportThread(
+                ShiftReport(start, end, QStringLiteral("全天"), counts), path);
+            QObject::connect(writer, &ShiftReportThread::resultWritten, &app, [&](bool done) {
+                written = done && written;
+                ended = true;
+            });
+            QObject::connect(writer, &QThread::finished, writer, &QObject::deleteLater);
+            writer->start();
+        },
+        [&] { return ended; })
+        .print("PDF report written");
     if (!written) {
         std::printf("  FAILED: the report could not be written\n");
         return 1;
     }
-    std::printf(" goal: no stall over 50 ms while the charts are drawn\n");
+    std::printf(" goal: no stall over 50 ms while the charts are drawn or the report written\n");
     return 0;
 }

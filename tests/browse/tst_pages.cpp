@@ -231,7 +231,7 @@ void tst_Pages::statisticsPerModel()
         m_fixture->addRecord(FixtureDb::Record(timeAt(0), QLatin1String(model)));
     StatisticsPage page;
     addStatisticsChildren(&page);
-    page.setUp(m_db.get());
+    page.setUp(m_db.get(), m_jobs.get());
     CountData worker;
     worker.m_pDB = m_db.get();
     connect(&worker, &CountData::resultReady, &page, &StatisticsPage::showCounts);
@@ -252,7 +252,7 @@ void tst_Pages::statisticsProgress()
 {
     StatisticsPage page;
     addStatisticsChildren(&page);
-    page.setUp(m_db.get());
+    page.setUp(m_db.get(), m_jobs.get());
     Job *job = m_jobs->track(QStringLiteral("count"), QString(), [] {});
     page.startCountQuery(PeriodStart, PeriodEnd, job);
     page.showCountProgress(25, 100);

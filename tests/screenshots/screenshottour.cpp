@@ -1,6 +1,7 @@
 #include "tests/screenshots/screenshottour.h"
 
 #include "app/zrreport.h"
+#include "db/job.h"
 #include "stats/statisticspage.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
@@ -90,8 +91,20 @@ bool ScreenshotTour::statistics()
 
 bool ScreenshotTour::report()
 {
-    const auto *page = m_window.findChild<StatisticsPage *>();
-    return page && page->writeReport(m_output.filePath(QStringLiteral("report_%1.pdf").arg(m_suffix)));
+    auto *page = m_window.findChild<StatisticsPage *>();
+    if (!page)
+        return false;
+    // The report is written in the background and its end announced in a box.
+    ModalAnswer answer;
+    Job *job = page->writeReport(m_output.filePath(QStringLiteral("report_%1.pdf").arg(m_suffix)));
+    bool ended = false;
+    bool written = false;
+    const QObject waiting;
+    QObject::connect(job, &Job::ended, &waiting, [&ended, &written](Job::Outcome outcome) {
+        ended = true;
+        written = outcome == Job::Outcome::Done;
+    });
+    return QTest::qWaitFor([&ended] { return ended; }, QueryTimeoutMs) && written;
 }
 
 bool ScreenshotTour::logs()

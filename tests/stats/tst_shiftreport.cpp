@@ -103,6 +103,32 @@ bool showsCount(const QString &text, const QString &model, qint64 records)
     return row.match(text).hasMatch();
 }
 
+// Counts the fixture period on the window's statistics page; false when the
+// count did not end.
+bool countPeriod(zrReport &window)
+{
+    window.findChild<QLabel *>("label_Time1_Count")->setText(PeriodStart);
+    window.findChild<QLabel *>("label_Time2_Count")->setText(PeriodEnd);
+    window.findChild<QPushButton *>("pushButton_Checkdata_Calculate")->click();
+    const auto *page = window.findChild<StatisticsPage *>();
+    return QTest::qWaitFor([page] { return !page->isCounting(); });
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the file the report replaces held.
+const QByteArray OldReport("the report before");
+
 } // namespace
 
 Q_DECLARE_METATYPE(Entries)
@@ -116,7 +142,11 @@ private slots:
     void pageHoldsTheCounts_data();
     void pageHoldsTheCounts();
     void exportedFromThePage();
+    void failureFromThePageIsReported();
+    void closedWhileWriting_data();
+    void closedWhileWriting();
     void failedWriteLeavesNoFile();
+    void stoppedWriteKeepsTheOldFile();
     void nothingToReportBeforeTheFirstResult();
 };
 
@@ -180,8 +210,9 @@ void tst_ShiftReport::pageHoldsTheCounts()
     if (!counts.perModel().contains(QStringLiteral("NG")))
         QVERIFY(showsCount(text, QStringLiteral("NG"), 0));
     QCOMPARE(shows(text, CountCharts::emptyNote()), entries.isEmpty());
-    if (!entries.isEmpty())
-        QVERIFY(shows(text, QStringLiteral("Records per model")));
+    // Text off the page is not extracted: both charts landed on it.
+    QCOMPARE(shows(text, QStringLiteral("Records per model")), !entries.isEmpty());
+    QCOMPARE(shows(text, QStringLiteral("Production per hour")), !entries.isEmpty());
 }
 
 // The page's button writes the report of the result shown, with the period
@@ -194,11 +225,7 @@ void tst_ShiftReport::exportedFromThePage()
     const EnglishTexts english;
     QVERIFY(english.installed);
     zrReport window;
-    window.findChild<QLabel *>("label_Time1_Count")->setText(PeriodStart);
-    window.findChild<QLabel *>("label_Time2_Count")->setText(PeriodEnd);
-    window.findChild<QPushButton *>("pushButton_Checkdata_Calculate")->click();
-    const auto *page = window.findChild<StatisticsPage *>();
-    QTRY_VERIFY(!page->isCounting());
+    QVERIFY(countPeriod(window));
     // A period shown after the run is not the one counted.
     window.findChild<QLabel *>("label_Time1_Count")->setText(QStringLiteral("2024-01-01 00:00:00"));
 
@@ -206,9 +233,13 @@ void tst_ShiftReport::exportedFromThePage()
     const QString path = folder.filePath(QStringLiteral("shift.pdf"));
     ModalAnswer answer;
     answer.chooseFile(path).accept();
-    window.findChild<QPushButton *>("pushButton_SaveReport")->click();
+    auto *button = window.findChild<QPushButton *>("pushButton_SaveReport");
+    button->click();
+    // The file is written in the background, one report at a time.
+    QVERIFY(!button->isEnabled());
     QTRY_COMPARE(answer.seen().size(), 2);
     QCOMPARE(answer.seen().at(1).text, QStringLiteral("Export completed"));
+    QTRY_VERIFY(button->isEnabled());
     const QString text = textOf(path);
     QVERIFY(shows(text, PeriodStart));
     QVERIFY(!shows(text, QStringLiteral("2024-01-01")));
@@ -217,6 +248,85 @@ void tst_ShiftReport::exportedFromThePage()
     QVERIFY(showsCount(text, QStringLiteral("NG"), 1));
     QVERIFY(shows(text, QStringLiteral("Total: 4")));
     QVERIFY(shows(text, QStringLiteral("NG share: 25.0%")));
+}
+
+// A report that cannot be written, even one that fails at once, is told as
+// failed and leaves no file.
+void tst_ShiftReport::failureFromThePageIsReported()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(db.addRecords(1, [](int) { return FixtureDb::Record(timeAt(0), "K7"); }));
+    const EnglishTexts english;
+    QVERIFY(english.installed);
+    zrReport window;
+    QVERIFY(countPeriod(window));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("gone/report.pdf"));
+    ModalAnswer answer;
+    window.findChild<StatisticsPage *>()->writeReport(path);
+    QTRY_COMPARE(answer.seen().size(), 1);
+    QCOMPARE(answer.seen().at(0).text, QStringLiteral("Export failed"));
+    QCOMPARE(answer.seen().at(0).icon, QMessageBox::Warning);
+    QTRY_VERIFY(window.findChild<QPushButton *>("pushButton_SaveReport")->isEnabled());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void tst_ShiftReport::closedWhileWriting_data()
+{
+    QTest::addColumn<bool>("replacing");
+    QTest::addColumn<bool>("closing");
+
+    QTest::newRow("new file, window closed") << false << true;
+    QTest::newRow("file replaced, window closed") << true << true;
+    QTest::newRow("file replaced, window deleted") << true << false;
+}
+
+// Closing the window, or deleting it, while a report is written cancels the
+// writer: the file is then the old one, or none, or else the whole new report,
+// and no half-written file is left beside it.
+void tst_ShiftReport::closedWhileWriting()
+{
+    QFETCH(bool, replacing);
+    QFETCH(bool, closing);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(db.addRecords(500, [](int index) {
+        return FixtureDb::Record(timeAt(index * 60), QStringLiteral("W%1").arg(index));
+    }));
+    const EnglishTexts english;
+    QVERIFY(english.installed);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("shift.pdf"));
+    if (replacing)
+        QVERIFY(writeFile(path, OldReport));
+    ModalAnswer answer;
+    {
+        zrReport window;
+        window.show();
+        QVERIFY(countPeriod(window));
+        answer.chooseFile(path);
+        window.findChild<QPushButton *>("pushButton_SaveReport")->click();
+        if (closing)
+            QVERIFY(window.close());
+    }
+    QCOMPARE(answer.pending(), 0);
+    QStringList notices;
+    for (const ModalAnswer::Seen &seen : answer.seen())
+        notices << seen.text;
+    QVERIFY(!notices.contains(QStringLiteral("Export failed")));
+    // Nothing beside the report's own file, never a half-written one.
+    const bool exists = QFileInfo::exists(path);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             exists ? QStringList{"shift.pdf"} : QStringList());
+    QVERIFY(exists || !replacing);
+    if (!exists || contentOf(path) == OldReport) {
+        // A cancelled report says nothing.
+        QVERIFY(!notices.contains(QStringLiteral("Export completed")));
+        return;
+    }
+    // A report that was committed before the cancel came is whole, and said to be.
+    QVERIFY(shows(textOf(path), QStringLiteral("Total: 500")));
+    QCOMPARE(notices.last(), QStringLiteral("Export completed"));
 }
 
 void tst_ShiftReport::failedWriteLeavesNoFile()
@@ -236,6 +346,20 @@ void tst_ShiftReport::failedWriteLeavesNoFile()
     QVERIFY(QFileInfo(taken).isDir());
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"taken.pdf"});
+}
+
+// A writer stopped before its file is committed leaves the old file as it was.
+void tst_ShiftReport::stoppedWriteKeepsTheOldFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(writeFile(path, OldReport));
+    const ShiftReport report(at(PeriodStart), at(PeriodEnd), QString(),
+                             countsOf({{"A", "2024-05-06 09", 1}}));
+    QVERIFY(!report.write(path, [] { return true; }));
+    QCOMPARE(contentOf(path), OldReport);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"report.pdf"});
 }
 
 void tst_ShiftReport::nothingToReportBeforeTheFirstResult()
