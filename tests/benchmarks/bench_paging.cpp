@@ -43,7 +43,9 @@ constexpr int Repeats = 7;
 // Each action runs once before it is measured: the first time loads the
 // window's code and data for it, from the disk on a machine short of memory.
 constexpr int WarmUp = -1;
-constexpr int ShellRuns = 41;
+// A shell process takes a few milliseconds of its own, which vary by more
+// than a page's statement takes: the medians of this many runs hold still.
+constexpr int ShellRuns = 161;
 constexpr int IdleSliceMs = 100;
 const QDateTime DemoEnd(QDate(2026, 12, 1), QTime(0, 0));
 const QString CacheFolder = QStringLiteral("/tmp/rimscan-bench-paging");
