@@ -14,8 +14,6 @@ void CheckThread::run()
     } else if (m_pDB) {
         result = m_pDB->fetchDetached(m_strSql);
         error = result.lastError();
-        if (m_Decode && !m_bCount && !error.isValid())
-            emit decoded(m_Decode(result));
         if (m_bCount) {
             while (result.next())
                 count = result.value(0).toString().toInt();
@@ -23,8 +21,8 @@ void CheckThread::run()
     }
     // A statement stopped on purpose has not failed, whatever it says: a lock
     // wait cut short reads as busy.
-    m_bStopped = isInterruptionRequested();
-    const QString failure = m_bCount && !m_bStopped ? ReadFailure::describe(error) : QString();
+    const bool stopped = isInterruptionRequested();
+    const QString failure = m_bCount && !stopped ? ReadFailure::describe(error) : QString();
     if (!failure.isEmpty())
         emit countFailed(failure);
     emit resultReady(result);

@@ -3,29 +3,59 @@
 #include "browse/recordimage.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace {
 
-QByteArray pictureBytes(const QSqlQuery &sql)
+// The numbers of the columns a page reads, looked up once a page: a lookup
+// by name for every value copies the result's record each time.
+struct Columns
 {
-    return sql.value(QStringLiteral("pic")).toByteArray();
+    explicit Columns(const QSqlRecord &record)
+        : time(record.indexOf(QStringLiteral("time")))
+        , model(record.indexOf(QStringLiteral("model")))
+        , correlate(record.indexOf(QStringLiteral("correlate")))
+        , detectTime(record.indexOf(QStringLiteral("detecttime")))
+        , diameter(record.indexOf(QStringLiteral("diameter")))
+        , height(record.indexOf(QStringLiteral("hight")))
+        , uid(record.indexOf(QStringLiteral("uid")))
+        , pic(record.indexOf(QStringLiteral("pic")))
+        , storedTime(record.indexOf(RecordKey::StoredTime))
+    {
+    }
+
+    int time;
+    int model;
+    int correlate;
+    int detectTime;
+    int diameter;
+    int height;
+    int uid;
+    int pic;
+    int storedTime;
+};
+
+// The value of `column` in the row `sql` stands on; null for a column the
+// statement did not select.
+QVariant valueOf(const QSqlQuery &sql, int column)
+{
+    return column < 0 ? QVariant() : sql.value(column);
 }
 
-ProductionRows::Row rowOf(const QSqlQuery &sql)
+ProductionRows::Row rowOf(const QSqlQuery &sql, const Columns &columns)
 {
-    const auto number = [&sql](const char *column) {
-        return sql.value(QLatin1String(column)).toDouble();
-    };
+    const auto number = [&sql](int column) { return valueOf(sql, column).toDouble(); };
     ProductionRows::Row row;
-    row.time = sql.value(QStringLiteral("time")).toString();
-    row.model = sql.value(QStringLiteral("model")).toString();
-    row.correlate = number("correlate");
-    row.detectTime = number("detecttime");
-    row.diameter = number("diameter");
-    row.height = number("hight");
-    row.uid = sql.value(QStringLiteral("uid")).toLongLong();
-    row.thumbnail = RecordImage(pictureBytes(sql)).readLetterboxed(ProductionRows::ThumbnailSize);
+    row.time = valueOf(sql, columns.time).toString();
+    row.model = valueOf(sql, columns.model).toString();
+    row.correlate = number(columns.correlate);
+    row.detectTime = number(columns.detectTime);
+    row.diameter = number(columns.diameter);
+    row.height = number(columns.height);
+    row.uid = valueOf(sql, columns.uid).toLongLong();
+    row.thumbnail = RecordImage(valueOf(sql, columns.pic).toByteArray())
+                        .readLetterboxed(ProductionRows::ThumbnailSize);
     return row;
 }
 
@@ -34,13 +64,14 @@ ProductionRows::Row rowOf(const QSqlQuery &sql)
 ProductionRows ProductionRows::read(QSqlQuery &sql)
 {
     ProductionRows page;
+    const Columns columns(sql.record());
     QByteArray lastBytes;
     while (sql.next()) {
-        page.rows.append(rowOf(sql));
-        page.last = RecordKey::of(sql);
+        page.rows.append(rowOf(sql, columns));
+        page.last = RecordKey(valueOf(sql, columns.storedTime).toByteArray(), page.rows.last().uid);
         if (page.rows.size() == 1)
             page.first = page.last;
-        lastBytes = pictureBytes(sql);
+        lastBytes = valueOf(sql, columns.pic).toByteArray();
     }
     // Only the last row's picture stays on the page's label, so only it is decoded.
     page.lastPicture = RecordImage(lastBytes).readToFit(PictureSize);
@@ -49,5 +80,6 @@ ProductionRows ProductionRows::read(QSqlQuery &sql)
 
 QImage ProductionRows::readPicture(QSqlQuery &sql)
 {
-    return sql.first() ? RecordImage(pictureBytes(sql)).readToFit(PictureSize) : QImage();
+    return sql.first() ? RecordImage(sql.value(QStringLiteral("pic")).toByteArray()).readToFit(PictureSize)
+                       : QImage();
 }

@@ -8,13 +8,15 @@ RecordImage::RecordImage(const QByteArray &bytes)
     : m_bytes(bytes)
     , m_buffer(&m_bytes)
 {
+    if (m_bytes.isEmpty())
+        return;
     m_buffer.open(QIODevice::ReadOnly);
-    m_reader.setDevice(&m_buffer);
+    m_reader.emplace(&m_buffer);
 }
 
 QSize RecordImage::size() const
 {
-    return m_reader.size();
+    return m_reader ? m_reader->size() : QSize();
 }
 
 bool RecordImage::isTooLarge() const
@@ -25,12 +27,12 @@ bool RecordImage::isTooLarge() const
 
 QImage RecordImage::read(const QSize &size)
 {
-    if (size.isEmpty())
+    if (size.isEmpty() || !m_reader)
         return QImage();
     if (isTooLarge())
         return placeholder(size);
-    m_reader.setScaledSize(size);
-    return m_reader.read();
+    m_reader->setScaledSize(size);
+    return m_reader->read();
 }
 
 // Pictures keep their aspect ratio: a round wheel must not show as an oval.

@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QSize>
 
+#include <optional>
+
 // The stored image of a production record, decoded straight at the size it
 // is shown at: formats that can (JPEG above all) skip the full-size decode.
 // It gives QImages, so it may run on any thread; the GUI thread only turns
@@ -14,7 +16,8 @@
 // An image whose header claims more than MaxPixels is never decoded: a
 // decode might allocate its full size first. It shows as placeholder().
 //
-// An image is read once; make a new object for a second size.
+// An image is read once; make a new object for a second size. No bytes (a
+// record without a picture) are no image: no reader is made for them.
 class RecordImage
 {
 public:
@@ -48,5 +51,7 @@ private:
 
     QByteArray m_bytes;
     QBuffer m_buffer;
-    QImageReader m_reader;
+    // Absent without bytes: finding that they are no image would ask every
+    // image format plugin.
+    std::optional<QImageReader> m_reader;
 };

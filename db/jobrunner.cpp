@@ -50,9 +50,10 @@ Job *JobRunner::startThread(QThread *thread, const QString &name, const QString 
     return job;
 }
 
-Job *JobRunner::track(const QString &name, const QString &text, std::function<void()> cancel)
+Job *JobRunner::track(const QString &name, const QString &text, std::function<void()> cancel,
+                      bool waited)
 {
-    return adopt(new Job(name, text, true, std::move(cancel), this));
+    return adopt(new Job(name, text, waited, std::move(cancel), this));
 }
 
 Job *JobRunner::adopt(Job *job)
@@ -71,6 +72,9 @@ Job *JobRunner::adopt(Job *job)
 
 void JobRunner::addWorkerThread(QThread *thread, const QString &name)
 {
+    m_WorkerThreads.erase(std::remove_if(m_WorkerThreads.begin(), m_WorkerThreads.end(),
+                                         [](const auto &worker) { return !worker.first; }),
+                          m_WorkerThreads.end());
     m_WorkerThreads.append({thread, name});
 }
 
@@ -101,7 +105,7 @@ void JobRunner::stopThreads()
     for (Job *job : QList<Job *>(m_RunningJobs))
         job->cancel();
     for (const auto &[thread, name] : qAsConst(m_WorkerThreads)) {
-        if (!thread->isRunning())
+        if (!thread || !thread->isRunning())
             continue;
         qDebug().noquote() << QStringLiteral("delete %1").arg(name);
         thread->quit();
@@ -113,8 +117,10 @@ void JobRunner::stopThreads()
     // after the short wait is asked to stop, and its statement interrupted,
     // until it ends.
     QList<QThread *> running;
-    for (const auto &worker : qAsConst(m_WorkerThreads))
-        running << worker.first;
+    for (const auto &worker : qAsConst(m_WorkerThreads)) {
+        if (worker.first)
+            running << worker.first.data();
+    }
     for (const QPointer<QThread> &job : qAsConst(m_JobThreads)) {
         if (job)
             running << job.data();

@@ -13,10 +13,10 @@
 class DataBaseSql;
 class QThread;
 
-// Starts and stops the viewer's jobs: one-job threads (a page step, a count,
-// an export) and jobs that the long-lived workers run. It knows every job
-// that runs, so the window can ask before it closes, and its shutdown ends
-// every thread, the long-lived ones included.
+// Starts and stops the viewer's jobs: one-job threads (a count, an export)
+// and jobs that the long-lived workers run (a query, a page step). It knows
+// every job that runs, so the window can ask before it closes, and its
+// shutdown ends every thread, the long-lived ones included.
 class JobRunner : public QObject
 {
     Q_OBJECT
@@ -30,10 +30,12 @@ public:
     // thread's own result signal: as cancelled when a cancel was asked, else
     // as done.
     Job *startThread(QThread *thread, const QString &name, const QString &text, bool waited);
-    // A waited job that a long-lived worker runs; its starter ends it when
-    // the worker's answer arrives. `cancel` asks the worker to stop.
-    Job *track(const QString &name, const QString &text, std::function<void()> cancel);
-    // A long-lived worker thread, stopped at shutdown.
+    // A job that a long-lived worker runs; its starter ends it when the
+    // worker's answer arrives. `cancel` asks the worker to stop.
+    Job *track(const QString &name, const QString &text, std::function<void()> cancel,
+               bool waited = true);
+    // A long-lived worker thread, stopped at shutdown; it may be destroyed
+    // before.
     void addWorkerThread(QThread *thread, const QString &name);
 
     bool hasWaitedJobs() const;
@@ -54,5 +56,5 @@ private:
     DataBaseSql *m_pDB = nullptr;
     QList<Job *> m_RunningJobs;
     QList<QPointer<QThread>> m_JobThreads;
-    QList<std::pair<QThread *, QString>> m_WorkerThreads;
+    QList<std::pair<QPointer<QThread>, QString>> m_WorkerThreads;
 };

@@ -1,18 +1,9 @@
 #include "db/recordkey.h"
 
-#include <QSqlQuery>
-#include <QVariant>
-
 RecordKey::RecordKey(const QByteArray &storedTime, qint64 uid)
     : m_time(storedTime)
     , m_uid(uid)
 {
-}
-
-RecordKey RecordKey::of(const QSqlQuery &row)
-{
-    return RecordKey(row.value(StoredTime).toByteArray(),
-                     row.value(QStringLiteral("uid")).toLongLong());
 }
 
 QString RecordKey::storedTimeColumn()

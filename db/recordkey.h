@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QSqlQuery;
-
 // A record's place in the time index of its table: its time exactly as
 // stored, byte for byte, then its key (`uid`). The rows of a result read in
 // the order "time, uid" continue after or before it without an offset, so
@@ -16,11 +14,9 @@ public:
     static inline const QString StoredTime = QStringLiteral("storedtime");
 
     RecordKey() = default;
+    // The key of a row read with storedTimeColumn(): its StoredTime and `uid`.
     RecordKey(const QByteArray &storedTime, qint64 uid);
 
-    // The key of the row `row` stands on; its statement selected
-    // storedTimeColumn() and `uid`.
-    static RecordKey of(const QSqlQuery &row);
     // The selected column that reads a row's time as stored, named StoredTime.
     static QString storedTimeColumn();
 

@@ -42,6 +42,13 @@ struct Window
         window.findChild<QPushButton *>(button)->click();
         waitForWaitedJobs();
     }
+    QString productionCell(int row, int column) const
+    {
+        const QAbstractItemModel *model =
+            window.findChild<QTableView *>("tableView_checkShengchang")->model();
+        return model && row < model->rowCount() ? model->index(row, column).data().toString()
+                                                : QString();
+    }
     // The statistics' last row: the total.
     QString statisticsTotal() const
     {
@@ -63,6 +70,7 @@ private slots:
     void deletedFileIsReported_data();
     void deletedFileIsReported();
     void replacedFileIsReadByEveryPage();
+    void pageStepsFollowAReplacedFile();
     void threadConnectionCreatesNoFile();
 };
 
@@ -118,6 +126,29 @@ void tst_DbFile::replacedFileIsReadByEveryPage()
     w.press("pushButton_Checkdata_Calculate");
     QTRY_COMPARE(w.statisticsTotal(), QStringLiteral("3"));
     QCOMPARE(integrityCheck(db.path()), QStringLiteral("ok"));
+}
+
+// The page steps' thread keeps its connection between steps: once the file
+// is replaced, the next step reads the new file, not the old one it had open.
+void tst_DbFile::pageStepsFollowAReplacedFile()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addRecords(db, 120));
+    Window w;
+    w.press("pushButton_Checkdata");
+    w.press("Next_checkShengchang");
+    QTRY_COMPARE(w.productionCell(0, 0), timeAt(50));
+    QCOMPARE(w.productionCell(0, 1), QStringLiteral("A"));
+
+    FixtureDb other;
+    QVERIFY(other.addRecords(120, [](int i) { return FixtureDb::Record(timeAt(i), QStringLiteral("B")); }));
+    QCOMPARE(std::rename(QFile::encodeName(other.path()).constData(),
+                         QFile::encodeName(db.path()).constData()),
+             0);
+    w.press("Prev_checkShengchang");
+    QTRY_COMPARE(w.productionCell(0, 1), QStringLiteral("B"));
+    QCOMPARE(w.productionCell(0, 0), timeAt(0));
+    QCOMPARE(w.window.statusBar()->currentMessage(), QStringLiteral("数据库文件已更换，已重新打开"));
 }
 
 void tst_DbFile::threadConnectionCreatesNoFile()

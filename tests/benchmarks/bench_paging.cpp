@@ -43,7 +43,9 @@ constexpr int Repeats = 7;
 // Each action runs once before it is measured: the first time loads the
 // window's code and data for it, from the disk on a machine short of memory.
 constexpr int WarmUp = -1;
-constexpr int ShellRuns = 41;
+// A shell process takes a few milliseconds of its own, which vary by more
+// than a page's statement takes: the medians of this many runs hold still.
+constexpr int ShellRuns = 161;
 constexpr int IdleSliceMs = 100;
 const QDateTime DemoEnd(QDate(2026, 12, 1), QTime(0, 0));
 const QString CacheFolder = QStringLiteral("/tmp/rimscan-bench-paging");
@@ -157,8 +159,9 @@ double shellRunMs(const QString &path, const QString &script)
 
 // Milliseconds the sqlite3 shell takes for `statements`: the median time of a
 // shell that runs them, less that of one that runs "select 1". Each run is a
-// process of its own that opens the file anew, as each page step of the
-// viewer opens a connection of its own.
+// process of its own that opens the file anew, so the figure holds the
+// shell's reading of the schema; the viewer's page steps keep their
+// connection and its schema from one step to the next.
 double shellMs(const QString &path, const QStringList &statements)
 {
     const QString script = statements.join(QStringLiteral(";\n")) + QStringLiteral(";\n");
@@ -257,9 +260,12 @@ public:
     }
 
     // Presses `button` and waits for the page it brings; its milliseconds,
-    // or -1 when none came.
+    // or -1 when none came. The window first paints what it still has to
+    // (the page before), as it has before an operator can click again: that
+    // paint belongs to the page before, not to this one's time.
     double press(QPushButton *button)
     {
+        QCoreApplication::sendPostedEvents();
         const int shown = m_shown;
         const qint64 pressed = m_clock.nsecsElapsed();
         button->click();

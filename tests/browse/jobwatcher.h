@@ -1,13 +1,14 @@
 #pragma once
 
-#include "browse/checkthread.h"
+#include "db/job.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
-// Counts the window's one-statement threads that have ended and been cleaned
-// up. A thread is deleted only after its result has been delivered, so once
-// the count is reached every result, stale or not, has been handled.
+// Counts the window's jobs that have ended and been cleaned up. A job is
+// deleted only after it has ended, and it ends once its result has been
+// handled, so once the count is reached every result, stale or not, has
+// been handled.
 class JobWatcher : public QObject
 {
 public:
@@ -18,7 +19,7 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::DeferredDelete && qobject_cast<CheckThread *>(object))
+        if (event->type() == QEvent::DeferredDelete && qobject_cast<Job *>(object))
             ++m_ended;
         return false;
     }

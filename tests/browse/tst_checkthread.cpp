@@ -54,8 +54,6 @@ private slots:
     void reports_data();
     void reports();
     void withoutDatabase();
-    void decoder_data();
-    void decoder();
 
 private:
     FixtureDb m_fixture;
@@ -119,51 +117,6 @@ void tst_CheckThread::withoutDatabase()
     QCOMPARE(report.order, (QStringList{"rows", "count"}));
     QVERIFY(!report.active);
     QCOMPARE(report.count, 0);
-}
-
-void tst_CheckThread::decoder_data()
-{
-    QTest::addColumn<QString>("statement");
-    QTest::addColumn<QStringList>("decoded");   // empty: decoded() is not emitted
-
-    QTest::newRow("rows") << "select model from wftable order by uid" << QStringList{"A", "B", "C"};
-    QTest::newRow("rows fail") << "select model from" << QStringList();
-}
-
-// A decoder turns the rows into its value on the statement's thread; the
-// value arrives before the rows, and a failed statement is not decoded.
-void tst_CheckThread::decoder()
-{
-    QFETCH(QString, statement);
-    QFETCH(QStringList, decoded);
-
-    DetectDataDB db(m_fixture.path(), QStringLiteral("QSQLITE"));
-    QVERIFY(db.openDataBase());
-    auto *thread = new CheckThread;
-    thread->m_pDB = &db;
-    thread->m_strSql = statement;
-    thread->m_Decode = [thread](QSqlQuery &rows) {
-        QStringList models;
-        while (rows.next())
-            models << rows.value(0).toString();
-        return QVariant(QThread::currentThread() == thread ? models : QStringList{"wrong thread"});
-    };
-    QStringList order;
-    QStringList value;
-    QObject receiver;
-    connect(thread, &CheckThread::decoded, &receiver, [&](const QVariant &models) {
-        order << QStringLiteral("decoded");
-        value = models.toStringList();
-    });
-    connect(thread, &CheckThread::resultReady, &receiver,
-            [&order] { order << QStringLiteral("rows"); });
-    QSignalSpy finished(thread, &QThread::finished);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-    QVERIFY(finished.wait(10000));
-    QTRY_VERIFY(order.contains(QStringLiteral("rows")));
-    QCOMPARE(order, decoded.isEmpty() ? QStringList{"rows"} : (QStringList{"decoded", "rows"}));
-    QCOMPARE(value, decoded);
 }
 
 QTEST_MAIN(tst_CheckThread)

@@ -571,7 +571,8 @@ void tst_ProductionPage::staleResultsDropped()
     } else {
         QVERIFY(page.runQuery());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.ended(), second == QLatin1String("next") ? 2 : 1, 20000);
+    // Two jobs either way: the slow step and the newer step or query.
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.ended(), 2, 20000);
     QCoreApplication::processEvents();
     QCOMPARE(page.indicator->text(), indicator);
     QCOMPARE(page.cell(0, 0), todayAt(firstShown - 1));
