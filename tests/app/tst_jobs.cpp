@@ -9,6 +9,7 @@
 #include "tests/support/integritycheck.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
+#include "tests/support/writelock.h"
 
 #include <QtTest>
 #include <QElapsedTimer>
@@ -74,26 +75,6 @@ struct Window
     zrReport window;
 };
 
-// Holds the database's write lock, as a long write of the station does.
-struct Lock
-{
-    explicit Lock(const FixtureDb &db)
-        : query(db.database())
-    {
-        locked = query.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    }
-    ~Lock() { release(); }
-    void release()
-    {
-        if (locked)
-            query.exec(QStringLiteral("COMMIT"));
-        locked = false;
-    }
-
-    QSqlQuery query;
-    bool locked = false;
-};
-
 } // namespace
 
 class tst_Jobs : public QObject
@@ -146,8 +127,8 @@ void tst_Jobs::cancelledCountDoesNotEndAnExport()
     QVERIFY(w.queryProduction());
 
     {
-        Lock lock(*m_db);
-        QVERIFY(lock.locked);
+        WriteLock lock(*m_db);
+        QVERIFY(lock.isLocked());
         w.button("pushButton_Wandring")->click();
         QVERIFY(waitingDialogVisible());
         QTest::keyClick(waitingDialog(), Qt::Key_Escape);
@@ -173,8 +154,8 @@ void tst_Jobs::cancelWhileTheDatabaseIsLocked()
     m_db->addRecord(FixtureDb::Record(timeAt(0)));
     Window w;
     {
-        Lock lock(*m_db);
-        QVERIFY(lock.locked);
+        WriteLock lock(*m_db);
+        QVERIFY(lock.isLocked());
         w.button("pushButton_Checkdata")->click();
         QTRY_COMPARE(waitingText(), QStringLiteral("正在获取数量"));
         QElapsedTimer clock;
@@ -200,8 +181,8 @@ void tst_Jobs::waitsForALockedDatabase()
 {
     QVERIFY(m_db->addRecords(7, [](int i) { return FixtureDb::Record(timeAt(i)); }));
     Window w;
-    Lock lock(*m_db);
-    QVERIFY(lock.locked);
+    WriteLock lock(*m_db);
+    QVERIFY(lock.isLocked());
     w.button("pushButton_Checkdata")->click();
     QLabel *waiting = waitingDialog()->findChild<QLabel *>("waitingForDatabase");
     QTRY_VERIFY(waiting->isVisible());
@@ -337,8 +318,8 @@ void tst_Jobs::closingWhileAPageStepWaitsForALock()
     QVERIFY(m_db->addRecords(60, [](int i) { return FixtureDb::Record(timeAt(i)); }));
     auto w = std::make_unique<Window>();
     QVERIFY(w->queryProduction());
-    Lock lock(*m_db);
-    QVERIFY(lock.locked);
+    WriteLock lock(*m_db);
+    QVERIFY(lock.isLocked());
     ModalAnswer answer;
     w->button("Next_checkShengchang")->click();
     w.reset();

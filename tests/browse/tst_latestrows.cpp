@@ -8,6 +8,7 @@
 #include "db/job.h"
 #include "db/jobrunner.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/writelock.h"
 
 #include <QtTest>
 #include <QElapsedTimer>
@@ -42,26 +43,6 @@ struct Receiver
     QStringList failures;
     QList<Job *> started;
     QList<Job::Outcome> ended;
-};
-
-// Holds the database's write lock, as a long write of the station does.
-struct Lock
-{
-    explicit Lock(const FixtureDb &db)
-        : query(db.database())
-    {
-        locked = query.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    }
-    ~Lock() { release(); }
-    void release()
-    {
-        if (locked)
-            query.exec(QStringLiteral("COMMIT"));
-        locked = false;
-    }
-
-    QSqlQuery query;
-    bool locked = false;
 };
 
 const QString Models = QStringLiteral("select model from wftable order by uid");
@@ -190,8 +171,8 @@ void tst_LatestRows::aStepWaitingForALockEnds()
     auto reader = std::make_unique<LatestRows>(m_db.get(), m_jobs.get(), QStringLiteral("pages"),
                                                nullptr);
     Receiver receiver(*reader, *m_jobs);
-    Lock lock(*m_fixture);
-    QVERIFY(lock.locked);
+    WriteLock lock(*m_fixture);
+    QVERIFY(lock.isLocked());
     reader->request(Models);
     QTRY_VERIFY(m_db->isWaitingForLock());
 
@@ -208,7 +189,7 @@ void tst_LatestRows::aStepWaitingForALockEnds()
     QTRY_VERIFY_WITH_TIMEOUT(!receiver.ended.isEmpty(), DataBaseSql::BusyTimeoutMs);
     QVERIFY2(clock.elapsed() < DataBaseSql::BusyTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(receiver.ended.first(), outcome);
-    QVERIFY(lock.locked);
+    QVERIFY(lock.isLocked());
     lock.release();
 
     if (how == QLatin1String("newer")) {
