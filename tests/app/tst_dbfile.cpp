@@ -61,6 +61,14 @@ struct Window
     zrReport window;
 };
 
+// Puts the file of `from` in place of that of `to`: another file at the same path.
+bool moveOver(const FixtureDb &from, const FixtureDb &to)
+{
+    return std::rename(QFile::encodeName(from.path()).constData(),
+                       QFile::encodeName(to.path()).constData())
+        == 0;
+}
+
 } // namespace
 
 class tst_DbFile : public QObject
@@ -117,9 +125,7 @@ void tst_DbFile::replacedFileIsReadByEveryPage()
     // A copy restored over the file: another file at the same path.
     FixtureDb other;
     QVERIFY(addRecords(other, 3));
-    QCOMPARE(std::rename(QFile::encodeName(other.path()).constData(),
-                         QFile::encodeName(db.path()).constData()),
-             0);
+    QVERIFY(moveOver(other, db));
     w.press("pushButton_Checkdata");
     QCOMPARE(w.window.statusBar()->currentMessage(), QStringLiteral("数据库文件已更换，已重新打开"));
     QCOMPARE(w.label("label_Number")->text(), QStringLiteral("3"));
@@ -142,9 +148,7 @@ void tst_DbFile::pageStepsFollowAReplacedFile()
 
     FixtureDb other;
     QVERIFY(other.addRecords(120, [](int i) { return FixtureDb::Record(timeAt(i), QStringLiteral("B")); }));
-    QCOMPARE(std::rename(QFile::encodeName(other.path()).constData(),
-                         QFile::encodeName(db.path()).constData()),
-             0);
+    QVERIFY(moveOver(other, db));
     w.press("Prev_checkShengchang");
     QTRY_COMPARE(w.productionCell(0, 1), QStringLiteral("B"));
     QCOMPARE(w.productionCell(0, 0), timeAt(0));
