@@ -1,0 +1,70 @@
+#include "db/recordselection.h"
+
+RecordSelection RecordSelection::production(const Period &period,
+                                            const std::optional<QString> &model)
+{
+    RecordSelection selection;
+    selection.m_records = Records::Production;
+    selection.m_period = period;
+    selection.m_model = model;
+    return selection;
+}
+
+RecordSelection RecordSelection::log(const Period &period, const std::optional<int> &logClass)
+{
+    RecordSelection selection;
+    selection.m_records = Records::Log;
+    selection.m_period = period;
+    selection.m_logClass = logClass;
+    return selection;
+}
+
+QString RecordSelection::table() const
+{
+    return m_records == Records::Production ? QStringLiteral("wftable")
+                                            : QStringLiteral("warningtable");
+}
+
+RecordSelection RecordSelection::withPeriod(const Period &period) const
+{
+    RecordSelection selection = *this;
+    selection.m_period = period;
+    return selection;
+}
+
+RecordSelection RecordSelection::upToKey(qint64 key) const
+{
+    RecordSelection selection = *this;
+    selection.m_highestKey = key;
+    return selection;
+}
+
+QString RecordSelection::condition() const
+{
+    QString test = m_period.condition();
+    if (m_model)
+        test += QStringLiteral(" and model = ?");
+    if (m_logClass)
+        test += QStringLiteral(" and class = ?");
+    if (m_highestKey)
+        test += QStringLiteral(" and uid <= ?");
+    return test;
+}
+
+QVariantList RecordSelection::boundValues() const
+{
+    QVariantList values = m_period.boundValues();
+    if (m_model)
+        values << *m_model;
+    if (m_logClass)
+        values << *m_logClass;
+    if (m_highestKey)
+        values << *m_highestKey;
+    return values;
+}
+
+bool RecordSelection::operator==(const RecordSelection &other) const
+{
+    return m_records == other.m_records && m_period == other.m_period && m_model == other.m_model
+        && m_logClass == other.m_logClass && m_highestKey == other.m_highestKey;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "db/period.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// What a query selects: the production or the log records of a period,
+// narrowed to one model or one log class, and, once a result is shown, to
+// the records that result saw (keys up to the highest it read), so that its
+// paging and its export keep to it while the station writes.
+//
+// "All models" and "all kinds" are the absence of a model or class, never a
+// text, so a model of any name can be chosen.
+class RecordSelection
+{
+public:
+    enum class Records { Production, Log };
+
+    static RecordSelection production(const Period &period,
+                                      const std::optional<QString> &model = std::nullopt);
+    static RecordSelection log(const Period &period,
+                               const std::optional<int> &logClass = std::nullopt);
+
+    Records records() const { return m_records; }
+    // The table the records are stored in.
+    QString table() const;
+    const Period &period() const { return m_period; }
+    const std::optional<QString> &model() const { return m_model; }
+    const std::optional<int> &logClass() const { return m_logClass; }
+    const std::optional<qint64> &highestKey() const { return m_highestKey; }
+
+    // The same selection with its period replaced (a live page whose end
+    // follows the clock).
+    RecordSelection withPeriod(const Period &period) const;
+    // The same selection kept to the records whose key is not above `key`.
+    RecordSelection upToKey(qint64 key) const;
+
+    // The test of a statement's "where", without the word, with positional
+    // placeholders bound with boundValues() in their order.
+    QString condition() const;
+    QVariantList boundValues() const;
+
+    bool operator==(const RecordSelection &other) const;
+    bool operator!=(const RecordSelection &other) const { return !(*this == other); }
+
+private:
+    Records m_records = Records::Production;
+    Period m_period;
+    std::optional<QString> m_model;
+    std::optional<int> m_logClass;
+    std::optional<qint64> m_highestKey;
+};
