@@ -6,7 +6,7 @@
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"
-#include "db/jobrunner.h"
+#include "jobs/jobrunner.h"
 #include "stats/countdata.h"
 #include "stats/statisticspage.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/waitingdialog.h"
-#include "db/job.h"
 #include "db/shiftinfo.h"
+#include "jobs/job.h"
 
 #include <QDateTime>
 #include <QMainWindow>

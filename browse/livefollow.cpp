@@ -4,9 +4,9 @@
 #include "browse/paging.h"
 #include "browse/pagingbar.h"
 #include "db/databasesql.h"
-#include "db/job.h"
-#include "db/jobrunner.h"
 #include "db/readfailure.h"
+#include "jobs/job.h"
+#include "jobs/jobrunner.h"
 
 #include <QCheckBox>
 #include <QDate>

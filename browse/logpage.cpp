@@ -3,16 +3,17 @@
 #include "browse/checkthread.h"
 #include "browse/latestrows.h"
 #include "browse/livefollow.h"
-#include "browse/periodcaptions.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
+#include "browse/periodcaptions.h"
 #include "browse/reservedwidth.h"
 #include "browse/rownumbers.h"
 #include "db/databasesql.h"
-#include "db/jobrunner.h"
 #include "db/readfailure.h"
 #include "db/timetext.h"
 #include "export/recordexport.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,7 +61,8 @@ void LogPage::setUp(DataBaseSql *db, JobRunner *jobs)
                               findChild<QLabel *>(QStringLiteral("showPage_Label_Checkdata_2")),
                               this);
     connect(m_pPaging, &PagingBar::pageRequested, this, &LogPage::requestLogPage);
-    m_pPages = new LatestRows(db, jobs, tr("翻页"), this);
+    m_pJobThread = new JobThread(db, jobs, QStringLiteral("log page"), this);
+    m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this);
     connect(m_pPages, &LatestRows::rowsReady, this, &LogPage::onUpdateTableViewShowlog);
     connect(m_pPages, &LatestRows::failed, this, [this](const QString &reason) {
         m_pPaging->backToShownPage();

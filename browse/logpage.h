@@ -11,6 +11,7 @@
 class DataBaseSql;
 class Job;
 class JobRunner;
+class JobThread;
 class LatestRows;
 class LiveFollow;
 class PagingBar;
@@ -83,6 +84,8 @@ private:
     JobRunner *m_pJobs = nullptr;
     QStandardItemModel *m_pLogModel = nullptr;
     PagingBar *m_pPaging = nullptr;
+    // Runs the page's reads: counts, page steps, the live look.
+    JobThread *m_pJobThread = nullptr;
     LatestRows *m_pPages = nullptr;
     RecordExport *m_pExport = nullptr;
     LiveFollow *m_pLive = nullptr;

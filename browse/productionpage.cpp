@@ -2,17 +2,18 @@
 
 #include "browse/latestrows.h"
 #include "browse/livefollow.h"
-#include "browse/periodcaptions.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
-#include "browse/reservedwidth.h"
+#include "browse/periodcaptions.h"
 #include "browse/productionrows.h"
 #include "browse/productiontablemodel.h"
+#include "browse/reservedwidth.h"
 #include "db/databasesql.h"
-#include "db/job.h"
 #include "db/readfailure.h"
 #include "db/timetext.h"
 #include "export/recordexport.h"
+#include "jobs/job.h"
+#include "jobs/jobthread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +72,8 @@ void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
                               this);
     connect(m_pPaging, &PagingBar::pageRequested, this, &ProductionPage::requestHistoryPage);
     // Rows and pictures are decoded on the threads that read them.
-    m_pPages = new LatestRows(db, jobs, tr("翻页"), this, [](QSqlQuery &rows) {
+    m_pJobThread = new JobThread(db, jobs, QStringLiteral("production page"), this);
+    m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this, [](QSqlQuery &rows) {
         return QVariant::fromValue(ProductionRows::read(rows));
     });
     connect(m_pPages, &LatestRows::decoded, this, &ProductionPage::onPageDecoded);
@@ -79,7 +81,7 @@ void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
         m_pPaging->backToShownPage();
         onReadFailed(reason);
     });
-    m_pPictures = new LatestRows(db, jobs, tr("图片读取"), this, [](QSqlQuery &rows) {
+    m_pPictures = new LatestRows(m_pJobThread, tr("图片读取"), this, [](QSqlQuery &rows) {
         return QVariant(ProductionRows::readPicture(rows));
     });
     connect(m_pPictures, &LatestRows::decoded, this, &ProductionPage::onPictureDecoded);

@@ -12,6 +12,7 @@
 class DataBaseSql;
 class Job;
 class JobRunner;
+class JobThread;
 class LatestRows;
 class LiveFollow;
 class PagingBar;
@@ -84,6 +85,8 @@ private:
     DataBaseSql *m_pDB = nullptr;
     ProductionTableModel *m_pModel = nullptr;
     PagingBar *m_pPaging = nullptr;
+    // Runs the page's reads: page steps, pictures, the live look.
+    JobThread *m_pJobThread = nullptr;
     LatestRows *m_pPages = nullptr;
     LatestRows *m_pPictures = nullptr;
     RecordExport *m_pExport = nullptr;

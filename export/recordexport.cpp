@@ -1,11 +1,11 @@
 #include "export/recordexport.h"
 
-#include "db/jobrunner.h"
 #include "export/csvwriter.h"
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
 #include "export/exportquery.h"
 #include "export/qsavecsvthread.h"
+#include "jobs/jobrunner.h"
 
 #include <QPointer>
 

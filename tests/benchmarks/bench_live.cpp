@@ -10,9 +10,9 @@
 // where the window reads it; both go at the end.
 #include "app/zrreport.h"
 #include "db/detectdatadb.h"
-#include "db/job.h"
-#include "db/jobrunner.h"
 #include "db/timetext.h"
+#include "jobs/job.h"
+#include "jobs/jobrunner.h"
 #include "tests/support/heartbeat.h"
 #include "tests/support/inifile.h"
 #include "tests/support/scratchfolder.h"

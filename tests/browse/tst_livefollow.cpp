@@ -3,8 +3,8 @@
 #include "browse/livefollow.h"
 #include "browse/pagingbar.h"
 #include "db/detectdatadb.h"
-#include "db/jobrunner.h"
 #include "db/timetext.h"
+#include "jobs/jobrunner.h"
 #include "tests/support/fixturedb.h"
 
 #include <QtTest>

@@ -1,18 +1,16 @@
-#include "db/jobrunner.h"
+#include "jobs/jobrunner.h"
 
 #include "db/databasesql.h"
 
+#include "jobs/jobslog.h"
+
 #include <QCoreApplication>
-#include <QDebug>
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QThread>
 
 #include <algorithm>
 
 namespace {
-
-Q_LOGGING_CATEGORY(jobsLog, "rimscan.jobs", QtWarningMsg)
 
 // A worker thread is given this long to quit by itself at shutdown.
 constexpr unsigned long WorkerQuitMs = 50;
@@ -107,10 +105,9 @@ void JobRunner::stopThreads()
     for (const auto &[thread, name] : qAsConst(m_WorkerThreads)) {
         if (!thread || !thread->isRunning())
             continue;
-        qDebug().noquote() << QStringLiteral("delete %1").arg(name);
+        qCDebug(jobsLog) << "ending thread:" << name;
         thread->quit();
         thread->wait(WorkerQuitMs);
-        qDebug().noquote() << QStringLiteral("delete %1 end").arg(name);
     }
 
     // A thread must never be destroyed while it runs: whatever is still busy

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Counts how often any connection of the process opens a database file,
+// while it exists: it puts a thin SQLite file system in front of the default
+// one, which every connection opened meanwhile uses. One at a time.
+class DatabaseOpens
+{
+public:
+    DatabaseOpens();
+    ~DatabaseOpens();
+
+    DatabaseOpens(const DatabaseOpens &) = delete;
+    DatabaseOpens &operator=(const DatabaseOpens &) = delete;
+
+    // Whether the counting file system is in place.
+    bool isCounting() const { return m_bCounting; }
+    // Database files (not journals) opened since this object was made.
+    int count() const;
+
+private:
+    bool m_bCounting = false;
+};
