@@ -1,10 +1,10 @@
 #include "browse/logpage.h"
 
-#include "browse/checkthread.h"
 #include "browse/latestrows.h"
 #include "browse/livefollow.h"
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
+#include "browse/recordcount.h"
 #include "browse/periodcaptions.h"
 #include "browse/reservedwidth.h"
 #include "browse/rownumbers.h"
@@ -52,7 +52,6 @@ LogPage::~LogPage() = default;
 void LogPage::setUp(DataBaseSql *db, JobRunner *jobs)
 {
     m_pDB = db;
-    m_pJobs = jobs;
     bindChildren();
     m_pLogModel = new QStandardItemModel(this);
     m_pPaging = new PagingBar(findChild<QLineEdit *>(QStringLiteral("LineNumber_log")),
@@ -70,7 +69,7 @@ void LogPage::setUp(DataBaseSql *db, JobRunner *jobs)
     });
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &LogPage::promptRequested);
-    setUpLive(jobs);
+    setUpLive();
     PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_12")),
                           findChild<QLabel *>(QStringLiteral("label_13")));
     m_pKindBox->clear();
@@ -92,10 +91,10 @@ void LogPage::bindChildren()
 // New records of the result shown come in while the live box is ticked, and
 // new alarms are told whatever kind is shown; a step to another page or
 // another kind ends following.
-void LogPage::setUpLive(JobRunner *jobs)
+void LogPage::setUpLive()
 {
     m_pLive = new LiveFollow(findChild<QCheckBox *>(QStringLiteral("checkBox_Live_Warning")),
-                             m_pPaging, LiveFollow::Newest::FirstPage, m_pDB, jobs, this);
+                             m_pPaging, LiveFollow::Newest::FirstPage, m_pJobThread, this);
     m_pLive->setPageBusy([this] { return m_pPages->isRunning(); });
     m_pLive->noticeRows(logCondition(AlarmClass, QString(), QString()), QStringLiteral("message"));
     connect(m_pLive, &LiveFollow::rowsAdded, this, &LogPage::liveRefreshWanted);
@@ -171,19 +170,11 @@ void LogPage::startLogQuery(int logType, QString start, QString end)
     m_pPages->dropPending();
     m_nCounted = 0;
 
-    auto *counter = new CheckThread;
-    counter->m_pDB = m_pDB;
-    counter->m_strSql = m_pDB->buildQuerySql(counting);
-    counter->m_bCount = true;
-    counter->m_CountCondition = counting;
-    connect(counter, &CheckThread::resultCount, this, &LogPage::onResultCountlog);
-    // Delivered queued, so after the job below has been made.
-    connect(counter, &CheckThread::countFailed, this, [this](const QString &reason) {
-        m_strCountFailure = reason;
-        if (m_pCountJob)
-            m_pCountJob->finish(Job::Outcome::Failed);
-    });
-    m_pCountJob = m_pJobs->startThread(counter, tr("记录查询"), tr("正在查询记录，请稍等"), true);
+    m_pCountJob = m_pJobThread->run(
+        JobSpec{tr("记录查询"), tr("正在查询记录，请稍等"), true, 0},
+        RecordCount(m_pDB->buildQuerySql(counting), counting),
+        [this](int count) { onResultCountlog(count); },
+        [this](const QString &reason) { m_strCountFailure = reason; });
     // A cancelled or failed query shows nothing: the result before it stays,
     // and a failure is told, never shown as an empty result.
     connect(m_pCountJob, &Job::ended, this, [=](Job::Outcome outcome) {

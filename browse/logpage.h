@@ -77,11 +77,10 @@ private:
     void fillLogTable(QSqlQuery sql, int firstNumber);
     void onReadFailed(const QString &reason);
     void showTitle(const QString &start, const QString &end, int count);
-    void setUpLive(JobRunner *jobs);
+    void setUpLive();
     void showLiveCount(int count, const QVariantMap &condition);
 
     DataBaseSql *m_pDB = nullptr;
-    JobRunner *m_pJobs = nullptr;
     QStandardItemModel *m_pLogModel = nullptr;
     PagingBar *m_pPaging = nullptr;
     // Runs the page's reads: counts, page steps, the live look.

@@ -88,7 +88,7 @@ void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
     connect(m_pPictures, &LatestRows::failed, this, &ProductionPage::onReadFailed);
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
-    setUpLive(jobs);
+    setUpLive();
     prepareHistoryView();
     m_pModelBox->setEditable(true);
     // The editable box shows its text in a line edit, which the box's style
@@ -118,10 +118,10 @@ void ProductionPage::bindChildren()
 
 // New records of the result shown come in while the live box is ticked; a
 // step to another page or a change of the filters ends following.
-void ProductionPage::setUpLive(JobRunner *jobs)
+void ProductionPage::setUpLive()
 {
     m_pLive = new LiveFollow(findChild<QCheckBox *>(QStringLiteral("checkBox_Live_History")),
-                             m_pPaging, LiveFollow::Newest::LastPage, m_pDB, jobs, this);
+                             m_pPaging, LiveFollow::Newest::LastPage, m_pJobThread, this);
     m_pLive->setPageBusy([this] { return m_pPages->isRunning() || m_pPictures->isRunning(); });
     connect(m_pLive, &LiveFollow::rowsAdded, this, [this] { m_pLive->recount(m_ResultShown.condition()); });
     connect(m_pLive, &LiveFollow::counted, this, &ProductionPage::showLiveCount);

@@ -79,7 +79,7 @@ private:
     void showHistoryTitle(const QString &start, const QString &end);
     void requestHistoryPage(int offset, int size);
     void onReadFailed(const QString &reason);
-    void setUpLive(JobRunner *jobs);
+    void setUpLive();
     void showLiveCount(int count);
 
     DataBaseSql *m_pDB = nullptr;

@@ -1,8 +1,9 @@
 // Measures what following the line live costs the station: its longest wait
 // for the database while the window follows both pages live, beside the
 // station writing alone and beside the sqlite3 shell running the same look
-// and count statements once a second; and what one look costs, beside the
-// shell running the same statement.
+// and count statements once a second, with the connections the window opens
+// meanwhile; and what one look costs, beside the shell running the same
+// statement.
 //
 // Usage: bench_live [records [days [seconds]]]   (default: 200000 over 30 days, 10 s)
 // Writes a demo database with that many records, the newest now, into a
@@ -13,6 +14,7 @@
 #include "db/timetext.h"
 #include "jobs/job.h"
 #include "jobs/jobrunner.h"
+#include "tests/support/databaseopens.h"
 #include "tests/support/heartbeat.h"
 #include "tests/support/inifile.h"
 #include "tests/support/scratchfolder.h"
@@ -30,6 +32,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -140,9 +143,15 @@ void stationWaits(const QString &path, int seconds)
                          if (job->name() == QCoreApplication::translate("LiveFollow", "实时跟踪"))
                              ++liveJobs;
                      });
+    std::optional<DatabaseOpens> opens;
+    opens.emplace();
     followLive(window, true);
     stationFor(path, "beside the window following both pages", ms);
     followLive(window, false);
+    std::printf("  while following: %d connections opened by %d threads, the station's one "
+                "included\n",
+                opens->count(), opens->threads());
+    opens.reset();
     const QString recordCount = window.findChild<QLabel *>(QStringLiteral("label_Number"))->text();
     std::printf("  %d looks and counts of the live pages; the production page counted %s "
                 "records at the end\n",

@@ -1,19 +1,28 @@
 #include "tests/support/databaseopens.h"
 
-#include <sqlite3.h>
+#include <QMutex>
+#include <QSet>
 
-#include <atomic>
+#include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
 sqlite3_vfs *g_base = nullptr;
 sqlite3_vfs g_counting;
-std::atomic_int g_opens{0};
+QMutex g_mutex;
+int g_opens = 0;
+// The kernel hands out thread ids in turn, so a short run sees none twice.
+QSet<long> g_threads;
 
 int countingOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
 {
-    if (flags & SQLITE_OPEN_MAIN_DB)
+    if (flags & SQLITE_OPEN_MAIN_DB) {
+        const QMutexLocker lock(&g_mutex);
         ++g_opens;
+        g_threads.insert(syscall(SYS_gettid));
+    }
     return g_base->xOpen(g_base, name, file, flags, outFlags);
 }
 
@@ -30,7 +39,11 @@ DatabaseOpens::DatabaseOpens()
     g_counting.zName = "rimscan-counting";
     g_counting.pNext = nullptr;
     g_counting.xOpen = &countingOpen;
-    g_opens = 0;
+    {
+        const QMutexLocker lock(&g_mutex);
+        g_opens = 0;
+        g_threads.clear();
+    }
     m_bCounting = sqlite3_vfs_register(&g_counting, 1) == SQLITE_OK;
 }
 
@@ -44,5 +57,12 @@ DatabaseOpens::~DatabaseOpens()
 
 int DatabaseOpens::count() const
 {
+    const QMutexLocker lock(&g_mutex);
     return g_opens;
+}
+
+int DatabaseOpens::threads() const
+{
+    const QMutexLocker lock(&g_mutex);
+    return g_threads.size();
 }

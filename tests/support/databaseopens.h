@@ -18,6 +18,8 @@ public:
     bool isCounting() const { return m_bCounting; }
     // Database files (not journals) opened since this object was made.
     int count() const;
+    // The threads that opened them.
+    int threads() const;
 
 private:
     bool m_bCounting = false;
