@@ -64,11 +64,13 @@ void reportStation(const char *name, const StationWriter &station)
 }
 
 // The station writes, stamping its rows now, while the event loop serves `ms`
-// and `beside` runs once a second.
+// and `beside` runs once a second. `opens` leaves the station's own out.
 void stationFor(const QString &path, const char *name, int ms,
-                const std::function<void()> &beside = {})
+                const std::function<void()> &beside = {}, DatabaseOpens *opens = nullptr)
 {
     StationWriter station(path, StationWriter::Flush::Never, StationWriter::Stamp::Now);
+    if (opens)
+        opens->leaveOut(&station);
     QTimer second;
     if (beside) {
         QObject::connect(&second, &QTimer::timeout, beside);
@@ -125,6 +127,25 @@ void followLive(zrReport &window, bool on)
         window.findChild<QCheckBox *>(QLatin1String(box))->setChecked(on);
 }
 
+// Both pages follow a line that writes nothing for `ms`: what the looks
+// cost in connections and threads.
+void followQuietLine(zrReport &window, int ms)
+{
+    const DatabaseOpens opens;
+    int looks = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        window.findChild<JobRunner *>(), &JobRunner::jobStarted, &window, [&looks](Job *job) {
+            if (job->name() == QCoreApplication::translate("LiveFollow", "实时跟踪"))
+                ++looks;
+        });
+    followLive(window, true);
+    Heartbeat::waitUntil([] { return false; }, ms);
+    followLive(window, false);
+    QObject::disconnect(counting);
+    std::printf("  following with no new rows: %d looks opened %d connections on %d threads\n",
+                looks, opens.count(), opens.threads());
+}
+
 void stationWaits(const QString &path, int seconds)
 {
     const int ms = seconds * 1000;
@@ -143,14 +164,14 @@ void stationWaits(const QString &path, int seconds)
                          if (job->name() == QCoreApplication::translate("LiveFollow", "实时跟踪"))
                              ++liveJobs;
                      });
+    followQuietLine(window, ms);
     std::optional<DatabaseOpens> opens;
     opens.emplace();
     followLive(window, true);
-    stationFor(path, "beside the window following both pages", ms);
+    stationFor(path, "beside the window following both pages", ms, {}, &*opens);
     followLive(window, false);
-    std::printf("  while following: %d connections opened by %d threads, the station's one "
-                "included\n",
-                opens->count(), opens->threads());
+    std::printf("  the window opened %d connections on %d threads meanwhile\n", opens->count(),
+                opens->threads());
     opens.reset();
     const QString recordCount = window.findChild<QLabel *>(QStringLiteral("label_Number"))->text();
     std::printf("  %d looks and counts of the live pages; the production page counted %s "

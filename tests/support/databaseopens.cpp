@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QSet>
+#include <QThread>
 
 #include <sqlite3.h>
 #include <sys/syscall.h>
@@ -15,13 +16,16 @@ QMutex g_mutex;
 int g_opens = 0;
 // The kernel hands out thread ids in turn, so a short run sees none twice.
 QSet<long> g_threads;
+QSet<const QThread *> g_leftOut;
 
 int countingOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
 {
     if (flags & SQLITE_OPEN_MAIN_DB) {
         const QMutexLocker lock(&g_mutex);
-        ++g_opens;
-        g_threads.insert(syscall(SYS_gettid));
+        if (!g_leftOut.contains(QThread::currentThread())) {
+            ++g_opens;
+            g_threads.insert(syscall(SYS_gettid));
+        }
     }
     return g_base->xOpen(g_base, name, file, flags, outFlags);
 }
@@ -43,6 +47,7 @@ DatabaseOpens::DatabaseOpens()
         const QMutexLocker lock(&g_mutex);
         g_opens = 0;
         g_threads.clear();
+        g_leftOut.clear();
     }
     m_bCounting = sqlite3_vfs_register(&g_counting, 1) == SQLITE_OK;
 }
@@ -59,6 +64,12 @@ int DatabaseOpens::count() const
 {
     const QMutexLocker lock(&g_mutex);
     return g_opens;
+}
+
+void DatabaseOpens::leaveOut(const QThread *thread)
+{
+    const QMutexLocker lock(&g_mutex);
+    g_leftOut.insert(thread);
 }
 
 int DatabaseOpens::threads() const

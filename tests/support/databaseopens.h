@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+class QThread;
 
 // Counts how often any connection of the process opens a database file,
 // while it exists: it puts a thin SQLite file system in front of the default
@@ -20,6 +20,8 @@ public:
     int count() const;
     // The threads that opened them.
     int threads() const;
+    // Opens by `thread` (another program's stand-in, say) are not counted.
+    void leaveOut(const QThread *thread);
 
 private:
     bool m_bCounting = false;
