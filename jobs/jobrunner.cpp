@@ -125,8 +125,10 @@ void JobRunner::stopThreads()
     for (QThread *thread : qAsConst(running))
         thread->requestInterruption();
     for (QThread *thread : qAsConst(running)) {
-        while (!thread->wait(InterruptEveryMs))
-            m_pDB->interruptAll();
+        while (!thread->wait(InterruptEveryMs)) {
+            if (m_pDB)
+                m_pDB->interruptAll();
+        }
     }
     // Answers already on their way still reach their receivers, which own
     // what they carry (the statistics map), and end their jobs.

@@ -8,11 +8,11 @@
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
 #include "jobs/job.h"
-#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 #include "stats/countcharts.h"
 #include "stats/qreportwidget.h"
 #include "stats/shiftreport.h"
-#include "stats/shiftreportthread.h"
+#include "stats/shiftreportjob.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,7 +33,7 @@ StatisticsPage::~StatisticsPage() = default;
 void StatisticsPage::setUp(DataBaseSql *db, JobRunner *jobs)
 {
     m_pDB = db;
-    m_pJobs = jobs;
+    m_pJobThread = new JobThread(db, jobs, QStringLiteral("statistics page"), this);
     m_pStart = findChild<QLabel *>(QStringLiteral("label_Time1_Count"));
     m_pEnd = findChild<QLabel *>(QStringLiteral("label_Time2_Count"));
     m_pShiftBox = findChild<QComboBox *>(QStringLiteral("comboBox_Banci_Calculate"));
@@ -217,20 +217,12 @@ void StatisticsPage::exportReport()
 
 Job *StatisticsPage::writeReport(const QString &path)
 {
-    // The thread holds the only copy of the report, charts drawn here.
-    auto *thread = new ShiftReportThread(
-        ShiftReport(QDateTime::fromString(m_strCountedStart, TimeText::format()),
-                    QDateTime::fromString(m_strCountedEnd, TimeText::format()), m_strCountedShift,
-                    m_CountedCounts),
-        path);
-    // Connected before the thread starts, so that a write that fails at once
-    // is not taken for done; the answer arrives once the job is known.
-    connect(thread, &ShiftReportThread::resultWritten, this, [this](bool written) {
-        if (m_pReportJob)
-            m_pReportJob->finish(ExportOutcome::of(written, *m_pReportJob));
-    });
-    Job *job = m_pJobs->startThread(thread, tr("报告导出"), QString(), false);
-    m_pReportJob = job;
+    // The job holds the only copy of the report, charts drawn here.
+    const ShiftReport report(QDateTime::fromString(m_strCountedStart, TimeText::format()),
+                             QDateTime::fromString(m_strCountedEnd, TimeText::format()),
+                             m_strCountedShift, m_CountedCounts);
+    Job *job = m_pJobThread->run(JobSpec{tr("报告导出"), QString(), false, 0},
+                                 ShiftReportJob(report, path), [](bool) {});
     // One report at a time: a second writer on the same file would race the first.
     m_pReportButton->setEnabled(false);
     connect(job, &Job::ended, this, [this](Job::Outcome outcome) {

@@ -13,6 +13,7 @@ class CountCharts;
 class DataBaseSql;
 class Job;
 class JobRunner;
+class JobThread;
 class QComboBox;
 class QDateTime;
 class QLabel;
@@ -77,11 +78,11 @@ private:
     void showCharts();
 
     DataBaseSql *m_pDB = nullptr;
-    JobRunner *m_pJobs = nullptr;
+    // Runs the page's work: the report's PDF.
+    JobThread *m_pJobThread = nullptr;
     CountCharts *m_pCharts = nullptr;
     QReportWidget *m_pReportWidget = nullptr;
     QPointer<Job> m_pCountJob;
-    QPointer<Job> m_pReportJob;
     QMap<QString, int> m_CountMap;
     // Period of the run whose counts are shown, as the labels showed it.
     QString m_strCountedStart;
