@@ -8,8 +8,8 @@
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
-#include "db/workfordb.h"
 #include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 #include "stats/countdata.h"
 #include "stats/dayrollup.h"
 #include "stats/statisticspage.h"
@@ -137,15 +137,7 @@ void zrReport::setUpPages()
 
 void zrReport::startWorkers(const QString &rollupFile)
 {
-    m_pWorkForDB = new WorkForDB;
-    m_pWorkForDB->moveToThread(&m_Workthread);
-    m_pWorkForDB->m_pDB = m_pDetectDB;
-    connect(&m_Workthread, &QThread::finished, m_pWorkForDB, &QObject::deleteLater);
-    connect(this, &zrReport::operate, m_pWorkForDB, &WorkForDB::doWork);
-    connect(m_pWorkForDB, &WorkForDB::resultReady, this, &zrReport::handleResults);
-    m_Workthread.start();
-    m_pJobs->addWorkerThread(&m_Workthread, QStringLiteral("m_Workthread"));
-    qDebug() << "start thread m_Workthread";
+    m_pCleanup = new JobThread(m_pDetectDB, m_pJobs, QStringLiteral("clean-up"), this);
 
     m_pCountData = new CountData;
     m_pCountData->moveToThread(&m_WorkThreadCount);

@@ -19,6 +19,7 @@ class CheckData;
 class CountData;
 class DetectDataDB;
 class JobRunner;
+class JobThread;
 class LogPage;
 class ModelDB;
 class ProductionPage;
@@ -26,7 +27,6 @@ class QSettings;
 class QTimer;
 class QTranslator;
 class StatisticsPage;
-class WorkForDB;
 
 namespace Ui {
 class zrReportClass;
@@ -67,7 +67,6 @@ signals:
     void sgSetCurrentIndex(int);
     // A job the operator waited for has ended.
     void sgFinish();
-    void operate(QString strTime, int ncount);
     void operateCount(QVariantMap m_Map);
     void operateHistory(QVariantMap m_map);
     void sgshowMsg();
@@ -135,10 +134,8 @@ private:
     DetectDataDB *m_pDetectDB = nullptr;
     ModelDB *m_pModelDB = nullptr;
     JobRunner *m_pJobs = nullptr;
-    QThread m_Workthread;
     QThread m_WorkThreadCount;
     QThread m_WorkThreadCheckHistory;
-    WorkForDB *m_pWorkForDB = nullptr;
     CountData *m_pCountData = nullptr;
     CheckData *m_pCheckData = nullptr;
     WaitingDialog m_WaitingDlg;
@@ -172,4 +169,6 @@ private:
     int m_nCleanupDays = 0;
     int m_nLogKeep = 0;
     QTimer *m_pCleanupTimer = nullptr;
+    // Runs the passes.
+    JobThread *m_pCleanup = nullptr;
 };
