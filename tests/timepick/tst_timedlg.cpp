@@ -68,6 +68,16 @@ void chooseText(QTimeDlg *dialog, const char *box, const QString &text)
     combo->setCurrentIndex(combo->findText(text));
 }
 
+// Chooses `text` so that the box changes to it, also where it shows `text`
+// already (the log's end follows the clock, whose hour or minute it may be).
+void chooseAnew(QTimeDlg *dialog, const char *box, const QString &text)
+{
+    auto *combo = child<QComboBox>(dialog, box);
+    if (combo->currentText() == text)
+        combo->setCurrentIndex(combo->currentIndex() == 0 ? 1 : 0);
+    chooseText(dialog, box, text);
+}
+
 QStringList itemsOf(QTimeDlg *dialog, const char *box)
 {
     QStringList items;
@@ -365,9 +375,9 @@ void tst_TimeDlg::acceptWritesBound()
     QVERIFY(withDialog(buttonName, [&](QTimeDlg *dialog) {
         QVERIFY(pickDate(dialog, day));
         const QClockDlg *clock = dialog->findChild<QClockDlg *>();
-        chooseText(dialog, "hour_comboBox", QStringLiteral("8"));
+        chooseAnew(dialog, "hour_comboBox", QStringLiteral("8"));
         hourAnimates = clock->hourDigits()->inTransition();
-        chooseText(dialog, "minute_comboBox", QStringLiteral("15"));
+        chooseAnew(dialog, "minute_comboBox", QStringLiteral("15"));
         minuteAnimates = clock->minuteDigits()->inTransition();
         text = textLine(dialog);
         pressOk(dialog);
