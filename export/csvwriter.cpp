@@ -224,8 +224,9 @@ void CsvWriter::discard()
     m_appended.close();
 }
 
-// A field holding a separator, a quote or a line break is quoted, inner
-// quotes doubled, so that it stays one field; every other field is unchanged.
+// Text that reads as a formula gets the apostrophe first. A field holding a
+// separator, a quote or a line break is quoted, inner quotes doubled, so that
+// it stays one field; every other field is unchanged.
 QString CsvWriter::field(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
