@@ -28,7 +28,8 @@ struct ConnectionState
     int generation = 0;   // of the file the connection was opened on
     QElapsedTimer lockWait;
     qint64 lockWaitedMs = 0;   // all naps so far, for lockWaitMs()
-    std::atomic<qint64> napEnds{0};   // on the clock of waitClock(), for isWaitingForLock()
+    // On the clock of waitClockMs(), for isWaitingForLock(); 0 before the first nap.
+    std::atomic<qint64> napEnds{0};
 
     bool stopRequested() const
     {
@@ -303,8 +304,10 @@ bool DataBaseSql::isWaitingForLock() const
 {
     const qint64 now = waitClockMs();
     QMutexLocker lock(&m_mutex);
+    // A connection that never napped met no lock, however young the clock is.
     return std::any_of(m_states.cbegin(), m_states.cend(), [now](const ConnectionState *state) {
-        return state->napEnds + WaitingGraceMs > now;
+        const qint64 napEnds = state->napEnds;
+        return napEnds > 0 && napEnds + WaitingGraceMs > now;
     });
 }
 

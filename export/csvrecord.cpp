@@ -4,18 +4,12 @@
 #include "db/statementrows.h"
 #include "export/csvwriter.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace {
 
 // Longest text read as a number here; longer ones go through QString.
 constexpr size_t PlainNumberLength = 40;
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // The length of the UTF-8 sequence that starts at `text`, or 0 when it is
 // not a well-formed one (RFC 3629: no overlong forms, no surrogates).
@@ -88,24 +82,28 @@ void CsvRecord::addText(int column)
 
 void CsvRecord::addDecimal(int column)
 {
-    const double value = number(column);
-    char text[RecordText::ShortTextRoom];
-    const int length = RecordText::writeDecimal(value, text);
-    if (length > 0)
-        m_writer.addPlainField(std::string_view(text, size_t(length)));
-    else
-        m_writer.addField(RecordText::decimal(value));
+    addFormatted(number(column), &RecordText::writeDecimal, &RecordText::decimal);
 }
 
 void CsvRecord::addPercent(int column)
 {
-    const double value = number(column);
+    addFormatted(number(column), &RecordText::writePercent, &RecordText::percent);
+}
+
+// The short form where it fits, else the full one (an infinity, a value of
+// many digits). Either is ASCII without separators, and a number, never a
+// formula to guard: "-inf" stays as it is.
+void CsvRecord::addFormatted(double value, int (*writeShort)(double, char *),
+                             QString (*format)(double))
+{
     char text[RecordText::ShortTextRoom];
-    const int length = RecordText::writePercent(value, text);
-    if (length > 0)
+    const int length = writeShort(value, text);
+    if (length > 0) {
         m_writer.addPlainField(std::string_view(text, size_t(length)));
-    else
-        m_writer.addField(RecordText::percent(value));
+        return;
+    }
+    const QByteArray full = format(value).toLatin1();
+    m_writer.addPlainField(std::string_view(full.constData(), size_t(full.size())));
 }
 
 void CsvRecord::addEmpty()
@@ -158,22 +156,11 @@ bool CsvRecord::isPlainUtf8(std::string_view text)
     return true;
 }
 
-// Digits with an optional minus and decimal point ("-12.5"): read exactly as
-// QString::toDouble() reads them, both rounding to the nearest double.
+// A plain number ("-12.5", as CsvWriter::isPlainNumber): read exactly as
+// QString::toDouble() reads it, both rounding to the nearest double.
 bool CsvRecord::parsePlainNumber(std::string_view text, double *value)
 {
-    if (text.empty() || text.size() > PlainNumberLength)
-        return false;
-    const size_t signLength = text.front() == '-' ? 1 : 0;
-    const std::string_view digits = text.substr(signLength);
-    const size_t point = digits.find('.');
-    const std::string_view whole = digits.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
-    const bool plain = !whole.empty() && std::all_of(whole.cbegin(), whole.cend(), isDigit)
-        && (point == std::string_view::npos
-            || (!fraction.empty() && std::all_of(fraction.cbegin(), fraction.cend(), isDigit)));
-    if (!plain)
+    if (text.size() > PlainNumberLength || !CsvWriter::isPlainNumber(text))
         return false;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), *value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size();

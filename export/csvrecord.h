@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 #include <string_view>
 
@@ -29,6 +29,7 @@ public:
     void end();
 
 private:
+    void addFormatted(double value, int (*writeShort)(double, char *), QString (*format)(double));
     // As value(column).toDouble().
     double number(int column) const;
 

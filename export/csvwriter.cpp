@@ -30,6 +30,20 @@ bool isSeparatorOrQuote(char c)
     return c == ',' || c == '"' || c == '\r' || c == '\n';
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isAllDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.cbegin(), text.cend(), isDigit);
+}
+
+// What spreadsheets put before a text so that they show it instead of
+// evaluating it.
+constexpr char FormulaGuard = '\'';
+
 } // namespace
 
 CsvWriter::CsvWriter(const QString &path, Mode mode)
@@ -127,11 +141,15 @@ void CsvWriter::addUtf8Field(std::string_view text)
         return;
     }
     startField();
-    if (std::none_of(text.cbegin(), text.cend(), isSeparatorOrQuote)) {
+    const bool quoted = std::any_of(text.cbegin(), text.cend(), isSeparatorOrQuote);
+    if (quoted)
+        append('"');
+    if (readsAsFormula(text))
+        append(FormulaGuard);
+    if (!quoted) {
         append(text.data(), int(text.size()));
         return;
     }
-    append('"');
     for (char c : text) {
         if (c == '"')
             append('"');
@@ -206,16 +224,38 @@ void CsvWriter::discard()
     m_appended.close();
 }
 
-// A field holding a separator, a quote or a line break is quoted, inner
-// quotes doubled, so that it stays one field; every other field is unchanged.
+// Text that reads as a formula gets the apostrophe first. A field holding a
+// separator, a quote or a line break is quoted, inner quotes doubled, so that
+// it stays one field; every other field is unchanged.
 QString CsvWriter::field(const QString &text)
 {
-    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+    const QByteArray utf8 = text.toUtf8();
+    const bool formula = readsAsFormula(std::string_view(utf8.constData(), size_t(utf8.size())));
+    const QString shown = formula ? QChar(FormulaGuard) + text : text;
+    const bool plain = std::none_of(shown.cbegin(), shown.cend(), [](QChar c) {
         return c.unicode() < 0x80 && isSeparatorOrQuote(char(c.unicode()));
     });
     if (plain)
-        return text;
-    QString quoted = text;
+        return shown;
+    QString quoted = shown;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A spreadsheet evaluates a field that begins so (a tab or a carriage return
+// may hide such a start); the apostrophe makes it show the text as it is.
+bool CsvWriter::readsAsFormula(std::string_view utf8)
+{
+    if (utf8.empty() || std::string_view("=+-@\t\r").find(utf8.front()) == std::string_view::npos)
+        return false;
+    return !isPlainNumber(utf8);
+}
+
+bool CsvWriter::isPlainNumber(std::string_view text)
+{
+    const std::string_view digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+    const size_t point = digits.find('.');
+    if (point == std::string_view::npos)
+        return isAllDigits(digits);
+    return isAllDigits(digits.substr(0, point)) && isAllDigits(digits.substr(point + 1));
 }

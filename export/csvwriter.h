@@ -34,7 +34,7 @@ public:
     // A line field by field, ended by endRow(). A field is quoted where
     // field() quotes it.
     void addField(const QString &text);
-    // Text given as valid UTF-8.
+    // Text given as valid UTF-8, guarded and quoted as field() does.
     void addUtf8Field(std::string_view text);
     // ASCII text that never needs quotes, such as a number.
     void addPlainField(std::string_view text);
@@ -48,8 +48,15 @@ public:
     // Leaves the file as it was before open().
     void discard();
 
-    // A field as written: quoted only when it would otherwise split the line.
+    // A field as written: text that a spreadsheet would evaluate as a formula
+    // gets a leading apostrophe, and a field is quoted only when it would
+    // otherwise split the line.
     static QString field(const QString &text);
+    // Text that begins with "=", "+", "-", "@", a tab or a carriage return and
+    // is no plain number ("-3.5" stays a number).
+    static bool readsAsFormula(std::string_view utf8);
+    // Digits with an optional leading minus and decimal point, as "-12.5".
+    static bool isPlainNumber(std::string_view text);
     // The user every export names on its closing line.
     static QString user() { return QStringLiteral("username"); }
 

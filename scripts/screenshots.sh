@@ -4,7 +4,8 @@
 # and runs the real window under Xvfb through rimscan-screenshots, which
 # saves docs/<shot>_zh.png and docs/<shot>_en.png (the shift report's PDF
 # page as docs/report_zh.png and docs/report_en.png).
-# RIMSCAN_BUILD=folder uses another build folder than build/.
+# It builds in test.sh's folder build/, with its configuration, so that the
+# one reuses the other's objects; RIMSCAN_BUILD=folder uses another folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -12,7 +13,7 @@ build=$(realpath -m "${RIMSCAN_BUILD:-build}")
 
 scripts/install-deps.sh xvfb xauth
 if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIMSCAN_SANITIZE=OFF
 fi
 cmake --build "$build" -j"$(nproc)" --target rimscan-screenshots rimscan-demo-db rimscan_translations
 

@@ -4,7 +4,10 @@
 #include "timepick/qclockdlg.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
+
+#include <utility>
 
 namespace {
 
@@ -17,6 +20,11 @@ void fitCalendarColumnsToText(QCalendarWidget *calendar)
 {
     auto *grid = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
     grid->horizontalHeader()->setMinimumSectionSize(0);
+}
+
+bool isEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -38,6 +46,13 @@ QTimeDlg::QTimeDlg(QWidget *parent)
     connect(ui.calendarWidget_timedlg, &QCalendarWidget::clicked, this, &QTimeDlg::SlotCalWidget);
     connect(ui.calendarWidget_timedlg, &QCalendarWidget::currentPageChanged, this,
             &QTimeDlg::oncurrentPageChanged);
+    // The arrow keys and a typed date move the selection without a click.
+    connect(ui.calendarWidget_timedlg, &QCalendarWidget::selectionChanged, this,
+            [this] { SlotCalWidget(ui.calendarWidget_timedlg->selectedDate()); });
+    connect(ui.calendarWidget_timedlg, &QCalendarWidget::activated, this,
+            &QTimeDlg::onCalendarActivated);
+    // The calendar's grid takes the keys while it has the focus.
+    ui.calendarWidget_timedlg->focusProxy()->installEventFilter(this);
 }
 
 void QTimeDlg::setBoundKind(BoundKind kind)
@@ -76,9 +91,24 @@ bool QTimeDlg::isLoadedBoundPicked() const
         && m_Time.minute() == loaded.minute();
 }
 
+bool QTimeDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.calendarWidget_timedlg->focusProxy() && event->type() == QEvent::KeyPress)
+        m_bEnterInCalendar = isEnter(static_cast<const QKeyEvent *>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
 void QTimeDlg::SlotOk()
 {
     accept();
+}
+
+// The calendar confirms its day on Enter, but also on a double click and, in
+// styles that activate on a single click, on every click: only Enter is OK.
+void QTimeDlg::onCalendarActivated()
+{
+    if (std::exchange(m_bEnterInCalendar, false))
+        accept();
 }
 
 void QTimeDlg::SlotCalWidget(QDate date)

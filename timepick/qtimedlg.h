@@ -12,7 +12,7 @@ class QClockDlg;
 // Picks a date in a calendar and an hour and a minute in two boxes; the
 // choice shows on a two-card clock and in a text line. A bound whose date,
 // hour or minute is changed gets the seconds of its kind; one left as it was
-// keeps its own.
+// keeps its own. Enter in the calendar is OK.
 class QTimeDlg : public QDialog
 {
     Q_OBJECT
@@ -33,11 +33,15 @@ public:
     // picked date, hour and minute are still its own.
     void GetDateTime(QDateTime &dt) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void SlotOk();
     void SlotCalWidget(QDate date);
     void onCurrentStrChange(QString str);
     void oncurrentPageChanged(int nyear, int nMonth);
+    void onCalendarActivated();
 
 private:
     void setTime(const QTime &time);
@@ -51,4 +55,6 @@ private:
     // The picked hour and minute.
     QTime m_Time;
     QClockDlg *m_pClock = nullptr;
+    // Whether the key the calendar's grid took last was Enter.
+    bool m_bEnterInCalendar = false;
 };

@@ -191,6 +191,21 @@ void tst_CsvFiles::fieldQuoting_data()
     QTest::newRow("line feed") << "one\ntwo" << "\"one\ntwo\"";
     QTest::newRow("carriage return") << "one\rtwo" << "\"one\rtwo\"";
     QTest::newRow("only a quote") << "\"" << "\"\"\"\"";
+    // A spreadsheet evaluates these; the apostrophe makes it show them as text.
+    QTest::newRow("equals sign") << "=cmd|' /C calc'!A0" << "'=cmd|' /C calc'!A0";
+    QTest::newRow("plus sign") << "+1+2" << "'+1+2";
+    QTest::newRow("minus before text") << "-A1" << "'-A1";
+    QTest::newRow("minus alone") << "-" << "'-";
+    QTest::newRow("at sign") << "@SUM(A1)" << "'@SUM(A1)";
+    QTest::newRow("tab first") << "\t=1" << "'\t=1";
+    QTest::newRow("carriage return first") << "\r=1" << "\"'\r=1\"";
+    QTest::newRow("formula with a comma") << "=1,2" << "\"'=1,2\"";
+    QTest::newRow("formula with quotes") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
+    QTest::newRow("signed number stays a number") << "-3.5" << "-3.5";
+    QTest::newRow("negative whole number") << "-12" << "-12";
+    QTest::newRow("sign before no plain number") << "+5" << "'+5";
+    QTest::newRow("formula sign inside") << "A=B+1" << "A=B+1";
+    QTest::newRow("blank before the sign") << " =1" << " =1";
 }
 
 void tst_CsvFiles::fieldQuoting()
@@ -543,7 +558,23 @@ void tst_CsvFiles::storedValues_data()
     QTest::newRow("large integers")
         << 0 << "'A', 1234567890123, '9007199254740993', 9007199254740993, -5"
         << QByteArray("A,123456789012300.000%,9007199254740992.000,9007199254740992.000,-5.000");
+    QTest::newRow("formula model, negative numbers")
+        << 0 << "'=cmd|calc', 0.5, '-1', -3.5, '-3.5'"
+        << QByteArray("'=cmd|calc,50.000%,-1.000,-3.500,-3.500");
+    QTest::newRow("model of negative numbers")
+        << 0 << "'-3.5', 1, 1, 1, 1" << QByteArray("-3.5,100.000%,1.000,1.000,1.000");
+    QTest::newRow("model stored as a negative integer")
+        << 0 << "-5, 1, 1, 1, 1" << QByteArray("-5,100.000%,1.000,1.000,1.000");
+    QTest::newRow("formula model of bytes")
+        << 0 << "X'2b31', 1, 1, 1, 1" << QByteArray("'+1,100.000%,1.000,1.000,1.000");
+    QTest::newRow("formula model that is not UTF-8")
+        << 0 << "cast(X'3dff' as text), 1, 1, 1, 1"
+        << QByteArray("'=\xef\xbf\xbd,100.000%,1.000,1.000,1.000");
     QTest::newRow("log: plain message") << 1 << "'气压低'" << QByteArray("气压低,");
+    QTest::newRow("log: formula message") << 1 << "'@SUM(1+1)'" << QByteArray("'@SUM(1+1),");
+    QTest::newRow("log: formula message with a comma")
+        << 1 << "'-2+3,cmd'" << QByteArray("\"'-2+3,cmd\",");
+    QTest::newRow("log: message after a tab") << 1 << "char(9) || '=1'" << QByteArray("'\t=1,");
     QTest::newRow("log: message of bytes") << 1 << "X'61626300'" << QByteArray("abc,");
     QTest::newRow("log: message that is not UTF-8")
         << 1 << "cast(X'e4b8ff' as text)" << QByteArray("\xc4\xb8\xef\xbf\xbd,");

@@ -68,6 +68,16 @@ void chooseText(QTimeDlg *dialog, const char *box, const QString &text)
     combo->setCurrentIndex(combo->findText(text));
 }
 
+// Chooses `text` so that the box changes to it, also where it shows `text`
+// already (the log's end follows the clock, whose hour or minute it may be).
+void chooseAnew(QTimeDlg *dialog, const char *box, const QString &text)
+{
+    auto *combo = child<QComboBox>(dialog, box);
+    if (combo->currentText() == text)
+        combo->setCurrentIndex(combo->currentIndex() == 0 ? 1 : 0);
+    chooseText(dialog, box, text);
+}
+
 QStringList itemsOf(QTimeDlg *dialog, const char *box)
 {
     QStringList items;
@@ -149,6 +159,8 @@ private slots:
     void greyedDayTurnsPage();
     void clockTakesArrowKeys_data();
     void clockTakesArrowKeys();
+    void keyboardPicksDay_data();
+    void keyboardPicksDay();
 
 private:
     QPushButton *button(const QString &name) const;
@@ -363,9 +375,9 @@ void tst_TimeDlg::acceptWritesBound()
     QVERIFY(withDialog(buttonName, [&](QTimeDlg *dialog) {
         QVERIFY(pickDate(dialog, day));
         const QClockDlg *clock = dialog->findChild<QClockDlg *>();
-        chooseText(dialog, "hour_comboBox", QStringLiteral("8"));
+        chooseAnew(dialog, "hour_comboBox", QStringLiteral("8"));
         hourAnimates = clock->hourDigits()->inTransition();
-        chooseText(dialog, "minute_comboBox", QStringLiteral("15"));
+        chooseAnew(dialog, "minute_comboBox", QStringLiteral("15"));
         minuteAnimates = clock->minuteDigits()->inTransition();
         text = textLine(dialog);
         pressOk(dialog);
@@ -594,6 +606,55 @@ void tst_TimeDlg::clockTakesArrowKeys()
     }));
     QCOMPARE(hourMode, mode);
     QCOMPARE(minuteMode, mode);
+}
+
+void tst_TimeDlg::keyboardPicksDay_data()
+{
+    QTest::addColumn<QList<int>>("keys");   // typed after a click on 2024-05-16
+    QTest::addColumn<bool>("okButton");   // confirmed by the OK button, else by the last key
+    QTest::addColumn<QString>("picked");
+
+    const int up = Qt::Key_Up;
+    const int left = Qt::Key_Left;
+    QTest::newRow("arrows, then OK") << QList<int>{up, left, left} << true << "2024-05-07 08:15:00";
+    QTest::newRow("arrows, then Enter")
+        << QList<int>{up, left, left, Qt::Key_Return} << false << "2024-05-07 08:15:00";
+    QTest::newRow("arrow into the next month, then keypad Enter")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << false
+        << "2024-06-06 08:15:00";
+    QTest::newRow("page down, then OK") << QList<int>{Qt::Key_PageDown} << true << "2024-06-16 08:15:00";
+    QTest::newRow("Enter on the clicked day") << QList<int>{Qt::Key_Return} << false
+                                               << "2024-05-16 08:15:00";
+}
+
+// The day the calendar shows as selected is the day picked, whether it was
+// clicked or reached with the keys; Enter in the calendar is OK.
+void tst_TimeDlg::keyboardPicksDay()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, okButton);
+    QFETCH(QString, picked);
+
+    QString text;
+    bool calendarHasFocus = false;
+    bool openBeforeConfirming = false;
+    QVERIFY(withDialog(QStringLiteral("pushButton_Set1_History"), [&](QTimeDlg *dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        chooseText(dialog, "hour_comboBox", QStringLiteral("8"));
+        chooseText(dialog, "minute_comboBox", QStringLiteral("15"));
+        QVERIFY(pickDate(dialog, QDate(2024, 5, 16)));
+        calendarHasFocus = calendarOf(dialog)->hasFocus();
+        for (int key : keys)
+            QTest::keyClick(dialog->windowHandle(), Qt::Key(key));
+        text = textLine(dialog);
+        openBeforeConfirming = dialog->isVisible();
+        if (okButton)
+            pressOk(dialog);
+    }));
+    QVERIFY(calendarHasFocus);
+    QCOMPARE(text, picked.left(16));
+    QCOMPARE(openBeforeConfirming, okButton);
+    QCOMPARE(label(QStringLiteral("label_Time1_History"))->text(), picked);
 }
 
 QTEST_MAIN(tst_TimeDlg)
