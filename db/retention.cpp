@@ -1,16 +1,13 @@
-// DetectDataDB: the retention clean-up statements.
-//
-// A clean-up deletes a stretch of a table's time index, oldest row first, in
-// chunks that are transactions of their own. Each chunk starts at the key
-// where the one before it ended, so no statement walks again the rows an
-// earlier one passed or deleted, and a pass takes time linear in its rows.
-#include "db/detectdatadb.h"
+#include "db/retention.h"
+
+#include "db/databasesql.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
+#include <QVariantList>
 
 #include <algorithm>
 #include <functional>
@@ -20,9 +17,17 @@ namespace {
 
 const QString ProductionTable = QStringLiteral("wftable");
 const QString LogTable = QStringLiteral("warningtable");
+
+// A statement's test with the values of its placeholders, in their order.
+struct Condition
+{
+    QString text;
+    QVariantList values;
+};
+
 // The two stretches of the time index.
-const QString UntimedRows = QStringLiteral("time is null");
-const QString TimedRows = QStringLiteral("time is not null");
+const Condition UntimedRows{QStringLiteral("time is null"), {}};
+const Condition TimedRows{QStringLiteral("time is not null"), {}};
 
 // A statement of a clean-up pass should hold the file for about this long.
 constexpr qint64 ChunkTargetMs = 40;
@@ -46,30 +51,38 @@ struct IndexKey
 
 // The rows of `key`'s stretch on the side of it that `op` names: "<", "<="
 // or ">". Written so that SQLite bounds its walk of the time index by them.
-QString besideKey(const IndexKey &key, const QString &op)
+Condition besideKey(const IndexKey &key, const QString &op)
 {
-    const QString uid = QString::number(key.uid);
     if (key.time.isNull())
-        return QStringLiteral("time is null and uid %1 %2").arg(op, uid);
-    const QString time = DataBaseSql::sqlLiteral(key.time.toString());
+        return {QStringLiteral("time is null and uid %1 ?").arg(op), {key.uid}};
     const QString strict = op.left(1);
-    return QStringLiteral("time %1= %2 and (time %1 %2 or uid %3 %4)").arg(strict, time, op, uid);
+    return {QStringLiteral("time %1= ? and (time %1 ? or uid %2 ?)").arg(strict, op),
+            {key.time, key.time, key.uid}};
 }
 
 // Rows that meet all the conditions given; an empty one stands for all rows.
-QString allOf(const QStringList &conditions)
+Condition allOf(const QList<Condition> &conditions)
 {
-    QStringList given = conditions;
-    given.removeAll(QString());
-    return given.join(QStringLiteral(" and "));
+    QStringList texts;
+    Condition all;
+    for (const Condition &condition : conditions) {
+        if (condition.text.isEmpty())
+            continue;
+        texts << condition.text;
+        all.values += condition.values;
+    }
+    all.text = texts.join(QStringLiteral(" and "));
+    return all;
 }
 
-QString keysSql(const QString &table, const QString &rows, const QString &order, qint64 limit,
-                qint64 offset = 0)
+// The keys of the rows `rows` selects, in index order, from `offset` on.
+Condition keysSql(const QString &table, const Condition &rows, const QString &order, qint64 limit,
+                  qint64 offset = 0)
 {
-    return QStringLiteral("select time, uid from %1 where %2 order by time %3, uid %3 "
-                          "limit %4 offset %5")
-        .arg(table, rows, order, QString::number(limit), QString::number(offset));
+    return {QStringLiteral("select time, uid from %1 where %2 order by time %3, uid %3 "
+                           "limit ? offset ?")
+                .arg(table, rows.text, order),
+            rows.values + QVariantList{limit, offset}};
 }
 
 IndexKey currentKey(const QSqlQuery &query)
@@ -99,18 +112,54 @@ private:
     int m_rows = MinChunkRows;
 };
 
+// The statements of one clean-up on one connection, each prepared once.
+class Pass
+{
+public:
+    explicit Pass(DataBaseSql &db)
+        : m_db(db)
+    {
+    }
+
+    bool run(const Condition &statement, const std::function<void(QSqlQuery &)> &read = {})
+    {
+        return m_db.runPrepared(statement.text, statement.values, read);
+    }
+
+    bool run(const QString &statement) { return run(Condition{statement, {}}); }
+
+    bool deleteStretch(const QString &table, const Condition &filter, const Condition &stretch);
+    struct BackWalk;
+    BackWalk walkBack(const QString &table, const Condition &filter, const Condition &stretch,
+                      qint64 skip);
+    BackWalk newestBeyond(const Condition &ofClass, qint64 keep);
+
+private:
+    qint64 heldWrite(const std::function<bool()> &work);
+
+    DataBaseSql &m_db;
+};
+
+// A walk from the newest row of a stretch back past a number of rows.
+struct Pass::BackWalk
+{
+    bool ok = true;                 // false when a statement failed
+    std::optional<IndexKey> found;  // the row it stopped at
+    qint64 passed = 0;              // rows passed when the stretch ran out first
+};
+
 // Runs `work` in a transaction that takes the write lock at its start.
 // Returns how long it held the lock, without the wait for it; -1 when it
 // failed, and then nothing of it is kept.
-qint64 heldWrite(QSqlQuery &query, const std::function<bool()> &work)
+qint64 Pass::heldWrite(const std::function<bool()> &work)
 {
-    if (!query.exec(QStringLiteral("begin immediate")))
+    if (!run(QStringLiteral("begin immediate")))
         return -1;
     QElapsedTimer held;
     held.start();
-    if (work() && query.exec(QStringLiteral("commit")))
+    if (work() && run(QStringLiteral("commit")))
         return held.elapsed();
-    query.exec(QStringLiteral("rollback"));
+    run(QStringLiteral("rollback"));
     return -1;
 }
 
@@ -119,28 +168,26 @@ qint64 heldWrite(QSqlQuery &query, const std::function<bool()> &work)
 // is bounded by its own first and last key alone: a second bound on the same
 // index column could become the one SQLite walks by. False when a statement
 // failed; a stop request ends it after a chunk.
-bool deleteStretch(const QSqlDatabase &db, const QString &table, const QString &filter,
-                   const QString &stretch)
+bool Pass::deleteStretch(const QString &table, const Condition &filter, const Condition &stretch)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
     ChunkSize size;
-    QString after;   // the rows after the last chunk; empty before the first
+    Condition after;   // the rows after the last chunk; empty before the first
     while (!stopRequested()) {
         std::optional<IndexKey> last;   // the chunk's newest row; none in the final chunk
         int deleted = 0;
-        const qint64 heldMs = heldWrite(query, [&] {
-            const QString left = allOf({filter, after, stretch});
-            if (!query.exec(keysSql(table, left, QStringLiteral("asc"), 1, size.rows() - 1)))
+        const qint64 heldMs = heldWrite([&] {
+            const Condition left = allOf({filter, after, stretch});
+            const bool found = run(keysSql(table, left, QStringLiteral("asc"), 1, size.rows() - 1),
+                                   [&last](QSqlQuery &keys) {
+                                       if (keys.next())
+                                           last = currentKey(keys);
+                                   });
+            if (!found)
                 return false;
-            if (query.next())
-                last = currentKey(query);
-            const QString chunk =
+            const Condition chunk =
                 last ? allOf({filter, after, besideKey(*last, QStringLiteral("<="))}) : left;
-            if (!query.exec(DataBaseSql::deleteSql(table, chunk)))
-                return false;
-            deleted = query.numRowsAffected();
-            return true;
+            return run({DataBaseSql::deleteSql(table, chunk.text), chunk.values},
+                       [&deleted](QSqlQuery &query) { deleted = query.numRowsAffected(); });
         });
         if (heldMs < 0)
             return false;
@@ -153,37 +200,27 @@ bool deleteStretch(const QSqlDatabase &db, const QString &table, const QString &
     return true;
 }
 
-// A walk from the newest row of a stretch back past a number of rows.
-struct BackWalk
-{
-    bool ok = true;                 // false when a statement failed
-    std::optional<IndexKey> found;  // the row it stopped at
-    qint64 passed = 0;              // rows passed when the stretch ran out first
-};
-
 // Walks the rows of `table` that `filter` selects in the stretch of the time
 // index that `stretch` names, from the newest back past `skip` of them, in
 // read statements of bounded length. A stop request ends it without a row.
-BackWalk walkBack(const QSqlDatabase &db, const QString &table, const QString &filter,
-                  const QString &stretch, qint64 skip)
+Pass::BackWalk Pass::walkBack(const QString &table, const Condition &filter,
+                              const Condition &stretch, qint64 skip)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
     ChunkSize size;
     BackWalk walk;
     std::optional<IndexKey> last;
     QElapsedTimer held;
     while (!stopRequested()) {
-        const QString left = last ? allOf({filter, besideKey(*last, QStringLiteral("<"))})
-                                  : allOf({filter, stretch});
+        const Condition left = last ? allOf({filter, besideKey(*last, QStringLiteral("<"))})
+                                    : allOf({filter, stretch});
         const qint64 limit = std::min<qint64>(skip - walk.passed + 1, size.rows());
         held.start();
-        walk.ok = query.exec(keysSql(table, left, QStringLiteral("desc"), limit));
         qint64 fetched = 0;
-        for (; walk.ok && query.next(); ++fetched)
-            last = currentKey(query);
-        walk.ok = walk.ok && !query.lastError().isValid();
-        query.finish();
+        walk.ok = run(keysSql(table, left, QStringLiteral("desc"), limit), [&](QSqlQuery &keys) {
+            for (; keys.next(); ++fetched)
+                last = currentKey(keys);
+            walk.ok = !keys.lastError().isValid();
+        }) && walk.ok;
         walk.passed += fetched;
         if (!walk.ok || fetched < limit)
             return walk;
@@ -199,39 +236,36 @@ BackWalk walkBack(const QSqlDatabase &db, const QString &table, const QString &f
 
 // The newest row of the class beyond its newest `keep`, that is the newest
 // one the trim deletes. Rows without a time are the oldest.
-BackWalk newestBeyond(const QSqlDatabase &db, const QString &ofClass, qint64 keep)
+Pass::BackWalk Pass::newestBeyond(const Condition &ofClass, qint64 keep)
 {
-    const BackWalk timed = walkBack(db, LogTable, ofClass, TimedRows, keep);
+    const BackWalk timed = walkBack(LogTable, ofClass, TimedRows, keep);
     if (!timed.ok || timed.found || stopRequested())
         return timed;
-    return walkBack(db, LogTable, ofClass, UntimedRows, keep - timed.passed);
+    return walkBack(LogTable, ofClass, UntimedRows, keep - timed.passed);
 }
 
 } // namespace
 
-// Deletes the records whose time is before `time`, in short chunks, so that
-// the station writing the same file never waits long for the lock. False
-// when a statement failed.
-bool DetectDataDB::deleteDataBefore(QString time)
+Retention::Retention(DataBaseSql &db)
+    : m_db(db)
 {
-    return deleteStretch(database(), ProductionTable, QString(),
-                         QStringLiteral("time < ") + sqlLiteral(time));
 }
 
-// Deletes the rows of the class beyond its newest `keep` in short chunks, so
-// that the station writing the same file never waits long for the lock.
-// Newest means latest time and, at equal times, highest uid: the order of
-// `order by time desc, uid desc`. The rows to keep are found once, at the
-// start, so rows added during the pass stay. False when a statement failed.
-bool DetectDataDB::trimLogClass(int logClass, int keep)
+bool Retention::deleteRecordsBefore(const QString &time)
 {
-    const QSqlDatabase db = database();
-    const QString ofClass = QStringLiteral("class = ") + sqlLiteral(QString::number(logClass));
-    const BackWalk boundary = newestBeyond(db, ofClass, std::max(keep, 0));
+    return Pass(m_db).deleteStretch(ProductionTable, Condition(),
+                                    {QStringLiteral("time < ?"), {time}});
+}
+
+bool Retention::trimLogClass(int logClass, int keep)
+{
+    Pass pass(m_db);
+    const Condition ofClass{QStringLiteral("class = ?"), {QString::number(logClass)}};
+    const Pass::BackWalk boundary = pass.newestBeyond(ofClass, std::max(keep, 0));
     if (!boundary.ok || !boundary.found)
         return boundary.ok;
     const IndexKey &newest = *boundary.found;
     const bool untimedAllGo = !newest.time.isNull();
-    return (!untimedAllGo || deleteStretch(db, LogTable, ofClass, UntimedRows))
-        && deleteStretch(db, LogTable, ofClass, besideKey(newest, QStringLiteral("<=")));
+    return (!untimedAllGo || pass.deleteStretch(LogTable, ofClass, UntimedRows))
+        && pass.deleteStretch(LogTable, ofClass, besideKey(newest, QStringLiteral("<=")));
 }

@@ -1,6 +1,6 @@
 #include "db/workfordb.h"
 
-#include "db/databasesql.h"
+#include "db/detectdatadb.h"
 
 namespace {
 

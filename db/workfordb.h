@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class DataBaseSql;
+class DetectDataDB;
 
 // Retention clean-up worker: deletes old production records and trims the
 // alarm and running-state logs. Lives in the window's `m_Workthread`.
@@ -13,7 +13,7 @@ class WorkForDB : public QObject
 public:
     explicit WorkForDB(QObject *parent = nullptr);
 
-    DataBaseSql *m_pDB = nullptr;
+    DetectDataDB *m_pDB = nullptr;
 
 public slots:
     // One pass: production records before `strTime` ("yyyy-MM-dd hh:mm:ss" or

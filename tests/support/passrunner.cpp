@@ -1,8 +1,8 @@
 #include "passrunner.h"
 
-#include "db/databasesql.h"
+#include "db/detectdatadb.h"
 
-PassRunner::PassRunner(DataBaseSql *db)
+PassRunner::PassRunner(DetectDataDB *db)
     : m_db(db)
     , m_worker(new WorkForDB)
     , m_done(m_worker, &WorkForDB::resultReady)

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
-class DataBaseSql;
+class DetectDataDB;
 
 // A clean-up worker on a thread of its own, as the window runs it.
 //
@@ -15,7 +15,7 @@ class DataBaseSql;
 class PassRunner
 {
 public:
-    explicit PassRunner(DataBaseSql *db);
+    explicit PassRunner(DetectDataDB *db);
     ~PassRunner();
 
     PassRunner(const PassRunner &) = delete;
@@ -26,7 +26,7 @@ public:
     QSignalSpy &done() { return m_done; }
 
 private:
-    DataBaseSql *m_db;
+    DetectDataDB *m_db;
     QThread m_thread;
     WorkForDB *m_worker;
     QSignalSpy m_done;
