@@ -29,16 +29,22 @@ struct Condition
 const Condition UntimedRows{QStringLiteral("time is null"), {}};
 const Condition TimedRows{QStringLiteral("time is not null"), {}};
 
-// A statement of a clean-up pass should hold the file for about this long.
+// A transaction of a clean-up pass holds the file for about this long: it
+// runs steps until the next one would take it beyond, then commits, so that
+// a slow moment (a cold cache after a restart, large pictures, a disk that
+// stalls) shortens the transaction instead of lengthening it.
 constexpr qint64 ChunkTargetMs = 40;
-// The file is left free this long between two statements: longer than the
-// gaps at which a writer's busy handler retries during its first 100 ms.
+// A step of a transaction (one read of keys, one delete) should take about
+// this long.
+constexpr qint64 StepTargetMs = 10;
+// The file is left free this long between two transactions: longer than
+// the gaps at which a writer's busy handler retries during its first 100 ms.
 constexpr unsigned long ChunkPauseMs = 25;
-// Chunks never shrink below this, so that a slow moment cannot stall a
-// pass, nor grow beyond the ceiling, which bounds a chunk on a fast machine
-// whose rate a single quick chunk overstates.
-constexpr int MinChunkRows = 256;
-constexpr int MaxChunkRows = 8192;
+// Statements never shrink below this, so that a slow moment cannot stall a
+// pass, nor grow beyond the ceiling, which bounds one on a fast machine whose
+// rate a single quick statement overstates.
+constexpr int MinStepRows = 64;
+constexpr int MaxStepRows = 8192;
 
 // A row's place in a table's time index: by time, then by uid. SQLite puts
 // the rows without a time first; a range over the index covers either those
@@ -97,19 +103,26 @@ bool stopRequested()
 
 // Rows for the next statement: as many as the last one went through in the
 // target time, at most twice as many as it had, within floor and ceiling.
-class ChunkSize
+// The first is the smallest.
+class StepSize
 {
 public:
-    int rows() const { return m_rows; }
-    void update(qint64 rowsDone, qint64 heldMs)
+    explicit StepSize(qint64 targetMs)
+        : m_targetMs(targetMs)
     {
-        const qint64 fitting = rowsDone * ChunkTargetMs / std::max<qint64>(heldMs, 1);
-        const int ceiling = std::min(2 * m_rows, MaxChunkRows);
-        m_rows = int(std::clamp<qint64>(fitting, MinChunkRows, ceiling));
+    }
+
+    int rows() const { return m_rows; }
+    void update(qint64 rowsDone, qint64 tookMs)
+    {
+        const qint64 fitting = rowsDone * m_targetMs / std::max<qint64>(tookMs, 1);
+        const int ceiling = std::min(2 * m_rows, MaxStepRows);
+        m_rows = int(std::clamp<qint64>(fitting, MinStepRows, ceiling));
     }
 
 private:
-    int m_rows = MinChunkRows;
+    qint64 m_targetMs;
+    int m_rows = MinStepRows;
 };
 
 // The statements of one clean-up on one connection, each prepared once.
@@ -135,7 +148,7 @@ public:
     BackWalk newestBeyond(const Condition &ofClass, qint64 keep);
 
 private:
-    qint64 heldWrite(const std::function<bool()> &work);
+    bool heldWrite(const std::function<bool()> &work);
 
     DataBaseSql &m_db;
 };
@@ -149,64 +162,80 @@ struct Pass::BackWalk
 };
 
 // Runs `work` in a transaction that takes the write lock at its start.
-// Returns how long it held the lock, without the wait for it; -1 when it
-// failed, and then nothing of it is kept.
-qint64 Pass::heldWrite(const std::function<bool()> &work)
+// False when it failed, and then nothing of it is kept.
+bool Pass::heldWrite(const std::function<bool()> &work)
 {
     if (!run(QStringLiteral("begin immediate")))
-        return -1;
-    QElapsedTimer held;
-    held.start();
+        return false;
     if (work() && run(QStringLiteral("commit")))
-        return held.elapsed();
+        return true;
     run(QStringLiteral("rollback"));
-    return -1;
+    return false;
 }
 
 // Deletes the rows of `table` that `filter` selects inside the stretch of
-// the time index that `stretch` bounds, oldest first, in chunks. Each chunk
-// is bounded by its own first and last key alone: a second bound on the same
-// index column could become the one SQLite walks by. False when a statement
-// failed; a stop request ends it after a chunk.
+// the time index that `stretch` bounds, oldest first, in steps, as many to a
+// transaction as fit in its target time. Each step is bounded by its own
+// first and last key alone: a second bound on the same index column could
+// become the one SQLite walks by. False when a statement failed; a stop
+// request ends it after a transaction.
 bool Pass::deleteStretch(const QString &table, const Condition &filter, const Condition &stretch)
 {
-    ChunkSize size;
-    Condition after;   // the rows after the last chunk; empty before the first
-    while (!stopRequested()) {
-        std::optional<IndexKey> last;   // the chunk's newest row; none in the final chunk
-        int deleted = 0;
-        const qint64 heldMs = heldWrite([&] {
-            const Condition left = allOf({filter, after, stretch});
-            const bool found = run(keysSql(table, left, QStringLiteral("asc"), 1, size.rows() - 1),
-                                   [&last](QSqlQuery &keys) {
-                                       if (keys.next())
-                                           last = currentKey(keys);
-                                   });
-            if (!found)
-                return false;
-            const Condition chunk =
-                last ? allOf({filter, after, besideKey(*last, QStringLiteral("<="))}) : left;
-            return run({DataBaseSql::deleteSql(table, chunk.text), chunk.values},
-                       [&deleted](QSqlQuery &query) { deleted = query.numRowsAffected(); });
-        });
-        if (heldMs < 0)
-            return false;
-        if (!last)
+    StepSize size(StepTargetMs);
+    Condition after;   // the rows after the last step committed; empty before the first
+    bool finished = false;
+    while (!finished && !stopRequested()) {
+        Condition stepAfter = after;
+        const bool committed = heldWrite([&] {
+            QElapsedTimer held;
+            held.start();
+            qint64 stepMs = 0;
+            do {
+                QElapsedTimer step;
+                step.start();
+                std::optional<IndexKey> last;   // the step's newest row; none in the final step
+                int deleted = 0;
+                const Condition left = allOf({filter, stepAfter, stretch});
+                const bool found =
+                    run(keysSql(table, left, QStringLiteral("asc"), 1, size.rows() - 1),
+                        [&last](QSqlQuery &keys) {
+                            if (keys.next())
+                                last = currentKey(keys);
+                        });
+                const Condition chunk =
+                    last ? allOf({filter, stepAfter, besideKey(*last, QStringLiteral("<="))}) : left;
+                if (!found
+                    || !run({DataBaseSql::deleteSql(table, chunk.text), chunk.values},
+                            [&deleted](QSqlQuery &query) { deleted = query.numRowsAffected(); }))
+                    return false;
+                if (!last) {
+                    finished = true;
+                    return true;
+                }
+                stepAfter = besideKey(*last, QStringLiteral(">"));
+                stepMs = step.elapsed();
+                size.update(deleted, stepMs);
+            } while (held.elapsed() + stepMs < ChunkTargetMs);
             return true;
-        after = besideKey(*last, QStringLiteral(">"));
-        size.update(deleted, heldMs);
-        QThread::msleep(ChunkPauseMs);
+        });
+        if (!committed)
+            return false;
+        after = stepAfter;
+        if (!finished)
+            QThread::msleep(ChunkPauseMs);
     }
     return true;
 }
 
 // Walks the rows of `table` that `filter` selects in the stretch of the time
 // index that `stretch` names, from the newest back past `skip` of them, in
-// read statements of bounded length. A stop request ends it without a row.
+// read statements of bounded length, each cut short at the target time. A
+// stop request ends it without a row.
 Pass::BackWalk Pass::walkBack(const QString &table, const Condition &filter,
                               const Condition &stretch, qint64 skip)
 {
-    ChunkSize size;
+    // A read holds the station's commit off as a transaction does.
+    StepSize size(ChunkTargetMs);
     BackWalk walk;
     std::optional<IndexKey> last;
     QElapsedTimer held;
@@ -216,13 +245,19 @@ Pass::BackWalk Pass::walkBack(const QString &table, const Condition &filter,
         const qint64 limit = std::min<qint64>(skip - walk.passed + 1, size.rows());
         held.start();
         qint64 fetched = 0;
+        bool cut = false;   // the read ended at its target time, not at its limit
         walk.ok = run(keysSql(table, left, QStringLiteral("desc"), limit), [&](QSqlQuery &keys) {
-            for (; keys.next(); ++fetched)
+            while (keys.next()) {
                 last = currentKey(keys);
+                if (++fetched < limit && held.elapsed() >= ChunkTargetMs) {
+                    cut = true;
+                    break;
+                }
+            }
             walk.ok = !keys.lastError().isValid();
         }) && walk.ok;
         walk.passed += fetched;
-        if (!walk.ok || fetched < limit)
+        if (!walk.ok || (fetched < limit && !cut))
             return walk;
         if (walk.passed > skip) {
             walk.found = last;

@@ -7,9 +7,10 @@
 // leaves a hot journal behind: the station's longest write beside it, and,
 // as its reference, how long SQLite alone takes to roll that journal back.
 //
-// Usage: bench_retention [rows ...]   (default: 100000 1000000)
+// Usage: bench_retention [--folder FOLDER] [rows ...]   (default: 100000 1000000)
 // Each size fills a file with that many production records and as many log
-// rows of classes 1, 4 and 5 in turn, in a RAM-backed folder.
+// rows of classes 1, 4 and 5 in turn, in a RAM-backed folder, or in FOLDER
+// (on a disk, its flushes come in).
 //
 // bench_retention --delete-before PATH TIME runs one pass on PATH and is
 // what the killed scenario kills.
@@ -31,6 +32,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -173,12 +175,13 @@ QString journalOf(const QString &path)
 }
 
 // Runs a pass on a copy of `pristine` in a child process and kills it while
-// it holds the write lock, some way into the pass; the copy is left with a
-// hot journal. Empty when no kill left one.
+// it holds the write lock, some way into the pass, once its journal holds
+// the largest chunk's pages seen so far; the copy is left with a hot journal.
+// Empty when no kill left one.
 QString killedMidPass(const QString &pristine, const QString &cutOff)
 {
     constexpr int Attempts = 5;
-    constexpr unsigned long IntoThePassMs = 1500;
+    constexpr qint64 WatchMs = 2000;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         const QString path = copyOf(pristine, QStringLiteral("killed.db"));
         QProcess child;
@@ -186,9 +189,16 @@ QString killedMidPass(const QString &pristine, const QString &cutOff)
                     {QStringLiteral("--delete-before"), path, cutOff});
         if (!child.waitForStarted())
             return QString();
-        QThread::msleep(IntoThePassMs);
-        while (child.state() == QProcess::Running && !QFile::exists(journalOf(path)))
+        qint64 largest = 0;
+        QElapsedTimer watch;
+        watch.start();
+        while (!child.waitForFinished(1)) {
+            const qint64 size = QFileInfo(journalOf(path)).size();
+            if (size > largest && watch.elapsed() > WatchMs)
+                break;
+            largest = std::max(largest, size);
             QThread::yieldCurrentThread();
+        }
         child.kill();
         child.waitForFinished(-1);
         if (QFile::exists(journalOf(path)))
@@ -262,10 +272,13 @@ bool fill(FixtureDb &fixture, int rows)
     });
 }
 
-void benchmark(int rows)
+void benchmark(int rows, const QString &base)
 {
-    QTemporaryDir folder(scratchTemplate(QStringLiteral("bench_retention")));
-    std::printf("%d production records, %d log rows (classes 1, 4, 5 in turn)\n", rows, rows);
+    const QString name = QStringLiteral("bench_retention");
+    QTemporaryDir folder(base.isEmpty() ? scratchTemplate(name)
+                                        : QDir(base).filePath(name + QStringLiteral("-XXXXXX")));
+    std::printf("%d production records, %d log rows (classes 1, 4, 5 in turn), in %s\n", rows,
+                rows, qPrintable(folder.path()));
     QString pristine;
     {
         FixtureDb fixture(folder.path());
@@ -295,12 +308,19 @@ int main(int argc, char *argv[])
         DetectDataDB db(arguments.at(2), QStringLiteral("QSQLITE"));
         return db.openDataBase() && db.deleteDataBefore(arguments.at(3)) ? 0 : 1;
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QStringList options = arguments.mid(1);
+    QString base;
+    if (options.size() >= 2 && options.first() == QLatin1String("--folder")) {
+        base = options.at(1);
+        options = options.mid(2);
+    }
     QList<int> sizes;
-    for (const QString &argument : app.arguments().mid(1))
+    for (const QString &argument : qAsConst(options))
         sizes << argument.toInt();
     if (sizes.isEmpty())
         sizes = {100000, 1000000};
     for (int rows : sizes)
-        benchmark(rows);
+        benchmark(rows, base);
     return 0;
 }
