@@ -149,8 +149,11 @@ public:
 
 private:
     bool heldWrite(const std::function<bool()> &work);
+    bool deleteStep(const QString &table, const Condition &filter, const Condition &stretch,
+                    Condition &after, StepSize &size, bool &finished);
 
     DataBaseSql &m_db;
+    qint64 m_commitMs = 0;   // how long the last commit took
 };
 
 // A walk from the newest row of a stretch back past a number of rows.
@@ -167,22 +170,26 @@ bool Pass::heldWrite(const std::function<bool()> &work)
 {
     if (!run(QStringLiteral("begin immediate")))
         return false;
-    if (work() && run(QStringLiteral("commit")))
-        return true;
+    if (work()) {
+        QElapsedTimer commit;
+        commit.start();
+        if (run(QStringLiteral("commit"))) {
+            m_commitMs = commit.elapsed();
+            return true;
+        }
+    }
     run(QStringLiteral("rollback"));
     return false;
 }
 
 // Deletes the rows of `table` that `filter` selects inside the stretch of
 // the time index that `stretch` bounds, oldest first, in steps, as many to a
-// transaction as fit in its target time. Each step is bounded by its own
-// first and last key alone: a second bound on the same index column could
-// become the one SQLite walks by. False when a statement failed; a stop
-// request ends it after a transaction.
+// transaction as fit in its target time. False when a statement failed; a
+// stop request ends it after a transaction.
 bool Pass::deleteStretch(const QString &table, const Condition &filter, const Condition &stretch)
 {
     StepSize size(StepTargetMs);
-    Condition after;   // the rows after the last step committed; empty before the first
+    Condition after;   // the rows after the last transaction; empty before the first
     bool finished = false;
     while (!finished && !stopRequested()) {
         Condition stepAfter = after;
@@ -190,32 +197,15 @@ bool Pass::deleteStretch(const QString &table, const Condition &filter, const Co
             QElapsedTimer held;
             held.start();
             qint64 stepMs = 0;
+            // The commit holds the file too, the longer the more the
+            // transaction wrote: a slow disk leaves room for fewer steps.
             do {
                 QElapsedTimer step;
                 step.start();
-                std::optional<IndexKey> last;   // the step's newest row; none in the final step
-                int deleted = 0;
-                const Condition left = allOf({filter, stepAfter, stretch});
-                const bool found =
-                    run(keysSql(table, left, QStringLiteral("asc"), 1, size.rows() - 1),
-                        [&last](QSqlQuery &keys) {
-                            if (keys.next())
-                                last = currentKey(keys);
-                        });
-                const Condition chunk =
-                    last ? allOf({filter, stepAfter, besideKey(*last, QStringLiteral("<="))}) : left;
-                if (!found
-                    || !run({DataBaseSql::deleteSql(table, chunk.text), chunk.values},
-                            [&deleted](QSqlQuery &query) { deleted = query.numRowsAffected(); }))
+                if (!deleteStep(table, filter, stretch, stepAfter, size, finished))
                     return false;
-                if (!last) {
-                    finished = true;
-                    return true;
-                }
-                stepAfter = besideKey(*last, QStringLiteral(">"));
                 stepMs = step.elapsed();
-                size.update(deleted, stepMs);
-            } while (held.elapsed() + stepMs < ChunkTargetMs);
+            } while (!finished && held.elapsed() + stepMs + m_commitMs < ChunkTargetMs);
             return true;
         });
         if (!committed)
@@ -223,6 +213,37 @@ bool Pass::deleteStretch(const QString &table, const Condition &filter, const Co
         after = stepAfter;
         if (!finished)
             QThread::msleep(ChunkPauseMs);
+    }
+    return true;
+}
+
+// Deletes the next rows of the stretch after `after`, as many as `size`
+// says, and moves `after` past them; `finished` when they were the last.
+// Each step is bounded by its own first and last key alone: a second bound
+// on the same index column could become the one SQLite walks by.
+bool Pass::deleteStep(const QString &table, const Condition &filter, const Condition &stretch,
+                      Condition &after, StepSize &size, bool &finished)
+{
+    QElapsedTimer took;
+    took.start();
+    std::optional<IndexKey> last;   // the step's newest row; none in the final step
+    const Condition left = allOf({filter, after, stretch});
+    if (!run(keysSql(table, left, QStringLiteral("asc"), 1, size.rows() - 1),
+             [&last](QSqlQuery &keys) {
+                 if (keys.next())
+                     last = currentKey(keys);
+             }))
+        return false;
+    const Condition chunk = last ? allOf({filter, after, besideKey(*last, QStringLiteral("<="))})
+                                 : left;
+    int deleted = 0;
+    if (!run({DataBaseSql::deleteSql(table, chunk.text), chunk.values},
+             [&deleted](QSqlQuery &query) { deleted = query.numRowsAffected(); }))
+        return false;
+    finished = !last;
+    if (last) {
+        after = besideKey(*last, QStringLiteral(">"));
+        size.update(deleted, took.elapsed());
     }
     return true;
 }

@@ -181,7 +181,7 @@ QString journalOf(const QString &path)
 QString killedMidPass(const QString &pristine, const QString &cutOff)
 {
     constexpr int Attempts = 5;
-    constexpr qint64 WatchMs = 2000;
+    constexpr qint64 WatchMs = 300;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         const QString path = copyOf(pristine, QStringLiteral("killed.db"));
         QProcess child;
@@ -207,15 +207,22 @@ QString killedMidPass(const QString &pristine, const QString &cutOff)
     return QString();
 }
 
-// Milliseconds SQLite's C API takes to roll back the hot journal of a copy
-// of `path` (the first read does it), or -1.
-qint64 rollbackMs(const QString &path)
+// How long SQLite's C API takes for the first read of a copy of `path` with
+// its journal, which rolls the journal back where it is hot.
+struct Rollback
+{
+    qint64 ms = -1;           // -1: the copy could not be read
+    bool rolledBack = false;  // false: SQLite found nothing to roll back
+};
+
+Rollback rollbackOf(const QString &path)
 {
     const QString copy = copyOf(path, QStringLiteral("rollback.db"));
     const QString journal = journalOf(copy);
     QFile::remove(journal);
+    Rollback rollback;
     if (!QFile::copy(journalOf(path), journal))
-        return -1;
+        return rollback;
     sqlite3 *db = nullptr;
     QElapsedTimer clock;
     clock.start();
@@ -225,10 +232,11 @@ qint64 rollbackMs(const QString &path)
     ok = ok && sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr)
             == SQLITE_OK;
     sqlite3_close(db);
-    const qint64 ms = clock.elapsed();
-    ok = ok && !QFile::exists(journal);
+    rollback.ms = ok ? clock.elapsed() : -1;
+    rollback.rolledBack = !QFile::exists(journal);
+    QFile::remove(journal);
     QFile::remove(copy);
-    return ok ? ms : -1;
+    return rollback;
 }
 
 void afterKilledPass(const QString &pristine, const QString &cutOff)
@@ -240,7 +248,7 @@ void afterKilledPass(const QString &pristine, const QString &cutOff)
         return;
     }
     const qint64 journalKb = QFileInfo(journalOf(path)).size() / 1024;
-    const qint64 rollback = rollbackMs(path);
+    const Rollback rollback = rollbackOf(path);
     {
         DetectDataDB db(path, QStringLiteral("QSQLITE"));
         StationWriter station(path);
@@ -250,9 +258,10 @@ void afterKilledPass(const QString &pristine, const QString &cutOff)
         const bool ok = db.openDataBase() && db.deleteDataBefore(cutOff);
         const qint64 passMs = clock.elapsed();
         station.finish();
-        std::printf("  pass %s in %lld ms; a hot journal of %lld KiB, which SQLite's C API "
-                    "alone rolls back in %lld ms (reference)\n",
-                    ok ? "done" : "FAILED", passMs, journalKb, rollback);
+        std::printf("  pass %s in %lld ms; a journal of %lld KiB left, whose first read "
+                    "through SQLite's C API alone takes %lld ms (reference; %s)\n",
+                    ok ? "done" : "FAILED", passMs, journalKb, rollback.ms,
+                    rollback.rolledBack ? "it rolls the journal back" : "nothing to roll back");
         std::printf("  station beside the pass: %d writes, %d failed, longest wait %lld ms, "
                     "longest write %lld ms\n",
                     station.written(), station.failures(), station.longestWaitMs(),
