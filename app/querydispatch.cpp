@@ -29,6 +29,9 @@ bool zrReport::databaseReady()
     case DataBaseSql::FileState::Replaced:
         statusBar()->showMessage(tr("数据库文件已更换，已重新打开"), NoticeMs);
         return true;
+    case DataBaseSql::FileState::Unusable:
+        showPrompt(QMessageBox::Warning, tr("提示"), m_pDetectDB->unusableReason(), 0);
+        return false;
     case DataBaseSql::FileState::Missing:
         break;
     }

@@ -45,7 +45,7 @@ void zrReport::startCleanupPass()
     const WorkForDB pass(cutOff, m_nLogKeep > 0 ? m_nLogKeep : -1);
     m_pCleanup->run(
         JobSpec{tr("自动清理"), QString(), false, 0},
-        [pass](JobContext &context) { return pass.doWork(*context.database()); },
+        [pass, db = m_pDetectDB](JobContext &) { return pass.doWork(*db); },
         [this](const QString &notice) { handleResults(notice); });
 }
 

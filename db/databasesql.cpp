@@ -1,7 +1,10 @@
 #include "db/databasesql.h"
 
+#include "db/dblog.h"
 #include "db/detachedresult.h"
+#include "db/periodbounds.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -13,13 +16,13 @@
 #include <QThread>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <iterator>
 
-// What a connection's lock waits and long statements look at; touched by
-// its own thread, apart from `stop`, which the thread sets up itself.
+// What a connection's lock waits and long statements look at, and the
+// statements it keeps prepared; touched by its own thread, apart from
+// `stop`, which the thread sets up itself.
 struct ConnectionState
 {
     QThread *thread = nullptr;
@@ -30,6 +33,7 @@ struct ConnectionState
     qint64 lockWaitedMs = 0;   // all naps so far, for lockWaitMs()
     // On the clock of waitClockMs(), for isWaitingForLock(); 0 before the first nap.
     std::atomic<qint64> napEnds{0};
+    QHash<QString, QSqlQuery> prepared;   // by statement text
 
     bool stopRequested() const
     {
@@ -46,6 +50,10 @@ const QString SqliteBusyCode = QString::number(SQLITE_BUSY);
 // Virtual machine steps between two looks at the stop request of a running
 // statement: a cancel cuts even a long count within milliseconds.
 constexpr int StepsBetweenLooks = 1000;
+
+// A connection keeps at most this many statements prepared; beyond, it
+// starts afresh, so that statements built with literals cannot pile up.
+constexpr int MaxPreparedStatements = 64;
 
 // One monotonic clock for the process, read by any thread.
 qint64 waitClockMs()
@@ -73,10 +81,15 @@ int napMs(int attempt)
 int waitForLock(void *context, int attempt)
 {
     auto *state = static_cast<ConnectionState *>(context);
-    if (attempt == 0)
+    if (attempt == 0) {
         state->lockWait.start();
-    if (state->stopRequested() || state->lockWait.elapsed() >= DataBaseSql::BusyTimeoutMs)
+        qCDebug(dbLog) << "waiting for a lock held by another process on" << state->handle;
+    }
+    if (state->stopRequested() || state->lockWait.elapsed() >= DataBaseSql::BusyTimeoutMs) {
+        qCDebug(dbLog) << "gave up waiting for the lock after" << state->lockWait.elapsed()
+                       << "ms on" << state->handle;
         return 0;
+    }
     const int nap = napMs(attempt);
     state->napEnds = waitClockMs() + nap;
     QThread::msleep(nap);
@@ -90,21 +103,13 @@ int lookAtStop(void *context)
     return static_cast<const ConnectionState *>(context)->stopRequested() ? 1 : 0;
 }
 
-// What tells one file from another at the same path: a file deleted and
-// written anew, or replaced by a copy, has another identity. Empty when
-// there is no file. `version` tells whether the file has been written since.
-QByteArray identityOf(const QString &path, QByteArray *version = nullptr)
+bool isBusy(const QSqlQuery &query)
 {
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return QByteArray();
-    if (version) {
-        *version = QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.'
-            + QByteArray::number(qint64(info.st_mtim.tv_nsec)) + ':'
-            + QByteArray::number(qint64(info.st_size));
-    }
-    return QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+    return query.lastError().nativeErrorCode() == SqliteBusyCode;
 }
+
+// The first bytes of every SQLite database file that is not empty.
+const QByteArray DatabaseHeader("SQLite format 3", 16);
 
 } // namespace
 
@@ -127,7 +132,7 @@ DataBaseSql::~DataBaseSql()
     for (QThread *thread : threads)
         releaseThreadConnection(thread);
     if (m_pDatabase->isOpen())
-        m_pDatabase->close();
+        closeConnection(m_pOwnerThread, *m_pDatabase);
     const QString name = m_pDatabase->connectionName();
     delete m_pDatabase;
     QSqlDatabase::removeDatabase(name);
@@ -145,31 +150,70 @@ void DataBaseSql::setConnectOptions(const QString &options)
 
 bool DataBaseSql::openDataBase()
 {
+    const FileIdentity file = FileIdentity::of(m_strPath);
+    // Only a missing file may be created: SQLite would take a device for a
+    // database, and a folder can never be one.
+    if (file.kind() != FileIdentity::Kind::Missing && !isUsable(file))
+        return false;
     m_bOpened = m_pDatabase->open();
     if (m_bOpened) {
-        m_fileIdentity = identityOf(m_strPath, &m_fileVersion);
+        m_file = FileIdentity::of(m_strPath);
         registerHandle(m_pOwnerThread, *m_pDatabase);
     }
     return m_bOpened;
 }
 
+// Whether `file` is a file the connections can read as a database; says why
+// not in unusableReason().
+bool DataBaseSql::isUsable(const FileIdentity &file)
+{
+    m_strUnusableReason.clear();
+    switch (file.kind()) {
+    case FileIdentity::Kind::Missing:
+    case FileIdentity::Kind::RegularFile:
+        break;
+    case FileIdentity::Kind::Folder:
+        m_strUnusableReason = tr("数据库路径是一个文件夹，不是数据库文件：%1").arg(m_strPath);
+        return false;
+    case FileIdentity::Kind::Other:
+        m_strUnusableReason = tr("数据库路径不是普通文件（例如设备）：%1").arg(m_strPath);
+        return false;
+    }
+    if (file.kind() == FileIdentity::Kind::Missing)
+        return true;
+    QFile bytes(m_strPath);
+    if (!bytes.open(QIODevice::ReadOnly)) {
+        m_strUnusableReason = tr("数据库文件无法读取：%1（%2）").arg(m_strPath, bytes.errorString());
+        return false;
+    }
+    const QByteArray header = bytes.read(DatabaseHeader.size());
+    // An empty file is an empty database.
+    if (!header.isEmpty() && header != DatabaseHeader) {
+        m_strUnusableReason = tr("文件不是数据库：%1").arg(m_strPath);
+        return false;
+    }
+    return true;
+}
+
 DataBaseSql::FileState DataBaseSql::checkFile()
 {
-    QByteArray version;
-    const QByteArray identity = identityOf(m_strPath, &version);
-    if (identity.isEmpty())
+    const FileIdentity file = FileIdentity::of(m_strPath);
+    if (file.kind() == FileIdentity::Kind::Missing) {
+        m_strUnusableReason.clear();
         return FileState::Missing;
-    // A file written since the last look is read afresh: a connection's page
-    // cache trusts pages that a write outside the database's own protocol (a
-    // copy over it, damage) may have changed.
-    const bool written = version != m_fileVersion;
-    m_fileVersion = version;
-    if (identity == m_fileIdentity) {
-        if (written)
+    }
+    if (!isUsable(file))
+        return FileState::Unusable;
+    if (file.isSameFileAs(m_file)) {
+        // A file written since the last look is read afresh: a connection's
+        // page cache trusts pages that a write outside the database's own
+        // protocol (a copy over it, damage) may have changed.
+        if (!file.isSameVersionAs(m_file))
             ++m_nGeneration;
+        m_file = file;
         return FileState::Same;
     }
-    m_fileIdentity = identity;
+    m_file = file;
     ++m_nGeneration;
     return FileState::Replaced;
 }
@@ -185,6 +229,9 @@ void DataBaseSql::openExistingFile(QThread *thread, QSqlDatabase &db) const
     stateOf(thread)->generation = m_nGeneration;
     if (db.open())
         registerHandle(thread, db);
+    else
+        qCDebug(dbLog) << "could not open" << m_strPath << "for thread" << thread << ":"
+                       << db.lastError().text();
 }
 
 // A thread whose connection was opened on a file since replaced opens the
@@ -193,8 +240,20 @@ void DataBaseSql::followFile(QThread *thread, QSqlDatabase &db) const
 {
     if (stateOf(thread)->generation == m_nGeneration)
         return;
-    db.close();
+    qCDebug(dbLog) << "opening" << m_strPath << "again for thread" << thread
+                   << "after the file changed";
+    closeConnection(thread, db);
     openExistingFile(thread, db);
+}
+
+// Its prepared statements go before the connection they belong to.
+void DataBaseSql::closeConnection(QThread *thread, QSqlDatabase &db) const
+{
+    ConnectionState *state = stateOf(thread);
+    state->prepared.clear();
+    state->handle = nullptr;
+    db.close();
+    qCDebug(dbLog) << "closed the connection of thread" << thread << "to" << m_strPath;
 }
 
 QSqlDatabase DataBaseSql::database() const
@@ -248,19 +307,26 @@ QSqlDatabase DataBaseSql::openThreadConnection(QThread *thread) const
 void DataBaseSql::releaseThreadConnection(QThread *thread) const
 {
     QString name;
-    ConnectionState *state = nullptr;
     {
         QMutexLocker lock(&m_mutex);
         name = m_threadConnections.take(thread);
-        state = m_states.take(thread);
     }
     if (!name.isEmpty()) {
-        QSqlDatabase::database(name, false).close();
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        closeConnection(thread, db);
+        db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
+    }
+    ConnectionState *state = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        state = m_states.take(thread);
     }
     delete state;
 }
 
+// Every connection to the file, the owner's and each thread's, gets the same
+// handlers and the same distrust of the file's schema.
 void DataBaseSql::registerHandle(QThread *thread, const QSqlDatabase &db) const
 {
     if (m_strDriver != SqliteDriver)
@@ -273,6 +339,10 @@ void DataBaseSql::registerHandle(QThread *thread, const QSqlDatabase &db) const
     // These replace the driver's plain busy timeout by one that a stop request cuts.
     sqlite3_busy_handler(state->handle, &waitForLock, state);
     sqlite3_progress_handler(state->handle, StepsBetweenLooks, &lookAtStop, state);
+    // A view or trigger of a crafted file may call only functions that are
+    // harmless wherever they run.
+    sqlite3_exec(state->handle, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr);
+    qCDebug(dbLog) << "opened a connection of thread" << thread << "to" << m_strPath;
 }
 
 ConnectionState *DataBaseSql::stateOf(QThread *thread) const
@@ -324,18 +394,109 @@ bool DataBaseSql::stopRequested() const
 // A reader can meet SQLITE_BUSY without SQLite calling the busy handler (a
 // writer's commit caught half-way, where waiting could deadlock); such a
 // statement is tried again within the busy timeout, unless a stop is asked.
-bool DataBaseSql::runStatement(QSqlQuery &query, const QString &statement) const
+bool DataBaseSql::runBound(QSqlQuery &query, const QVariantList &values) const
 {
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
     QElapsedTimer clock;
     clock.start();
     for (int attempt = 0;; ++attempt) {
-        if (query.exec(statement))
+        if (query.exec())
             return true;
-        if (query.lastError().nativeErrorCode() != SqliteBusyCode || stopRequested()
-            || clock.elapsed() >= BusyTimeoutMs)
+        if (!isBusy(query) || stopRequested() || clock.elapsed() >= BusyTimeoutMs)
             return false;
         QThread::msleep(napMs(attempt));
     }
+}
+
+// Preparing reads the schema, which meets the same locks as a statement.
+bool DataBaseSql::prepareAndRun(QSqlQuery &query, const QString &statement,
+                                const QVariantList &values) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int attempt = 0; !query.prepare(statement); ++attempt) {
+        if (!isBusy(query) || stopRequested() || clock.elapsed() >= BusyTimeoutMs)
+            return false;
+        QThread::msleep(napMs(attempt));
+    }
+    return runBound(query, values);
+}
+
+// Why a connection is not open: the driver's error where opening failed,
+// else what is wrong with the path, which kept it from being opened at all.
+QSqlError DataBaseSql::notOpenError(const QSqlDatabase &db) const
+{
+    if (db.lastError().isValid())
+        return db.lastError();
+    const QString reason = m_strUnusableReason.isEmpty()
+        ? tr("数据库未能打开：%1").arg(m_strPath)
+        : m_strUnusableReason;
+    return QSqlError(QString(), reason, QSqlError::ConnectionError);
+}
+
+bool DataBaseSql::execSql(const QString &statement, const QVariantList &values, QSqlQuery &result)
+{
+    const QSqlDatabase db = database();
+    // A connection that could not be opened (the file gone) fails with its reason.
+    if (!db.isOpen()) {
+        result = DetachedResult::failed(statement, notOpenError(db));
+        return false;
+    }
+    // Prepared afresh: the caller keeps the result, and with it the
+    // statement's read lock, for as long as it reads.
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // A failed statement leaves `result` inactive, with its error.
+    const bool ran = prepareAndRun(query, statement, values);
+    result = query;
+    return ran;
+}
+
+bool DataBaseSql::execSql(QString statement, QSqlQuery &result)
+{
+    return execSql(statement, QVariantList(), result);
+}
+
+bool DataBaseSql::runPrepared(const QString &statement, const QVariantList &values,
+                              const std::function<void(QSqlQuery &)> &read)
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        QSqlQuery failed = DetachedResult::failed(statement, notOpenError(db));
+        if (read)
+            read(failed);
+        return false;
+    }
+    QHash<QString, QSqlQuery> &prepared = stateOf(QThread::currentThread())->prepared;
+    auto found = prepared.find(statement);
+    bool ran = false;
+    if (found == prepared.end()) {
+        if (prepared.size() >= MaxPreparedStatements)
+            prepared.clear();
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        ran = prepareAndRun(query, statement, values);
+        if (!ran) {
+            if (read)
+                read(query);
+            return false;
+        }
+        found = prepared.insert(statement, query);
+    } else {
+        ran = runBound(*found, values);
+    }
+    if (read)
+        read(*found);
+    found->finish();
+    return ran;
+}
+
+QSqlQuery DataBaseSql::fetchDetached(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery rows;
+    runPrepared(statement, values, [&rows](QSqlQuery &query) { rows = DetachedResult::copy(query); });
+    return rows;
 }
 
 QSqlQuery DataBaseSql::fetchDetached(const QString &statement)
@@ -345,10 +506,11 @@ QSqlQuery DataBaseSql::fetchDetached(const QString &statement)
     return DetachedResult::copy(query);
 }
 
-int DataBaseSql::fetchCount(const QString &statement, QSqlError *error)
+namespace {
+
+// The first column of the last row; 0 without rows.
+int lastCount(QSqlQuery &query, QSqlError *error)
 {
-    QSqlQuery query;
-    execSql(statement, query);
     int count = 0;
     while (query.next())
         count = query.value(0).toInt();
@@ -357,43 +519,20 @@ int DataBaseSql::fetchCount(const QString &statement, QSqlError *error)
     return count;
 }
 
-bool DataBaseSql::insertData(QString table, QVariantMap values)
+} // namespace
+
+int DataBaseSql::fetchCount(const QString &statement, const QVariantList &values, QSqlError *error)
 {
-    if (table.isEmpty() || values.isEmpty())
-        return false;
-    // The result is dropped here, on the thread whose connection ran it.
-    QSqlDatabase db = database();
-    db.exec(insertSql(table, values));
-    return !db.lastError().isValid();
+    int count = 0;
+    runPrepared(statement, values, [&](QSqlQuery &query) { count = lastCount(query, error); });
+    return count;
 }
 
-// Changes the one row whose key is the map's "uid" entry; without a key no
-// row is changed, so a stray call can never rewrite a whole table.
-bool DataBaseSql::updateData(QString table, QVariantMap values)
+int DataBaseSql::fetchCount(const QString &statement, QSqlError *error)
 {
-    const QString uid = values.take(QStringLiteral("uid")).toString();
-    if (table.isEmpty() || values.isEmpty() || uid.isEmpty())
-        return false;
-    QSqlDatabase db = database();
-    db.exec(updateSql(table, values, equalsCondition(QStringLiteral("uid"), uid)));
-    return !db.lastError().isValid();
-}
-
-bool DataBaseSql::deleteData(QString table, QString condition)
-{
-    if (table.isEmpty() || condition.isEmpty())
-        return false;
-    QSqlDatabase db = database();
-    db.exec(deleteSql(table, condition));
-    return !db.lastError().isValid();
-}
-
-bool DataBaseSql::createTable(QString table, QString keyColumn, QVariantMap columns)
-{
-    const QString sql = createTableSql(table, keyColumn,
-                                       QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL"),
-                                       columns);
-    return database().exec(sql).lastError().type() == QSqlError::NoError;
+    QSqlQuery query;
+    execSql(statement, query);
+    return lastCount(query, error);
 }
 
 QString DataBaseSql::sqlLiteral(const QString &text)
@@ -450,4 +589,86 @@ QString DataBaseSql::pageSql(const QString &statement, int limit, int offset)
 QString DataBaseSql::equalsCondition(QString column, QString value)
 {
     return column + QStringLiteral(" = ") + sqlLiteral(value);
+}
+
+// Query-condition maps to statement texts.
+
+namespace {
+
+QString textOf(const QVariantMap &condition, const char *key)
+{
+    return condition.value(QLatin1String(key)).toString();
+}
+
+QString literalOf(const QVariantMap &condition, const char *key)
+{
+    return DataBaseSql::sqlLiteral(textOf(condition, key));
+}
+
+QString rangeCondition(const QVariantMap &condition)
+{
+    return PeriodBounds::between(textOf(condition, "time1"), textOf(condition, "time2"));
+}
+
+int typeOf(const QVariantMap &condition)
+{
+    return condition.value(QStringLiteral("Type")).toInt();
+}
+
+} // namespace
+
+QString DataBaseSql::filterBesidesPeriod(const QVariantMap &condition)
+{
+    switch (typeOf(condition)) {
+    case 1:
+        return QStringLiteral(" and model = ") + literalOf(condition, "name");
+    case 3:
+        return QStringLiteral(" and class = '%1'")
+            .arg(condition.value(QStringLiteral("logType")).toInt());
+    default:
+        return QString();
+    }
+}
+
+QString DataBaseSql::tableOf(const QVariantMap &condition)
+{
+    return typeOf(condition) == 3 ? QStringLiteral("warningtable") : QStringLiteral("wftable");
+}
+
+QString DataBaseSql::filterCondition(const QVariantMap &condition)
+{
+    switch (typeOf(condition)) {
+    case 0:
+        return QStringLiteral("time =") + literalOf(condition, "time1");
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return rangeCondition(condition) + filterBesidesPeriod(condition);
+    case 5:
+        return QStringLiteral("uid = %1").arg(condition.value(QStringLiteral("uid")).toLongLong());
+    default:
+        return QString();
+    }
+}
+
+QString DataBaseSql::buildQuerySql(QVariantMap condition) const
+{
+    const int type = typeOf(condition);
+    if (type < 0 || type > 5)
+        return QString();
+    const QString table = tableOf(condition);
+    QString where = QStringLiteral(" where ") + filterCondition(condition);
+    if (type == 3) {
+        where += QStringLiteral(" order by time desc ");
+    } else if (type == 5) {
+        where += QLatin1Char(' ');
+    }
+    if (condition.value(QStringLiteral("Count")).toInt() == 1)
+        return QStringLiteral("select count(*) from ") + table + where;
+    const bool modelOnly = (type == 2 || type == 4)
+        && condition.value(QStringLiteral("CheckType")).toString() == QLatin1String("Count");
+    return QStringLiteral("select %1 from ").arg(modelOnly ? QStringLiteral("model")
+                                                           : QStringLiteral("*"))
+        + table + where;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/logrecord.h"
+#include "db/fileidentity.h"
 
 #include <QHash>
 #include <QMutex>
@@ -8,19 +8,24 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 
 class QThread;
 struct ConnectionState;
 
-// Access to one SQLite database file.
+// A connection to one SQLite database file, shared by the detection database
+// and the model list: the statements that read it, with their values bound,
+// and what tells whether the file at the path is still the one it reads.
 //
 // The connection handle `m_pDatabase` belongs to the thread that created the
 // object. Every other thread that runs a statement gets a connection of its
 // own to the same file, created on first use and removed when that thread
-// finishes, so no connection is ever used by two threads.
+// finishes, so no connection is ever used by two threads. Only openDataBase()
+// may create the file; every later connection opens a file that exists.
 class DataBaseSql : public QObject
 {
     Q_OBJECT
@@ -28,37 +33,51 @@ public:
     DataBaseSql(const QString &dataBaseName, const QString &driver);
     ~DataBaseSql() override;
 
+    // Opens the owner thread's connection, at start-up: the one open that
+    // creates a missing file. A path that names a folder, a device or any
+    // other object that is not a regular file is refused.
     virtual bool openDataBase();
-    virtual bool insertData(QString table, QVariantMap values);
-    virtual bool updateData(QString table, QVariantMap values);
-    virtual bool deleteData(QString table, QString condition);
-    virtual bool execSql(QString statement, QSqlQuery &result) = 0;
-    virtual bool queryData(QVariantMap condition, QSqlQuery &result) = 0;
-    virtual bool addLog(LogRecord record) = 0;
-    virtual bool trimLogClass(int logClass, int keep) = 0;
-    virtual bool clearAllData() = 0;
-    virtual bool deleteDataBefore(QString time) = 0;
-    virtual QString buildQuerySql(QVariantMap condition) const;
 
-    bool createTable(QString table, QString keyColumn, QVariantMap columns);
+    // Runs `statement` on the calling thread's connection with `values` bound
+    // to its placeholders in their order, and hands its rows to `result`,
+    // which the caller reads on this thread (or with StatementRows). False,
+    // with the error in `result`, when it failed or was stopped.
+    virtual bool execSql(const QString &statement, const QVariantList &values, QSqlQuery &result);
+    // The same for a statement without values.
+    virtual bool execSql(QString statement, QSqlQuery &result);
+
+    // Runs `statement` with `values` bound, through a statement prepared once
+    // per connection, hands the executed query (or a failed one with its
+    // error) to `read` and then resets it, so that it holds no lock once
+    // `read` returns. False when it failed or was stopped.
+    bool runPrepared(const QString &statement, const QVariantList &values,
+                     const std::function<void(QSqlQuery &)> &read = {});
+    // Runs a statement and returns its rows as a copy that any thread may read.
+    QSqlQuery fetchDetached(const QString &statement, const QVariantList &values);
+    QSqlQuery fetchDetached(const QString &statement);
+    // Runs a counting statement: the first column of its last row, 0 without
+    // rows; a failure's error goes to `error` where one is given.
+    int fetchCount(const QString &statement, const QVariantList &values,
+                   QSqlError *error = nullptr);
+    int fetchCount(const QString &statement, QSqlError *error = nullptr);
 
     // The calling thread's connection to this object's file.
     QSqlDatabase database() const;
 
-    enum class FileState { Same, Replaced, Missing };
+    enum class FileState { Same, Replaced, Missing, Unusable };
     // Whether the file at the path is still the one the connections read.
     // A file deleted and written anew or replaced by a copy is Replaced: every
     // thread then opens the file now at the path before its next statement,
-    // as it does, silently, when the same file has been written since.
+    // as it does, silently, when the same file has been written since. A path
+    // that names a folder, a device, a file that cannot be read or one that
+    // is no database is Unusable, with unusableReason() telling which.
     // Call it on the thread that created this object, before a job starts.
     FileState checkFile();
+    // What is wrong with the path, for the operator, after checkFile() or
+    // openDataBase() found it Unusable; empty otherwise.
+    QString unusableReason() const { return m_strUnusableReason; }
     // The path of this object's file.
     QString databasePath() const { return m_strPath; }
-    // Runs a statement and returns its rows as a copy that any thread may read.
-    QSqlQuery fetchDetached(const QString &statement);
-    // Runs a counting statement: the first column of its last row, 0 without
-    // rows; a failure's error goes to `error` where one is given.
-    int fetchCount(const QString &statement, QSqlError *error = nullptr);
     // Aborts whatever statement any connection of this object is running.
     void interruptAll();
     // From now on the calling thread's statements give up as soon as *stop
@@ -84,6 +103,8 @@ public:
     static QString updateSql(QString table, QVariantMap values, QString condition);
     static QString deleteSql(QString table, QString condition);
     static QString equalsCondition(QString column, QString value);
+    // The statement text of a query-condition map, without running it.
+    QString buildQuerySql(QVariantMap condition) const;
     // The tests of a query-condition map's statement, without "where": the
     // period, model, log class or key it selects by.
     static QString filterCondition(const QVariantMap &condition);
@@ -101,15 +122,16 @@ public:
 protected:
     // Connect options shared by every connection of this object.
     void setConnectOptions(const QString &options);
-    // Executes `statement` on `query`, trying again where a lock made it fail
-    // at once; false when it failed for good or was stopped.
-    bool runStatement(QSqlQuery &query, const QString &statement) const;
 
     QSqlDatabase *m_pDatabase = nullptr;
     QString m_strDriver;
     QString m_strPath;
 
 private:
+    bool prepareAndRun(QSqlQuery &query, const QString &statement,
+                       const QVariantList &values) const;
+    bool runBound(QSqlQuery &query, const QVariantList &values) const;
+    QSqlError notOpenError(const QSqlDatabase &db) const;
     QString threadConnectionName(const QThread *thread) const;
     QSqlDatabase openThreadConnection(QThread *thread) const;
     void releaseThreadConnection(QThread *thread) const;
@@ -117,16 +139,19 @@ private:
     ConnectionState *stateOf(QThread *thread) const;
     void openExistingFile(QThread *thread, QSqlDatabase &db) const;
     void followFile(QThread *thread, QSqlDatabase &db) const;
+    void closeConnection(QThread *thread, QSqlDatabase &db) const;
+    bool isUsable(const FileIdentity &file);
 
     QThread *m_pOwnerThread = nullptr;
     bool m_bOpened = false;
     QString m_strConnectOptions;
-    QByteArray m_fileIdentity;
-    QByteArray m_fileVersion;
+    FileIdentity m_file;
+    QString m_strUnusableReason;
     // Counts the files that have stood at the path since start-up.
     std::atomic_int m_nGeneration{0};
     mutable QMutex m_mutex;
     mutable QHash<QThread *, QString> m_threadConnections;
-    // Per thread: its sqlite3 handle and what its lock waits look at.
+    // Per thread: its sqlite3 handle, its prepared statements and what its
+    // lock waits look at.
     mutable QHash<QThread *, ConnectionState *> m_states;
 };

@@ -1,6 +1,6 @@
 #include "db/detectdatadb.h"
 
-#include "db/detachedresult.h"
+#include "db/retention.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -64,32 +64,16 @@ bool DetectDataDB::openDataBase()
     return true;
 }
 
-bool DetectDataDB::execSql(QString statement, QSqlQuery &result)
+bool DetectDataDB::insertData(QString table, QVariantMap values)
 {
-    const QSqlDatabase db = database();
-    // A connection that could not be opened (the file gone) fails with its reason.
-    if (!db.isOpen()) {
-        result = DetachedResult::failed(statement, db.lastError());
-        return true;
-    }
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // A failed statement leaves `result` inactive, with its error.
-    runStatement(query, statement);
-    result = query;
-    return true;
-}
-
-bool DetectDataDB::queryData(QVariantMap condition, QSqlQuery &result)
-{
-    const int type = condition.value(QStringLiteral("Type")).toInt();
-    QString statement;
-    if (type >= 0 && type <= 3) {
-        condition.remove(QStringLiteral("Count"));
-        condition.remove(QStringLiteral("CheckType"));
-        statement = buildQuerySql(condition);
-    }
-    return execSql(statement, result);
+    if (table.isEmpty() || values.isEmpty())
+        return false;
+    const QStringList columns = values.keys();
+    QString placeholders = QStringLiteral("?,").repeated(columns.size());
+    placeholders.chop(1);
+    return runPrepared(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                           .arg(table, columns.join(QLatin1Char(',')), placeholders),
+                       values.values());
 }
 
 bool DetectDataDB::addLog(LogRecord record)
@@ -102,10 +86,27 @@ bool DetectDataDB::addLog(LogRecord record)
 
 bool DetectDataDB::clearAllData()
 {
-    QSqlDatabase db = database();
-    db.exec(QStringLiteral("delete from %1 ").arg(QStringLiteral("wftable")));
-    db.exec(QStringLiteral("delete from %1 ").arg(QStringLiteral("warningtable")));
-    return true;
+    const bool records = runPrepared(QStringLiteral("delete from wftable"), {});
+    const bool logs = runPrepared(QStringLiteral("delete from warningtable"), {});
+    return records && logs;
+}
+
+bool DetectDataDB::deleteDataBefore(QString time)
+{
+    return Retention(*this).deleteRecordsBefore(time);
+}
+
+bool DetectDataDB::trimLogClass(int logClass, int keep)
+{
+    return Retention(*this).trimLogClass(logClass, keep);
+}
+
+bool DetectDataDB::createTable(QString table, QString keyColumn, QVariantMap columns)
+{
+    const QString sql = createTableSql(table, keyColumn,
+                                       QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL"),
+                                       columns);
+    return database().exec(sql).lastError().type() == QSqlError::NoError;
 }
 
 bool DetectDataDB::loadShiftTable(ShiftMap &shifts)

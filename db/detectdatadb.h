@@ -1,10 +1,11 @@
 #pragma once
 
 #include "db/databasesql.h"
+#include "db/logrecord.h"
 #include "db/shiftinfo.h"
 
 // The detection database `wheelhubwf.db`: production records, production
-// shifts and log records.
+// shifts and log records, and the clean-up that bounds them.
 class DetectDataDB : public DataBaseSql
 {
     Q_OBJECT
@@ -12,14 +13,19 @@ public:
     DetectDataDB(const QString &dataBaseName, const QString &driver);
 
     bool openDataBase() override;
-    bool execSql(QString statement, QSqlQuery &result) override;
-    bool queryData(QVariantMap condition, QSqlQuery &result) override;
-    bool addLog(LogRecord record) override;
-    bool trimLogClass(int logClass, int keep) override;
-    bool clearAllData() override;
-    bool deleteDataBefore(QString time) override;
-
     bool loadShiftTable(ShiftMap &shifts);
+
+    // Inserts one row whose columns and values the map gives, the values
+    // bound; false for an empty table name or map and when it failed.
+    bool insertData(QString table, QVariantMap values);
+    bool addLog(LogRecord record);
+    // Empties the production and log tables; false when either failed.
+    bool clearAllData();
+    // The clean-up (see Retention); false when a statement failed.
+    bool deleteDataBefore(QString time);
+    bool trimLogClass(int logClass, int keep);
+
+    bool createTable(QString table, QString keyColumn, QVariantMap columns);
 
     static QVariantMap productionColumns();
     static QVariantMap shiftColumns();

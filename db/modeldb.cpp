@@ -11,41 +11,10 @@ ModelDB::ModelDB(const QString &dataBaseName, const QString &driver)
     setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
 }
 
-bool ModelDB::execSql(QString, QSqlQuery &)
-{
-    return false;
-}
-
-bool ModelDB::queryData(QVariantMap, QSqlQuery &)
-{
-    return false;
-}
-
-bool ModelDB::addLog(LogRecord)
-{
-    return false;
-}
-
-bool ModelDB::trimLogClass(int, int)
-{
-    return false;
-}
-
-bool ModelDB::clearAllData()
-{
-    return false;
-}
-
-bool ModelDB::deleteDataBefore(QString)
-{
-    return false;
-}
-
 QStringList ModelDB::getModelList()
 {
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    query.exec(QStringLiteral("select * from ") + QStringLiteral("modelTable"));
+    QSqlQuery query;
+    execSql(QStringLiteral("select * from modelTable"), query);
     QStringList names;
     if (query.lastError().type() != QSqlError::NoError)
         return names;

@@ -11,12 +11,5 @@ class ModelDB : public DataBaseSql
 public:
     ModelDB(const QString &dataBaseName, const QString &driver);
 
-    bool execSql(QString statement, QSqlQuery &result) override;
-    bool queryData(QVariantMap condition, QSqlQuery &result) override;
-    bool addLog(LogRecord record) override;
-    bool trimLogClass(int logClass, int keep) override;
-    bool clearAllData() override;
-    bool deleteDataBefore(QString time) override;
-
     QStringList getModelList();
 };

@@ -23,6 +23,23 @@ QString RecordKey::rowsBefore() const
         .arg(storedTimeLiteral(), QString::number(m_uid));
 }
 
+// The time is bound as its exact bytes, cast to text, so it compares as
+// stored whatever the text holds.
+QString RecordKey::rowsAfterCondition() const
+{
+    return QStringLiteral("time >= cast(? as text) and (time > cast(? as text) or uid > ?)");
+}
+
+QString RecordKey::rowsBeforeCondition() const
+{
+    return QStringLiteral("time <= cast(? as text) and (time < cast(? as text) or uid < ?)");
+}
+
+QVariantList RecordKey::boundValues() const
+{
+    return {m_time, m_time, m_uid};
+}
+
 // The time is written as the text of its exact bytes (a hex blob cast to
 // text), so it compares as stored whatever the text holds.
 QString RecordKey::storedTimeLiteral() const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantList>
 
 // A record's place in the time index of its table: its time exactly as
 // stored, byte for byte, then its key (`uid`). The rows of a result read in
@@ -25,6 +26,10 @@ public:
     // walks the time index from.
     QString rowsAfter() const;
     QString rowsBefore() const;
+    // The same tests with placeholders, bound with boundValues() in their order.
+    QString rowsAfterCondition() const;
+    QString rowsBeforeCondition() const;
+    QVariantList boundValues() const;
 
 private:
     QString storedTimeLiteral() const;

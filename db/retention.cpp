@@ -1,16 +1,13 @@
-// DetectDataDB: the retention clean-up statements.
-//
-// A clean-up deletes a stretch of a table's time index, oldest row first, in
-// chunks that are transactions of their own. Each chunk starts at the key
-// where the one before it ended, so no statement walks again the rows an
-// earlier one passed or deleted, and a pass takes time linear in its rows.
-#include "db/detectdatadb.h"
+#include "db/retention.h"
+
+#include "db/databasesql.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
+#include <QVariantList>
 
 #include <algorithm>
 #include <functional>
@@ -20,20 +17,34 @@ namespace {
 
 const QString ProductionTable = QStringLiteral("wftable");
 const QString LogTable = QStringLiteral("warningtable");
-// The two stretches of the time index.
-const QString UntimedRows = QStringLiteral("time is null");
-const QString TimedRows = QStringLiteral("time is not null");
 
-// A statement of a clean-up pass should hold the file for about this long.
+// A statement's test with the values of its placeholders, in their order.
+struct Condition
+{
+    QString text;
+    QVariantList values;
+};
+
+// The two stretches of the time index.
+const Condition UntimedRows{QStringLiteral("time is null"), {}};
+const Condition TimedRows{QStringLiteral("time is not null"), {}};
+
+// A transaction of a clean-up pass holds the file for about this long: it
+// runs steps until the next one would take it beyond, then commits, so that
+// a slow moment (a cold cache after a restart, large pictures, a disk that
+// stalls) shortens the transaction instead of lengthening it.
 constexpr qint64 ChunkTargetMs = 40;
-// The file is left free this long between two statements: longer than the
-// gaps at which a writer's busy handler retries during its first 100 ms.
+// A step of a transaction (one read of keys, one delete) should take about
+// this long.
+constexpr qint64 StepTargetMs = 10;
+// The file is left free this long between two transactions: longer than
+// the gaps at which a writer's busy handler retries during its first 100 ms.
 constexpr unsigned long ChunkPauseMs = 25;
-// Chunks never shrink below this, so that a slow moment cannot stall a
-// pass, nor grow beyond the ceiling, which bounds a chunk on a fast machine
-// whose rate a single quick chunk overstates.
-constexpr int MinChunkRows = 256;
-constexpr int MaxChunkRows = 8192;
+// Statements never shrink below this, so that a slow moment cannot stall a
+// pass, nor grow beyond the ceiling, which bounds one on a fast machine whose
+// rate a single quick statement overstates.
+constexpr int MinStepRows = 64;
+constexpr int MaxStepRows = 8192;
 
 // A row's place in a table's time index: by time, then by uid. SQLite puts
 // the rows without a time first; a range over the index covers either those
@@ -46,30 +57,38 @@ struct IndexKey
 
 // The rows of `key`'s stretch on the side of it that `op` names: "<", "<="
 // or ">". Written so that SQLite bounds its walk of the time index by them.
-QString besideKey(const IndexKey &key, const QString &op)
+Condition besideKey(const IndexKey &key, const QString &op)
 {
-    const QString uid = QString::number(key.uid);
     if (key.time.isNull())
-        return QStringLiteral("time is null and uid %1 %2").arg(op, uid);
-    const QString time = DataBaseSql::sqlLiteral(key.time.toString());
+        return {QStringLiteral("time is null and uid %1 ?").arg(op), {key.uid}};
     const QString strict = op.left(1);
-    return QStringLiteral("time %1= %2 and (time %1 %2 or uid %3 %4)").arg(strict, time, op, uid);
+    return {QStringLiteral("time %1= ? and (time %1 ? or uid %2 ?)").arg(strict, op),
+            {key.time, key.time, key.uid}};
 }
 
 // Rows that meet all the conditions given; an empty one stands for all rows.
-QString allOf(const QStringList &conditions)
+Condition allOf(const QList<Condition> &conditions)
 {
-    QStringList given = conditions;
-    given.removeAll(QString());
-    return given.join(QStringLiteral(" and "));
+    QStringList texts;
+    Condition all;
+    for (const Condition &condition : conditions) {
+        if (condition.text.isEmpty())
+            continue;
+        texts << condition.text;
+        all.values += condition.values;
+    }
+    all.text = texts.join(QStringLiteral(" and "));
+    return all;
 }
 
-QString keysSql(const QString &table, const QString &rows, const QString &order, qint64 limit,
-                qint64 offset = 0)
+// The keys of the rows `rows` selects, in index order, from `offset` on.
+Condition keysSql(const QString &table, const Condition &rows, const QString &order, qint64 limit,
+                  qint64 offset = 0)
 {
-    return QStringLiteral("select time, uid from %1 where %2 order by time %3, uid %3 "
-                          "limit %4 offset %5")
-        .arg(table, rows, order, QString::number(limit), QString::number(offset));
+    return {QStringLiteral("select time, uid from %1 where %2 order by time %3, uid %3 "
+                           "limit ? offset ?")
+                .arg(table, rows.text, order),
+            rows.values + QVariantList{limit, offset}};
 }
 
 IndexKey currentKey(const QSqlQuery &query)
@@ -84,108 +103,182 @@ bool stopRequested()
 
 // Rows for the next statement: as many as the last one went through in the
 // target time, at most twice as many as it had, within floor and ceiling.
-class ChunkSize
+// The first is the smallest.
+class StepSize
 {
 public:
-    int rows() const { return m_rows; }
-    void update(qint64 rowsDone, qint64 heldMs)
+    explicit StepSize(qint64 targetMs)
+        : m_targetMs(targetMs)
     {
-        const qint64 fitting = rowsDone * ChunkTargetMs / std::max<qint64>(heldMs, 1);
-        const int ceiling = std::min(2 * m_rows, MaxChunkRows);
-        m_rows = int(std::clamp<qint64>(fitting, MinChunkRows, ceiling));
+    }
+
+    int rows() const { return m_rows; }
+    void update(qint64 rowsDone, qint64 tookMs)
+    {
+        const qint64 fitting = rowsDone * m_targetMs / std::max<qint64>(tookMs, 1);
+        const int ceiling = std::min(2 * m_rows, MaxStepRows);
+        m_rows = int(std::clamp<qint64>(fitting, MinStepRows, ceiling));
     }
 
 private:
-    int m_rows = MinChunkRows;
+    qint64 m_targetMs;
+    int m_rows = MinStepRows;
 };
 
-// Runs `work` in a transaction that takes the write lock at its start.
-// Returns how long it held the lock, without the wait for it; -1 when it
-// failed, and then nothing of it is kept.
-qint64 heldWrite(QSqlQuery &query, const std::function<bool()> &work)
+// The statements of one clean-up on one connection, each prepared once.
+class Pass
 {
-    if (!query.exec(QStringLiteral("begin immediate")))
-        return -1;
-    QElapsedTimer held;
-    held.start();
-    if (work() && query.exec(QStringLiteral("commit")))
-        return held.elapsed();
-    query.exec(QStringLiteral("rollback"));
-    return -1;
-}
-
-// Deletes the rows of `table` that `filter` selects inside the stretch of
-// the time index that `stretch` bounds, oldest first, in chunks. Each chunk
-// is bounded by its own first and last key alone: a second bound on the same
-// index column could become the one SQLite walks by. False when a statement
-// failed; a stop request ends it after a chunk.
-bool deleteStretch(const QSqlDatabase &db, const QString &table, const QString &filter,
-                   const QString &stretch)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    ChunkSize size;
-    QString after;   // the rows after the last chunk; empty before the first
-    while (!stopRequested()) {
-        std::optional<IndexKey> last;   // the chunk's newest row; none in the final chunk
-        int deleted = 0;
-        const qint64 heldMs = heldWrite(query, [&] {
-            const QString left = allOf({filter, after, stretch});
-            if (!query.exec(keysSql(table, left, QStringLiteral("asc"), 1, size.rows() - 1)))
-                return false;
-            if (query.next())
-                last = currentKey(query);
-            const QString chunk =
-                last ? allOf({filter, after, besideKey(*last, QStringLiteral("<="))}) : left;
-            if (!query.exec(DataBaseSql::deleteSql(table, chunk)))
-                return false;
-            deleted = query.numRowsAffected();
-            return true;
-        });
-        if (heldMs < 0)
-            return false;
-        if (!last)
-            return true;
-        after = besideKey(*last, QStringLiteral(">"));
-        size.update(deleted, heldMs);
-        QThread::msleep(ChunkPauseMs);
+public:
+    explicit Pass(DataBaseSql &db)
+        : m_db(db)
+    {
     }
-    return true;
-}
+
+    bool run(const Condition &statement, const std::function<void(QSqlQuery &)> &read = {})
+    {
+        return m_db.runPrepared(statement.text, statement.values, read);
+    }
+
+    bool run(const QString &statement) { return run(Condition{statement, {}}); }
+
+    bool deleteStretch(const QString &table, const Condition &filter, const Condition &stretch);
+    struct BackWalk;
+    BackWalk walkBack(const QString &table, const Condition &filter, const Condition &stretch,
+                      qint64 skip);
+    BackWalk newestBeyond(const Condition &ofClass, qint64 keep);
+
+private:
+    bool heldWrite(const std::function<bool()> &work);
+    bool deleteStep(const QString &table, const Condition &filter, const Condition &stretch,
+                    Condition &after, StepSize &size, bool &finished);
+
+    DataBaseSql &m_db;
+    qint64 m_commitMs = 0;   // how long the last commit took
+};
 
 // A walk from the newest row of a stretch back past a number of rows.
-struct BackWalk
+struct Pass::BackWalk
 {
     bool ok = true;                 // false when a statement failed
     std::optional<IndexKey> found;  // the row it stopped at
     qint64 passed = 0;              // rows passed when the stretch ran out first
 };
 
+// Runs `work` in a transaction that takes the write lock at its start.
+// False when it failed, and then nothing of it is kept.
+bool Pass::heldWrite(const std::function<bool()> &work)
+{
+    if (!run(QStringLiteral("begin immediate")))
+        return false;
+    if (work()) {
+        QElapsedTimer commit;
+        commit.start();
+        if (run(QStringLiteral("commit"))) {
+            m_commitMs = commit.elapsed();
+            return true;
+        }
+    }
+    run(QStringLiteral("rollback"));
+    return false;
+}
+
+// Deletes the rows of `table` that `filter` selects inside the stretch of
+// the time index that `stretch` bounds, oldest first, in steps, as many to a
+// transaction as fit in its target time. False when a statement failed; a
+// stop request ends it after a transaction.
+bool Pass::deleteStretch(const QString &table, const Condition &filter, const Condition &stretch)
+{
+    StepSize size(StepTargetMs);
+    Condition after;   // the rows after the last transaction; empty before the first
+    bool finished = false;
+    while (!finished && !stopRequested()) {
+        Condition stepAfter = after;
+        const bool committed = heldWrite([&] {
+            QElapsedTimer held;
+            held.start();
+            qint64 stepMs = 0;
+            // The commit holds the file too, the longer the more the
+            // transaction wrote: a slow disk leaves room for fewer steps.
+            do {
+                QElapsedTimer step;
+                step.start();
+                if (!deleteStep(table, filter, stretch, stepAfter, size, finished))
+                    return false;
+                stepMs = step.elapsed();
+            } while (!finished && held.elapsed() + stepMs + m_commitMs < ChunkTargetMs);
+            return true;
+        });
+        if (!committed)
+            return false;
+        after = stepAfter;
+        if (!finished)
+            QThread::msleep(ChunkPauseMs);
+    }
+    return true;
+}
+
+// Deletes the next rows of the stretch after `after`, as many as `size`
+// says, and moves `after` past them; `finished` when they were the last.
+// Each step is bounded by its own first and last key alone: a second bound
+// on the same index column could become the one SQLite walks by.
+bool Pass::deleteStep(const QString &table, const Condition &filter, const Condition &stretch,
+                      Condition &after, StepSize &size, bool &finished)
+{
+    QElapsedTimer took;
+    took.start();
+    std::optional<IndexKey> last;   // the step's newest row; none in the final step
+    const Condition left = allOf({filter, after, stretch});
+    if (!run(keysSql(table, left, QStringLiteral("asc"), 1, size.rows() - 1),
+             [&last](QSqlQuery &keys) {
+                 if (keys.next())
+                     last = currentKey(keys);
+             }))
+        return false;
+    const Condition chunk = last ? allOf({filter, after, besideKey(*last, QStringLiteral("<="))})
+                                 : left;
+    int deleted = 0;
+    if (!run({DataBaseSql::deleteSql(table, chunk.text), chunk.values},
+             [&deleted](QSqlQuery &query) { deleted = query.numRowsAffected(); }))
+        return false;
+    finished = !last;
+    if (last) {
+        after = besideKey(*last, QStringLiteral(">"));
+        size.update(deleted, took.elapsed());
+    }
+    return true;
+}
+
 // Walks the rows of `table` that `filter` selects in the stretch of the time
 // index that `stretch` names, from the newest back past `skip` of them, in
-// read statements of bounded length. A stop request ends it without a row.
-BackWalk walkBack(const QSqlDatabase &db, const QString &table, const QString &filter,
-                  const QString &stretch, qint64 skip)
+// read statements of bounded length, each cut short at the target time. A
+// stop request ends it without a row.
+Pass::BackWalk Pass::walkBack(const QString &table, const Condition &filter,
+                              const Condition &stretch, qint64 skip)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    ChunkSize size;
+    // A read holds the station's commit off as a transaction does.
+    StepSize size(ChunkTargetMs);
     BackWalk walk;
     std::optional<IndexKey> last;
     QElapsedTimer held;
     while (!stopRequested()) {
-        const QString left = last ? allOf({filter, besideKey(*last, QStringLiteral("<"))})
-                                  : allOf({filter, stretch});
+        const Condition left = last ? allOf({filter, besideKey(*last, QStringLiteral("<"))})
+                                    : allOf({filter, stretch});
         const qint64 limit = std::min<qint64>(skip - walk.passed + 1, size.rows());
         held.start();
-        walk.ok = query.exec(keysSql(table, left, QStringLiteral("desc"), limit));
         qint64 fetched = 0;
-        for (; walk.ok && query.next(); ++fetched)
-            last = currentKey(query);
-        walk.ok = walk.ok && !query.lastError().isValid();
-        query.finish();
+        bool cut = false;   // the read ended at its target time, not at its limit
+        walk.ok = run(keysSql(table, left, QStringLiteral("desc"), limit), [&](QSqlQuery &keys) {
+            while (keys.next()) {
+                last = currentKey(keys);
+                if (++fetched < limit && held.elapsed() >= ChunkTargetMs) {
+                    cut = true;
+                    break;
+                }
+            }
+            walk.ok = !keys.lastError().isValid();
+        }) && walk.ok;
         walk.passed += fetched;
-        if (!walk.ok || fetched < limit)
+        if (!walk.ok || (fetched < limit && !cut))
             return walk;
         if (walk.passed > skip) {
             walk.found = last;
@@ -199,39 +292,36 @@ BackWalk walkBack(const QSqlDatabase &db, const QString &table, const QString &f
 
 // The newest row of the class beyond its newest `keep`, that is the newest
 // one the trim deletes. Rows without a time are the oldest.
-BackWalk newestBeyond(const QSqlDatabase &db, const QString &ofClass, qint64 keep)
+Pass::BackWalk Pass::newestBeyond(const Condition &ofClass, qint64 keep)
 {
-    const BackWalk timed = walkBack(db, LogTable, ofClass, TimedRows, keep);
+    const BackWalk timed = walkBack(LogTable, ofClass, TimedRows, keep);
     if (!timed.ok || timed.found || stopRequested())
         return timed;
-    return walkBack(db, LogTable, ofClass, UntimedRows, keep - timed.passed);
+    return walkBack(LogTable, ofClass, UntimedRows, keep - timed.passed);
 }
 
 } // namespace
 
-// Deletes the records whose time is before `time`, in short chunks, so that
-// the station writing the same file never waits long for the lock. False
-// when a statement failed.
-bool DetectDataDB::deleteDataBefore(QString time)
+Retention::Retention(DataBaseSql &db)
+    : m_db(db)
 {
-    return deleteStretch(database(), ProductionTable, QString(),
-                         QStringLiteral("time < ") + sqlLiteral(time));
 }
 
-// Deletes the rows of the class beyond its newest `keep` in short chunks, so
-// that the station writing the same file never waits long for the lock.
-// Newest means latest time and, at equal times, highest uid: the order of
-// `order by time desc, uid desc`. The rows to keep are found once, at the
-// start, so rows added during the pass stay. False when a statement failed.
-bool DetectDataDB::trimLogClass(int logClass, int keep)
+bool Retention::deleteRecordsBefore(const QString &time)
 {
-    const QSqlDatabase db = database();
-    const QString ofClass = QStringLiteral("class = ") + sqlLiteral(QString::number(logClass));
-    const BackWalk boundary = newestBeyond(db, ofClass, std::max(keep, 0));
+    return Pass(m_db).deleteStretch(ProductionTable, Condition(),
+                                    {QStringLiteral("time < ?"), {time}});
+}
+
+bool Retention::trimLogClass(int logClass, int keep)
+{
+    Pass pass(m_db);
+    const Condition ofClass{QStringLiteral("class = ?"), {QString::number(logClass)}};
+    const Pass::BackWalk boundary = pass.newestBeyond(ofClass, std::max(keep, 0));
     if (!boundary.ok || !boundary.found)
         return boundary.ok;
     const IndexKey &newest = *boundary.found;
     const bool untimedAllGo = !newest.time.isNull();
-    return (!untimedAllGo || deleteStretch(db, LogTable, ofClass, UntimedRows))
-        && deleteStretch(db, LogTable, ofClass, besideKey(newest, QStringLiteral("<=")));
+    return (!untimedAllGo || pass.deleteStretch(LogTable, ofClass, UntimedRows))
+        && pass.deleteStretch(LogTable, ofClass, besideKey(newest, QStringLiteral("<=")));
 }

@@ -1,6 +1,6 @@
 #include "db/workfordb.h"
 
-#include "db/databasesql.h"
+#include "db/detectdatadb.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ WorkForDB::WorkForDB(const QString &strTime, int ncount)
 {
 }
 
-QString WorkForDB::doWork(DataBaseSql &db) const
+QString WorkForDB::doWork(DetectDataDB &db) const
 {
     bool finished = true;
     if (!m_strTime.isEmpty())

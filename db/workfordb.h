@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-class DataBaseSql;
+class DetectDataDB;
 
 // One retention clean-up pass: deletes old production records and trims the
 // alarm and running-state logs. The window runs it as a job on the
@@ -21,7 +21,7 @@ public:
 
     // Runs the pass through `db` on the calling thread. The text is empty
     // when the pass finished, else it says that it did not.
-    QString doWork(DataBaseSql &db) const;
+    QString doWork(DetectDataDB &db) const;
 
 private:
     QString m_strTime;

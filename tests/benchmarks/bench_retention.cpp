@@ -1,11 +1,19 @@
 // Measures the retention clean-up on large files beside a writing station:
 // rows deleted a second, and how long the station waited, each beside a
-// reference from the same run: the sqlite3 shell running the clean-up as one
-// statement on a copy of the same file, and the station writing alone.
+// reference from the same run: the same clean-up as one statement through
+// SQLite's C API in this process and through the sqlite3 shell, on a copy of
+// the same file, and the station writing alone. The last scenario is the
+// first pass after one that was killed while it held the write lock, which
+// leaves a hot journal behind: the station's longest write beside it, and,
+// as its reference, how long SQLite alone takes to roll that journal back.
 //
-// Usage: bench_retention [rows ...]   (default: 100000 1000000)
+// Usage: bench_retention [--folder FOLDER] [rows ...]   (default: 100000 1000000)
 // Each size fills a file with that many production records and as many log
-// rows of classes 1, 4 and 5 in turn, in a RAM-backed folder.
+// rows of classes 1, 4 and 5 in turn, in a RAM-backed folder, or in FOLDER
+// (on a disk, its flushes come in).
+//
+// bench_retention --delete-before PATH TIME runs one pass on PATH and is
+// what the killed scenario kills.
 #include "db/detectdatadb.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/largefixture.h"
@@ -17,10 +25,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -84,6 +96,27 @@ qint64 shellMs(const QString &path, const Scenario &scenario)
     return ok ? ms : -1;
 }
 
+// Milliseconds SQLite's C API takes, in this process, for the scenario's
+// one-statement clean-up on a copy of `path`, or -1.
+qint64 cApiMs(const QString &path, const Scenario &scenario)
+{
+    const QString copy = copyOf(path, QStringLiteral("capi.db"));
+    const QStringList statements = OneStatementCleanup::statements(scenario.cutOff, scenario.keep);
+    sqlite3 *db = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE,
+                              nullptr)
+        == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, statements.join(QLatin1Char(';')).toUtf8().constData(), nullptr,
+                            nullptr, nullptr)
+            == SQLITE_OK;
+    sqlite3_close(db);
+    const qint64 ms = clock.elapsed();
+    QFile::remove(copy);
+    return ok ? ms : -1;
+}
+
 void report(const char *name, int deleted, qint64 ms, const char *note)
 {
     std::printf("  %-34s %9d rows deleted in %7lld ms = %9.0f rows/s %s\n", name, deleted, ms,
@@ -110,8 +143,10 @@ void runScenario(const QString &pristine, const Scenario &scenario)
         station.finish();
         const int deleted = before - fixtureRows(db.database());
         report("chunked pass beside the station", deleted, passMs, ok ? "" : "(a statement FAILED)");
-        const qint64 oneMs = shellMs(pristine, scenario);
-        report("sqlite3 shell, one statement, alone", deleted, oneMs, "(reference)");
+        report("SQLite C API, one statement, alone", deleted, cApiMs(pristine, scenario),
+               "(reference)");
+        report("sqlite3 shell, one statement, alone", deleted, shellMs(pristine, scenario),
+               "(reference, a process)");
         std::printf("  station beside the pass: %d writes, %d failed, longest wait %lld ms, "
                     "longest write %lld ms, %d of its %d rows still there\n",
                     station.written(), station.failures(), station.longestWaitMs(),
@@ -134,6 +169,107 @@ void stationAlone(const QString &pristine)
     QFile::remove(path);
 }
 
+QString journalOf(const QString &path)
+{
+    return path + QStringLiteral("-journal");
+}
+
+// Runs a pass on a copy of `pristine` in a child process and kills it while
+// it holds the write lock, some way into the pass, once its journal holds
+// the largest chunk's pages seen so far; the copy is left with a hot journal.
+// Empty when no kill left one.
+QString killedMidPass(const QString &pristine, const QString &cutOff)
+{
+    constexpr int Attempts = 5;
+    constexpr qint64 WatchMs = 300;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const QString path = copyOf(pristine, QStringLiteral("killed.db"));
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--delete-before"), path, cutOff});
+        if (!child.waitForStarted())
+            return QString();
+        qint64 largest = 0;
+        QElapsedTimer watch;
+        watch.start();
+        while (!child.waitForFinished(1)) {
+            const qint64 size = QFileInfo(journalOf(path)).size();
+            if (size > largest && watch.elapsed() > WatchMs)
+                break;
+            largest = std::max(largest, size);
+            QThread::yieldCurrentThread();
+        }
+        child.kill();
+        child.waitForFinished(-1);
+        if (QFile::exists(journalOf(path)))
+            return path;
+    }
+    return QString();
+}
+
+// How long SQLite's C API takes for the first read of a copy of `path` with
+// its journal, which rolls the journal back where it is hot.
+struct Rollback
+{
+    qint64 ms = -1;           // -1: the copy could not be read
+    bool rolledBack = false;  // false: SQLite found nothing to roll back
+};
+
+Rollback rollbackOf(const QString &path)
+{
+    const QString copy = copyOf(path, QStringLiteral("rollback.db"));
+    const QString journal = journalOf(copy);
+    QFile::remove(journal);
+    Rollback rollback;
+    if (!QFile::copy(journalOf(path), journal))
+        return rollback;
+    sqlite3 *db = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE,
+                              nullptr)
+        == SQLITE_OK;
+    ok = ok && sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr)
+            == SQLITE_OK;
+    sqlite3_close(db);
+    rollback.ms = ok ? clock.elapsed() : -1;
+    rollback.rolledBack = !QFile::exists(journal);
+    QFile::remove(journal);
+    QFile::remove(copy);
+    return rollback;
+}
+
+void afterKilledPass(const QString &pristine, const QString &cutOff)
+{
+    std::printf(" the first pass after one killed mid-way (delete every production record)\n");
+    const QString path = killedMidPass(pristine, cutOff);
+    if (path.isEmpty()) {
+        std::printf("  no kill left a hot journal\n");
+        return;
+    }
+    const qint64 journalKb = QFileInfo(journalOf(path)).size() / 1024;
+    const Rollback rollback = rollbackOf(path);
+    {
+        DetectDataDB db(path, QStringLiteral("QSQLITE"));
+        StationWriter station(path);
+        station.start();
+        QElapsedTimer clock;
+        clock.start();
+        const bool ok = db.openDataBase() && db.deleteDataBefore(cutOff);
+        const qint64 passMs = clock.elapsed();
+        station.finish();
+        std::printf("  pass %s in %lld ms; a journal of %lld KiB left, whose first read "
+                    "through SQLite's C API alone takes %lld ms (reference; %s)\n",
+                    ok ? "done" : "FAILED", passMs, journalKb, rollback.ms,
+                    rollback.rolledBack ? "it rolls the journal back" : "nothing to roll back");
+        std::printf("  station beside the pass: %d writes, %d failed, longest wait %lld ms, "
+                    "longest write %lld ms\n",
+                    station.written(), station.failures(), station.longestWaitMs(),
+                    station.longestWriteMs());
+    }
+    QFile::remove(path);
+}
+
 bool fill(FixtureDb &fixture, int rows)
 {
     return fixture.transaction([&] {
@@ -145,10 +281,13 @@ bool fill(FixtureDb &fixture, int rows)
     });
 }
 
-void benchmark(int rows)
+void benchmark(int rows, const QString &base)
 {
-    QTemporaryDir folder(scratchTemplate(QStringLiteral("bench_retention")));
-    std::printf("%d production records, %d log rows (classes 1, 4, 5 in turn)\n", rows, rows);
+    const QString name = QStringLiteral("bench_retention");
+    QTemporaryDir folder(base.isEmpty() ? scratchTemplate(name)
+                                        : QDir(base).filePath(name + QStringLiteral("-XXXXXX")));
+    std::printf("%d production records, %d log rows (classes 1, 4, 5 in turn), in %s\n", rows,
+                rows, qPrintable(folder.path()));
     QString pristine;
     {
         FixtureDb fixture(folder.path());
@@ -164,6 +303,7 @@ void benchmark(int rows)
         if (scenario.keep < rows / 3)
             runScenario(pristine, scenario);
     }
+    afterKilledPass(pristine, cutOff);
     std::fflush(stdout);
 }
 
@@ -172,12 +312,24 @@ void benchmark(int rows)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--delete-before")) {
+        DetectDataDB db(arguments.at(2), QStringLiteral("QSQLITE"));
+        return db.openDataBase() && db.deleteDataBefore(arguments.at(3)) ? 0 : 1;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QStringList options = arguments.mid(1);
+    QString base;
+    if (options.size() >= 2 && options.first() == QLatin1String("--folder")) {
+        base = options.at(1);
+        options = options.mid(2);
+    }
     QList<int> sizes;
-    for (const QString &argument : app.arguments().mid(1))
+    for (const QString &argument : qAsConst(options))
         sizes << argument.toInt();
     if (sizes.isEmpty())
         sizes = {100000, 1000000};
     for (int rows : sizes)
-        benchmark(rows);
+        benchmark(rows, base);
     return 0;
 }

@@ -205,16 +205,20 @@ void tst_Schema::failingStatement()
     DetectDataDB detect(m_dir.filePath("fail.db"), "QSQLITE");
     QVERIFY(detect.openDataBase());
     QSqlQuery result;
-    QVERIFY(detect.execSql("select * from no_such_table", result));
+    QVERIFY(!detect.execSql("select * from no_such_table", result));
     QVERIFY(!result.isActive());
+    QVERIFY(result.lastError().isValid());
     QVERIFY(!result.next());
+    QVERIFY(detect.execSql("select 42", result));
+    QVERIFY(result.next());
+    QCOMPARE(result.value(0).toInt(), 42);
 
+    // A model list that could not be opened fails its statements with a reason.
     ModelDB model(m_dir.filePath("fail-model.db"), "QSQLITE");
-    QSqlQuery kept(detect.database());
-    kept.exec("select 42");
-    QVERIFY(!model.execSql("select 1", kept));
-    QVERIFY(kept.next());
-    QCOMPARE(kept.value(0).toInt(), 42);
+    QVERIFY(!model.openDataBase());
+    QVERIFY(!model.execSql("select 1", result));
+    QVERIFY(result.lastError().isValid());
+    QVERIFY(!result.next());
 }
 
 void tst_Schema::logRows()

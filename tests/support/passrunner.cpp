@@ -1,12 +1,13 @@
 #include "tests/support/passrunner.h"
 
-#include "db/databasesql.h"
+#include "db/detectdatadb.h"
 #include "db/workfordb.h"
 
 #include <QSignalSpy>
 
-PassRunner::PassRunner(DataBaseSql *db)
-    : m_jobs(db)
+PassRunner::PassRunner(DetectDataDB *db)
+    : m_pDB(db)
+    , m_jobs(db)
     , m_thread(db, &m_jobs, QStringLiteral("clean-up"))
 {
 }
@@ -16,7 +17,7 @@ void PassRunner::start(const QString &cutOff, int keep)
     const WorkForDB pass(cutOff, keep);
     m_pJob = m_thread.run(
         JobSpec{QStringLiteral("clean-up"), QString(), false, 0},
-        [pass](JobContext &context) { return pass.doWork(*context.database()); },
+        [pass, db = m_pDB](JobContext &) { return pass.doWork(*db); },
         [this](const QString &notice) {
             m_bAnswered = true;
             m_strResult = notice;

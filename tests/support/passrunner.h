@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-class DataBaseSql;
+class DetectDataDB;
 
 // A clean-up pass as a job on a job thread of its own, as the window runs it.
 //
@@ -15,7 +15,7 @@ class DataBaseSql;
 class PassRunner
 {
 public:
-    explicit PassRunner(DataBaseSql *db);
+    explicit PassRunner(DetectDataDB *db);
 
     PassRunner(const PassRunner &) = delete;
     PassRunner &operator=(const PassRunner &) = delete;
@@ -31,6 +31,7 @@ public:
     QString result() const { return m_strResult; }
 
 private:
+    DetectDataDB *m_pDB = nullptr;
     JobRunner m_jobs;
     JobThread m_thread;
     QPointer<Job> m_pJob;
