@@ -1,5 +1,6 @@
 #include "browse/checkthread.h"
 
+#include "db/conditionselection.h"
 #include "db/databasesql.h"
 #include "db/periodslices.h"
 #include "db/readfailure.h"
@@ -10,7 +11,7 @@ void CheckThread::run()
     int count = 0;
     QSqlError error;
     if (m_pDB && m_bCount && !m_CountCondition.isEmpty()) {
-        count = PeriodSlices::countRecords(*m_pDB, m_strSql, m_CountCondition, error);
+        count = PeriodSlices::countRecords(*m_pDB, ConditionSelection::of(m_CountCondition), error);
     } else if (m_pDB) {
         result = m_pDB->fetchDetached(m_strSql);
         error = result.lastError();

@@ -323,10 +323,20 @@ bool DataBaseSql::stopRequested() const
 // statement is tried again within the busy timeout, unless a stop is asked.
 bool DataBaseSql::runStatement(QSqlQuery &query, const QString &statement) const
 {
+    return retryWhileBusy(query, [&] { return query.exec(statement); });
+}
+
+bool DataBaseSql::execPrepared(QSqlQuery &query) const
+{
+    return retryWhileBusy(query, [&] { return query.exec(); });
+}
+
+bool DataBaseSql::retryWhileBusy(const QSqlQuery &query, const std::function<bool()> &exec) const
+{
     QElapsedTimer clock;
     clock.start();
     for (int attempt = 0;; ++attempt) {
-        if (query.exec(statement))
+        if (exec())
             return true;
         if (query.lastError().nativeErrorCode() != SqliteBusyCode || stopRequested()
             || clock.elapsed() >= BusyTimeoutMs)

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 
 class QThread;
 struct ConnectionState;
@@ -56,6 +57,10 @@ public:
     QString databasePath() const { return m_strPath; }
     // Runs a statement and returns its rows as a copy that any thread may read.
     QSqlQuery fetchDetached(const QString &statement);
+    // Runs `query`, prepared on the calling thread's connection (database())
+    // with its values bound, trying again where a lock made it fail at once;
+    // false when it failed for good or was stopped.
+    bool execPrepared(QSqlQuery &query) const;
     // Runs a counting statement: the first column of its last row, 0 without
     // rows; a failure's error goes to `error` where one is given.
     int fetchCount(const QString &statement, QSqlError *error = nullptr);
@@ -110,6 +115,7 @@ protected:
     QString m_strPath;
 
 private:
+    bool retryWhileBusy(const QSqlQuery &query, const std::function<bool()> &exec) const;
     QString threadConnectionName(const QThread *thread) const;
     QSqlDatabase openThreadConnection(QThread *thread) const;
     void releaseThreadConnection(QThread *thread) const;

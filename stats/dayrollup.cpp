@@ -1,5 +1,6 @@
 #include "stats/dayrollup.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -53,34 +54,33 @@ bool run(QSqlQuery &query, const QString &statement, const QVariantList &values 
     return query.exec();
 }
 
+QString checkedNow()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
 // The statements that store days, prepared once for a whole write.
 class StoreStatements
 {
 public:
     explicit StoreStatements(const QSqlDatabase &db)
         : m_day(db)
-        , m_clearModels(db)
         , m_clearHours(db)
-        , m_model(db)
         , m_hour(db)
     {
-        m_prepared = m_day.prepare(QStringLiteral("insert or replace into days values (?, ?)"))
-            && m_clearModels.prepare(QStringLiteral("delete from day_models where day = ?"))
+        m_prepared = m_day.prepare(QStringLiteral("insert or replace into days values (?, ?, ?, ?)"))
             && m_clearHours.prepare(QStringLiteral("delete from day_hours where day = ?"))
-            && m_model.prepare(QStringLiteral("insert into day_models values (?, ?, ?)"))
-            && m_hour.prepare(QStringLiteral("insert into day_hours values (?, ?, ?)"));
+            && m_hour.prepare(QStringLiteral("insert into day_hours values (?, ?, ?, ?)"));
     }
 
     bool prepared() const { return m_prepared; }
 
-    bool storeDay(const QString &day, qint64 records, const ProductionCounts &counts)
+    bool storeDay(const QString &day, const DayRollup::Day &counts, const QString &checked)
     {
-        bool ok = exec(m_day, {day, records}) && exec(m_clearModels, {day})
+        bool ok = exec(m_day, {day, counts.mark.records, counts.irregular, checked})
             && exec(m_clearHours, {day});
-        for (auto it = counts.perModel().cbegin(); ok && it != counts.perModel().cend(); ++it)
-            ok = exec(m_model, {day, nameText(it.key()), it.value()});
-        for (auto it = counts.perHour().cbegin(); ok && it != counts.perHour().cend(); ++it)
-            ok = exec(m_hour, {day, it.key(), it.value()});
+        for (auto it = counts.hours.cbegin(); ok && it != counts.hours.cend(); ++it)
+            ok = exec(m_hour, {day, it->hour, nameText(it->model), it->records});
         return ok;
     }
 
@@ -98,9 +98,7 @@ private:
     }
 
     QSqlQuery m_day;
-    QSqlQuery m_clearModels;
     QSqlQuery m_clearHours;
-    QSqlQuery m_model;
     QSqlQuery m_hour;
     bool m_prepared = false;
     QString m_errorText;
@@ -120,14 +118,35 @@ DayRollup::~DayRollup()
     close();
 }
 
+ProductionCounts DayRollup::Day::counts(const std::function<bool(const QString &hour)> &take) const
+{
+    ProductionCounts counts;
+    for (const HourCount &count : hours) {
+        if (!take || take(count.hour))
+            counts.add(count.model, count.hour, count.records);
+    }
+    return counts;
+}
+
+qint64 DayRollup::Day::total() const
+{
+    qint64 records = 0;
+    for (const HourCount &count : hours)
+        records += count.records;
+    return records;
+}
+
 bool DayRollup::prepare()
 {
     m_errorText.clear();
     m_databaseIdentity = identityOf(m_databasePath);
-    const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen();
-    if (!isOpen && !open())
-        return rebuild();
-    return belongsHere() || rebuild();
+    // A file deleted or replaced while open is written anew at its path.
+    const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen()
+        && identityOf(m_filePath) == m_fileIdentity;
+    const bool ready = (isOpen || open()) ? belongsHere() || rebuild() : rebuild();
+    if (ready)
+        m_fileIdentity = identityOf(m_filePath);
+    return ready;
 }
 
 bool DayRollup::open()
@@ -182,13 +201,12 @@ bool DayRollup::createLayout()
     const bool created = db.transaction()
         && run(query, QStringLiteral("create table rollup_info (key text primary key, value text)"))
         && run(query, QStringLiteral("create table days (day text primary key,"
-                                     " records integer not null)"))
-        && run(query, QStringLiteral("create table day_models (day text not null,"
-                                     " model text not null, records integer not null,"
-                                     " primary key (day, model)) without rowid"))
+                                     " records integer not null, irregular integer not null,"
+                                     " checked text not null)"))
         && run(query, QStringLiteral("create table day_hours (day text not null,"
-                                     " hour text not null, records integer not null,"
-                                     " primary key (day, hour)) without rowid"))
+                                     " hour text not null, model text not null,"
+                                     " records integer not null,"
+                                     " primary key (day, hour, model)) without rowid"))
         && run(query, QStringLiteral("insert into rollup_info values ('version', ?), ('database', ?)"),
                {QString::number(Version), m_databaseIdentity})
         && db.commit();
@@ -205,26 +223,34 @@ QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &las
 {
     const QVariantList range{dayText(first), dayText(last)};
     QMap<QDate, Day> found;
-    QSqlQuery marks = select(QStringLiteral("select day,records from days where day between ? and ?"),
+    QSqlQuery marks = select(QStringLiteral("select day,records,irregular from days"
+                                            " where day between ? and ?"),
                              range);
-    while (marks.next())
-        found[dayOf(marks.value(0))].mark.records = marks.value(1).toLongLong();
-    QMap<QDate, QMap<QString, qint64>> perModel;
-    QMap<QDate, QMap<QString, qint64>> perHour;
-    const bool read = marks.isActive()
-        && readCountsPerDay(QStringLiteral("select day,model,records from day_models"
-                                           " where day between ? and ?"),
-                            range, perModel)
-        && readCountsPerDay(QStringLiteral("select day,hour,records from day_hours"
-                                           " where day between ? and ?"),
-                            range, perHour);
-    // A file whose tables cannot be read is not trusted in part: it is rebuilt.
+    while (marks.next()) {
+        Day &day = found[dayOf(marks.value(0))];
+        day.mark.records = marks.value(1).toLongLong();
+        day.irregular = marks.value(2).toLongLong();
+    }
+    bool read = marks.isActive() && !marks.lastError().isValid();
+    QSqlQuery hours = select(QStringLiteral("select day,hour,model,records from day_hours"
+                                            " where day between ? and ?"),
+                             range);
+    while (read && hours.next()) {
+        const auto day = found.find(dayOf(hours.value(0)));
+        read = day != found.end();
+        if (read)
+            day->hours.append({hours.value(1).toString(), hours.value(2).toString(),
+                               hours.value(3).toLongLong()});
+    }
+    read = read && hours.isActive() && !hours.lastError().isValid();
+    for (auto day = found.cbegin(); read && day != found.cend(); ++day)
+        read = day->total() == day->mark.records;
+    // A file whose tables cannot be read, or whose rows do not add up to
+    // their days, is not trusted in part: it is rebuilt.
     if (!read) {
         rebuild();
         return {};
     }
-    for (auto it = found.begin(); it != found.end(); ++it)
-        it->counts = ProductionCounts(perModel.value(it.key()), perHour.value(it.key()));
     return found;
 }
 
@@ -236,13 +262,28 @@ QSqlQuery DayRollup::select(const QString &statement, const QVariantList &values
     return query;
 }
 
-bool DayRollup::readCountsPerDay(const QString &statement, const QVariantList &range,
-                                 QMap<QDate, QMap<QString, qint64>> &counts) const
+bool DayRollup::exec(const QString &statement, const QVariantList &values)
 {
-    QSqlQuery rows = select(statement, range);
-    while (rows.next())
-        counts[dayOf(rows.value(0))].insert(rows.value(1).toString(), rows.value(2).toLongLong());
-    return rows.isActive() && !rows.lastError().isValid();
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    return run(query, statement, values) || fail(query.lastError().text());
+}
+
+QDate DayRollup::dayCheckedLongestAgo()
+{
+    QSqlQuery oldest = select(QStringLiteral("select day from days order by checked limit 1"), {});
+    return oldest.next() ? dayOf(oldest.value(0)) : QDate();
+}
+
+bool DayRollup::markChecked(const QDate &day)
+{
+    return exec(QStringLiteral("update days set checked = ? where day = ?"),
+                {checkedNow(), dayText(day)});
+}
+
+bool DayRollup::remove(const QDate &day)
+{
+    return exec(QStringLiteral("delete from day_hours where day = ?"), {dayText(day)})
+        && exec(QStringLiteral("delete from days where day = ?"), {dayText(day)});
 }
 
 bool DayRollup::store(const QMap<QDate, Day> &days)
@@ -254,8 +295,9 @@ bool DayRollup::store(const QMap<QDate, Day> &days)
         return fail(db.lastError().text());
     StoreStatements statements(db);
     bool ok = statements.prepared();
+    const QString checked = checkedNow();
     for (auto it = days.cbegin(); ok && it != days.cend(); ++it)
-        ok = statements.storeDay(dayText(it.key()), it->mark.records, it->counts);
+        ok = statements.storeDay(dayText(it.key()), *it, checked);
     if (ok && db.commit())
         return true;
     const QString reason = statements.errorText().isEmpty() ? db.lastError().text()

@@ -14,6 +14,7 @@
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/productioncounts.h"
+#include "db/recordselection.h"
 #include "stats/dayrollup.h"
 #include "stats/rollupcount.h"
 #include "tests/support/fixturedb.h"
@@ -40,7 +41,14 @@ QString at(const QDateTime &time)
     return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-QVariantMap statisticsOf(int days)
+// The statistics of `days` days from the first: as the viewer counts them,
+// and as the query-condition map the one statement and the shell run.
+RecordSelection statisticsOf(int days)
+{
+    return RecordSelection::production(Period(First, First.addDays(days)));
+}
+
+QVariantMap conditionOf(int days)
 {
     return {{QStringLiteral("Type"), 4},
             {QStringLiteral("time1"), at(First)},
@@ -49,19 +57,19 @@ QVariantMap statisticsOf(int days)
 }
 
 // The statistics as the viewer counts them: the total, then per model.
-qint64 sliced(DetectDataDB &db, const QVariantMap &condition)
+qint64 sliced(DetectDataDB &db, const RecordSelection &selection)
 {
     qint64 total = 0;
     ProductionCounts counts;
-    PeriodSlices(db, condition).count(total);
-    PeriodSlices(db, condition).countPerModel(counts);
+    PeriodSlices(db, selection).count(total);
+    PeriodSlices(db, selection).countPerModel(counts);
     return total;
 }
 
-ProductionCounts slicedCounts(DetectDataDB &db, const QVariantMap &condition)
+ProductionCounts slicedCounts(DetectDataDB &db, const RecordSelection &selection)
 {
     ProductionCounts counts;
-    PeriodSlices(db, condition).countPerModel(counts);
+    PeriodSlices(db, selection).countPerModel(counts);
     return counts;
 }
 
@@ -133,12 +141,12 @@ struct RollupRun
 };
 
 RollupRun rolledUp(DetectDataDB &db, const QString &path, DayRollup &rollup,
-                   const QVariantMap &condition)
+                   const RecordSelection &selection)
 {
     RollupRun run;
     std::optional<RollupCount> counter;
     run.answer = beside(path, [&] {
-        counter.emplace(db, rollup.prepare() ? &rollup : nullptr, condition, QDate::currentDate());
+        counter.emplace(db, rollup.prepare() ? &rollup : nullptr, selection, QDate::currentDate());
         counter->count(run.total);
         counter->countPerModel(run.counts);
     });
@@ -166,14 +174,14 @@ bool fill(FixtureDb &fixture, int records, int days)
 // The roll-up's cold and warm runs of `period` days, the file removed first.
 void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupFile, int period)
 {
-    const QVariantMap condition = statisticsOf(period);
+    const RecordSelection selection = statisticsOf(period);
     QFile::remove(rollupFile);
     DayRollup rollup(rollupFile, path);
-    const RollupRun cold = rolledUp(db, path, rollup, condition);
-    const RollupRun warm = rolledUp(db, path, rollup, condition);
-    const Figure slices = beside(path, [&] { sliced(db, condition); });
-    const qint64 shell = shellMs(db, path, condition);
-    const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, condition);
+    const RollupRun cold = rolledUp(db, path, rollup, selection);
+    const RollupRun warm = rolledUp(db, path, rollup, selection);
+    const Figure slices = beside(path, [&] { sliced(db, selection); });
+    const qint64 shell = shellMs(db, path, conditionOf(period));
+    const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, selection);
     std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %8lld ms | %10lld ms %10lld ms"
                 "   same counts %s, failed writes %d / %d\n",
                 period, cold.total, cold.answer.ms, warm.answer.ms, slices.ms, shell, cold.keptMs,
@@ -203,10 +211,11 @@ int main(int argc, char *argv[])
     for (const int period : {31, 90, 365}) {
         if (period > days)
             continue;
-        const QVariantMap condition = statisticsOf(period);
+        const RecordSelection selection = statisticsOf(period);
+        const QVariantMap condition = conditionOf(period);
         qint64 total = 0;
-        sliced(db, condition);   // warm the file's pages
-        const Figure slices = beside(fixture.path(), [&] { total = sliced(db, condition); });
+        sliced(db, selection);   // warm the file's pages
+        const Figure slices = beside(fixture.path(), [&] { total = sliced(db, selection); });
         const Figure whole = beside(fixture.path(), [&] { oneStatement(db, condition); });
         const qint64 shell = shellMs(db, fixture.path(), condition);
         std::printf("%-8d %10lld | %12lld %14lld %12lld | %13lld ms %13lld ms   failed writes %d / %d\n",

@@ -1,5 +1,6 @@
 // Reads over a period in time slices give exactly what one statement over
 // the whole period gives, whatever the stored times hold.
+#include "db/conditionselection.h"
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/productioncounts.h"
@@ -120,17 +121,17 @@ void tst_PeriodSlices::matchesOneStatement()
     QVariantMap counting = condition;
     counting.insert(QStringLiteral("Count"), 1);
     qint64 sliced = -1;
-    QVERIFY(PeriodSlices(db, condition).count(sliced));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(condition)).count(sliced));
     QCOMPARE(sliced, qint64(db.fetchCount(db.buildQuerySql(counting))));
 
     QVariantMap logs = condition;
     logs.insert(QStringLiteral("Type"), 3);
-    QVERIFY(PeriodSlices(db, logs).count(sliced));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(logs)).count(sliced));
     logs.insert(QStringLiteral("Count"), 1);
     QCOMPARE(sliced, qint64(db.fetchCount(db.buildQuerySql(logs))));
 
     ProductionCounts counts;
-    QVERIFY(PeriodSlices(db, condition).countPerModel(counts));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(condition)).countPerModel(counts));
     QMap<QString, qint64> perModel;
     QMap<QString, qint64> perHour;
     QSqlQuery groups(db.database());
@@ -184,22 +185,22 @@ void tst_PeriodSlices::recordsOnTheBounds()
     for (int type : {2, 3}) {
         QVariantMap condition = period(type, start, end);
         qint64 sliced = -1;
-        QVERIFY(PeriodSlices(db, condition).count(sliced));
+        QVERIFY(PeriodSlices(db, ConditionSelection::of(condition)).count(sliced));
         QCOMPARE(sliced, qint64(records));
         condition.insert(QStringLiteral("Count"), 1);
         QCOMPARE(db.fetchCount(db.buildQuerySql(condition)), records);
     }
     ProductionCounts counts;
-    QVERIFY(PeriodSlices(db, period(2, start, end)).countPerModel(counts));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(period(2, start, end))).countPerModel(counts));
     QCOMPARE(counts.perModel(), (QMap<QString, qint64>{{QStringLiteral("A"), records}}));
 
     for (int type : {2, 3}) {
         qint64 sliced = -1;
-        QVERIFY(PeriodSlices(db, period(type, start, end), PeriodSlices::End::Excluded).count(sliced));
+        QVERIFY(PeriodSlices(db, ConditionSelection::of(period(type, start, end)), PeriodSlices::End::Excluded).count(sliced));
         QCOMPARE(sliced, qint64(beforeEnd));
     }
     ProductionCounts excluded;
-    QVERIFY(PeriodSlices(db, period(2, start, end), PeriodSlices::End::Excluded).countPerModel(excluded));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(period(2, start, end)), PeriodSlices::End::Excluded).countPerModel(excluded));
     QCOMPARE(excluded.total(), qint64(beforeEnd));
 }
 
@@ -212,9 +213,9 @@ void tst_PeriodSlices::stopsWhenAsked()
     std::atomic_bool stop{true};
     db.watchStopFlag(&stop);
     qint64 total = -1;
-    QVERIFY(!PeriodSlices(db, period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00")).count(total));
+    QVERIFY(!PeriodSlices(db, ConditionSelection::of(period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00"))).count(total));
     stop = false;
-    QVERIFY(PeriodSlices(db, period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00")).count(total));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00"))).count(total));
     QCOMPARE(total, qint64(1));
     db.watchStopFlag(nullptr);
 }

@@ -223,13 +223,17 @@ void tst_DayRollup::matchesFullCount_data()
     QTest::newRow("yesterday and today") << at(yesterday, QTime(0, 0))
                                          << at(yesterday.addDays(1), QTime(23, 59, 59))
                                          << QList<QDate>{yesterday};
-    // More days than the first statement of marks reads.
+    // More days than the first statement of marks reads; only the days from
+    // the first to the last that hold records are stored.
     QTest::newRow("days read by several statements")
         << at(FirstDay, QTime(0, 0)) << at(FirstDay.addDays(40), QTime(23, 59, 59))
-        << daysFrom(FirstDay, 41);
+        << daysFrom(FirstDay, Days);
     QTest::newRow("a month without records")
         << at(QDate(2023, 1, 1), QTime(0, 0)) << at(QDate(2023, 1, 31), QTime(23, 59, 59))
-        << daysFrom(QDate(2023, 1, 1), 31);
+        << QList<QDate>();
+    QTest::newRow("from the year 1") << at(QDate(1, 1, 1), QTime(0, 0))
+                                     << at(FirstDay.addDays(Days + 5), QTime(23, 59, 59))
+                                     << daysFrom(FirstDay, Days);
 }
 
 void tst_DayRollup::matchesFullCount()
@@ -257,7 +261,7 @@ void tst_DayRollup::takesTrustedDaysFromTheFile()
     const ProductionCounts expected = statistics.count(WholeStart, WholeEnd);
     QVERIFY(expected.total() > 0);
     const QString day = FirstDay.addDays(2).toString(QStringLiteral("yyyy-MM-dd"));
-    QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_models set model = 'planted'"
+    QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_hours set model = 'planted'"
                                                      " where day = '%1' and model = 'A'")
                                           .arg(day)}));
     const ProductionCounts warm = statistics.count(WholeStart, WholeEnd);
@@ -370,7 +374,7 @@ void tst_DayRollup::badRollupFile()
         const QString edit = kind == QLatin1String("of an older version")
             ? QStringLiteral("update rollup_info set value = '0' where key = 'version'")
             : QStringLiteral("drop table day_hours");
-        QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_models set model = 'stale' || model"),
+        QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_hours set model = 'stale' || model"),
                                           edit}));
     }
     file.close();
