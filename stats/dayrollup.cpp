@@ -118,13 +118,19 @@ DayRollup::~DayRollup()
     close();
 }
 
-ProductionCounts DayRollup::Day::counts(const std::function<bool(const QString &hour)> &take) const
+void DayRollup::Day::addTo(ProductionCounts &counts,
+                          const std::function<bool(const QString &hour)> &take) const
 {
-    ProductionCounts counts;
     for (const HourCount &count : hours) {
         if (!take || take(count.hour))
             counts.add(count.model, count.hour, count.records);
     }
+}
+
+ProductionCounts DayRollup::Day::counts() const
+{
+    ProductionCounts counts;
+    addTo(counts);
     return counts;
 }
 

@@ -44,8 +44,11 @@ public:
         qint64 irregular = 0;
         QVector<HourCount> hours;
 
-        // The counts of the hours `take` accepts (every hour without one).
-        ProductionCounts counts(const std::function<bool(const QString &hour)> &take = {}) const;
+        // Adds the counts of the hours `take` accepts (every hour without
+        // one) into `counts`.
+        void addTo(ProductionCounts &counts,
+                   const std::function<bool(const QString &hour)> &take = {}) const;
+        ProductionCounts counts() const;
         qint64 total() const;
     };
 

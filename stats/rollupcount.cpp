@@ -216,7 +216,7 @@ bool RollupCount::countDays(ProductionCounts &counts, const std::function<void(q
         }
         for (auto it = days.cbegin(); it != days.cend(); ++it) {
             if (!isShift())
-                counts.add(it->counts());
+                it->addTo(counts);
             else if (m_marks.contains(it.key()) && !addShiftOfDay(it.key(), *it, counts))
                 return false;
         }
@@ -322,7 +322,7 @@ bool RollupCount::addShiftOfDay(const QDate &date, const DayRollup::Day &day,
     QSet<QString> hours;
     for (const int hour : m_wholeHours)
         hours.insert(hourOf(date, hour));
-    counts.add(day.counts([&hours](const QString &hour) { return hours.contains(hour); }));
+    day.addTo(counts, [&hours](const QString &hour) { return hours.contains(hour); });
     for (const Window &part : qAsConst(m_partHours)) {
         if (!read(PeriodSlices(m_db, windowOf(date, part)), counts))
             return false;
