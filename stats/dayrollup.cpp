@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+#include <tuple>
+
 #include <sys/stat.h>
 
 namespace {
@@ -65,12 +68,20 @@ class StoreStatements
 public:
     explicit StoreStatements(const QSqlDatabase &db)
         : m_day(db)
+        , m_clearModels(db)
         , m_clearHours(db)
+        , m_clearHourModels(db)
+        , m_model(db)
         , m_hour(db)
+        , m_hourModel(db)
     {
         m_prepared = m_day.prepare(QStringLiteral("insert or replace into days values (?, ?, ?, ?)"))
+            && m_clearModels.prepare(QStringLiteral("delete from day_models where day = ?"))
             && m_clearHours.prepare(QStringLiteral("delete from day_hours where day = ?"))
-            && m_hour.prepare(QStringLiteral("insert into day_hours values (?, ?, ?, ?)"));
+            && m_clearHourModels.prepare(QStringLiteral("delete from day_hour_models where day = ?"))
+            && m_model.prepare(QStringLiteral("insert into day_models values (?, ?, ?)"))
+            && m_hour.prepare(QStringLiteral("insert into day_hours values (?, ?, ?)"))
+            && m_hourModel.prepare(QStringLiteral("insert into day_hour_models values (?, ?, ?, ?)"));
     }
 
     bool prepared() const { return m_prepared; }
@@ -78,9 +89,16 @@ public:
     bool storeDay(const QString &day, const DayRollup::Day &counts, const QString &checked)
     {
         bool ok = exec(m_day, {day, counts.mark.records, counts.irregular, checked})
-            && exec(m_clearHours, {day});
+            && exec(m_clearModels, {day}) && exec(m_clearHours, {day})
+            && exec(m_clearHourModels, {day});
+        const QMap<QString, qint64> &perModel = counts.counts.perModel();
+        for (auto it = perModel.cbegin(); ok && it != perModel.cend(); ++it)
+            ok = exec(m_model, {day, nameText(it.key()), it.value()});
+        const QMap<QString, qint64> &perHour = counts.counts.perHour();
+        for (auto it = perHour.cbegin(); ok && it != perHour.cend(); ++it)
+            ok = exec(m_hour, {day, it.key(), it.value()});
         for (auto it = counts.hours.cbegin(); ok && it != counts.hours.cend(); ++it)
-            ok = exec(m_hour, {day, it->hour, nameText(it->model), it->records});
+            ok = exec(m_hourModel, {day, it->hour, nameText(it->model), it->records});
         return ok;
     }
 
@@ -98,8 +116,12 @@ private:
     }
 
     QSqlQuery m_day;
+    QSqlQuery m_clearModels;
     QSqlQuery m_clearHours;
+    QSqlQuery m_clearHourModels;
+    QSqlQuery m_model;
     QSqlQuery m_hour;
+    QSqlQuery m_hourModel;
     bool m_prepared = false;
     QString m_errorText;
 };
@@ -118,28 +140,49 @@ DayRollup::~DayRollup()
     close();
 }
 
-void DayRollup::Day::addTo(ProductionCounts &counts,
+void DayRollup::Day::addTo(ProductionCounts &into,
                           const std::function<bool(const QString &hour)> &take) const
 {
+    if (!take) {
+        into.add(counts);
+        return;
+    }
     for (const HourCount &count : hours) {
-        if (!take || take(count.hour))
-            counts.add(count.model, count.hour, count.records);
+        if (take(count.hour))
+            into.add(count.model, count.hour, count.records);
     }
 }
 
-ProductionCounts DayRollup::Day::counts() const
+DayRollup::Day DayRollup::Day::of(const DayMark &mark, qint64 irregular,
+                                  const QVector<HourCount> &hours)
 {
-    ProductionCounts counts;
-    addTo(counts);
-    return counts;
+    Day day;
+    day.mark = mark;
+    day.irregular = irregular;
+    day.hours = hours;
+    for (const HourCount &count : hours)
+        day.counts.add(count.model, count.hour, count.records);
+    return day;
 }
 
-qint64 DayRollup::Day::total() const
+qint64 DayRollup::Day::hoursTotal() const
 {
     qint64 records = 0;
     for (const HourCount &count : hours)
         records += count.records;
     return records;
+}
+
+bool DayRollup::Day::operator==(const Day &other) const
+{
+    const auto sorted = [](QVector<HourCount> hours) {
+        std::sort(hours.begin(), hours.end(), [](const HourCount &a, const HourCount &b) {
+            return std::tie(a.hour, a.model) < std::tie(b.hour, b.model);
+        });
+        return hours;
+    };
+    return mark.sameRecords(other.mark) && irregular == other.irregular && counts == other.counts
+        && sorted(hours) == sorted(other.hours);
 }
 
 bool DayRollup::prepare()
@@ -209,7 +252,13 @@ bool DayRollup::createLayout()
         && run(query, QStringLiteral("create table days (day text primary key,"
                                      " records integer not null, irregular integer not null,"
                                      " checked text not null)"))
+        && run(query, QStringLiteral("create table day_models (day text not null,"
+                                     " model text not null, records integer not null,"
+                                     " primary key (day, model)) without rowid"))
         && run(query, QStringLiteral("create table day_hours (day text not null,"
+                                     " hour text not null, records integer not null,"
+                                     " primary key (day, hour)) without rowid"))
+        && run(query, QStringLiteral("create table day_hour_models (day text not null,"
                                      " hour text not null, model text not null,"
                                      " records integer not null,"
                                      " primary key (day, hour, model)) without rowid"))
@@ -225,7 +274,7 @@ bool DayRollup::createLayout()
     return fail(reason);
 }
 
-QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &last)
+QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &last, Detail detail)
 {
     const QVariantList range{dayText(first), dayText(last)};
     QMap<QDate, Day> found;
@@ -237,27 +286,61 @@ QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &las
         day.mark.records = marks.value(1).toLongLong();
         day.irregular = marks.value(2).toLongLong();
     }
-    bool read = marks.isActive() && !marks.lastError().isValid();
-    QSqlQuery hours = select(QStringLiteral("select day,hour,model,records from day_hours"
-                                            " where day between ? and ?"),
-                             range);
-    while (read && hours.next()) {
-        const auto day = found.find(dayOf(hours.value(0)));
-        read = day != found.end();
-        if (read)
-            day->hours.append({hours.value(1).toString(), hours.value(2).toString(),
-                               hours.value(3).toLongLong()});
+    QMap<QDate, QMap<QString, qint64>> perModel;
+    QMap<QDate, QMap<QString, qint64>> perHour;
+    bool read = marks.isActive() && !marks.lastError().isValid()
+        && readCountsPerDay(QStringLiteral("select day,model,records from day_models"
+                                           " where day between ? and ?"),
+                            range, perModel)
+        && readCountsPerDay(QStringLiteral("select day,hour,records from day_hours"
+                                           " where day between ? and ?"),
+                            range, perHour)
+        && (detail == Detail::Totals || readHourModels(range, found));
+    for (auto day = found.begin(); read && day != found.end(); ++day) {
+        day->counts = ProductionCounts(perModel.take(day.key()), perHour.take(day.key()));
+        read = addsUp(*day, detail);
     }
-    read = read && hours.isActive() && !hours.lastError().isValid();
-    for (auto day = found.cbegin(); read && day != found.cend(); ++day)
-        read = day->total() == day->mark.records;
     // A file whose tables cannot be read, or whose rows do not add up to
     // their days, is not trusted in part: it is rebuilt.
+    read = read && perModel.isEmpty() && perHour.isEmpty();
     if (!read) {
         rebuild();
         return {};
     }
     return found;
+}
+
+bool DayRollup::addsUp(const Day &day, Detail detail)
+{
+    qint64 perHour = 0;
+    for (const qint64 records : day.counts.perHour())
+        perHour += records;
+    return day.counts.total() == day.mark.records && perHour == day.mark.records
+        && (detail == Detail::Totals || day.hoursTotal() == day.mark.records);
+}
+
+bool DayRollup::readCountsPerDay(const QString &statement, const QVariantList &range,
+                                 QMap<QDate, QMap<QString, qint64>> &counts) const
+{
+    QSqlQuery rows = select(statement, range);
+    while (rows.next())
+        counts[dayOf(rows.value(0))].insert(rows.value(1).toString(), rows.value(2).toLongLong());
+    return rows.isActive() && !rows.lastError().isValid();
+}
+
+bool DayRollup::readHourModels(const QVariantList &range, QMap<QDate, Day> &days) const
+{
+    QSqlQuery rows = select(QStringLiteral("select day,hour,model,records from day_hour_models"
+                                           " where day between ? and ?"),
+                            range);
+    while (rows.next()) {
+        const auto day = days.find(dayOf(rows.value(0)));
+        if (day == days.end())
+            return false;
+        day->hours.append({rows.value(1).toString(), rows.value(2).toString(),
+                           rows.value(3).toLongLong()});
+    }
+    return rows.isActive() && !rows.lastError().isValid();
 }
 
 QSqlQuery DayRollup::select(const QString &statement, const QVariantList &values) const
@@ -288,8 +371,12 @@ bool DayRollup::markChecked(const QDate &day)
 
 bool DayRollup::remove(const QDate &day)
 {
-    return exec(QStringLiteral("delete from day_hours where day = ?"), {dayText(day)})
-        && exec(QStringLiteral("delete from days where day = ?"), {dayText(day)});
+    for (const char *table : {"days", "day_models", "day_hours", "day_hour_models"}) {
+        if (!exec(QStringLiteral("delete from %1 where day = ?").arg(QLatin1String(table)),
+                  {dayText(day)}))
+            return false;
+    }
+    return true;
 }
 
 bool DayRollup::store(const QMap<QDate, Day> &days)

@@ -15,7 +15,7 @@ class QSqlQuery;
 
 // The viewer's own file of per-day production counts for days that are over,
 // kept beside its settings (never in the station's database): for each day
-// its index mark and its counts per model and hour. A day's counts are
+// its index mark, its counts per model, per hour and per hour and model. A day's counts are
 // trusted only while the database's mark of that day is the one stored and
 // its rows add up to it; RollupCheck counts the stored days again, one at a
 // time, to catch records changed in place, which leave the mark as it was.
@@ -33,6 +33,11 @@ public:
         QString hour;
         QString model;
         qint64 records = 0;
+
+        bool operator==(const HourCount &other) const
+        {
+            return hour == other.hour && model == other.model && records == other.records;
+        }
     };
 
     // One day as the file holds it.
@@ -42,15 +47,24 @@ public:
         // Records of the day whose stamp is not in the stored form: their
         // hour tells nothing of their time of day.
         qint64 irregular = 0;
+        // Per model and per hour.
+        ProductionCounts counts;
+        // Per hour and model, in that order; read only where asked for.
         QVector<HourCount> hours;
 
+        // The day of `hours`, its counts added up from them.
+        static Day of(const DayMark &mark, qint64 irregular, const QVector<HourCount> &hours);
         // Adds the counts of the hours `take` accepts (every hour without
-        // one) into `counts`.
-        void addTo(ProductionCounts &counts,
+        // one) into `into`.
+        void addTo(ProductionCounts &into,
                    const std::function<bool(const QString &hour)> &take = {}) const;
-        ProductionCounts counts() const;
-        qint64 total() const;
+        qint64 hoursTotal() const;
+        bool operator==(const Day &other) const;
     };
+
+    // What days() reads of each day: its counts per model and per hour, or
+    // also those per hour and model.
+    enum class Detail { Totals, HourModels };
 
     static constexpr char FileName[] = "rimscan-rollup.db";
     // The layout of the file; a file of another version is rebuilt.
@@ -72,7 +86,7 @@ public:
     // The days from `first` to `last` that the file holds; none, and the
     // file rebuilt, when it cannot be read or a day's rows do not add up to
     // its count.
-    QMap<QDate, Day> days(const QDate &first, const QDate &last);
+    QMap<QDate, Day> days(const QDate &first, const QDate &last, Detail detail = Detail::Totals);
     // Stores `days`, replacing what the file held of them, in one
     // transaction, each noted as checked now; false when the file could not
     // be written.
@@ -92,6 +106,11 @@ private:
     bool rebuild();
     bool createLayout();
     QSqlQuery select(const QString &statement, const QVariantList &values) const;
+    // Rows of (day, name, records) as counts per name of each day.
+    bool readCountsPerDay(const QString &statement, const QVariantList &range,
+                          QMap<QDate, QMap<QString, qint64>> &counts) const;
+    bool readHourModels(const QVariantList &range, QMap<QDate, Day> &days) const;
+    static bool addsUp(const Day &day, Detail detail);
     bool exec(const QString &statement, const QVariantList &values);
     bool fail(const QString &errorText);
     void close();

@@ -15,7 +15,8 @@ bool RollupCheck::checkNext()
     const QDate day = m_rollup.dayCheckedLongestAgo();
     if (!day.isValid())
         return false;
-    const QMap<QDate, DayRollup::Day> stored = m_rollup.days(day, day);
+    const QMap<QDate, DayRollup::Day> stored =
+        m_rollup.days(day, day, DayRollup::Detail::HourModels);
     QMap<QDate, DayMark> marks;
     QMap<QDate, DayRollup::Day> fresh;
     QSqlError error;
@@ -23,11 +24,9 @@ bool RollupCheck::checkNext()
         || !RollupCount::countAgain(m_db, day, day, marks, fresh, error))
         return false;
     const DayRollup::Day &counted = fresh[day];
-    if (counted.total() != counted.mark.records)
+    if (counted.counts.total() != counted.mark.records)
         return m_rollup.remove(day);
-    const DayRollup::Day &kept = stored[day];
-    if (counted.irregular == kept.irregular && counted.mark.sameRecords(kept.mark)
-        && counted.counts() == kept.counts())
+    if (counted == stored[day])
         return m_rollup.markChecked(day);
     return m_rollup.store({{day, counted}});
 }

@@ -147,7 +147,9 @@ bool RollupCount::markWholeDays()
     last = std::min(last, span.lastDay());
     if (first > last)
         return true;
-    m_stored = m_rollup->days(first, last);
+    // A shift needs the hours' models; whole days their totals only.
+    m_stored = m_rollup->days(first, last,
+                              isShift() ? DayRollup::Detail::HourModels : DayRollup::Detail::Totals);
     if (!DayMark::read(m_db, first, last, m_marks, m_error))
         return false;
     // A record stamped after the period's end but before the next day (a
@@ -246,7 +248,7 @@ bool RollupCount::recountDays(const QDate &first, const QDate &last,
         return false;
     for (QDate day = first; day <= last; day = day.addDays(1)) {
         const DayRollup::Day &counts = fresh[day];
-        if (counts.total() == counts.mark.records)
+        if (counts.counts.total() == counts.mark.records)
             m_recounted.insert(day, counts);
     }
     return true;
@@ -292,17 +294,16 @@ bool RollupCount::countAgain(DataBaseSql &db, const QDate &first, const QDate &l
         error = slices.lastError();
         return false;
     }
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        perDay[day];
     for (auto day = perDay.cbegin(); day != perDay.cend(); ++day) {
-        DayRollup::Day &counts = fresh[day.key()];
+        QVector<DayRollup::HourCount> hours;
         for (auto hour = day->cbegin(); hour != day->cend(); ++hour) {
             for (auto model = hour->cbegin(); model != hour->cend(); ++model)
-                counts.hours.append({hour.key(), model.key(), model.value()});
+                hours.append({hour.key(), model.key(), model.value()});
         }
-    }
-    for (QDate day = first; day <= last; day = day.addDays(1)) {
-        DayRollup::Day &counts = fresh[day];
-        counts.mark = marks.value(day);
-        counts.irregular = irregular.value(day);
+        fresh.insert(day.key(), DayRollup::Day::of(marks.value(day.key()),
+                                                   irregular.value(day.key()), hours));
     }
     return true;
 }
@@ -311,7 +312,7 @@ bool RollupCount::countAgain(DataBaseSql &db, const QDate &first, const QDate &l
 // stamp of the day is in the stored form and the counts are the mark's.
 bool RollupCount::tellsHours(const DayRollup::Day &day) const
 {
-    return day.irregular == 0 && day.total() == day.mark.records;
+    return day.irregular == 0 && day.hoursTotal() == day.mark.records;
 }
 
 bool RollupCount::addShiftOfDay(const QDate &date, const DayRollup::Day &day,

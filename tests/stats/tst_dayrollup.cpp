@@ -299,7 +299,7 @@ void tst_DayRollup::takesTrustedDaysFromTheFile()
     const ProductionCounts expected = statistics.count(WholeStart, WholeEnd);
     QVERIFY(expected.total() > 0);
     const QString day = FirstDay.addDays(2).toString(QStringLiteral("yyyy-MM-dd"));
-    QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_hours set model = 'planted'"
+    QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_models set model = 'planted'"
                                                      " where day = '%1' and model = 'A'")
                                           .arg(day)}));
     const ProductionCounts warm = statistics.count(WholeStart, WholeEnd);
@@ -413,8 +413,8 @@ void tst_DayRollup::badRollupFile()
             ? QStringLiteral("update rollup_info set value = '0' where key = 'version'")
             : kind == QLatin1String("layout damaged")
             ? QStringLiteral("drop table day_hours")
-            : QStringLiteral("update day_hours set records = records + 1 where model = 'staleA'");
-        QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_hours set model = 'stale' || model"),
+            : QStringLiteral("update day_models set records = records + 1 where model = 'staleA'");
+        QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_models set model = 'stale' || model"),
                                           edit}));
     }
     file.close();
@@ -471,7 +471,10 @@ void tst_DayRollup::unwritableRollup()
 void tst_DayRollup::dayMarkReadsTheIndexOnly()
 {
     QSqlQuery plan(m_db->database());
-    QVERIFY(plan.exec(QStringLiteral("explain query plan ") + DayMark::statement(FirstDay)));
+    QVERIFY(plan.prepare(QStringLiteral("explain query plan ") + DayMark::statement()));
+    for (const QVariant &value : DayMark::boundValues(FirstDay))
+        plan.addBindValue(value);
+    QVERIFY(plan.exec());
     QStringList searches;
     while (plan.next()) {
         const QString detail = plan.value(3).toString();
@@ -555,7 +558,7 @@ void tst_DayRollup::shiftTakesWholeHoursFromTheFile()
     const ProductionCounts expected = statistics.count(period);
     QVERIFY(expected.total() > 0);
     const QString day = FirstDay.addDays(2).toString(Qt::ISODate);
-    QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_hours set model = 'planted'"
+    QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_hour_models set model = 'planted'"
                                                      " where day = '%1' and hour = '%1 10'")
                                           .arg(day)}));
     const ProductionCounts warm = statistics.count(period);
