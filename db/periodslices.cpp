@@ -204,24 +204,23 @@ void PeriodSlices::noteIrregularStamps(const std::function<void(const QString &h
 
 // Every slice starts at its own bound, inclusive, and ends before the next
 // one's start; the last one ends at the period's end, as one statement over
-// the period would. Both statements are prepared once.
+// the period would. The statements are prepared once.
 bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
 {
     QSqlQuery inner;
     QSqlQuery last;
-    if (!prepare(inner, columns, End::Excluded) || !prepare(last, columns, m_end))
+    QSqlQuery next;
+    if (!prepare(inner, columns, End::Excluded) || !prepare(last, columns, m_end)
+        || !prepareNextStamp(next))
         return false;
     const Period &period = m_selection.period();
     // A period without both bounds holds no record.
     if (!period.start().isValid() || !period.end().isValid())
         return true;
     QDateTime from = wallClock(period.start());
-    QDateTime end = wallClock(period.end());
+    const QDateTime end = wallClock(period.end());
     if (from >= end)
         return runSlice(last, period.startText(), period.endText(), take);
-    bool endIsPeriodEnd = true;
-    if (!narrowToRecords(from, end, endIsPeriodEnd))
-        return !m_error.isValid();
 
     qint64 secs = FirstSliceSecs;
     while (from < end) {
@@ -229,8 +228,13 @@ bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
             m_error = QSqlError();
             return false;
         }
+        bool none = false;
+        if (!skipToRecords(next, from, none))
+            return false;
+        if (none)
+            return true;
         const QDateTime to = std::min(from.addSecs(secs), end);
-        const bool isLast = to == end && endIsPeriodEnd;
+        const bool isLast = to == end;
         const SliceClock clock(m_db);
         if (!runSlice(isLast ? last : inner, TimeText::of(from),
                       isLast ? period.endText() : TimeText::of(to), take))
@@ -241,26 +245,33 @@ bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
     return true;
 }
 
-// Where the records lie only in part of the period, its slices start on the
-// day of the earliest and end after the day of the latest.
-bool PeriodSlices::narrowToRecords(QDateTime &from, QDateTime &to, bool &toIsPeriodEnd)
+bool PeriodSlices::prepareNextStamp(QSqlQuery &query)
 {
-    // A short period is one slice or a few: the look would cost as much.
-    if (from.secsTo(to) <= FirstSliceSecs)
+    query = QSqlQuery(m_db.database());
+    query.setForwardOnly(true);
+    if (query.prepare(QStringLiteral("select min(time) from %1 where time >= ? and time <= ?")
+                          .arg(m_selection.table())))
         return true;
-    RecordSpan span;
-    if (!RecordSpan::read(m_db, m_selection.table(), TimeText::of(from), TimeText::of(to), span,
-                          m_error)
-        || span.isEmpty())
-        return false;
-    const QDate first = span.firstDay();
-    const QDate afterLast = span.lastDay().addDays(1);
-    if (first.isValid())
-        from = std::max(from, QDateTime(first, QTime(0, 0), Qt::UTC));
-    if (afterLast.isValid() && QDateTime(afterLast, QTime(0, 0), Qt::UTC) < to) {
-        to = QDateTime(afterLast, QTime(0, 0), Qt::UTC);
-        toIsPeriodEnd = false;
+    m_error = query.lastError();
+    return false;
+}
+
+// Where no record lies between `from` and the day of the next one, the next
+// slice starts on that day: a period from the year 1 costs what its days
+// with records cost. `none` tells that no record is left in the period.
+bool PeriodSlices::skipToRecords(QSqlQuery &next, QDateTime &from, bool &none)
+{
+    next.bindValue(0, TimeText::of(from));
+    next.bindValue(1, m_selection.period().endText());
+    if (!m_db.execPrepared(next) || !next.next()) {
+        m_error = next.lastError();
+        return !m_error.isValid();
     }
+    none = next.isNull(0);
+    const QDate day = RecordSpan::dayHolding(next.value(0).toString());
+    next.finish();
+    if (day.isValid())
+        from = std::max(from, QDateTime(day, QTime(0, 0), Qt::UTC));
     return true;
 }
 

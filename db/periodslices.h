@@ -62,9 +62,10 @@ private:
     // `query` as the statement of `columns` whose upper bound is tested as `end` says.
     bool prepare(QSqlQuery &query, const QString &columns, End end);
     bool runSlice(QSqlQuery &query, const QString &from, const QString &to, const Rows &take);
-    // Narrows [from, to] to the days that hold records; false when it holds
-    // none or the look failed (see m_error).
-    bool narrowToRecords(QDateTime &from, QDateTime &to, bool &toIsPeriodEnd);
+    // The statement of the next stamp from a bound on, and the move of
+    // `from` to the day of that stamp.
+    bool prepareNextStamp(QSqlQuery &query);
+    bool skipToRecords(QSqlQuery &next, QDateTime &from, bool &none);
 
     DataBaseSql &m_db;
     RecordSelection m_selection;
