@@ -120,6 +120,8 @@ private slots:
     void tableRows_data();
     void tableRows();
     void secondRunReplacesTheFirst();
+    void periodCounts_data();
+    void periodCounts();
     void totalIsTheSumWhileTheStationWrites();
     void tableAddsUpWhileTheStationWrites();
 };
@@ -252,6 +254,56 @@ void tst_Statistics::secondRunReplacesTheFirst()
     page.end->setText(QStringLiteral("2024-05-08 00:00:00"));
     page.query->click();
     QTRY_COMPARE(page.rows(), (QStringList{"B=1", "NG=0", "总数=1"}));
+}
+
+void tst_Statistics::periodCounts_data()
+{
+    QTest::addColumn<QVariantList>("models");
+    QTest::addColumn<QStringList>("counts");
+
+    // A name stored as bytes is a row of its own, never the empty name's.
+    QTest::newRow("binary names")
+        << (QVariantList{Null, QString(""), QByteArray("", 0), QByteArray("\0\xff", 2),
+                         QByteArray("\0\xff", 2), QByteArray("B")}
+            + repeated("A", 2))
+        << QStringList{"=2", "A=2", "B=1", "x''=1", "x'00ff'=2"};
+    QStringList many;
+    QVariantList manyModels;
+    for (int model = 0; model < 50000; ++model) {
+        manyModels << QStringLiteral("M%1").arg(model, 5, 10, QLatin1Char('0'));
+        many << QStringLiteral("M%1=1").arg(model, 5, 10, QLatin1Char('0'));
+    }
+    QTest::newRow("50,000 models") << manyModels << many;
+}
+
+// The counts of a period as the statistics page asks for them: every model
+// its own row, and the total their sum.
+void tst_Statistics::periodCounts()
+{
+    QFETCH(QVariantList, models);
+    QFETCH(QStringList, counts);
+    FixtureDb fixture;
+    addModels(fixture, models);
+    addModels(fixture, {"outside"}, QStringLiteral("2024-05-06 20:00:01"));
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+
+    CountData worker;
+    worker.m_pDB = &db;
+    QString total;
+    QStringList found;
+    QObject::connect(&worker, &CountData::resultReady,
+                     [&](const QString &result, const QMap<QString, int> *table) {
+                         total = result;
+                         for (auto it = table->cbegin(); it != table->cend(); ++it)
+                             found << it.key() + QLatin1Char('=') + QString::number(it.value());
+                         delete table;
+                     });
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    worker.countPeriod(Period(QDateTime::fromString(PeriodStart, format),
+                              QDateTime::fromString(PeriodEnd, format)));
+    QCOMPARE(found, counts);
+    QCOMPARE(total, QString::number(models.size()));
 }
 
 // The station writes records into the period between the first count and
