@@ -207,20 +207,22 @@ void PeriodSlices::noteIrregularStamps(const std::function<void(const QString &h
 // the period would. The statements are prepared once.
 bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
 {
-    QSqlQuery inner;
-    QSqlQuery last;
-    QSqlQuery next;
-    if (!prepare(inner, columns, End::Excluded) || !prepare(last, columns, m_end)
-        || !prepareNextStamp(next))
-        return false;
     const Period &period = m_selection.period();
     // A period without both bounds holds no record.
     if (!period.start().isValid() || !period.end().isValid())
         return true;
     QDateTime from = wallClock(period.start());
     const QDateTime end = wallClock(period.end());
-    if (from >= end)
+    QSqlQuery last;
+    if (!prepare(last, columns, m_end))
+        return false;
+    // A period no longer than the first slice is that slice.
+    if (from.secsTo(end) <= FirstSliceSecs)
         return runSlice(last, period.startText(), period.endText(), take);
+    QSqlQuery inner;
+    QSqlQuery next;
+    if (!prepare(inner, columns, End::Excluded) || !prepareNextStamp(next))
+        return false;
 
     qint64 secs = FirstSliceSecs;
     while (from < end) {

@@ -219,7 +219,7 @@ bool RollupCount::countDays(ProductionCounts &counts, const std::function<void(q
         for (auto it = days.cbegin(); it != days.cend(); ++it) {
             if (!isShift())
                 it->addTo(counts);
-            else if (m_marks.contains(it.key()) && !addShiftOfDay(it.key(), *it, counts))
+            else if (!addShiftOfDay(it.key(), *it, counts))
                 return false;
         }
         if (counted)
@@ -318,6 +318,15 @@ bool RollupCount::tellsHours(const DayRollup::Day &day) const
 bool RollupCount::addShiftOfDay(const QDate &date, const DayRollup::Day &day,
                                 ProductionCounts &counts)
 {
+    // A day the period does not hold whole (a stamp's day out of range) was
+    // counted in its neighbour's shift.
+    if (!m_marks.contains(date))
+        return true;
+    const auto known = m_shiftDays.constFind(date);
+    if (known != m_shiftDays.cend()) {
+        counts.add(*known);
+        return true;
+    }
     if (!tellsHours(day))
         return read(PeriodSlices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded), counts);
     QSet<QString> hours;
@@ -335,10 +344,12 @@ bool RollupCount::countShiftOfDay(const QDate &date, const DayRollup::Day *day, 
 {
     if (!day || !tellsHours(*day))
         return readCount(PeriodSlices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded), total);
+    // What the shift holds of the day is read once, for both passes.
     ProductionCounts counts;
     if (!addShiftOfDay(date, *day, counts))
         return false;
     total = counts.total();
+    m_shiftDays.insert(date, counts);
     return true;
 }
 

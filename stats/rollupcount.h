@@ -106,6 +106,8 @@ private:
     QMap<QDate, DayRollup::Day> m_stored;
     // The days counted again whose counts hold their marks' records.
     QMap<QDate, DayRollup::Day> m_recounted;
+    // The shift's counts of the trusted days, read by count() for countPerModel().
+    QMap<QDate, ProductionCounts> m_shiftDays;
     QVector<Stretch> m_stretches;
     QSqlError m_error;
     bool m_storeFailed = false;
