@@ -39,6 +39,7 @@ CountData::CountData(QObject *parent)
     : QObject(parent)
 {
     qRegisterMetaType<ProductionCounts>();
+    qRegisterMetaType<Period>();
 }
 
 CountData::~CountData() = default;

@@ -108,8 +108,7 @@ bool RollupCount::count(qint64 &total)
 }
 
 // The first and last days before today that the period holds from their
-// first to their last second; none where the roll-up is missing or the
-// selection holds one model only, which the roll-up cannot answer.
+// first to their last second.
 QDate RollupCount::firstWholeDay() const
 {
     const QString start = m_selection.period().startText();
@@ -126,8 +125,11 @@ QDate RollupCount::lastWholeDay() const
     return std::min(end < lastSecondOf(last) ? last.addDays(-1) : last, m_today.addDays(-1));
 }
 
-// Only the days that hold records are marked and stored: a period from the
-// year 1 costs what the days with records cost.
+// Only the whole days from the first to the last that hold records are
+// marked and stored: a period from the year 1 costs what the days with
+// records cost. None where the roll-up is missing or the selection is
+// narrower than a period's production records (one model), which the
+// roll-up cannot answer.
 bool RollupCount::markWholeDays()
 {
     if (!m_rollup || m_selection.records() != RecordSelection::Records::Production
