@@ -70,7 +70,7 @@ class HourTally
 {
 public:
     HourTally(const PeriodSlices::CountRow &add,
-              const std::function<void(const QString &hour)> &irregular)
+              const std::function<void(const QString &stamp)> &irregular)
         : m_add(add)
         , m_irregular(irregular)
     {
@@ -81,7 +81,7 @@ public:
         const std::string_view time = row.text(TimeColumn);
         const std::string_view hour = firstCharacters(time, HourLength);
         if (m_irregular && !isStoredForm(time))
-            m_irregular(QString::fromUtf8(hour.data(), int(hour.size())));
+            m_irregular(QString::fromUtf8(time.data(), int(time.size())));
         if (hour != m_hour) {
             flush();
             m_hour.assign(hour);
@@ -132,7 +132,7 @@ private:
     }
 
     const PeriodSlices::CountRow &m_add;
-    const std::function<void(const QString &hour)> &m_irregular;
+    const std::function<void(const QString &stamp)> &m_irregular;
     std::string m_hour;
     // The hour's models by name, the names kept in `m_names`.
     std::unordered_map<std::string_view, qint64> m_models;
@@ -197,7 +197,7 @@ bool PeriodSlices::countPerModel(const CountRow &add, const std::function<void()
     });
 }
 
-void PeriodSlices::noteIrregularStamps(const std::function<void(const QString &hour)> &note)
+void PeriodSlices::noteIrregularStamps(const std::function<void(const QString &stamp)> &note)
 {
     m_irregular = note;
 }

@@ -46,9 +46,9 @@ public:
     // `add`; `sliceDone`, if given, is called after each slice.
     using CountRow = std::function<void(const QString &model, const QString &hour, qint64 records)>;
     bool countPerModel(const CountRow &add, const std::function<void()> &sliceDone = {});
-    // From now on countPerModel() also hands `note` the hour of every record
-    // whose stamp is not in the stored form "yyyy-MM-dd hh:mm:ss".
-    void noteIrregularStamps(const std::function<void(const QString &hour)> &note);
+    // From now on countPerModel() also hands `note` every record's stamp
+    // that is not in the stored form "yyyy-MM-dd hh:mm:ss".
+    void noteIrregularStamps(const std::function<void(const QString &stamp)> &note);
     // The error of the slice that failed.
     QSqlError lastError() const { return m_error; }
 
@@ -70,6 +70,6 @@ private:
     DataBaseSql &m_db;
     RecordSelection m_selection;
     End m_end;
-    std::function<void(const QString &hour)> m_irregular;
+    std::function<void(const QString &stamp)> m_irregular;
     QSqlError m_error;
 };
