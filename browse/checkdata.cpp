@@ -2,6 +2,7 @@
 
 #include "browse/productionrows.h"
 
+#include "db/conditionselection.h"
 #include "db/databasesql.h"
 #include "db/periodslices.h"
 #include "db/readfailure.h"
@@ -42,7 +43,9 @@ void CheckData::doWork(QVariantMap m_map)
         // A count with its condition map runs in slices of the period, so that
         // a long period never holds the station off.
         const QVariantMap condition = m_map.value(QStringLiteral("CountCondition")).toMap();
-        sum = PeriodSlices::countRecords(*m_pDB, countSql, condition, error);
+        sum = condition.isEmpty()
+            ? m_pDB->fetchCount(countSql, &error)
+            : PeriodSlices::countRecords(*m_pDB, ConditionSelection::of(condition), error);
 
         // A cancelled or failed query reads no page.
         if (!m_bStop && !error.isValid()) {

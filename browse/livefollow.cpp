@@ -3,6 +3,7 @@
 #include "browse/paging.h"
 #include "browse/pagingbar.h"
 #include "browse/recordcount.h"
+#include "db/conditionselection.h"
 #include "db/databasesql.h"
 #include "db/readfailure.h"
 #include "jobs/jobrunner.h"
@@ -159,7 +160,7 @@ void LiveFollow::recount(const QVariantMap &condition)
     counting.insert(QStringLiteral("Count"), 1);
     m_pThread->run(
         JobSpec{tr("实时跟踪"), QString(), false, m_nStream},
-        RecordCount(m_pThread->database()->buildQuerySql(counting), counting),
+        RecordCount(ConditionSelection::of(counting)),
         [this, condition](int count) { emit counted(count, condition); },
         [this](const QString &reason) { fail(reason); });
 }

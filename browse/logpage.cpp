@@ -5,6 +5,7 @@
 #include "browse/pagetitle.h"
 #include "browse/pagingbar.h"
 #include "browse/recordcount.h"
+#include "db/conditionselection.h"
 #include "browse/periodcaptions.h"
 #include "browse/reservedwidth.h"
 #include "browse/rownumbers.h"
@@ -172,7 +173,7 @@ void LogPage::startLogQuery(int logType, QString start, QString end)
 
     m_pCountJob = m_pJobThread->run(
         JobSpec{tr("记录查询"), tr("正在查询记录，请稍等"), true, 0},
-        RecordCount(m_pDB->buildQuerySql(counting), counting),
+        RecordCount(ConditionSelection::of(counting)),
         [this](int count) { onResultCountlog(count); },
         [this](const QString &reason) { m_strCountFailure = reason; });
     // A cancelled or failed query shows nothing: the result before it stays,

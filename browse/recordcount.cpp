@@ -1,22 +1,28 @@
 #include "browse/recordcount.h"
 
+#include "db/databasesql.h"
 #include "db/periodslices.h"
 #include "db/readfailure.h"
 #include "jobs/jobcontext.h"
 
 #include <QSqlError>
 
-RecordCount::RecordCount(const QString &countSql, const QVariantMap &condition)
+RecordCount::RecordCount(const RecordSelection &selection)
+    : m_selection(selection)
+{
+}
+
+RecordCount::RecordCount(const QString &countSql)
     : m_strCountSql(countSql)
-    , m_condition(condition)
 {
 }
 
 int RecordCount::operator()(JobContext &context) const
 {
     QSqlError error;
-    const int count =
-        PeriodSlices::countRecords(*context.database(), m_strCountSql, m_condition, error);
+    const int count = m_selection
+        ? PeriodSlices::countRecords(*context.database(), *m_selection, error)
+        : context.database()->fetchCount(m_strCountSql, &error);
     if (error.isValid())
         context.fail(ReadFailure::describe(error));
     return count;

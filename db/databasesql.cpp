@@ -409,6 +409,11 @@ bool DataBaseSql::runBound(QSqlQuery &query, const QVariantList &values) const
     }
 }
 
+bool DataBaseSql::execPrepared(QSqlQuery &query) const
+{
+    return runBound(query, {});
+}
+
 // Preparing reads the schema, which meets the same locks as a statement.
 bool DataBaseSql::prepareAndRun(QSqlQuery &query, const QString &statement,
                                 const QVariantList &values) const

@@ -60,6 +60,10 @@ public:
     int fetchCount(const QString &statement, const QVariantList &values,
                    QSqlError *error = nullptr);
     int fetchCount(const QString &statement, QSqlError *error = nullptr);
+    // Runs `query`, prepared on the calling thread's connection (database())
+    // with its values bound, trying again where a lock made it fail at once;
+    // false when it failed for good or was stopped.
+    bool execPrepared(QSqlQuery &query) const;
 
     // The calling thread's connection to this object's file.
     QSqlDatabase database() const;

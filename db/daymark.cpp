@@ -1,11 +1,11 @@
 #include "db/daymark.h"
 
 #include "db/databasesql.h"
-#include "db/periodbounds.h"
 #include "db/sliceclock.h"
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <QVariantList>
 
 #include <algorithm>
 
@@ -16,19 +16,24 @@ constexpr qint64 FirstBatchDays = 7;
 constexpr qint64 LongestBatchDays = 62;
 
 // The marks of `days` days from `first` as one statement, a row a day.
-QString batchStatement(const QDate &first, qint64 days)
-{
-    QStringList selects;
-    for (qint64 day = 0; day < days; ++day)
-        selects << DayMark::statement(first.addDays(day));
-    return selects.join(QStringLiteral(" union all "));
-}
-
 bool readBatch(DataBaseSql &db, const QDate &first, qint64 days, QMap<QDate, DayMark> &marks,
                QSqlError &error)
 {
-    QSqlQuery rows;
-    db.execSql(batchStatement(first, days), rows);
+    QStringList selects;
+    QVariantList values;
+    for (qint64 day = 0; day < days; ++day) {
+        selects << DayMark::statement();
+        values << DayMark::boundValues(first.addDays(day));
+    }
+    QSqlQuery rows(db.database());
+    rows.setForwardOnly(true);
+    if (!rows.prepare(selects.join(QStringLiteral(" union all ")))) {
+        error = db.database().isOpen() ? rows.lastError() : db.database().lastError();
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        rows.bindValue(i, values.at(i));
+    db.execPrepared(rows);
     qint64 read = 0;
     while (rows.next()) {
         DayMark &mark = marks[QDate::fromString(rows.value(0).toString(), Qt::ISODate)];
@@ -51,13 +56,19 @@ QString DayMark::startOf(const QDate &day)
 
 // The count walks the day's index entries without reading them; the latest
 // stamp is one seek to the day's end of the index.
-QString DayMark::statement(const QDate &day)
+QString DayMark::statement()
 {
-    const QString ofDay = PeriodBounds::from(startOf(day)) + QStringLiteral(" and ")
-        + PeriodBounds::before(startOf(day.addDays(1)));
-    return QStringLiteral("select '%1',count(*),(select max(time) from wftable where %2)"
-                          " from wftable where %2")
-        .arg(day.toString(Qt::ISODate), ofDay);
+    const QString ofDay = QStringLiteral("time >= ? and time < ?");
+    return QStringLiteral("select ?,count(*),(select max(time) from wftable where %1)"
+                          " from wftable where %1")
+        .arg(ofDay);
+}
+
+QVariantList DayMark::boundValues(const QDate &day)
+{
+    const QString start = startOf(day);
+    const QString next = startOf(day.addDays(1));
+    return {day.toString(Qt::ISODate), start, next, start, next};
 }
 
 bool DayMark::read(DataBaseSql &db, const QDate &first, const QDate &last,

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QSqlError>
 #include <QString>
+#include <QVariantList>
 
 class DataBaseSql;
 
@@ -28,8 +29,10 @@ struct DayMark
     // The stamp at which `day` starts, "yyyy-MM-dd 00:00:00".
     static QString startOf(const QDate &day);
     // The statement that reads a day's mark: one row of the day
-    // ("yyyy-MM-dd"), its count and its latest stamp.
-    static QString statement(const QDate &day);
+    // ("yyyy-MM-dd"), its count and its latest stamp, with the day's
+    // boundValues() bound to its placeholders in their order.
+    static QString statement();
+    static QVariantList boundValues(const QDate &day);
     // Reads the marks of the days from `first` to `last` into `marks`,
     // several days a statement, as many as hold the read lock for about
     // what one slice of a sliced read does; false, with the statement's

@@ -4,6 +4,7 @@
 #include "db/timetext.h"
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <QVariantList>
 
@@ -55,3 +56,5 @@ private:
     QDateTime m_end;
     ShiftHours m_hours;
 };
+
+Q_DECLARE_METATYPE(Period)

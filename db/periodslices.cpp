@@ -1,8 +1,8 @@
 #include "db/periodslices.h"
 
 #include "db/databasesql.h"
-#include "db/periodbounds.h"
 #include "db/productioncounts.h"
+#include "db/recordspan.h"
 #include "db/sliceclock.h"
 #include "db/statementrows.h"
 #include "db/timetext.h"
@@ -25,12 +25,9 @@ constexpr qint64 LongestSliceSecs = 31 * 24 * 60 * 60;
 
 // A bound as naive wall-clock time: slices are cut in the text's own terms,
 // so no daylight-saving change can make two bounds' texts run backwards.
-// Invalid unless the text is exactly in the stored form.
-QDateTime wallClock(const QString &text)
+QDateTime wallClock(const QDateTime &time)
 {
-    const QDateTime time(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")),
-                         QTime::fromString(text.mid(11), QStringLiteral("hh:mm:ss")), Qt::UTC);
-    return time.isValid() && TimeText::of(time) == text ? time : QDateTime();
+    return QDateTime(time.date(), time.time(), Qt::UTC);
 }
 
 // What the statistics count a record's hour by: the first characters of its
@@ -52,20 +49,39 @@ std::string_view firstCharacters(std::string_view text, int count)
     return text.substr(0, end);
 }
 
+// "yyyy-MM-dd hh:mm:ss", the form the station stores.
+bool isStoredForm(std::string_view time)
+{
+    constexpr std::string_view Form = "0000-00-00 00:00:00";
+    if (time.size() != Form.size())
+        return false;
+    for (size_t i = 0; i < Form.size(); ++i) {
+        const bool digit = time[i] >= '0' && time[i] <= '9';
+        if (Form[i] == '0' ? !digit : time[i] != Form[i])
+            return false;
+    }
+    return true;
+}
+
 // Counts one slice's rows of model and time per model and hour. The rows
 // come in time order, so an hour's models are told apart only until the
 // next hour begins; rows in another order are counted just the same.
 class HourTally
 {
 public:
-    explicit HourTally(const PeriodSlices::CountRow &add)
+    HourTally(const PeriodSlices::CountRow &add,
+              const std::function<void(const QString &stamp)> &irregular)
         : m_add(add)
+        , m_irregular(irregular)
     {
     }
 
     void count(const StatementRows &row)
     {
-        const std::string_view hour = firstCharacters(row.text(TimeColumn), HourLength);
+        const std::string_view time = row.text(TimeColumn);
+        const std::string_view hour = firstCharacters(time, HourLength);
+        if (m_irregular && !isStoredForm(time))
+            m_irregular(QString::fromUtf8(time.data(), int(time.size())));
         if (hour != m_hour) {
             flush();
             m_hour.assign(hour);
@@ -106,11 +122,17 @@ private:
         default:
             break;
         }
-        m_converted = row.value(ModelColumn).toString().toStdString();
+        // A binary name is a name of its own, never the empty one nor a
+        // text's: it is shown as its bytes in hex.
+        if (row.kind(ModelColumn) == StatementRows::Kind::Blob)
+            m_converted = ProductionCounts::binaryName(row.blob(ModelColumn)).toStdString();
+        else
+            m_converted = row.value(ModelColumn).toString().toStdString();
         return m_converted;
     }
 
     const PeriodSlices::CountRow &m_add;
+    const std::function<void(const QString &stamp)> &m_irregular;
     std::string m_hour;
     // The hour's models by name, the names kept in `m_names`.
     std::unordered_map<std::string_view, qint64> m_models;
@@ -120,9 +142,9 @@ private:
 
 } // namespace
 
-PeriodSlices::PeriodSlices(DataBaseSql &db, const QVariantMap &condition, End end)
+PeriodSlices::PeriodSlices(DataBaseSql &db, const RecordSelection &selection, End end)
     : m_db(db)
-    , m_condition(condition)
+    , m_selection(selection)
     , m_end(end)
 {
 }
@@ -130,26 +152,17 @@ PeriodSlices::PeriodSlices(DataBaseSql &db, const QVariantMap &condition, End en
 bool PeriodSlices::count(qint64 &total)
 {
     total = 0;
-    const QString table = DataBaseSql::tableOf(m_condition);
-    const QString filter = DataBaseSql::filterBesidesPeriod(m_condition);
-    return forEachSlice(
-        [&](const QString &period) {
-            return QStringLiteral("select count(*) from %1 where %2%3").arg(table, period, filter);
-        },
-        [&total](QSqlQuery &rows) {
-            while (rows.next())
-                total += rows.value(0).toLongLong();
-            return rows.lastError();
-        });
+    return forEachSlice(QStringLiteral("count(*)"), [&total](QSqlQuery &rows) {
+        while (rows.next())
+            total += rows.value(0).toLongLong();
+        return rows.lastError();
+    });
 }
 
-int PeriodSlices::countRecords(DataBaseSql &db, const QString &countSql,
-                               const QVariantMap &condition, QSqlError &error)
+int PeriodSlices::countRecords(DataBaseSql &db, const RecordSelection &selection, QSqlError &error)
 {
-    if (condition.isEmpty())
-        return db.fetchCount(countSql, &error);
     qint64 total = 0;
-    PeriodSlices slices(db, condition);
+    PeriodSlices slices(db, selection);
     if (!slices.count(total))
         error = slices.lastError();
     return int(total);
@@ -172,49 +185,61 @@ bool PeriodSlices::countPerModel(ProductionCounts &counts,
 // sorts every row first, which costs more than the count itself.
 bool PeriodSlices::countPerModel(const CountRow &add, const std::function<void()> &sliceDone)
 {
-    const QString filter = DataBaseSql::filterBesidesPeriod(m_condition);
-    return forEachSlice(
-        [&](const QString &period) {
-            return QStringLiteral("select model,time from wftable where %1%2").arg(period, filter);
-        },
-        [&](QSqlQuery &rows) {
-            StatementRows records(rows);
-            HourTally tally(add);
-            while (records.next())
-                tally.count(records);
-            tally.flush();
-            if (sliceDone)
-                sliceDone();
-            return records.error();
-        });
+    return forEachSlice(QStringLiteral("model,time"), [&](QSqlQuery &rows) {
+        StatementRows records(rows);
+        HourTally tally(add, m_irregular);
+        while (records.next())
+            tally.count(records);
+        tally.flush();
+        if (sliceDone)
+            sliceDone();
+        return records.error();
+    });
+}
+
+void PeriodSlices::noteIrregularStamps(const std::function<void(const QString &stamp)> &note)
+{
+    m_irregular = note;
 }
 
 // Every slice starts at its own bound, inclusive, and ends before the next
 // one's start; the last one ends at the period's end, as one statement over
-// the period would.
-bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
+// the period would. The statements are prepared once.
+bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
 {
-    const QString startText = m_condition.value(QStringLiteral("time1")).toString();
-    const QString endText = m_condition.value(QStringLiteral("time2")).toString();
-    const QDateTime start = wallClock(startText);
-    const QDateTime end = wallClock(endText);
-    if (!start.isValid() || !end.isValid() || start >= end)
-        return runSlice(statement(PeriodBounds::from(startText) + QStringLiteral(" and ")
-                                  + endTest(endText)),
-                        take);
+    const Period &period = m_selection.period();
+    // A period without both bounds holds no record.
+    if (!period.start().isValid() || !period.end().isValid())
+        return true;
+    QDateTime from = wallClock(period.start());
+    const QDateTime end = wallClock(period.end());
+    QSqlQuery last;
+    if (!prepare(last, columns, m_end))
+        return false;
+    // A period no longer than the first slice is that slice.
+    if (from.secsTo(end) <= FirstSliceSecs)
+        return runSlice(last, period.startText(), period.endText(), take);
+    QSqlQuery inner;
+    QSqlQuery next;
+    if (!prepare(inner, columns, End::Excluded) || !prepareNextStamp(next))
+        return false;
 
-    QDateTime from = start;
     qint64 secs = FirstSliceSecs;
     while (from < end) {
         if (m_db.stopRequested()) {
             m_error = QSqlError();
             return false;
         }
+        bool none = false;
+        if (!skipToRecords(next, from, none))
+            return false;
+        if (none)
+            return true;
         const QDateTime to = std::min(from.addSecs(secs), end);
-        const QString upper = to == end ? endTest(endText) : PeriodBounds::before(TimeText::of(to));
-        const QString period = PeriodBounds::from(TimeText::of(from)) + QStringLiteral(" and ") + upper;
+        const bool isLast = to == end;
         const SliceClock clock(m_db);
-        if (!runSlice(statement(period), take))
+        if (!runSlice(isLast ? last : inner, TimeText::of(from),
+                      isLast ? period.endText() : TimeText::of(to), take))
             return false;
         secs = clock.nextLength(secs, ShortestSliceSecs, LongestSliceSecs);
         from = to;
@@ -222,17 +247,68 @@ bool PeriodSlices::forEachSlice(const Statement &statement, const Rows &take)
     return true;
 }
 
-QString PeriodSlices::endTest(const QString &endText) const
+bool PeriodSlices::prepareNextStamp(QSqlQuery &query)
 {
-    return m_end == End::Included ? PeriodBounds::until(endText) : PeriodBounds::before(endText);
+    query = QSqlQuery(m_db.database());
+    query.setForwardOnly(true);
+    if (query.prepare(QStringLiteral("select min(time) from %1 where time >= ? and time <= ?")
+                          .arg(m_selection.table())))
+        return true;
+    m_error = query.lastError();
+    return false;
 }
 
-bool PeriodSlices::runSlice(const QString &sql, const Rows &take)
+// Where no record lies between `from` and the day of the next one, the next
+// slice starts on that day: a period from the year 1 costs what its days
+// with records cost. `none` tells that no record is left in the period.
+bool PeriodSlices::skipToRecords(QSqlQuery &next, QDateTime &from, bool &none)
 {
-    QSqlQuery rows;
-    m_db.execSql(sql, rows);
-    m_error = take(rows);
+    next.bindValue(0, TimeText::of(from));
+    next.bindValue(1, m_selection.period().endText());
+    if (!m_db.execPrepared(next) || !next.next()) {
+        m_error = next.lastError();
+        return !m_error.isValid();
+    }
+    none = next.isNull(0);
+    const QDate day = RecordSpan::dayHolding(next.value(0).toString());
+    next.finish();
+    if (day.isValid())
+        from = std::max(from, QDateTime(day, QTime(0, 0), Qt::UTC));
+    return true;
+}
+
+bool PeriodSlices::prepare(QSqlQuery &query, const QString &columns, End end)
+{
+    const QSqlDatabase db = m_db.database();
+    // A connection that could not be opened (the file gone) fails with its reason.
+    if (!db.isOpen()) {
+        m_error = db.lastError();
+        return false;
+    }
+    const QString besides = m_selection.conditionBesidesBounds();
+    const QString statement = QStringLiteral("select %1 from %2 where time >= ? and time %3 ?%4")
+                                  .arg(columns, m_selection.table(),
+                                       end == End::Included ? QStringLiteral("<=")
+                                                            : QStringLiteral("<"),
+                                       besides.isEmpty() ? QString()
+                                                         : QStringLiteral(" and ") + besides);
+    query = QSqlQuery(db);
+    query.setForwardOnly(true);
+    if (query.prepare(statement))
+        return true;
+    m_error = query.lastError();
+    return false;
+}
+
+bool PeriodSlices::runSlice(QSqlQuery &query, const QString &from, const QString &to,
+                            const Rows &take)
+{
+    const QVariantList values = QVariantList{from, to} + m_selection.valuesBesidesBounds();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    m_db.execPrepared(query);
+    m_error = take(query);
     const bool ok = !m_error.isValid();
-    rows.finish();
+    query.finish();
     return ok;
 }

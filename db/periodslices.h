@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QMap>
+#include "db/recordselection.h"
+
+#include <QDateTime>
 #include <QSqlError>
 #include <QString>
-#include <QVariantMap>
 
 #include <functional>
 
@@ -11,33 +12,31 @@ class DataBaseSql;
 class ProductionCounts;
 class QSqlQuery;
 
-// Reads over the period of a query-condition map in time slices, each slice
+// Reads the records of a selection in time slices of its period, each slice
 // a statement of its own that holds the database's read lock only briefly,
 // so that the inspection station can write between them however long the
 // period is. The slices' results add up to exactly those of one statement
-// over the whole period.
+// over the whole period. Every value is bound; the statement is prepared
+// once for all slices.
 //
-// A slice's length follows what the one before cost (its own work, not its
-// wait for a lock), aiming at a few tens of milliseconds a statement. A
-// period whose bounds are not both "yyyy-MM-dd hh:mm:ss" texts, start before
-// end, is read by one statement.
+// Only the stretch of the period that holds records is cut in slices, so a
+// period from the year 1 costs what the days with records cost. A slice's
+// length follows what the one before cost (its own work, not its wait for a
+// lock), aiming at a few tens of milliseconds a statement. A period that
+// does not start before it ends is read by one statement.
 class PeriodSlices
 {
 public:
-    // Whether the period holds the records stamped at its end ("time2").
+    // Whether the period holds the records stamped at its end.
     enum class End { Included, Excluded };
 
-    // `condition`: a production (Type 1, 2, 4) or log (Type 3) query-condition map.
-    PeriodSlices(DataBaseSql &db, const QVariantMap &condition, End end = End::Included);
+    PeriodSlices(DataBaseSql &db, const RecordSelection &selection, End end = End::Included);
 
-    // The number of records the condition selects; false when a statement
+    // The number of records the selection holds; false when a statement
     // failed or the thread was asked to stop.
     bool count(qint64 &total);
-    // The records of `condition` counted in slices of its period, or, for
-    // an empty condition, by the one statement `countSql`; a failure's
-    // error goes to `error`.
-    static int countRecords(DataBaseSql &db, const QString &countSql,
-                            const QVariantMap &condition, QSqlError &error);
+    // The same, a failure's error in `error`.
+    static int countRecords(DataBaseSql &db, const RecordSelection &selection, QSqlError &error);
     // The production records' counts per model and per hour, added into
     // `counts`. After each slice `counted`, if given, hears how many records
     // have been counted so far.
@@ -47,23 +46,30 @@ public:
     // `add`; `sliceDone`, if given, is called after each slice.
     using CountRow = std::function<void(const QString &model, const QString &hour, qint64 records)>;
     bool countPerModel(const CountRow &add, const std::function<void()> &sliceDone = {});
+    // From now on countPerModel() also hands `note` every record's stamp
+    // that is not in the stored form "yyyy-MM-dd hh:mm:ss".
+    void noteIrregularStamps(const std::function<void(const QString &stamp)> &note);
     // The error of the slice that failed.
     QSqlError lastError() const { return m_error; }
 
 private:
-    using Statement = std::function<QString(const QString &period)>;
     // Reads a slice's rows; the error of reading them, invalid when none.
     using Rows = std::function<QSqlError(QSqlQuery &rows)>;
 
-    // Runs `statement` once a slice, the slice's period test filled in, and
-    // hands each slice's rows to `take`.
-    bool forEachSlice(const Statement &statement, const Rows &take);
-    bool runSlice(const QString &sql, const Rows &take);
-    // The test of the period's last bound.
-    QString endTest(const QString &endText) const;
+    // Runs `columns` over each slice, the selection's other tests beside the
+    // slice's bounds, and hands each slice's rows to `take`.
+    bool forEachSlice(const QString &columns, const Rows &take);
+    // `query` as the statement of `columns` whose upper bound is tested as `end` says.
+    bool prepare(QSqlQuery &query, const QString &columns, End end);
+    bool runSlice(QSqlQuery &query, const QString &from, const QString &to, const Rows &take);
+    // The statement of the next stamp from a bound on, and the move of
+    // `from` to the day of that stamp.
+    bool prepareNextStamp(QSqlQuery &query);
+    bool skipToRecords(QSqlQuery &next, QDateTime &from, bool &none);
 
     DataBaseSql &m_db;
-    QVariantMap m_condition;
+    RecordSelection m_selection;
     End m_end;
+    std::function<void(const QString &stamp)> m_irregular;
     QSqlError m_error;
 };

@@ -35,6 +35,14 @@ void ProductionCounts::add(const ProductionCounts &other)
     m_total += other.m_total;
 }
 
+QString ProductionCounts::binaryName(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    if (!bytes.isEmpty() && !bytes.contains('\0') && text.toUtf8() == bytes)
+        return text;
+    return QStringLiteral("x'%1'").arg(QString::fromLatin1(bytes.toHex()));
+}
+
 bool ProductionCounts::operator==(const ProductionCounts &other) const
 {
     return m_total == other.m_total && m_perModel == other.m_perModel

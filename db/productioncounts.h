@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMap>
 #include <QMetaType>
 #include <QString>
@@ -24,6 +25,11 @@ public:
     const QMap<QString, qint64> &perModel() const { return m_perModel; }
     const QMap<QString, qint64> &perHour() const { return m_perHour; }
     qint64 total() const { return m_total; }
+
+    // The name under which a model stored as bytes is counted and shown:
+    // the text its bytes spell, or where they spell none (empty, a NUL, not
+    // UTF-8) the bytes in hex, x'…', so that it is never the empty name.
+    static QString binaryName(const QByteArray &bytes);
 
     bool operator==(const ProductionCounts &other) const;
     bool operator!=(const ProductionCounts &other) const { return !(*this == other); }

@@ -1,5 +1,7 @@
 #include "db/recordselection.h"
 
+#include <QStringList>
+
 RecordSelection RecordSelection::production(const Period &period,
                                             const std::optional<QString> &model)
 {
@@ -41,19 +43,42 @@ RecordSelection RecordSelection::upToKey(qint64 key) const
 
 QString RecordSelection::condition() const
 {
-    QString test = m_period.condition();
-    if (m_model)
-        test += QStringLiteral(" and model = ?");
-    if (m_logClass)
-        test += QStringLiteral(" and class = ?");
-    if (m_highestKey)
-        test += QStringLiteral(" and uid <= ?");
-    return test;
+    return (QStringList{m_period.condition()} + narrowingTests()).join(QStringLiteral(" and "));
 }
 
 QVariantList RecordSelection::boundValues() const
 {
-    QVariantList values = m_period.boundValues();
+    return m_period.boundValues() + narrowingValues();
+}
+
+QString RecordSelection::conditionBesidesBounds() const
+{
+    QStringList tests;
+    if (!m_period.hours().isWholeDay())
+        tests << m_period.hours().condition();
+    return (tests + narrowingTests()).join(QStringLiteral(" and "));
+}
+
+QVariantList RecordSelection::valuesBesidesBounds() const
+{
+    return m_period.hours().boundValues() + narrowingValues();
+}
+
+QStringList RecordSelection::narrowingTests() const
+{
+    QStringList tests;
+    if (m_model)
+        tests << QStringLiteral("model = ?");
+    if (m_logClass)
+        tests << QStringLiteral("class = ?");
+    if (m_highestKey)
+        tests << QStringLiteral("uid <= ?");
+    return tests;
+}
+
+QVariantList RecordSelection::narrowingValues() const
+{
+    QVariantList values;
     if (m_model)
         values << *m_model;
     if (m_logClass)

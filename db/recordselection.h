@@ -3,6 +3,7 @@
 #include "db/period.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -42,11 +43,21 @@ public:
     // placeholders bound with boundValues() in their order.
     QString condition() const;
     QVariantList boundValues() const;
+    // The tests besides the period's start and end (its shift's hours, the
+    // model, class and key), joined by " and ", without a leading one; empty
+    // when there are none. A reader that cuts the period in slices puts its
+    // own bounds beside them.
+    QString conditionBesidesBounds() const;
+    QVariantList valuesBesidesBounds() const;
 
     bool operator==(const RecordSelection &other) const;
     bool operator!=(const RecordSelection &other) const { return !(*this == other); }
 
 private:
+    // The model, class and key tests and their values.
+    QStringList narrowingTests() const;
+    QVariantList narrowingValues() const;
+
     Records m_records = Records::Production;
     Period m_period;
     std::optional<QString> m_model;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "db/period.h"
 #include "db/productioncounts.h"
+#include "db/recordselection.h"
 
 #include <QMap>
 #include <QObject>
@@ -10,22 +12,29 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class DataBaseSql;
 class DayRollup;
+class QTimer;
 class RollupCount;
 
 // Statistics worker: counts a period's production records in total and per
 // model. Lives in the window's `m_WorkThreadCount`.
 //
 // A request holds "SqlCount" and "SqlCheck" (the count statement and the
-// model statement); with "Condition", the period's query-condition map,
-// both run in slices of the period instead, the days that are over taken
-// from the per-day roll-up file where one is set.
+// model statement); with "Condition", the period's query-condition map, the
+// period is counted as countPeriod() counts it: in slices, the days that
+// are over taken from the per-day roll-up file where one is set. Between
+// requests it counts the roll-up's days again (RollupCheck).
 class CountData : public QObject
 {
     Q_OBJECT
 public:
+    // A stored day of the roll-up is counted again this often while no
+    // request runs.
+    static constexpr int RollupCheckEverySecs = 5;
+
     explicit CountData(QObject *parent = nullptr);
     ~CountData() override;
 
@@ -57,16 +66,19 @@ signals:
     void statusNote(const QString &text);
 
 private:
-    // The records of `countSql`, or those of `condition` through `counter`.
-    int countRecords(const QString &countSql, const QVariantMap &condition,
-                     RollupCount &counter, QSqlError &error);
-    // Counts the records of `modelSql` per model, or those of `condition`
-    // through `counter` per model and hour, into `counts`; the total as text.
-    QString countPerModel(const QString &modelSql, const QVariantMap &condition, int total,
-                          QVariantMap &progress, RollupCount &counter,
-                          ProductionCounts &counts, QSqlError &error);
-    // Ends a run's progress and hands its answer on.
-    void finishRun(const QString &result, const ProductionCounts &counts, QVariantMap &progress);
+    // The records of `countSql`, or those `counter` counts.
+    int countRecords(const QString &countSql, RollupCount *counter, QSqlError &error);
+    // Counts the records of `modelSql` per model, or those `counter` counts
+    // per model and hour, into `counts`.
+    void countPerModel(const QString &modelSql, int total, QVariantMap &progress,
+                       RollupCount *counter, ProductionCounts &counts, QSqlError &error);
+    void count(const std::optional<RecordSelection> &selection, const QString &countSql,
+               const QString &modelSql);
+    void startRollupChecks();
+    void checkRollup();
+    // Ends a run's progress and hands its answer on: its total is the sum of
+    // its counts; none for a run that failed or was cancelled.
+    void finishRun(const std::optional<ProductionCounts> &counts, QVariantMap &progress);
     // The roll-up ready for a request, or null when there is none or it
     // cannot be used.
     DayRollup *rollup();
@@ -78,7 +90,11 @@ private:
     QString m_strRollupFile;
     std::unique_ptr<DayRollup> m_pRollup;
     bool m_bRollupNoted = false;
+    QTimer *m_pCheckTimer = nullptr;
 
 public slots:
     void doWork(QVariantMap m_Map);
+    // Counts the production records of `period`, inside its shift's hours
+    // on each of its days.
+    void countPeriod(const Period &period);
 };

@@ -1,11 +1,15 @@
 #include "stats/dayrollup.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -53,6 +57,11 @@ bool run(QSqlQuery &query, const QString &statement, const QVariantList &values 
     return query.exec();
 }
 
+QString checkedNow()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
 // The statements that store days, prepared once for a whole write.
 class StoreStatements
 {
@@ -61,26 +70,35 @@ public:
         : m_day(db)
         , m_clearModels(db)
         , m_clearHours(db)
+        , m_clearHourModels(db)
         , m_model(db)
         , m_hour(db)
+        , m_hourModel(db)
     {
-        m_prepared = m_day.prepare(QStringLiteral("insert or replace into days values (?, ?)"))
+        m_prepared = m_day.prepare(QStringLiteral("insert or replace into days values (?, ?, ?, ?)"))
             && m_clearModels.prepare(QStringLiteral("delete from day_models where day = ?"))
             && m_clearHours.prepare(QStringLiteral("delete from day_hours where day = ?"))
+            && m_clearHourModels.prepare(QStringLiteral("delete from day_hour_models where day = ?"))
             && m_model.prepare(QStringLiteral("insert into day_models values (?, ?, ?)"))
-            && m_hour.prepare(QStringLiteral("insert into day_hours values (?, ?, ?)"));
+            && m_hour.prepare(QStringLiteral("insert into day_hours values (?, ?, ?)"))
+            && m_hourModel.prepare(QStringLiteral("insert into day_hour_models values (?, ?, ?, ?)"));
     }
 
     bool prepared() const { return m_prepared; }
 
-    bool storeDay(const QString &day, qint64 records, const ProductionCounts &counts)
+    bool storeDay(const QString &day, const DayRollup::Day &counts, const QString &checked)
     {
-        bool ok = exec(m_day, {day, records}) && exec(m_clearModels, {day})
-            && exec(m_clearHours, {day});
-        for (auto it = counts.perModel().cbegin(); ok && it != counts.perModel().cend(); ++it)
+        bool ok = exec(m_day, {day, counts.mark.records, counts.irregular, checked})
+            && exec(m_clearModels, {day}) && exec(m_clearHours, {day})
+            && exec(m_clearHourModels, {day});
+        const QMap<QString, qint64> &perModel = counts.counts.perModel();
+        for (auto it = perModel.cbegin(); ok && it != perModel.cend(); ++it)
             ok = exec(m_model, {day, nameText(it.key()), it.value()});
-        for (auto it = counts.perHour().cbegin(); ok && it != counts.perHour().cend(); ++it)
+        const QMap<QString, qint64> &perHour = counts.counts.perHour();
+        for (auto it = perHour.cbegin(); ok && it != perHour.cend(); ++it)
             ok = exec(m_hour, {day, it.key(), it.value()});
+        for (auto it = counts.hours.cbegin(); ok && it != counts.hours.cend(); ++it)
+            ok = exec(m_hourModel, {day, it->hour, nameText(it->model), it->records});
         return ok;
     }
 
@@ -100,8 +118,10 @@ private:
     QSqlQuery m_day;
     QSqlQuery m_clearModels;
     QSqlQuery m_clearHours;
+    QSqlQuery m_clearHourModels;
     QSqlQuery m_model;
     QSqlQuery m_hour;
+    QSqlQuery m_hourModel;
     bool m_prepared = false;
     QString m_errorText;
 };
@@ -120,14 +140,62 @@ DayRollup::~DayRollup()
     close();
 }
 
+void DayRollup::Day::addTo(ProductionCounts &into,
+                          const std::function<bool(const QString &hour)> &take) const
+{
+    if (!take) {
+        into.add(counts);
+        return;
+    }
+    for (const HourCount &count : hours) {
+        if (take(count.hour))
+            into.add(count.model, count.hour, count.records);
+    }
+}
+
+DayRollup::Day DayRollup::Day::of(const DayMark &mark, qint64 irregular,
+                                  const QVector<HourCount> &hours)
+{
+    Day day;
+    day.mark = mark;
+    day.irregular = irregular;
+    day.hours = hours;
+    for (const HourCount &count : hours)
+        day.counts.add(count.model, count.hour, count.records);
+    return day;
+}
+
+qint64 DayRollup::Day::hoursTotal() const
+{
+    qint64 records = 0;
+    for (const HourCount &count : hours)
+        records += count.records;
+    return records;
+}
+
+bool DayRollup::Day::operator==(const Day &other) const
+{
+    const auto sorted = [](QVector<HourCount> hours) {
+        std::sort(hours.begin(), hours.end(), [](const HourCount &a, const HourCount &b) {
+            return std::tie(a.hour, a.model) < std::tie(b.hour, b.model);
+        });
+        return hours;
+    };
+    return mark.sameRecords(other.mark) && irregular == other.irregular && counts == other.counts
+        && sorted(hours) == sorted(other.hours);
+}
+
 bool DayRollup::prepare()
 {
     m_errorText.clear();
     m_databaseIdentity = identityOf(m_databasePath);
-    const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen();
-    if (!isOpen && !open())
-        return rebuild();
-    return belongsHere() || rebuild();
+    // A file deleted or replaced while open is written anew at its path.
+    const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen()
+        && identityOf(m_filePath) == m_fileIdentity;
+    const bool ready = (isOpen || open()) ? belongsHere() || rebuild() : rebuild();
+    if (ready)
+        m_fileIdentity = identityOf(m_filePath);
+    return ready;
 }
 
 bool DayRollup::open()
@@ -182,13 +250,18 @@ bool DayRollup::createLayout()
     const bool created = db.transaction()
         && run(query, QStringLiteral("create table rollup_info (key text primary key, value text)"))
         && run(query, QStringLiteral("create table days (day text primary key,"
-                                     " records integer not null)"))
+                                     " records integer not null, irregular integer not null,"
+                                     " checked text not null)"))
         && run(query, QStringLiteral("create table day_models (day text not null,"
                                      " model text not null, records integer not null,"
                                      " primary key (day, model)) without rowid"))
         && run(query, QStringLiteral("create table day_hours (day text not null,"
                                      " hour text not null, records integer not null,"
                                      " primary key (day, hour)) without rowid"))
+        && run(query, QStringLiteral("create table day_hour_models (day text not null,"
+                                     " hour text not null, model text not null,"
+                                     " records integer not null,"
+                                     " primary key (day, hour, model)) without rowid"))
         && run(query, QStringLiteral("insert into rollup_info values ('version', ?), ('database', ?)"),
                {QString::number(Version), m_databaseIdentity})
         && db.commit();
@@ -201,39 +274,49 @@ bool DayRollup::createLayout()
     return fail(reason);
 }
 
-QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &last)
+QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &last, Detail detail)
 {
     const QVariantList range{dayText(first), dayText(last)};
     QMap<QDate, Day> found;
-    QSqlQuery marks = select(QStringLiteral("select day,records from days where day between ? and ?"),
+    QSqlQuery marks = select(QStringLiteral("select day,records,irregular from days"
+                                            " where day between ? and ?"),
                              range);
-    while (marks.next())
-        found[dayOf(marks.value(0))].mark.records = marks.value(1).toLongLong();
+    while (marks.next()) {
+        Day &day = found[dayOf(marks.value(0))];
+        day.mark.records = marks.value(1).toLongLong();
+        day.irregular = marks.value(2).toLongLong();
+    }
     QMap<QDate, QMap<QString, qint64>> perModel;
     QMap<QDate, QMap<QString, qint64>> perHour;
-    const bool read = marks.isActive()
+    bool read = marks.isActive() && !marks.lastError().isValid()
         && readCountsPerDay(QStringLiteral("select day,model,records from day_models"
                                            " where day between ? and ?"),
                             range, perModel)
         && readCountsPerDay(QStringLiteral("select day,hour,records from day_hours"
                                            " where day between ? and ?"),
-                            range, perHour);
-    // A file whose tables cannot be read is not trusted in part: it is rebuilt.
+                            range, perHour)
+        && (detail == Detail::Totals || readHourModels(range, found));
+    for (auto day = found.begin(); read && day != found.end(); ++day) {
+        day->counts = ProductionCounts(perModel.take(day.key()), perHour.take(day.key()));
+        read = addsUp(*day, detail);
+    }
+    // A file whose tables cannot be read, or whose rows do not add up to
+    // their days, is not trusted in part: it is rebuilt.
+    read = read && perModel.isEmpty() && perHour.isEmpty();
     if (!read) {
         rebuild();
         return {};
     }
-    for (auto it = found.begin(); it != found.end(); ++it)
-        it->counts = ProductionCounts(perModel.value(it.key()), perHour.value(it.key()));
     return found;
 }
 
-QSqlQuery DayRollup::select(const QString &statement, const QVariantList &values) const
+bool DayRollup::addsUp(const Day &day, Detail detail)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    run(query, statement, values);
-    return query;
+    qint64 perHour = 0;
+    for (const qint64 records : day.counts.perHour())
+        perHour += records;
+    return day.counts.total() == day.mark.records && perHour == day.mark.records
+        && (detail == Detail::Totals || day.hoursTotal() == day.mark.records);
 }
 
 bool DayRollup::readCountsPerDay(const QString &statement, const QVariantList &range,
@@ -245,6 +328,57 @@ bool DayRollup::readCountsPerDay(const QString &statement, const QVariantList &r
     return rows.isActive() && !rows.lastError().isValid();
 }
 
+bool DayRollup::readHourModels(const QVariantList &range, QMap<QDate, Day> &days) const
+{
+    QSqlQuery rows = select(QStringLiteral("select day,hour,model,records from day_hour_models"
+                                           " where day between ? and ?"),
+                            range);
+    while (rows.next()) {
+        const auto day = days.find(dayOf(rows.value(0)));
+        if (day == days.end())
+            return false;
+        day->hours.append({rows.value(1).toString(), rows.value(2).toString(),
+                           rows.value(3).toLongLong()});
+    }
+    return rows.isActive() && !rows.lastError().isValid();
+}
+
+QSqlQuery DayRollup::select(const QString &statement, const QVariantList &values) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    run(query, statement, values);
+    return query;
+}
+
+bool DayRollup::exec(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    return run(query, statement, values) || fail(query.lastError().text());
+}
+
+QDate DayRollup::dayCheckedLongestAgo()
+{
+    QSqlQuery oldest = select(QStringLiteral("select day from days order by checked limit 1"), {});
+    return oldest.next() ? dayOf(oldest.value(0)) : QDate();
+}
+
+bool DayRollup::markChecked(const QDate &day)
+{
+    return exec(QStringLiteral("update days set checked = ? where day = ?"),
+                {checkedNow(), dayText(day)});
+}
+
+bool DayRollup::remove(const QDate &day)
+{
+    for (const char *table : {"days", "day_models", "day_hours", "day_hour_models"}) {
+        if (!exec(QStringLiteral("delete from %1 where day = ?").arg(QLatin1String(table)),
+                  {dayText(day)}))
+            return false;
+    }
+    return true;
+}
+
 bool DayRollup::store(const QMap<QDate, Day> &days)
 {
     if (days.isEmpty())
@@ -254,8 +388,9 @@ bool DayRollup::store(const QMap<QDate, Day> &days)
         return fail(db.lastError().text());
     StoreStatements statements(db);
     bool ok = statements.prepared();
+    const QString checked = checkedNow();
     for (auto it = days.cbegin(); ok && it != days.cend(); ++it)
-        ok = statements.storeDay(dayText(it.key()), it->mark.records, it->counts);
+        ok = statements.storeDay(dayText(it.key()), *it, checked);
     if (ok && db.commit())
         return true;
     const QString reason = statements.errorText().isEmpty() ? db.lastError().text()

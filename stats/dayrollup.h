@@ -7,13 +7,18 @@
 #include <QMap>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
+
+#include <functional>
 
 class QSqlQuery;
 
 // The viewer's own file of per-day production counts for days that are over,
 // kept beside its settings (never in the station's database): for each day
-// its index mark and its counts per model and per hour. A day's counts are
-// trusted only while the database's mark of that day is the one stored.
+// its index mark, its counts per model, per hour and per hour and model. A day's counts are
+// trusted only while the database's mark of that day is the one stored and
+// its rows add up to it; RollupCheck counts the stored days again, one at a
+// time, to catch records changed in place, which leave the mark as it was.
 //
 // The file names the version of its layout and the database it belongs to;
 // a file that is missing, unreadable, of another version or of another
@@ -22,16 +27,48 @@ class QSqlQuery;
 class DayRollup
 {
 public:
+    // The records of one model stamped in one hour ("yyyy-MM-dd hh").
+    struct HourCount
+    {
+        QString hour;
+        QString model;
+        qint64 records = 0;
+
+        bool operator==(const HourCount &other) const
+        {
+            return hour == other.hour && model == other.model && records == other.records;
+        }
+    };
+
     // One day as the file holds it.
     struct Day
     {
         DayMark mark;
+        // Records of the day whose stamp is not in the stored form: their
+        // hour tells nothing of their time of day.
+        qint64 irregular = 0;
+        // Per model and per hour.
         ProductionCounts counts;
+        // Per hour and model, in that order; read only where asked for.
+        QVector<HourCount> hours;
+
+        // The day of `hours`, its counts added up from them.
+        static Day of(const DayMark &mark, qint64 irregular, const QVector<HourCount> &hours);
+        // Adds the counts of the hours `take` accepts (every hour without
+        // one) into `into`.
+        void addTo(ProductionCounts &into,
+                   const std::function<bool(const QString &hour)> &take = {}) const;
+        qint64 hoursTotal() const;
+        bool operator==(const Day &other) const;
     };
+
+    // What days() reads of each day: its counts per model and per hour, or
+    // also those per hour and model.
+    enum class Detail { Totals, HourModels };
 
     static constexpr char FileName[] = "rimscan-rollup.db";
     // The layout of the file; a file of another version is rebuilt.
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
 
     // `filePath`: the roll-up file; `databasePath`: the detection database
     // whose days it holds.
@@ -42,15 +79,25 @@ public:
     DayRollup &operator=(const DayRollup &) = delete;
 
     // Opens the file for a request, rebuilding it when it is not a roll-up
-    // of this version for the database as it is now; false when it can be
-    // neither read nor written (see errorText()).
+    // of this version for the database as it is now, and writing it anew
+    // when it was deleted or replaced since; false when it can be neither
+    // read nor written (see errorText()).
     bool prepare();
     // The days from `first` to `last` that the file holds; none, and the
-    // file rebuilt, when it cannot be read.
-    QMap<QDate, Day> days(const QDate &first, const QDate &last);
+    // file rebuilt, when it cannot be read or a day's rows do not add up to
+    // its count.
+    QMap<QDate, Day> days(const QDate &first, const QDate &last, Detail detail = Detail::Totals);
     // Stores `days`, replacing what the file held of them, in one
-    // transaction; false when the file could not be written.
+    // transaction, each noted as checked now; false when the file could not
+    // be written.
     bool store(const QMap<QDate, Day> &days);
+    // The stored day that was counted or checked longest ago; invalid when
+    // the file holds none.
+    QDate dayCheckedLongestAgo();
+    // Notes `day` as checked now.
+    bool markChecked(const QDate &day);
+    // Forgets `day`, which is then counted again by the next request.
+    bool remove(const QDate &day);
     QString errorText() const { return m_errorText; }
 
 private:
@@ -62,12 +109,17 @@ private:
     // Rows of (day, name, records) as counts per name of each day.
     bool readCountsPerDay(const QString &statement, const QVariantList &range,
                           QMap<QDate, QMap<QString, qint64>> &counts) const;
+    bool readHourModels(const QVariantList &range, QMap<QDate, Day> &days) const;
+    static bool addsUp(const Day &day, Detail detail);
+    bool exec(const QString &statement, const QVariantList &values);
     bool fail(const QString &errorText);
     void close();
 
     QString m_filePath;
     QString m_databasePath;
     QString m_databaseIdentity;
+    // The file the connection has open, to tell when it is gone from its path.
+    QString m_fileIdentity;
     QString m_connection;
     QString m_errorText;
 };

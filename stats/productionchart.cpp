@@ -4,6 +4,9 @@
 #include <QLineSeries>
 #include <QValueAxis>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr int MaxTicks = 7;
@@ -14,6 +17,31 @@ const QString DayKey = QStringLiteral("yyyy-MM-dd");
 QDateTime startOfHour(const QDateTime &time)
 {
     return QDateTime(time.date(), QTime(time.time().hour(), 0));
+}
+
+// Up to this many days the line shows every day of the period.
+constexpr qint64 DaysShownWhole = 366;
+
+// The days the line shows: those of the period, or of a longer one (from
+// the year 1 on) those from its first to its last day with records, so that
+// no chart draws hundreds of thousands of empty days.
+std::pair<QDate, QDate> daysShown(const QMap<QString, qint64> &perDay, const QDate &first,
+                                  const QDate &last)
+{
+    if (first.daysTo(last) <= DaysShownWhole)
+        return {first, last};
+    QDate earliest;
+    QDate latest;
+    for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
+        const QDate day = QDate::fromString(it.key(), DayKey);
+        if (!day.isValid() || it.value() == 0 || day < first || day > last)
+            continue;
+        earliest = earliest.isValid() ? std::min(earliest, day) : day;
+        latest = latest.isValid() ? std::max(latest, day) : day;
+    }
+    if (!earliest.isValid())
+        return {first, first.addDays(-1)};
+    return {earliest, latest};
 }
 
 } // namespace
@@ -81,12 +109,13 @@ void ProductionChart::setDays(const QMap<QString, qint64> &perHour, const QDate 
     QMap<QString, qint64> perDay;
     for (auto it = perHour.cbegin(); it != perHour.cend(); ++it)
         perDay[it.key().left(DayKey.size())] += it.value();
+    const auto [from, to] = daysShown(perDay, first, last);
     QVector<QPointF> points;
-    for (QDate day = first; day <= last; day = day.addDays(1))
+    for (QDate day = from; day <= to; day = day.addDays(1))
         points.append(QPointF(qreal(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()),
                               qreal(perDay.value(day.toString(DayKey)))));
     m_series->replace(points);
-    fitAxes(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(0, 0)));
+    fitAxes(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
 }
 
 void ProductionChart::fitAxes(const QDateTime &first, const QDateTime &last)

@@ -2,6 +2,7 @@
 
 #include "db/databasesql.h"
 #include "db/productioncounts.h"
+#include "db/recordspan.h"
 
 #include <iterator>
 
@@ -9,6 +10,10 @@ namespace {
 
 // A stamp's day is its first characters, "yyyy-MM-dd".
 constexpr int DayLength = 10;
+constexpr int SecsPerHour = 60 * 60;
+constexpr int LastSecondOfDay = 24 * SecsPerHour - 1;
+
+using Window = RollupCount::Window;
 
 QDate dateOf(const QString &stamp)
 {
@@ -20,15 +25,63 @@ QString lastSecondOf(const QDate &day)
     return day.toString(Qt::ISODate) + QStringLiteral(" 23:59:59");
 }
 
+// Times as the station's texts, whatever the local clock's changes.
+QDateTime atSecond(const QDate &day, int second)
+{
+    return QDateTime(day, QTime(0, 0).addSecs(second), Qt::UTC);
+}
+
+QString hourOf(const QDate &day, int hour)
+{
+    return day.toString(Qt::ISODate) + QStringLiteral(" %1").arg(hour, 2, 10, QLatin1Char('0'));
+}
+
+// The parts of a day a shift holds: one, or two for a shift across midnight.
+QVector<Window> windowsOf(const ShiftHours &hours)
+{
+    if (hours.isWholeDay())
+        return {{0, LastSecondOfDay}};
+    const int from = QTime(0, 0).secsTo(hours.from());
+    const int to = QTime(0, 0).secsTo(hours.to());
+    if (hours.isOvernight())
+        return {{0, to}, {from, LastSecondOfDay}};
+    return {{from, to}};
+}
+
+// Splits `windows` into the hours they hold whole and what is left of them.
+void splitByHour(const QVector<Window> &windows, QSet<int> &wholeHours, QVector<Window> &parts)
+{
+    for (const Window &window : windows) {
+        const int firstWhole = (window.from + SecsPerHour - 1) / SecsPerHour;
+        const int afterLastWhole = (window.to + 1) / SecsPerHour;
+        if (firstWhole >= afterLastWhole) {
+            parts.append(window);
+            continue;
+        }
+        for (int hour = firstWhole; hour < afterLastWhole; ++hour)
+            wholeHours.insert(hour);
+        if (window.from < firstWhole * SecsPerHour)
+            parts.append({window.from, firstWhole * SecsPerHour - 1});
+        if (window.to >= afterLastWhole * SecsPerHour)
+            parts.append({afterLastWhole * SecsPerHour, window.to});
+    }
+}
+
 } // namespace
 
-RollupCount::RollupCount(DataBaseSql &db, DayRollup *rollup, const QVariantMap &condition,
+RollupCount::RollupCount(DataBaseSql &db, DayRollup *rollup, const RecordSelection &selection,
                          const QDate &today)
     : m_db(db)
     , m_rollup(rollup)
-    , m_condition(condition)
+    , m_selection(selection)
     , m_today(today)
 {
+    splitByHour(windowsOf(selection.period().hours()), m_wholeHours, m_partHours);
+}
+
+bool RollupCount::isShift() const
+{
+    return !m_selection.period().hours().isWholeDay();
 }
 
 bool RollupCount::count(qint64 &total)
@@ -37,52 +90,73 @@ bool RollupCount::count(qint64 &total)
     if (!markWholeDays())
         return false;
     planStretches();
-    for (const DayMark &mark : qAsConst(m_marks))
-        total += mark.records;
+    for (auto mark = m_marks.cbegin(); mark != m_marks.cend(); ++mark) {
+        qint64 records = mark->records;
+        const auto stored = m_stored.constFind(mark.key());
+        const bool trusted = isTrusted(mark.key());
+        if (isShift() && !countShiftOfDay(mark.key(), trusted ? &*stored : nullptr, records))
+            return false;
+        total += records;
+    }
     for (const Stretch &stretch : qAsConst(m_stretches)) {
         qint64 records = 0;
-        PeriodSlices slices(m_db, stretch.condition, stretch.end);
-        if (!slices.count(records)) {
-            m_error = slices.lastError();
+        if (!readCount(PeriodSlices(m_db, stretch.selection, stretch.end), records))
             return false;
-        }
         total += records;
     }
     return true;
 }
 
-// The days before today that the period holds from their first to their last
-// second; none where the roll-up is missing or the condition filters more
-// than the period (a model), which the roll-up cannot answer.
-std::pair<QDate, QDate> RollupCount::wholeDays() const
+// The first and last days before today that the period holds from their
+// first to their last second.
+QDate RollupCount::firstWholeDay() const
 {
-    if (!m_rollup || DataBaseSql::tableOf(m_condition) != QLatin1String("wftable")
-        || !DataBaseSql::filterBesidesPeriod(m_condition).isEmpty())
-        return {};
-    const QString start = m_condition.value(QStringLiteral("time1")).toString();
-    const QString end = m_condition.value(QStringLiteral("time2")).toString();
-    QDate first = dateOf(start);
-    QDate last = dateOf(end);
-    if (!first.isValid() || !last.isValid())
-        return {};
-    if (start > DayMark::startOf(first))
-        first = first.addDays(1);
-    if (end < lastSecondOf(last))
-        last = last.addDays(-1);
-    return {first, std::min(last, m_today.addDays(-1))};
+    const QString start = m_selection.period().startText();
+    const QDate first = dateOf(start);
+    return first.isValid() && start > DayMark::startOf(first) ? first.addDays(1) : first;
 }
 
+QDate RollupCount::lastWholeDay() const
+{
+    const QString end = m_selection.period().endText();
+    const QDate last = dateOf(end);
+    if (!last.isValid())
+        return last;
+    return std::min(end < lastSecondOf(last) ? last.addDays(-1) : last, m_today.addDays(-1));
+}
+
+// Only the whole days from the first to the last that hold records are
+// marked and stored: a period from the year 1 costs what the days with
+// records cost. None where the roll-up is missing or the selection is
+// narrower than a period's production records (one model), which the
+// roll-up cannot answer.
 bool RollupCount::markWholeDays()
 {
-    const auto [first, last] = wholeDays();
-    if (!first.isValid() || first > last)
+    if (!m_rollup || m_selection.records() != RecordSelection::Records::Production
+        || m_selection.model() || m_selection.highestKey())
         return true;
-    m_stored = m_rollup->days(first, last);
+    QDate first = firstWholeDay();
+    QDate last = lastWholeDay();
+    if (!first.isValid() || !last.isValid() || first > last)
+        return true;
+    RecordSpan span;
+    if (!RecordSpan::read(m_db, m_selection.table(), DayMark::startOf(first), lastSecondOf(last),
+                          span, m_error))
+        return false;
+    if (span.isEmpty() || !span.firstDay().isValid() || !span.lastDay().isValid())
+        return true;
+    first = std::max(first, span.firstDay());
+    last = std::min(last, span.lastDay());
+    if (first > last)
+        return true;
+    // A shift needs the hours' models; whole days their totals only.
+    m_stored = m_rollup->days(first, last,
+                              isShift() ? DayRollup::Detail::HourModels : DayRollup::Detail::Totals);
     if (!DayMark::read(m_db, first, last, m_marks, m_error))
         return false;
     // A record stamped after the period's end but before the next day (a
     // stamp not in the stored form) makes the last day partial.
-    const QString end = m_condition.value(QStringLiteral("time2")).toString();
+    const QString end = m_selection.period().endText();
     if (m_marks.last().records > 0 && m_marks.last().latest > end)
         m_marks.erase(std::prev(m_marks.end()));
     return true;
@@ -93,25 +167,18 @@ bool RollupCount::markWholeDays()
 void RollupCount::planStretches()
 {
     if (m_marks.isEmpty()) {
-        m_stretches = {{m_condition, PeriodSlices::End::Included}};
+        m_stretches = {{m_selection, PeriodSlices::End::Included}};
         return;
     }
-    const QString start = m_condition.value(QStringLiteral("time1")).toString();
-    const QString end = m_condition.value(QStringLiteral("time2")).toString();
-    const QString firstDay = DayMark::startOf(m_marks.firstKey());
-    const QString afterLastDay = DayMark::startOf(m_marks.lastKey().addDays(1));
-    if (start < firstDay)
-        m_stretches.append({periodOf(start, firstDay), PeriodSlices::End::Excluded});
-    if (afterLastDay <= end)
-        m_stretches.append({periodOf(afterLastDay, end), PeriodSlices::End::Included});
-}
-
-QVariantMap RollupCount::periodOf(const QString &start, const QString &end) const
-{
-    QVariantMap period = m_condition;
-    period.insert(QStringLiteral("time1"), start);
-    period.insert(QStringLiteral("time2"), end);
-    return period;
+    const Period &period = m_selection.period();
+    const QDateTime firstDay = atSecond(m_marks.firstKey(), 0);
+    const QDateTime afterLastDay = atSecond(m_marks.lastKey().addDays(1), 0);
+    if (period.startText() < TimeText::of(firstDay))
+        m_stretches.append({m_selection.withPeriod(Period(period.start(), firstDay, period.hours())),
+                            PeriodSlices::End::Excluded});
+    if (TimeText::of(afterLastDay) <= period.endText())
+        m_stretches.append({m_selection.withPeriod(Period(afterLastDay, period.end(), period.hours())),
+                            PeriodSlices::End::Included});
 }
 
 bool RollupCount::countPerModel(ProductionCounts &counts,
@@ -135,18 +202,30 @@ bool RollupCount::countDays(ProductionCounts &counts, const std::function<void(q
 {
     auto day = m_marks.cbegin();
     while (day != m_marks.cend()) {
-        if (isTrusted(day.key())) {
-            counts.add(m_stored.value(day.key()).counts);
-            if (counted)
-                counted(counts.total());
-            ++day;
-            continue;
-        }
         const QDate first = day.key();
-        while (day != m_marks.cend() && !isTrusted(day.key()))
+        QMap<QDate, DayRollup::Day> days;
+        if (isTrusted(first)) {
+            days.insert(first, m_stored.value(first));
             ++day;
-        if (!recountDays(first, std::prev(day).key(), counts, counted))
-            return false;
+        } else {
+            while (day != m_marks.cend() && !isTrusted(day.key()))
+                ++day;
+            const qint64 before = counts.total();
+            const auto recounted = [&](qint64 records) {
+                if (counted)
+                    counted(before + records);
+            };
+            if (!recountDays(first, std::prev(day).key(), days, recounted))
+                return false;
+        }
+        for (auto it = days.cbegin(); it != days.cend(); ++it) {
+            if (!isShift())
+                it->addTo(counts);
+            else if (!addShiftOfDay(it.key(), *it, counts))
+                return false;
+        }
+        if (counted)
+            counted(counts.total());
     }
     return true;
 }
@@ -157,60 +236,161 @@ bool RollupCount::isTrusted(const QDate &day) const
     return stored != m_stored.cend() && stored->mark.sameRecords(m_marks.value(day));
 }
 
-// The days from `first` to `last` counted in slices, each row to the day of
-// its stamp. A day is stored only when its count holds as many records as
-// its mark: a record that came or went before its day was read, or a stamp
-// out of the stored form that put a record to another day than the one
-// whose range holds it, keeps the day out. One that came or went after
-// its day was read changes the day's count from the one stored, so the next
-// run counts that day again.
-bool RollupCount::recountDays(const QDate &first, const QDate &last, ProductionCounts &counts,
+// The days from `first` to `last` counted again; a day is stored only when
+// its count holds as many records as its mark: a record that came or went
+// before its day was read, or a stamp out of the stored form that put a
+// record to another day than the one whose range holds it, keeps the day
+// out. One that came or went after its day was read changes the day's
+// count from the one stored, so the next run counts that day again.
+bool RollupCount::recountDays(const QDate &first, const QDate &last,
+                              QMap<QDate, DayRollup::Day> &fresh,
                               const std::function<void(qint64)> &counted)
 {
-    QMap<QDate, ProductionCounts> perDay;
+    if (!countAgain(m_db, first, last, m_marks, fresh, m_error, counted))
+        return false;
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        const DayRollup::Day &counts = fresh[day];
+        if (counts.counts.total() == counts.mark.records)
+            m_recounted.insert(day, counts);
+    }
+    return true;
+}
+
+bool RollupCount::countAgain(DataBaseSql &db, const QDate &first, const QDate &last,
+                             const QMap<QDate, DayMark> &marks,
+                             QMap<QDate, DayRollup::Day> &fresh, QSqlError &error,
+                             const std::function<void(qint64)> &counted)
+{
+    // Per day, hour and model; an hour cut by two slices comes in two parts.
+    QMap<QDate, QMap<QString, QMap<QString, qint64>>> perDay;
+    QMap<QDate, qint64> irregular;
+    qint64 records = 0;
+    PeriodSlices slices(db,
+                        RecordSelection::production(Period(atSecond(first, 0),
+                                                           atSecond(last.addDays(1), 0))),
+                        PeriodSlices::End::Excluded);
+    // An odd stamp counts against the day whose range holds it.
+    slices.noteIrregularStamps([&](const QString &stamp) {
+        QDate day = last;
+        while (day > first && stamp < DayMark::startOf(day))
+            day = day.addDays(-1);
+        ++irregular[day];
+    });
     // Rows come hour by hour, mostly of the same day as the row before.
     QString dayOfRow;
-    ProductionCounts *countsOfDay = nullptr;
-    qint64 records = 0;
-    const qint64 countedBefore = counts.total();
-    PeriodSlices slices(m_db, periodOf(DayMark::startOf(first), DayMark::startOf(last.addDays(1))),
-                        PeriodSlices::End::Excluded);
+    QMap<QString, QMap<QString, qint64>> *hoursOfDay = nullptr;
     const bool read = slices.countPerModel(
         [&](const QString &model, const QString &hour, qint64 recordsOfRow) {
-            if (!countsOfDay || hour.leftRef(DayLength) != dayOfRow) {
+            if (!hoursOfDay || hour.leftRef(DayLength) != dayOfRow) {
                 dayOfRow = hour.left(DayLength);
-                countsOfDay = &perDay[dateOf(dayOfRow)];
+                hoursOfDay = &perDay[dateOf(dayOfRow)];
             }
-            countsOfDay->add(model, hour, recordsOfRow);
+            (*hoursOfDay)[hour][model] += recordsOfRow;
             records += recordsOfRow;
         },
         [&] {
             if (counted)
-                counted(countedBefore + records);
+                counted(records);
         });
     if (!read) {
-        m_error = slices.lastError();
+        error = slices.lastError();
         return false;
     }
-    for (auto day = perDay.cbegin(); day != perDay.cend(); ++day)
-        counts.add(*day);
-    for (QDate day = first; day <= last; day = day.addDays(1)) {
-        const DayMark mark = m_marks.value(day);
-        if (perDay.value(day).total() == mark.records)
-            m_recounted.insert(day, {mark, perDay.value(day)});
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        perDay[day];
+    for (auto day = perDay.cbegin(); day != perDay.cend(); ++day) {
+        QVector<DayRollup::HourCount> hours;
+        for (auto hour = day->cbegin(); hour != day->cend(); ++hour) {
+            for (auto model = hour->cbegin(); model != hour->cend(); ++model)
+                hours.append({hour.key(), model.key(), model.value()});
+        }
+        fresh.insert(day.key(), DayRollup::Day::of(marks.value(day.key()),
+                                                   irregular.value(day.key()), hours));
     }
     return true;
+}
+
+// A day's hours tell which records lie in a whole hour only when every
+// stamp of the day is in the stored form and the counts are the mark's.
+bool RollupCount::tellsHours(const DayRollup::Day &day) const
+{
+    return day.irregular == 0 && day.hoursTotal() == day.mark.records;
+}
+
+bool RollupCount::addShiftOfDay(const QDate &date, const DayRollup::Day &day,
+                                ProductionCounts &counts)
+{
+    // A day the period does not hold whole (a stamp's day out of range) was
+    // counted in its neighbour's shift.
+    if (!m_marks.contains(date))
+        return true;
+    const auto known = m_shiftDays.constFind(date);
+    if (known != m_shiftDays.cend()) {
+        counts.add(*known);
+        return true;
+    }
+    if (!tellsHours(day))
+        return read(PeriodSlices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded), counts);
+    QSet<QString> hours;
+    for (const int hour : m_wholeHours)
+        hours.insert(hourOf(date, hour));
+    day.addTo(counts, [&hours](const QString &hour) { return hours.contains(hour); });
+    for (const Window &part : qAsConst(m_partHours)) {
+        if (!read(PeriodSlices(m_db, windowOf(date, part)), counts))
+            return false;
+    }
+    return true;
+}
+
+bool RollupCount::countShiftOfDay(const QDate &date, const DayRollup::Day *day, qint64 &total)
+{
+    if (!day || !tellsHours(*day))
+        return readCount(PeriodSlices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded), total);
+    // What the shift holds of the day is read once, for both passes.
+    ProductionCounts counts;
+    if (!addShiftOfDay(date, *day, counts))
+        return false;
+    total = counts.total();
+    m_shiftDays.insert(date, counts);
+    return true;
+}
+
+RecordSelection RollupCount::shiftOfDay(const QDate &date) const
+{
+    return m_selection.withPeriod(
+        Period(atSecond(date, 0), atSecond(date.addDays(1), 0), m_selection.period().hours()));
+}
+
+// On a day whose stamps are all in the stored form, the window's bounds
+// select exactly the records the shift's hours test would.
+RecordSelection RollupCount::windowOf(const QDate &date, const Window &window) const
+{
+    return RecordSelection::production(Period(atSecond(date, window.from), atSecond(date, window.to)));
+}
+
+bool RollupCount::read(PeriodSlices slices, ProductionCounts &counts,
+                       const std::function<void(qint64)> &counted)
+{
+    if (slices.countPerModel(counts, counted))
+        return true;
+    m_error = slices.lastError();
+    return false;
+}
+
+bool RollupCount::readCount(PeriodSlices slices, qint64 &total)
+{
+    if (slices.count(total))
+        return true;
+    m_error = slices.lastError();
+    return false;
 }
 
 bool RollupCount::countStretches(ProductionCounts &counts,
                                  const std::function<void(qint64)> &counted)
 {
     for (const Stretch &stretch : qAsConst(m_stretches)) {
-        PeriodSlices slices(m_db, stretch.condition, stretch.end);
-        if (!slices.countPerModel(counts, counted)) {
-            m_error = slices.lastError();
+        if (!read(PeriodSlices(m_db, stretch.selection, stretch.end), counts, counted))
             return false;
-        }
     }
     return true;
 }

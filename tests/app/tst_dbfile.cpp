@@ -169,7 +169,7 @@ void tst_DbFile::threadConnectionCreatesNoFile()
     JobThread counter(&db, &jobs, QStringLiteral("counter"));
     QStringList failed;
     counter.run(JobSpec{QStringLiteral("count"), QString(), false, 0},
-                RecordCount(QStringLiteral("select count(*) from wftable"), QVariantMap()),
+                RecordCount(QStringLiteral("select count(*) from wftable")),
                 [](int) {}, [&failed](const QString &reason) { failed << reason; });
     QTRY_VERIFY_WITH_TIMEOUT(!counter.isBusy(), 10000);
     QCOMPARE(failed.size(), 1);

@@ -14,7 +14,9 @@
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/productioncounts.h"
+#include "db/recordselection.h"
 #include "stats/dayrollup.h"
+#include "stats/rollupcheck.h"
 #include "stats/rollupcount.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/scratchfolder.h"
@@ -27,6 +29,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -40,7 +43,14 @@ QString at(const QDateTime &time)
     return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-QVariantMap statisticsOf(int days)
+// The statistics of `days` days from the first: as the viewer counts them,
+// and as the query-condition map the one statement and the shell run.
+RecordSelection statisticsOf(int days)
+{
+    return RecordSelection::production(Period(First, First.addDays(days)));
+}
+
+QVariantMap conditionOf(int days)
 {
     return {{QStringLiteral("Type"), 4},
             {QStringLiteral("time1"), at(First)},
@@ -49,19 +59,19 @@ QVariantMap statisticsOf(int days)
 }
 
 // The statistics as the viewer counts them: the total, then per model.
-qint64 sliced(DetectDataDB &db, const QVariantMap &condition)
+qint64 sliced(DetectDataDB &db, const RecordSelection &selection)
 {
     qint64 total = 0;
     ProductionCounts counts;
-    PeriodSlices(db, condition).count(total);
-    PeriodSlices(db, condition).countPerModel(counts);
+    PeriodSlices(db, selection).count(total);
+    PeriodSlices(db, selection).countPerModel(counts);
     return total;
 }
 
-ProductionCounts slicedCounts(DetectDataDB &db, const QVariantMap &condition)
+ProductionCounts slicedCounts(DetectDataDB &db, const RecordSelection &selection)
 {
     ProductionCounts counts;
-    PeriodSlices(db, condition).countPerModel(counts);
+    PeriodSlices(db, selection).countPerModel(counts);
     return counts;
 }
 
@@ -133,12 +143,12 @@ struct RollupRun
 };
 
 RollupRun rolledUp(DetectDataDB &db, const QString &path, DayRollup &rollup,
-                   const QVariantMap &condition)
+                   const RecordSelection &selection)
 {
     RollupRun run;
     std::optional<RollupCount> counter;
     run.answer = beside(path, [&] {
-        counter.emplace(db, rollup.prepare() ? &rollup : nullptr, condition, QDate::currentDate());
+        counter.emplace(db, rollup.prepare() ? &rollup : nullptr, selection, QDate::currentDate());
         counter->count(run.total);
         counter->countPerModel(run.counts);
     });
@@ -166,19 +176,94 @@ bool fill(FixtureDb &fixture, int records, int days)
 // The roll-up's cold and warm runs of `period` days, the file removed first.
 void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupFile, int period)
 {
-    const QVariantMap condition = statisticsOf(period);
+    const RecordSelection selection = statisticsOf(period);
     QFile::remove(rollupFile);
     DayRollup rollup(rollupFile, path);
-    const RollupRun cold = rolledUp(db, path, rollup, condition);
-    const RollupRun warm = rolledUp(db, path, rollup, condition);
-    const Figure slices = beside(path, [&] { sliced(db, condition); });
-    const qint64 shell = shellMs(db, path, condition);
-    const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, condition);
+    const RollupRun cold = rolledUp(db, path, rollup, selection);
+    const RollupRun warm = rolledUp(db, path, rollup, selection);
+    const Figure slices = beside(path, [&] { sliced(db, selection); });
+    const qint64 shell = shellMs(db, path, conditionOf(period));
+    const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, selection);
     std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %8lld ms | %10lld ms %10lld ms"
                 "   same counts %s, failed writes %d / %d\n",
                 period, cold.total, cold.answer.ms, warm.answer.ms, slices.ms, shell, cold.keptMs,
                 cold.answer.stationWaitMs, warm.answer.stationWaitMs, same ? "yes" : "NO",
                 cold.answer.stationFailures, warm.answer.stationFailures);
+}
+
+// A selection's test with its values written in, as the sqlite3 shell takes it.
+QString literalCondition(const RecordSelection &selection)
+{
+    QString condition = selection.condition();
+    for (const QVariant &value : selection.boundValues())
+        condition.replace(condition.indexOf(QLatin1Char('?')), 1,
+                          DataBaseSql::sqlLiteral(value.toString()));
+    return condition;
+}
+
+qint64 shellMs(const QString &path, const RecordSelection &selection)
+{
+    const QString where = literalCondition(selection);
+    const QString statements = QStringLiteral("select count(*) from wftable where %1;"
+                                              "select model,count(*) from wftable where %1"
+                                              " group by model;")
+                                   .arg(where);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {path, statements});
+    const bool ok = sqlite.waitForFinished(-1) && sqlite.exitCode() == 0;
+    return ok ? clock.elapsed() : -1;
+}
+
+// A shift over `period` days: cold (the file removed) and warm, beside the
+// sliced count with the shift's test and the shell running it.
+void measureShift(DetectDataDB &db, const QString &path, const QString &rollupFile, int period,
+                  const ShiftHours &hours)
+{
+    const RecordSelection selection = RecordSelection::production(
+        Period(First.addSecs(hours.from().msecsSinceStartOfDay() / 1000),
+               First.addDays(period - 1).addSecs(hours.to().msecsSinceStartOfDay() / 1000), hours));
+    QFile::remove(rollupFile);
+    DayRollup rollup(rollupFile, path);
+    const RollupRun cold = rolledUp(db, path, rollup, selection);
+    const RollupRun warm = rolledUp(db, path, rollup, selection);
+    const Figure slices = beside(path, [&] { sliced(db, selection); });
+    const qint64 shell = shellMs(path, selection);
+    const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, selection);
+    std::printf("%-5s-%5s %8lld | %9lld %9lld %12lld %12lld | %10lld ms %10lld ms"
+                "   same counts %s, failed writes %d / %d\n",
+                qPrintable(hours.from().toString("hh:mm")), qPrintable(hours.to().toString("hh:mm")),
+                cold.counts.total(), cold.answer.ms, warm.answer.ms, slices.ms, shell,
+                cold.answer.stationWaitMs, warm.answer.stationWaitMs, same ? "yes" : "NO",
+                cold.answer.stationFailures, warm.answer.stationFailures);
+}
+
+// The check between requests: one stored day counted again a call, its
+// longest and median time, and the station's longest write beside them and
+// beside the station alone for as long.
+void measureCheck(DetectDataDB &db, const QString &path, const QString &rollupFile, int days)
+{
+    DayRollup rollup(rollupFile, path);
+    if (!rollup.prepare())
+        return;
+    RollupCheck check(db, rollup);
+    QVector<qint64> times;
+    const Figure checks = beside(path, [&] {
+        for (int day = 0; day < days; ++day) {
+            QElapsedTimer clock;
+            clock.start();
+            check.checkNext();
+            times.append(clock.elapsed());
+        }
+    });
+    const Figure alone = beside(path, [&] { QThread::msleep(ulong(checks.ms)); });
+    std::sort(times.begin(), times.end());
+    std::printf("%d days checked: longest %lld ms, median %lld ms a day | station longest write"
+                " %lld ms, alone %lld ms\n",
+                days, times.isEmpty() ? -1 : times.last(),
+                times.isEmpty() ? -1 : times.at(times.size() / 2), checks.stationWaitMs,
+                alone.stationWaitMs);
 }
 
 int main(int argc, char *argv[])
@@ -203,10 +288,11 @@ int main(int argc, char *argv[])
     for (const int period : {31, 90, 365}) {
         if (period > days)
             continue;
-        const QVariantMap condition = statisticsOf(period);
+        const RecordSelection selection = statisticsOf(period);
+        const QVariantMap condition = conditionOf(period);
         qint64 total = 0;
-        sliced(db, condition);   // warm the file's pages
-        const Figure slices = beside(fixture.path(), [&] { total = sliced(db, condition); });
+        sliced(db, selection);   // warm the file's pages
+        const Figure slices = beside(fixture.path(), [&] { total = sliced(db, selection); });
         const Figure whole = beside(fixture.path(), [&] { oneStatement(db, condition); });
         const qint64 shell = shellMs(db, fixture.path(), condition);
         std::printf("%-8d %10lld | %12lld %14lld %12lld | %13lld ms %13lld ms   failed writes %d / %d\n",
@@ -223,5 +309,16 @@ int main(int argc, char *argv[])
         if (period <= days)
             measureRollup(db, fixture.path(), rollupFile, period);
     }
+
+    std::printf("\na shift over %d days with the roll-up (cold: the file removed first)\n", days);
+    std::printf("%-11s %8s | %9s %9s %12s %12s | %13s %13s\n", "shift", "records", "cold ms",
+                "warm ms", "sliced ms", "sqlite3 ms", "station cold", "station warm");
+    for (const ShiftHours &hours : {ShiftHours(QTime(8, 0), QTime(20, 0)),
+                                    ShiftHours(QTime(20, 0), QTime(8, 0)),
+                                    ShiftHours(QTime(8, 30), QTime(20, 15))})
+        measureShift(db, fixture.path(), rollupFile, days, hours);
+
+    std::printf("\nthe roll-up's stored days counted again between requests\n");
+    measureCheck(db, fixture.path(), rollupFile, 20);
     return 0;
 }

@@ -2,6 +2,7 @@
 // column of its last row, a period's is counted in slices of it, and a count
 // that cannot be read fails the job with the reason, never as 0 records.
 #include "browse/recordcount.h"
+#include "db/conditionselection.h"
 #include "db/detectdatadb.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
@@ -64,7 +65,7 @@ void tst_RecordCount::counts()
     QList<int> counted;
     QStringList failures;
     Job *job = thread.run(JobSpec{QStringLiteral("count"), QString(), false, 0},
-                          RecordCount(statement, condition), [&counted](int n) { counted << n; },
+                          condition.isEmpty() ? RecordCount(statement) : RecordCount(ConditionSelection::of(condition)), [&counted](int n) { counted << n; },
                           [&failures](const QString &reason) { failures << reason; });
     QSignalSpy ended(job, &Job::ended);
     QVERIFY(ended.wait());

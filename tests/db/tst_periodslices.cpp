@@ -1,8 +1,10 @@
 // Reads over a period in time slices give exactly what one statement over
 // the whole period gives, whatever the stored times hold.
+#include "db/conditionselection.h"
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/productioncounts.h"
+#include "db/recordselection.h"
 #include "tests/support/fixturedb.h"
 
 #include <QtTest>
@@ -62,6 +64,8 @@ private slots:
     void recordsOnTheBounds_data();
     void recordsOnTheBounds();
     void stopsWhenAsked();
+    void selections_data();
+    void selections();
 };
 
 void tst_PeriodSlices::matchesOneStatement_data()
@@ -120,17 +124,17 @@ void tst_PeriodSlices::matchesOneStatement()
     QVariantMap counting = condition;
     counting.insert(QStringLiteral("Count"), 1);
     qint64 sliced = -1;
-    QVERIFY(PeriodSlices(db, condition).count(sliced));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(condition)).count(sliced));
     QCOMPARE(sliced, qint64(db.fetchCount(db.buildQuerySql(counting))));
 
     QVariantMap logs = condition;
     logs.insert(QStringLiteral("Type"), 3);
-    QVERIFY(PeriodSlices(db, logs).count(sliced));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(logs)).count(sliced));
     logs.insert(QStringLiteral("Count"), 1);
     QCOMPARE(sliced, qint64(db.fetchCount(db.buildQuerySql(logs))));
 
     ProductionCounts counts;
-    QVERIFY(PeriodSlices(db, condition).countPerModel(counts));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(condition)).countPerModel(counts));
     QMap<QString, qint64> perModel;
     QMap<QString, qint64> perHour;
     QSqlQuery groups(db.database());
@@ -184,22 +188,22 @@ void tst_PeriodSlices::recordsOnTheBounds()
     for (int type : {2, 3}) {
         QVariantMap condition = period(type, start, end);
         qint64 sliced = -1;
-        QVERIFY(PeriodSlices(db, condition).count(sliced));
+        QVERIFY(PeriodSlices(db, ConditionSelection::of(condition)).count(sliced));
         QCOMPARE(sliced, qint64(records));
         condition.insert(QStringLiteral("Count"), 1);
         QCOMPARE(db.fetchCount(db.buildQuerySql(condition)), records);
     }
     ProductionCounts counts;
-    QVERIFY(PeriodSlices(db, period(2, start, end)).countPerModel(counts));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(period(2, start, end))).countPerModel(counts));
     QCOMPARE(counts.perModel(), (QMap<QString, qint64>{{QStringLiteral("A"), records}}));
 
     for (int type : {2, 3}) {
         qint64 sliced = -1;
-        QVERIFY(PeriodSlices(db, period(type, start, end), PeriodSlices::End::Excluded).count(sliced));
+        QVERIFY(PeriodSlices(db, ConditionSelection::of(period(type, start, end)), PeriodSlices::End::Excluded).count(sliced));
         QCOMPARE(sliced, qint64(beforeEnd));
     }
     ProductionCounts excluded;
-    QVERIFY(PeriodSlices(db, period(2, start, end), PeriodSlices::End::Excluded).countPerModel(excluded));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(period(2, start, end)), PeriodSlices::End::Excluded).countPerModel(excluded));
     QCOMPARE(excluded.total(), qint64(beforeEnd));
 }
 
@@ -212,11 +216,91 @@ void tst_PeriodSlices::stopsWhenAsked()
     std::atomic_bool stop{true};
     db.watchStopFlag(&stop);
     qint64 total = -1;
-    QVERIFY(!PeriodSlices(db, period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00")).count(total));
+    QVERIFY(!PeriodSlices(db, ConditionSelection::of(period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00"))).count(total));
     stop = false;
-    QVERIFY(PeriodSlices(db, period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00")).count(total));
+    QVERIFY(PeriodSlices(db, ConditionSelection::of(period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00"))).count(total));
     QCOMPARE(total, qint64(1));
     db.watchStopFlag(nullptr);
+}
+
+void tst_PeriodSlices::selections_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<Period>("period");
+    QTest::addColumn<QVariant>("model");   // invalid: every model
+
+    const QDateTime first(QDate(2024, 5, 5), QTime(0, 0));
+    const QDateTime yearOne(QDate(1, 1, 1), QTime(0, 0));
+    const QDateTime farEnd(QDate(9999, 12, 31), QTime(23, 59, 59));
+    const Rows oddTexts{{"2024-05-06T09:00:00", "A"}, {"2024-05-06 9:00:00", "B"},
+                        {"2024-05-06", "A"}, {"2024-05-06 09", "A"}, {QVariant(), "A"},
+                        {"0001-01-01 00:00:00", "A"}, {"9999-12-31 23:59:59", "B"},
+                        {"2024-05-06 23:59:59.5", "A"}, {"2024/05/06 10:00:00", "B"}};
+    QTest::newRow("shift across midnight, two days")
+        << aroundTheHours() << Period(first, first.addDays(2), ShiftHours(QTime(20, 0), QTime(8, 0)))
+        << QVariant();
+    QTest::newRow("shift with bounds inside hours")
+        << aroundTheHours()
+        << Period(first.addSecs(3600), first.addDays(2), ShiftHours(QTime(8, 30), QTime(16, 0, 1)))
+        << QVariant();
+    QTest::newRow("one model of a shift")
+        << aroundTheHours() << Period(first, first.addDays(2), ShiftHours(QTime(6, 0), QTime(14, 0)))
+        << QVariant("A");
+    QTest::newRow("from the year 1, sparse rows") << sparse() << Period(yearOne, farEnd) << QVariant();
+    QTest::newRow("from the year 1, stamps out of the stored form")
+        << oddTexts << Period(yearOne, farEnd) << QVariant();
+    QTest::newRow("from the year 1, no rows") << Rows() << Period(yearOne, farEnd) << QVariant();
+    QTest::newRow("shift from the year 1")
+        << oddTexts << Period(yearOne, farEnd, ShiftHours(QTime(8, 0), QTime(20, 0))) << QVariant();
+}
+
+// A selection read in slices gives what one statement with the selection's
+// own test gives: its shift's hours on every day, its model, a period from
+// the year 1 on whatever stamps the file holds.
+void tst_PeriodSlices::selections()
+{
+    QFETCH(Rows, rows);
+    QFETCH(Period, period);
+    QFETCH(QVariant, model);
+
+    FixtureDb fixture;
+    QVERIFY(fixture.transaction([&] {
+        for (const auto &row : rows) {
+            QVERIFY(fixture.addRecord(FixtureDb::Record(row.first, row.second)) > 0);
+            QVERIFY(fixture.addLog(row.second == QVariant("A") ? 1 : 4, "m", row.first) > 0);
+        }
+    }));
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+    const RecordSelection production = model.isValid()
+        ? RecordSelection::production(period, model.toString())
+        : RecordSelection::production(period);
+
+    for (const RecordSelection &selection : {production, RecordSelection::log(period, 1)}) {
+        QSqlQuery one(db.database());
+        QVERIFY(one.prepare(QStringLiteral("select count(*) from %1 where %2")
+                                .arg(selection.table(), selection.condition())));
+        for (const QVariant &value : selection.boundValues())
+            one.addBindValue(value);
+        QVERIFY(one.exec() && one.next());
+        qint64 sliced = -1;
+        QVERIFY(PeriodSlices(db, selection).count(sliced));
+        QCOMPARE(sliced, one.value(0).toLongLong());
+    }
+
+    QSqlQuery groups(db.database());
+    QVERIFY(groups.prepare(QStringLiteral("select model,substr(time,1,13),count(*) from wftable"
+                                          " where %1 group by 1,2").arg(production.condition())));
+    for (const QVariant &value : production.boundValues())
+        groups.addBindValue(value);
+    QVERIFY(groups.exec());
+    ProductionCounts expected;
+    while (groups.next())
+        expected.add(groups.value(0).toString(), groups.value(1).toString(),
+                     groups.value(2).toLongLong());
+    ProductionCounts counts;
+    QVERIFY(PeriodSlices(db, production).countPerModel(counts));
+    QCOMPARE(counts, expected);
 }
 
 QTEST_MAIN(tst_PeriodSlices)

@@ -4,6 +4,8 @@
 #include "db/daymark.h"
 #include "db/detectdatadb.h"
 #include "db/productioncounts.h"
+#include "db/recordselection.h"
+#include "stats/rollupcheck.h"
 #include "stats/countdata.h"
 #include "stats/dayrollup.h"
 #include "tests/support/fixturedb.h"
@@ -66,6 +68,28 @@ ProductionCounts fullCount(const DataBaseSql &db, const QString &start, const QS
     return counts;
 }
 
+// Every record of the selection counted by one statement, its own test.
+ProductionCounts fullCount(const DataBaseSql &db, const RecordSelection &selection)
+{
+    ProductionCounts counts;
+    QSqlQuery groups(db.database());
+    groups.prepare(QStringLiteral("select model,substr(time,1,13),count(*) from wftable"
+                                  " where %1 group by 1,2").arg(selection.condition()));
+    for (const QVariant &value : selection.boundValues())
+        groups.addBindValue(value);
+    if (!groups.exec())
+        qWarning() << groups.lastError().text();
+    while (groups.next())
+        counts.add(groups.value(0).toString(), groups.value(1).toString(),
+                   groups.value(2).toLongLong());
+    return counts;
+}
+
+QDateTime moment(const QDate &day, const QTime &time)
+{
+    return QDateTime(day, time);
+}
+
 // The window's statistics worker, called directly, one request at a time.
 class Statistics
 {
@@ -102,6 +126,15 @@ public:
         m_worker.doWork({{QStringLiteral("SqlCount"), m_db.buildQuerySql(counting)},
                          {QStringLiteral("SqlCheck"), m_db.buildQuerySql(condition)},
                          {QStringLiteral("Condition"), condition}});
+        return m_counts;
+    }
+
+    // The counts of a period with its shift's hours, as the page asks for them.
+    ProductionCounts count(const Period &period)
+    {
+        m_counts = ProductionCounts();
+        m_total.clear();
+        m_worker.countPeriod(period);
         return m_counts;
     }
 
@@ -182,6 +215,11 @@ private slots:
     void unwritableRollup_data();
     void unwritableRollup();
     void dayMarkReadsTheIndexOnly();
+    void shiftOverSeveralDays_data();
+    void shiftOverSeveralDays();
+    void shiftTakesWholeHoursFromTheFile();
+    void editsInPlaceAreCaught();
+    void deletedRollupIsWrittenAgain();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -223,13 +261,17 @@ void tst_DayRollup::matchesFullCount_data()
     QTest::newRow("yesterday and today") << at(yesterday, QTime(0, 0))
                                          << at(yesterday.addDays(1), QTime(23, 59, 59))
                                          << QList<QDate>{yesterday};
-    // More days than the first statement of marks reads.
+    // More days than the first statement of marks reads; only the days from
+    // the first to the last that hold records are stored.
     QTest::newRow("days read by several statements")
         << at(FirstDay, QTime(0, 0)) << at(FirstDay.addDays(40), QTime(23, 59, 59))
-        << daysFrom(FirstDay, 41);
+        << daysFrom(FirstDay, Days);
     QTest::newRow("a month without records")
         << at(QDate(2023, 1, 1), QTime(0, 0)) << at(QDate(2023, 1, 31), QTime(23, 59, 59))
-        << daysFrom(QDate(2023, 1, 1), 31);
+        << QList<QDate>();
+    QTest::newRow("from the year 1") << at(QDate(1, 1, 1), QTime(0, 0))
+                                     << at(FirstDay.addDays(Days + 5), QTime(23, 59, 59))
+                                     << daysFrom(FirstDay, Days);
 }
 
 void tst_DayRollup::matchesFullCount()
@@ -338,7 +380,7 @@ void tst_DayRollup::badRollupFile_data()
 {
     QTest::addColumn<QString>("kind");
     for (const char *kind : {"missing", "empty", "random bytes", "of another database",
-                             "of an older version", "layout damaged"})
+                             "of an older version", "layout damaged", "rows not adding up"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -369,7 +411,9 @@ void tst_DayRollup::badRollupFile()
         QVERIFY(Statistics(*m_db, m_rollupFile).count(WholeStart, WholeEnd).total() > 0);
         const QString edit = kind == QLatin1String("of an older version")
             ? QStringLiteral("update rollup_info set value = '0' where key = 'version'")
-            : QStringLiteral("drop table day_hours");
+            : kind == QLatin1String("layout damaged")
+            ? QStringLiteral("drop table day_hours")
+            : QStringLiteral("update day_models set records = records + 1 where model = 'staleA'");
         QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_models set model = 'stale' || model"),
                                           edit}));
     }
@@ -427,7 +471,10 @@ void tst_DayRollup::unwritableRollup()
 void tst_DayRollup::dayMarkReadsTheIndexOnly()
 {
     QSqlQuery plan(m_db->database());
-    QVERIFY(plan.exec(QStringLiteral("explain query plan ") + DayMark::statement(FirstDay)));
+    QVERIFY(plan.prepare(QStringLiteral("explain query plan ") + DayMark::statement()));
+    for (const QVariant &value : DayMark::boundValues(FirstDay))
+        plan.addBindValue(value);
+    QVERIFY(plan.exec());
     QStringList searches;
     while (plan.next()) {
         const QString detail = plan.value(3).toString();
@@ -438,6 +485,119 @@ void tst_DayRollup::dayMarkReadsTheIndexOnly()
     for (const QString &search : qAsConst(searches))
         QVERIFY2(search.contains(QLatin1String("USING COVERING INDEX idx_wftable")),
                  qPrintable(search));
+}
+
+void tst_DayRollup::shiftOverSeveralDays_data()
+{
+    QTest::addColumn<QTime>("from");
+    QTest::addColumn<QTime>("to");
+    QTest::addColumn<bool>("oddStamps");
+    QTest::addColumn<QList<QDate>>("rolledUp");
+
+    const QList<QDate> wholeDays = daysFrom(FirstDay.addDays(1), 6);
+    // The odd day's stamp without a time lies in the range of the day before:
+    // neither day's count holds its mark, so neither is stored.
+    const QList<QDate> besideOddDay{FirstDay.addDays(1), FirstDay.addDays(4), FirstDay.addDays(5),
+                                    FirstDay.addDays(6)};
+    QTest::newRow("bounds on the hour") << QTime(8, 0) << QTime(16, 0) << false << wholeDays;
+    QTest::newRow("bounds inside hours") << QTime(8, 30) << QTime(16, 45, 30) << false << wholeDays;
+    QTest::newRow("across midnight") << QTime(20, 0) << QTime(8, 0) << false << wholeDays;
+    QTest::newRow("stamps out of the stored form")
+        << QTime(8, 0) << QTime(16, 0) << true << besideOddDay;
+    QTest::newRow("across midnight, odd stamps")
+        << QTime(20, 0) << QTime(8, 0) << true << besideOddDay;
+}
+
+// A shift chosen over several days counts the records inside its hours on
+// each day, also those on its bounds, as one statement with the shift's
+// test does, cold and warm.
+void tst_DayRollup::shiftOverSeveralDays()
+{
+    QFETCH(QTime, from);
+    QFETCH(QTime, to);
+    QFETCH(bool, oddStamps);
+    QFETCH(QList<QDate>, rolledUp);
+
+    QVERIFY(m_fixture->transaction([&] {
+        for (int day = 1; day < 7; ++day) {
+            for (const QTime &time : {from, from.addSecs(-1), to, to.addSecs(1), QTime(12, 0)})
+                QVERIFY(m_fixture->addRecord({at(FirstDay.addDays(day), time), "bound"}) > 0);
+        }
+        if (oddStamps) {
+            const QString day = FirstDay.addDays(3).toString(Qt::ISODate);
+            for (const QString &stamp : {day, day + " 08", day + "T09:00:00", day + " 9:00",
+                                         day + " 07:59:59.5", day + " 16:00:00.5"})
+                QVERIFY(m_fixture->addRecord({stamp, "odd"}) > 0);
+        }
+    }));
+    const Period period(moment(FirstDay, QTime(8, 0)), moment(FirstDay.addDays(7), QTime(20, 0)),
+                        ShiftHours(from, to));
+    const ProductionCounts expected = fullCount(*m_db, RecordSelection::production(period));
+    const ProductionCounts everyHour = fullCount(
+        *m_db, RecordSelection::production(Period(period.start(), period.end())));
+    QVERIFY(expected.total() > 0);
+    QVERIFY(expected.total() < everyHour.total());
+
+    Statistics statistics(*m_db, m_rollupFile);
+    QCOMPARE(statistics.count(period), expected);
+    QCOMPARE(statistics.total(), QString::number(expected.total()));
+    QCOMPARE(rolledUpDays(m_rollupFile, m_db->databasePath()), rolledUp);
+    QCOMPARE(statistics.count(period), expected);
+    QCOMPARE(statistics.total(), QString::number(expected.total()));
+    // The same period without the shift holds every hour again.
+    QCOMPARE(statistics.count(Period(period.start(), period.end())), everyHour);
+}
+
+// Where a shift's bounds fall on the hour, the hours between come from the
+// file: a count planted there shows.
+void tst_DayRollup::shiftTakesWholeHoursFromTheFile()
+{
+    const Period period(moment(FirstDay, QTime(8, 0)), moment(FirstDay.addDays(7), QTime(20, 0)),
+                        ShiftHours(QTime(8, 0), QTime(16, 0)));
+    Statistics statistics(*m_db, m_rollupFile);
+    const ProductionCounts expected = statistics.count(period);
+    QVERIFY(expected.total() > 0);
+    const QString day = FirstDay.addDays(2).toString(Qt::ISODate);
+    QVERIFY(editRollup(m_rollupFile, {QStringLiteral("update day_hour_models set model = 'planted'"
+                                                     " where day = '%1' and hour = '%1 10'")
+                                          .arg(day)}));
+    const ProductionCounts warm = statistics.count(period);
+    QVERIFY(warm.perModel().contains(QStringLiteral("planted")));
+    QCOMPARE(warm.total(), expected.total());
+}
+
+// Models changed in place leave a day's mark as it was; the check between
+// requests counts the stored days again and the next result has them.
+void tst_DayRollup::editsInPlaceAreCaught()
+{
+    Statistics statistics(*m_db, m_rollupFile);
+    statistics.count(WholeStart, WholeEnd);
+    const QString day = FirstDay.addDays(4).toString(Qt::ISODate);
+    QVERIFY(exec(m_fixture->database(),
+                 QStringLiteral("update wftable set model = 'NG' where substr(time,1,10) = '%1'"
+                                " and model <> 'NG'").arg(day)));
+    const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
+    QVERIFY(statistics.count(WholeStart, WholeEnd) != expected);
+
+    DayRollup rollup(m_rollupFile, m_db->databasePath());
+    QVERIFY(rollup.prepare());
+    RollupCheck check(*m_db, rollup);
+    // Every stored day is checked once, the one checked longest ago first.
+    for (int checked = 0; checked < 7; ++checked)
+        QVERIFY(check.checkNext());
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+    QCOMPARE(statistics.total(), QString::number(expected.total()));
+    QCOMPARE(rolledUpDays(m_rollupFile, m_db->databasePath()), daysFrom(FirstDay.addDays(1), 7));
+}
+
+void tst_DayRollup::deletedRollupIsWrittenAgain()
+{
+    Statistics statistics(*m_db, m_rollupFile);
+    const ProductionCounts expected = statistics.count(WholeStart, WholeEnd);
+    QVERIFY(QFile::remove(m_rollupFile));
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+    QVERIFY(QFile::exists(m_rollupFile));
+    QCOMPARE(rolledUpDays(m_rollupFile, m_db->databasePath()), daysFrom(FirstDay.addDays(1), 7));
 }
 
 QTEST_MAIN(tst_DayRollup)

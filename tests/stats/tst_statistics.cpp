@@ -2,10 +2,12 @@
 // statistics page of the real window with its model rows, "NG" row and total.
 #include "app/zrreport.h"
 #include "db/detectdatadb.h"
+#include "db/period.h"
 #include "stats/countdata.h"
 #include "stats/qreportwidget.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
+#include "tests/support/stationwriter.h"
 
 #include <QtTest>
 #include <QLabel>
@@ -118,6 +120,10 @@ private slots:
     void tableRows_data();
     void tableRows();
     void secondRunReplacesTheFirst();
+    void periodCounts_data();
+    void periodCounts();
+    void totalIsTheSumWhileTheStationWrites();
+    void tableAddsUpWhileTheStationWrites();
 };
 
 void tst_Statistics::workerCounts_data()
@@ -248,6 +254,120 @@ void tst_Statistics::secondRunReplacesTheFirst()
     page.end->setText(QStringLiteral("2024-05-08 00:00:00"));
     page.query->click();
     QTRY_COMPARE(page.rows(), (QStringList{"B=1", "NG=0", "总数=1"}));
+}
+
+void tst_Statistics::periodCounts_data()
+{
+    QTest::addColumn<QVariantList>("models");
+    QTest::addColumn<QStringList>("counts");
+
+    // A name stored as bytes is a row of its own, never the empty name's.
+    QTest::newRow("binary names")
+        << (QVariantList{Null, QString(""), QByteArray("", 0), QByteArray("\0\xff", 2),
+                         QByteArray("\0\xff", 2), QByteArray("B")}
+            + repeated("A", 2))
+        << QStringList{"=2", "A=2", "B=1", "x''=1", "x'00ff'=2"};
+    QStringList many;
+    QVariantList manyModels;
+    for (int model = 0; model < 50000; ++model) {
+        manyModels << QStringLiteral("M%1").arg(model, 5, 10, QLatin1Char('0'));
+        many << QStringLiteral("M%1=1").arg(model, 5, 10, QLatin1Char('0'));
+    }
+    QTest::newRow("50,000 models") << manyModels << many;
+}
+
+// The counts of a period as the statistics page asks for them: every model
+// its own row, and the total their sum.
+void tst_Statistics::periodCounts()
+{
+    QFETCH(QVariantList, models);
+    QFETCH(QStringList, counts);
+    FixtureDb fixture;
+    addModels(fixture, models);
+    addModels(fixture, {"outside"}, QStringLiteral("2024-05-06 20:00:01"));
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+
+    CountData worker;
+    worker.m_pDB = &db;
+    QString total;
+    QStringList found;
+    QObject::connect(&worker, &CountData::resultReady,
+                     [&](const QString &result, const QMap<QString, int> *table) {
+                         total = result;
+                         for (auto it = table->cbegin(); it != table->cend(); ++it)
+                             found << it.key() + QLatin1Char('=') + QString::number(it.value());
+                         delete table;
+                     });
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    worker.countPeriod(Period(QDateTime::fromString(PeriodStart, format),
+                              QDateTime::fromString(PeriodEnd, format)));
+    QCOMPARE(found, counts);
+    QCOMPARE(total, QString::number(models.size()));
+}
+
+// The station writes records into the period between the first count and
+// the classification; the answer's total is still the sum of its rows.
+void tst_Statistics::totalIsTheSumWhileTheStationWrites()
+{
+    FixtureDb fixture;
+    addModels(fixture, repeated("A", 30) + repeated("B", 20));
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+    StationWriter station(fixture.path(), StationWriter::Flush::Never);
+
+    CountData worker;
+    worker.m_pDB = &db;
+    QString total;
+    std::unique_ptr<const QMap<QString, int>> counts;
+    QObject::connect(&worker, &CountData::sgShowProgress, [&](const QVariantMap &map) {
+        // Called on this thread between the two passes.
+        if (!map.value("msg").toString().contains(QStringLiteral("正在分类核算")))
+            return;
+        station.start();
+        QVERIFY(QTest::qWaitFor([&] { return station.written() >= 5; }));
+        station.finish();
+    });
+    QObject::connect(&worker, &CountData::resultReady,
+                     [&](const QString &result, const QMap<QString, int> *table) {
+                         total = result;
+                         counts.reset(table);
+                     });
+    const QDateTime end = QDateTime::fromString(QLatin1String(StationWriter::Time),
+                                                QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    worker.countPeriod(Period(QDateTime::fromString(PeriodStart, "yyyy-MM-dd hh:mm:ss"), end));
+    QVERIFY(counts);
+    int sum = 0;
+    for (const int records : *counts)
+        sum += records;
+    QVERIFY(sum >= 55);
+    QCOMPARE(total, QString::number(sum));
+}
+
+// The window's table: the "总数" row is the sum of the model rows shown.
+void tst_Statistics::tableAddsUpWhileTheStationWrites()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(db.addRecords(20000, [](int i) {
+        return FixtureDb::Record(QDateTime(QDate(2024, 5, 6), QTime(8, 0)).addSecs(i % 40000)
+                                     .toString("yyyy-MM-dd hh:mm:ss"),
+                                 QStringLiteral("M%1").arg(i % 7));
+    }));
+    zrReport window;
+    StatisticsControls page(window);
+    page.end->setText(QLatin1String(StationWriter::Time));
+    StationWriter station(db.path(), StationWriter::Flush::Never);
+    station.start();
+    QTRY_VERIFY(station.written() > 0);
+    page.query->click();
+    QTRY_VERIFY(!page.rows().isEmpty());
+    station.finish();
+    const QStringList rows = page.rows();
+    qint64 sum = 0;
+    for (const QString &row : rows.mid(0, rows.size() - 1))
+        sum += row.section(QLatin1Char('='), -1).toLongLong();
+    QVERIFY(sum > 20000);
+    QCOMPARE(rows.last(), QStringLiteral("总数=%1").arg(sum));
 }
 
 QTEST_MAIN(tst_Statistics)
