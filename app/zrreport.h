@@ -22,10 +22,11 @@ class JobRunner;
 class LogPage;
 class ModelDB;
 class ProductionPage;
-class QSettings;
 class QTimer;
 class QTranslator;
+class StartupWork;
 class StatisticsPage;
+class ViewerSettings;
 class WorkForDB;
 
 namespace Ui {
@@ -93,6 +94,12 @@ protected slots:
 
 private:
     void startWorkers(const QString &rollupFile);
+    // The databases the settings name, opened where they can be read; the
+    // start-up reading of the tables and shifts runs on a worker.
+    void openDatabases(const ViewerSettings &settings);
+    void startStartupWork(const ViewerSettings &settings);
+    void takeShifts(const ShiftMap &shifts);
+    void showSettingsNotes(const ViewerSettings &settings);
     void setUpPages();
     // The navigation entry's text of `page`.
     QString pageName(QWidget *page) const;
@@ -135,6 +142,7 @@ private:
     DetectDataDB *m_pDetectDB = nullptr;
     ModelDB *m_pModelDB = nullptr;
     JobRunner *m_pJobs = nullptr;
+    StartupWork *m_pStartup = nullptr;
     QThread m_Workthread;
     QThread m_WorkThreadCount;
     QThread m_WorkThreadCheckHistory;
@@ -167,7 +175,7 @@ private:
     // Reads "cleanupDays" (production records of the last N days are kept)
     // and "logKeep" (the newest N alarm and running-state records are kept);
     // when either is set, a pass runs shortly after start-up and then daily.
-    void scheduleCleanup(const QSettings &settings);
+    void scheduleCleanup(const ViewerSettings &settings);
     void startCleanupPass();
     int m_nCleanupDays = 0;
     int m_nLogKeep = 0;

@@ -6,6 +6,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
+
 DetectDataDB::DetectDataDB(const QString &dataBaseName, const QString &driver)
     : DataBaseSql(dataBaseName, driver)
 {
@@ -43,25 +45,55 @@ bool DetectDataDB::openDataBase()
 {
     if (!DataBaseSql::openDataBase())
         return false;
+    createMissingTables();
+    return true;
+}
+
+// A table is created only when the list of tables could be read: a list cut
+// off by a lock would make every table look missing.
+bool DetectDataDB::createMissingTables(QSqlError *error)
+{
     QSqlDatabase db = database();
     QStringList tables;
-    QSqlQuery names = db.exec(
-        QStringLiteral("select name from sqlite_master where type='table' order by name;"));
+    QSqlQuery names(db);
+    if (!runStatement(names, QStringLiteral(
+            "select name from sqlite_master where type='table' order by name;"))) {
+        if (error)
+            *error = names.lastError();
+        return false;
+    }
     while (names.next())
         tables << names.value(0).toString();
     names.finish();
 
+    const QStringList wanted{QStringLiteral("wftable"), QStringLiteral("wftimetable_2"),
+                             QStringLiteral("warningtable")};
+    if (std::all_of(wanted.cbegin(), wanted.cend(),
+                    [&tables](const QString &table) { return tables.contains(table); }))
+        return true;
+    // The missing tables come together or not at all.
+    QSqlQuery create(db);
+    bool created = runStatement(create, QStringLiteral("BEGIN IMMEDIATE"));
     const QString uid = QStringLiteral("uid");
-    if (!tables.contains(QLatin1String("wftable"))
-        && createTable(QStringLiteral("wftable"), uid, productionColumns()))
-        db.exec(QStringLiteral("CREATE INDEX idx_wftable ON wftable (time COLLATE BINARY ASC); "));
-    if (!tables.contains(QLatin1String("wftimetable_2")))
-        createTable(QStringLiteral("wftimetable_2"), uid, shiftColumns());
-    if (!tables.contains(QLatin1String("warningtable"))
-        && createTable(QStringLiteral("warningtable"), uid, logColumns()))
-        db.exec(QStringLiteral(
-            "CREATE INDEX idx_warningtable ON warningtable (time COLLATE BINARY ASC); "));
-    return true;
+    if (created && !tables.contains(QLatin1String("wftable")))
+        created = createTable(QStringLiteral("wftable"), uid, productionColumns())
+            && runStatement(create, QStringLiteral(
+                   "CREATE INDEX idx_wftable ON wftable (time COLLATE BINARY ASC)"));
+    if (created && !tables.contains(QLatin1String("wftimetable_2")))
+        created = createTable(QStringLiteral("wftimetable_2"), uid, shiftColumns());
+    if (created && !tables.contains(QLatin1String("warningtable")))
+        created = createTable(QStringLiteral("warningtable"), uid, logColumns())
+            && runStatement(create, QStringLiteral(
+                   "CREATE INDEX idx_warningtable ON warningtable (time COLLATE BINARY ASC)"));
+    if (created)
+        created = runStatement(create, QStringLiteral("COMMIT"));
+    if (!created) {
+        if (error)
+            *error = create.lastError().type() != QSqlError::NoError ? create.lastError()
+                                                                      : db.lastError();
+        db.exec(QStringLiteral("ROLLBACK"));
+    }
+    return created;
 }
 
 bool DetectDataDB::execSql(QString statement, QSqlQuery &result)
@@ -108,12 +140,15 @@ bool DetectDataDB::clearAllData()
     return true;
 }
 
-bool DetectDataDB::loadShiftTable(ShiftMap &shifts)
+bool DetectDataDB::loadShiftTable(ShiftMap &shifts, QSqlError *error)
 {
     QSqlQuery query;
     execSql(QStringLiteral("select * from ") + QStringLiteral("wftimetable_2"), query);
-    if (query.lastError().type() != QSqlError::NoError)
+    if (query.lastError().type() != QSqlError::NoError) {
+        if (error)
+            *error = query.lastError();
         return false;
+    }
     const QSqlRecord columns = query.record();
     const auto field = [&](const char *name) {
         const int index = columns.indexOf(QLatin1String(name));

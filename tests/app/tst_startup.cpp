@@ -4,6 +4,7 @@
 #include "tests/support/modalanswer.h"
 #include "tests/support/inifile.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/startupread.h"
 
 #include <QtTest>
 #include <QComboBox>
@@ -105,8 +106,10 @@ void tst_Startup::cleanup()
 
 void tst_Startup::startsOnItsDatabases()
 {
-    zrReport bare;   // creates an empty detection database with its tables
-    Q_UNUSED(bare);
+    {
+        zrReport bare;   // creates an empty detection database with its tables
+        QVERIFY(startupRead(bare));
+    }
     runSql(appFile("wheelhubwf.db"),
            {"insert into wftimetable_2 (type, starttime, endtime) values "
             "('夜班', '20:00:00', '08:00:00'), ('早班', '08:00:00', '20:00:00')"});
@@ -114,6 +117,7 @@ void tst_Startup::startsOnItsDatabases()
 
     const QDate today = QDate::currentDate();
     zrReport window;
+    QVERIFY(startupRead(window));
     QCOMPARE(window.windowTitle(), QStringLiteral("数据记录查看"));
     const QString day = today.toString("yyyy-MM-dd");
     QCOMPARE(window.findChild<QLabel *>("label_Time1_History")->text(), day + " 00:00:00");
