@@ -17,8 +17,9 @@ const QString SqliteDriver = QStringLiteral("QSQLITE");
 } // namespace
 
 // A path that is no database (a folder, a device, another file) is never
-// opened, so no job reads zeros from it; the notes say why.
-void zrReport::openDatabases(const ViewerSettings &settings)
+// opened, so no job reads zeros from it; the notes say why. Returns the
+// models of the model list.
+QStringList zrReport::openDatabases(const ViewerSettings &settings)
 {
     const DatabaseLocation &detect = settings.database();
     m_pDetectDB = new DetectDataDB(detect.path(), SqliteDriver);
@@ -30,8 +31,9 @@ void zrReport::openDatabases(const ViewerSettings &settings)
     const DatabaseLocation &models = settings.models();
     m_pModelDB = new ModelDB(models.path(), SqliteDriver);
     m_pModelDB->setParent(this);
-    if (models.mayOpen())
-        m_pModelDB->openDataBase();
+    if (!models.mayOpen() || !m_pModelDB->openDataBase())
+        return QStringList();
+    return m_pModelDB->getModelList();
 }
 
 // The table listing, any missing table and the shift list are read by a job,

@@ -44,8 +44,7 @@ zrReport::zrReport(QWidget *parent)
     ui->setupUi(this);
     initConnections();
 
-    openDatabases(settings);
-    const QStringList models = m_pModelDB->getModelList();
+    const QStringList models = openDatabases(settings);
 
     m_pJobs = new JobRunner(m_pDetectDB, this);
     connect(m_pJobs, &JobRunner::jobStarted, this, &zrReport::onJobStarted);

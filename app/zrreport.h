@@ -96,7 +96,7 @@ private:
     void startWorkers(const QString &rollupFile);
     // The databases the settings name, opened where they can be read; the
     // start-up reading of the tables and shifts runs on a worker.
-    void openDatabases(const ViewerSettings &settings);
+    QStringList openDatabases(const ViewerSettings &settings);
     void startStartupWork(const ViewerSettings &settings);
     void takeShifts(const ShiftMap &shifts);
     void showSettingsNotes(const ViewerSettings &settings);

@@ -140,21 +140,19 @@ void ViewerSettings::readLanguage(const QSettings &settings)
              .arg(LanguageKey, value));
 }
 
-// One refused clean-up key turns the whole clean-up off: what the plant
-// meant to keep is not guessed.
+// A refused key turns off the clean-up it controls: what the plant meant
+// to keep is not guessed.
 void ViewerSettings::readCleanup(const QSettings &settings)
 {
-    m_nCleanupDays = int(readCount(settings, CleanupDaysKey, MaxCleanupDays));
-    m_nLogKeep = int(readCount(settings, LogKeepKey, MaxLogKeep));
-    if (m_bCleanupRefused) {
-        m_nCleanupDays = 0;
-        m_nLogKeep = 0;
-    }
+    m_nCleanupDays = int(readCount(settings, CleanupDaysKey, MaxCleanupDays,
+                                   tr("不清理生产记录")));
+    m_nLogKeep = int(readCount(settings, LogKeepKey, MaxLogKeep, tr("不清理日志记录")));
 }
 
 // A number that does not fit, a negative one or no number is refused, never
 // wrapped or clamped.
-qint64 ViewerSettings::readCount(const QSettings &settings, const QString &key, qint64 max)
+qint64 ViewerSettings::readCount(const QSettings &settings, const QString &key, qint64 max,
+                                 const QString &consequence)
 {
     const QString value =
         settings.value(key).toStringList().join(QLatin1Char(',')).trimmed();
@@ -164,9 +162,8 @@ qint64 ViewerSettings::readCount(const QSettings &settings, const QString &key, 
     const qint64 count = value.toLongLong(&isNumber);
     if (isNumber && count >= 0 && count <= max)
         return count;
-    m_bCleanupRefused = true;
-    note(tr("设置 %1=%2 无效：应为 0 到 %3 之间的整数，自动清理未启用")
-             .arg(key, value, QString::number(max)));
+    note(tr("设置 %1=%2 无效：应为 0 到 %3 之间的整数，%4")
+             .arg(key, value, QString::number(max), consequence));
     return 0;
 }
 

@@ -42,12 +42,10 @@ public:
     // The interface language: "Chinese" without the key, empty (the
     // system's locale) with an empty value.
     QString language() const { return m_language; }
-    // Days of production records kept and newest log records kept; 0 when
-    // unset or refused.
+    // Days of production records kept and newest log records kept; 0 (that
+    // clean-up off) when unset or refused.
     int cleanupDays() const { return m_nCleanupDays; }
     int logKeep() const { return m_nLogKeep; }
-    // True when a clean-up key was refused: then no clean-up runs at all.
-    bool cleanupRefused() const { return m_bCleanupRefused; }
 
     // The detection database and the model list, as the settings name them
     // or beside the executable.
@@ -68,9 +66,9 @@ private:
     void readCleanup(const QSettings &settings);
     void readLanguage(const QSettings &settings);
     // The value of `key` when it is a whole number from 0 to `max`; else 0,
-    // with the key's problem noted when it is set.
-    qint64 readCount(const QSettings &settings, const QString &key, qint64 max);
-    void refuse(const QString &key, const QString &value, const QString &range);
+    // with the key's problem and its `consequence` noted when it is set.
+    qint64 readCount(const QSettings &settings, const QString &key, qint64 max,
+                     const QString &consequence);
     QString pathOf(const QSettings &settings, const QString &key) const;
     // The default database beside the executable may be made only by a
     // viewer run from its build tree, never in an installed program folder.
@@ -85,7 +83,6 @@ private:
     QString m_language;
     int m_nCleanupDays = 0;
     int m_nLogKeep = 0;
-    bool m_bCleanupRefused = false;
     QString m_databasePath;
     QString m_modelsPath;
     std::optional<DatabaseLocation> m_database;
