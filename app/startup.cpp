@@ -51,6 +51,18 @@ void zrReport::startStartupWork(const ViewerSettings &settings)
         m_pStartup->start();
 }
 
+// A job never reads a path that names no database (zeros from a folder or a
+// device): the operator is told the key, the path and what is wrong.
+bool zrReport::databaseUsable()
+{
+    const DatabaseLocation location(QStringLiteral("database"), m_pDetectDB->databasePath(), true,
+                                    false);
+    if (!location.isNoDatabase())
+        return true;
+    showPrompt(QMessageBox::Warning, tr("提示"), location.problem(), 0);
+    return false;
+}
+
 // The shifts arrive after the boxes have chosen the whole day: filling them
 // keeps that choice and the periods the operator may have set meanwhile.
 void zrReport::takeShifts(const ShiftMap &shifts)

@@ -119,6 +119,9 @@ private:
     // Whether the database file can be read before a job starts: a replaced
     // file is reopened (and said so), a missing one is reported.
     bool databaseReady();
+    // False, after telling the operator, while the database path names a
+    // folder, a device or a file that is no database.
+    bool databaseUsable();
     void queryHistory();
     void queryLog();
     void followClockWithLogEnd();

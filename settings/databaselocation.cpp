@@ -61,6 +61,12 @@ bool DatabaseLocation::mayOpen() const
     return m_state == State::Ready || m_state == State::ReadOnly || m_state == State::ToCreate;
 }
 
+bool DatabaseLocation::isNoDatabase() const
+{
+    return m_state == State::Folder || m_state == State::NotAFile || m_state == State::Unreadable
+        || m_state == State::NotDatabase;
+}
+
 QString DatabaseLocation::problem() const
 {
     const QString setting = m_key + QLatin1Char('=') + QDir::toNativeSeparators(m_path);

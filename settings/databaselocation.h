@@ -31,6 +31,8 @@ public:
     State state() const { return m_state; }
     // Whether the database is opened at all.
     bool mayOpen() const;
+    // A folder, a device, a file that cannot be read or holds no database.
+    bool isNoDatabase() const;
     // What is wrong with the path, naming the key and the path; empty when
     // nothing is, or when a default file is simply not there.
     QString problem() const;
