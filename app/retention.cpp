@@ -24,6 +24,9 @@ void zrReport::scheduleCleanup(const ViewerSettings &settings)
 {
     m_nCleanupDays = settings.cleanupDays();
     m_nLogKeep = settings.logKeep();
+    // A database that can only be read is left as it is.
+    if (settings.database().state() == DatabaseLocation::State::ReadOnly)
+        return;
     if (m_nCleanupDays == 0 && m_nLogKeep == 0)
         return;
     m_pCleanupTimer = new QTimer(this);

@@ -7,12 +7,14 @@
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/inifile.h"
+#include "tests/support/startupread.h"
 #include "tests/support/integritycheck.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
 
 #include <QtTest>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -35,6 +37,31 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
 }
+
+// Makes a file read-only for this user until it goes: without write
+// permission, and for the superuser, whom permissions do not stop, immutable.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString &path)
+        : m_path(path)
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (QFileInfo(path).isWritable())
+            m_bImmutable = QProcess::execute(QStringLiteral("chattr"), {"+i", path}) == 0;
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_bImmutable)
+            QProcess::execute(QStringLiteral("chattr"), {"-i", m_path});
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    bool isReadOnly() const { return !QFileInfo(m_path).isWritable(); }
+
+private:
+    QString m_path;
+    bool m_bImmutable = false;
+};
 
 bool addRecords(FixtureDb &db, int count)
 {
@@ -97,6 +124,7 @@ private slots:
     void pathThatIsNoDatabase_data();
     void pathThatIsNoDatabase();
     void databaseThroughALink();
+    void readOnlyDatabase();
 };
 
 void tst_DbFile::deletedFileIsReported_data()
@@ -263,6 +291,35 @@ void tst_DbFile::databaseThroughALink()
     w.press("pushButton_Checkdata");
     QCOMPARE(w.label("label_Number")->text(), QStringLiteral("4"));
     QVERIFY(QFileInfo(link).isSymLink());
+}
+
+// A database file that cannot be written (a read-only medium, as an
+// immutable file stands for one to the superuser) is read and never changed:
+// no missing table is made, and the status bar says it is only read.
+void tst_DbFile::readOnlyDatabase()
+{
+    QTemporaryDir scratch;
+    FixtureDb db(scratch.path());
+    QVERIFY(addRecords(db, 2));
+    QVERIFY(QSqlQuery(db.database()).exec(QStringLiteral("drop table warningtable")));
+    db.database().close();
+    const QByteArray before = fileBytes(db.path());
+    ReadOnlyFile readOnly(db.path());
+    if (!readOnly.isReadOnly())
+        QSKIP("this machine cannot make a file read-only for this user");
+    const IniFile ini("[General]\ncleanupDays=1\ndatabase=" + QFile::encodeName(db.path()) + '\n');
+
+    const QString note = QStringLiteral("database=%1：文件只能读取，以只读方式打开，不做任何修改")
+                             .arg(db.path());
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(note));
+    Window w;
+    QVERIFY2(w.window.statusBar()->currentMessage().contains(note),
+             qPrintable(w.window.statusBar()->currentMessage()));
+    QVERIFY(startupRead(w.window));
+    w.press("pushButton_Checkdata");
+    QCOMPARE(w.label("label_Number")->text(), QStringLiteral("2"));
+    QCOMPARE(fileBytes(db.path()), before);
+    QVERIFY(!QFileInfo::exists(db.path() + QStringLiteral("-journal")));
 }
 
 QTEST_MAIN(tst_DbFile)
