@@ -49,6 +49,25 @@ bool isText(const QByteArray &bytes)
     return state.invalidChars == 0;
 }
 
+// What keeps the existing file `fileName` from being read as settings;
+// empty when nothing does.
+QString fileProblem(const QString &fileName, const QSettings &settings)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return tr("链接指向的文件不存在");
+    if (info.isDir())
+        return tr("这是一个文件夹");
+    if (!info.isFile())
+        return tr("这不是普通文件");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (!isText(file.readAll()) || settings.status() != QSettings::NoError)
+        return tr("内容不是设置的格式");
+    return QString();
+}
+
 // The settings file at `fileName`, its text in UTF-8.
 std::unique_ptr<QSettings> openSettings(const QString &fileName)
 {
@@ -104,16 +123,7 @@ bool ViewerSettings::checkFile(const QSettings &settings)
     m_bFileExists = info.exists() || info.isSymLink();
     if (!m_bFileExists)
         return false;
-    QString problem;
-    QFile file(m_fileName);
-    if (info.isDir())
-        problem = tr("这是一个文件夹");
-    else if (!info.isFile())
-        problem = tr("这不是普通文件");
-    else if (!file.open(QIODevice::ReadOnly))
-        problem = file.errorString();
-    else if (!isText(file.readAll()) || settings.status() != QSettings::NoError)
-        problem = tr("内容不是设置的格式");
+    const QString problem = fileProblem(m_fileName, settings);
     m_bFileReadable = problem.isEmpty();
     if (!m_bFileReadable) {
         note(tr("设置文件 %1 无法读取（%2），使用默认设置")
@@ -227,9 +237,15 @@ QString ViewerSettings::exportFolder()
     return openSettings(locate())->value(ExportFolderKey).toString();
 }
 
+// A settings file that cannot be read as settings is left as it is rather
+// than written over.
 void ViewerSettings::setExportFolder(const QString &folder)
 {
     const QString fileName = locate();
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    openSettings(fileName)->setValue(ExportFolderKey, folder);
+    const std::unique_ptr<QSettings> settings = openSettings(fileName);
+    const QFileInfo info(fileName);
+    if ((info.exists() || info.isSymLink()) && !fileProblem(fileName, *settings).isEmpty())
+        return;
+    QDir().mkpath(info.absolutePath());
+    settings->setValue(ExportFolderKey, folder);
 }

@@ -325,6 +325,15 @@ void tst_Settings::unreadableSettingsFile()
     QVERIFY2(window.statusBar()->currentMessage().contains(note),
              qPrintable(window.statusBar()->currentMessage()));
     QVERIFY(!QFileInfo::exists(appFile(QStringLiteral("wheelhubwf.db"))));
+
+    // An export's folder is not written over it.
+    ViewerSettings::setExportFolder(QDir::currentPath());
+    if (!bytes.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+    QVERIFY(!QFileInfo::exists(perUserFile()));
 }
 
 QTEST_MAIN(tst_Settings)
