@@ -18,7 +18,7 @@ class StartupWork : public QObject
 {
     Q_OBJECT
 public:
-    // A lock is waited for this long before the reading is tried again.
+    // After a reading that met a lock, the next one starts this much later.
     static constexpr int RetryMs = 3000;
 
     StartupWork(DetectDataDB *db, JobRunner *jobs, bool mayCreateTables, QObject *parent);

@@ -7,11 +7,11 @@
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"
-#include "settings/viewersettings.h"
 #include "db/jobrunner.h"
 #include "db/modeldb.h"
 #include "db/workfordb.h"
 #include "stats/countdata.h"
+#include "settings/viewersettings.h"
 #include "stats/statisticspage.h"
 #include "ui_zrreport.h"
 

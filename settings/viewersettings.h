@@ -52,7 +52,8 @@ public:
     const DatabaseLocation &database() const { return *m_database; }
     const DatabaseLocation &models() const { return *m_models; }
     // The viewer's own per-day roll-up file: beside the settings where that
-    // folder can be written, else in the per-user data folder.
+    // folder can be written, else in the per-user data folder (made where
+    // it is missing).
     QString rollupFile() const;
 
     // The folder of the last export; empty when unset.

@@ -7,6 +7,7 @@
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/inifile.h"
+#include "tests/support/readonlypath.h"
 #include "tests/support/startupread.h"
 #include "tests/support/integritycheck.h"
 #include "tests/support/modalanswer.h"
@@ -14,7 +15,6 @@
 
 #include <QtTest>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -37,31 +37,6 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
 }
-
-// Makes a file read-only for this user until it goes: without write
-// permission, and for the superuser, whom permissions do not stop, immutable.
-class ReadOnlyFile
-{
-public:
-    explicit ReadOnlyFile(const QString &path)
-        : m_path(path)
-    {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (QFileInfo(path).isWritable())
-            m_bImmutable = QProcess::execute(QStringLiteral("chattr"), {"+i", path}) == 0;
-    }
-    ~ReadOnlyFile()
-    {
-        if (m_bImmutable)
-            QProcess::execute(QStringLiteral("chattr"), {"-i", m_path});
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    bool isReadOnly() const { return !QFileInfo(m_path).isWritable(); }
-
-private:
-    QString m_path;
-    bool m_bImmutable = false;
-};
 
 bool addRecords(FixtureDb &db, int count)
 {
@@ -304,7 +279,7 @@ void tst_DbFile::readOnlyDatabase()
     QVERIFY(QSqlQuery(db.database()).exec(QStringLiteral("drop table warningtable")));
     db.database().close();
     const QByteArray before = fileBytes(db.path());
-    ReadOnlyFile readOnly(db.path());
+    ReadOnlyPath readOnly(db.path());
     if (!readOnly.isReadOnly())
         QSKIP("this machine cannot make a file read-only for this user");
     const IniFile ini("[General]\ncleanupDays=1\ndatabase=" + QFile::encodeName(db.path()) + '\n');

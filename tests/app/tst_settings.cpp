@@ -5,6 +5,7 @@
 #include "stats/dayrollup.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/inifile.h"
+#include "tests/support/readonlypath.h"
 #include "tests/support/startupread.h"
 
 #include <QtTest>
@@ -286,9 +287,27 @@ void tst_Settings::rollupBesideWritableSettings()
              dataFolder + QLatin1Char('/') + QLatin1String(DayRollup::FileName));
     QVERIFY(QFileInfo(dataFolder).isDir());
 
-    const IniFile ini("[General]\n");
-    QCOMPARE(ViewerSettings().rollupFile(),
-             QDir::current().absoluteFilePath(QLatin1String(DayRollup::FileName)));
+    {
+        const IniFile ini("[General]\n");
+        QCOMPARE(ViewerSettings().rollupFile(),
+                 QDir::current().absoluteFilePath(QLatin1String(DayRollup::FileName)));
+    }
+
+    // Settings in a folder that cannot be written.
+    QTemporaryDir readOnly;
+    QVERIFY(writeFile(readOnly.filePath(QStringLiteral("rimscan.ini")), "[General]\n"));
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(readOnly.path()));
+    {
+        const ReadOnlyPath folder(readOnly.path());
+        const ViewerSettings settings;
+        QCOMPARE(settings.fileName(), readOnly.filePath(QStringLiteral("rimscan.ini")));
+        const QString rollup = settings.rollupFile();
+        QDir::setCurrent(working);
+        if (!folder.isReadOnly())
+            QSKIP("this machine cannot make a folder read-only for this user");
+        QCOMPARE(rollup, dataFolder + QLatin1Char('/') + QLatin1String(DayRollup::FileName));
+    }
 }
 
 void tst_Settings::unreadableSettingsFile_data()
