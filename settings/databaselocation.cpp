@@ -1,6 +1,5 @@
 #include "settings/databaselocation.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +8,6 @@ namespace {
 
 // The first bytes of every SQLite database file.
 const QByteArray DatabaseHeader("SQLite format 3\0", 16);
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("DatabaseLocation", text);
-}
 
 } // namespace
 

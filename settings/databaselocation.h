@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Where a database of the settings is (`database=`, `models=`) and what is
@@ -8,6 +9,8 @@
 // and a missing file is made only where that is allowed.
 class DatabaseLocation
 {
+    Q_DECLARE_TR_FUNCTIONS(DatabaseLocation)
+
 public:
     enum class State {
         Ready,        // a database file (or an empty file) that can be written

@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTextCodec>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -28,44 +28,19 @@ const QString ModelsKey = QStringLiteral("models");
 const QString ExportFolderKey = QStringLiteral("exportFolder");
 const QString DefaultLanguage = QStringLiteral("Chinese");
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ViewerSettings", text);
-}
-
 QString besideExecutable(const QString &relativePath)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(relativePath);
 }
 
-// Settings are text: a file with NUL bytes or bytes that are no UTF-8 was
-// not written as settings.
+// Settings are text, in whatever encoding: a file with control characters
+// other than tabs and line ends was not written as settings.
 bool isText(const QByteArray &bytes)
 {
-    if (bytes.contains('\0'))
-        return false;
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0;
-}
-
-// What keeps the existing file `fileName` from being read as settings;
-// empty when nothing does.
-QString fileProblem(const QString &fileName, const QSettings &settings)
-{
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return tr("链接指向的文件不存在");
-    if (info.isDir())
-        return tr("这是一个文件夹");
-    if (!info.isFile())
-        return tr("这不是普通文件");
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    if (!isText(file.readAll()) || settings.status() != QSettings::NoError)
-        return tr("内容不是设置的格式");
-    return QString();
+    return std::none_of(bytes.cbegin(), bytes.cend(), [](char byte) {
+        const auto code = static_cast<unsigned char>(byte);
+        return (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0x7f;
+    });
 }
 
 // The settings file at `fileName`, its text in UTF-8.
@@ -130,6 +105,23 @@ bool ViewerSettings::checkFile(const QSettings &settings)
                  .arg(QDir::toNativeSeparators(m_fileName), problem));
     }
     return m_bFileReadable;
+}
+
+QString ViewerSettings::fileProblem(const QString &fileName, const QSettings &settings)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return tr("链接指向的文件不存在");
+    if (info.isDir())
+        return tr("这是一个文件夹");
+    if (!info.isFile())
+        return tr("这不是普通文件");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (!isText(file.readAll()) || settings.status() != QSettings::NoError)
+        return tr("内容不是设置的格式");
+    return QString();
 }
 
 // A language is the name of a folder of language/: one name, no path.

@@ -2,6 +2,7 @@
 
 #include "settings/databaselocation.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,8 @@ class QSettings;
 // counts as unset and problems() names it.
 class ViewerSettings
 {
+    Q_DECLARE_TR_FUNCTIONS(ViewerSettings)
+
 public:
     static constexpr char FileName[] = "rimscan.ini";
     // The ranges of the numeric keys; 0 turns their clean-up off.
@@ -64,6 +67,9 @@ public:
 
 private:
     bool checkFile(const QSettings &settings);
+    // What keeps the existing file `fileName` from being read as settings;
+    // empty when nothing does.
+    static QString fileProblem(const QString &fileName, const QSettings &settings);
     void readCleanup(const QSettings &settings);
     void readLanguage(const QSettings &settings);
     // The value of `key` when it is a whole number from 0 to `max`; else 0,

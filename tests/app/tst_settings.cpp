@@ -118,6 +118,9 @@ void tst_Settings::ranges_data()
                                    << "Chinese" << "";
     QTest::newRow("a comment after the value")
         << QByteArray("cleanupDays=90        ; keep 90 days\n") << 90 << 0 << "Chinese" << "";
+    // "数据库" in GBK, as a Windows editor at a plant may write it.
+    QTest::newRow("a comment in another encoding")
+        << QByteArray("; \xca\xfd\xbe\xdd\xbf\xe2\ncleanupDays=90\n") << 90 << 0 << "Chinese" << "";
     QTest::newRow("zero turns it off") << QByteArray("cleanupDays=0\nlogKeep=0\n") << 0 << 0
                                        << "Chinese" << "";
     QTest::newRow("days at the top of the range")
@@ -159,6 +162,14 @@ void tst_Settings::ranges()
     QFETCH(QString, refused);
 
     const IniFile ini("[General]\n" + lines);
+    // QSettings keeps a file it has parsed as long as its size and time
+    // stay: each row's file gets a time of its own.
+    static int row = 0;
+    QFile file(QStringLiteral("rimscan.ini"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(++row),
+                             QFileDevice::FileModificationTime));
+    file.close();
     if (!refused.isEmpty())
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QRegularExpression::escape(refused)));
@@ -167,6 +178,7 @@ void tst_Settings::ranges()
     QCOMPARE(settings.cleanupDays(), cleanupDays);
     QCOMPARE(settings.logKeep(), logKeep);
     QCOMPARE(settings.language(), language);
+    QCOMPARE(settings.problems().filter(QStringLiteral("设置文件")), QStringList());
     const QStringList notes = keyNotes(settings);
     if (refused.isEmpty()) {
         QCOMPARE(notes, QStringList());
