@@ -5,9 +5,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // The per-user settings and files are those of "rimscan-viewer":
-    // ~/.config/rimscan-viewer/rimscan.ini, ~/.local/share/rimscan-viewer/.
-    QCoreApplication::setOrganizationName(QString());
+    // The per-user settings and files are those of "rimscan-viewer", however
+    // the executable is named: ~/.config/rimscan-viewer/rimscan.ini and
+    // ~/.local/share/rimscan-viewer/ (no organisation folder).
     QCoreApplication::setApplicationName(QStringLiteral("rimscan-viewer"));
     zrReport window;
     window.show();
