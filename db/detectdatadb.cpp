@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 DetectDataDB::DetectDataDB(const QString &dataBaseName, const QString &driver)
     : DataBaseSql(dataBaseName, driver)
@@ -66,25 +67,29 @@ bool DetectDataDB::createMissingTables(QSqlError *error)
         tables << names.value(0).toString();
     names.finish();
 
-    const QStringList wanted{QStringLiteral("wftable"), QStringLiteral("wftimetable_2"),
-                             QStringLiteral("warningtable")};
-    if (std::all_of(wanted.cbegin(), wanted.cend(),
-                    [&tables](const QString &table) { return tables.contains(table); }))
+    struct Table
+    {
+        QString name;
+        QVariantMap columns;
+        QString index;
+    };
+    const Table wanted[] = {
+        {QStringLiteral("wftable"), productionColumns(),
+         QStringLiteral("CREATE INDEX idx_wftable ON wftable (time COLLATE BINARY ASC)")},
+        {QStringLiteral("wftimetable_2"), shiftColumns(), QString()},
+        {QStringLiteral("warningtable"), logColumns(),
+         QStringLiteral("CREATE INDEX idx_warningtable ON warningtable (time COLLATE BINARY ASC)")}};
+    if (std::all_of(std::cbegin(wanted), std::cend(wanted),
+                    [&tables](const Table &table) { return tables.contains(table.name); }))
         return true;
     // The missing tables come together or not at all.
     QSqlQuery create(db);
     bool created = runStatement(create, QStringLiteral("BEGIN IMMEDIATE"));
-    const QString uid = QStringLiteral("uid");
-    if (created && !tables.contains(QLatin1String("wftable")))
-        created = createTable(QStringLiteral("wftable"), uid, productionColumns())
-            && runStatement(create, QStringLiteral(
-                   "CREATE INDEX idx_wftable ON wftable (time COLLATE BINARY ASC)"));
-    if (created && !tables.contains(QLatin1String("wftimetable_2")))
-        created = createTable(QStringLiteral("wftimetable_2"), uid, shiftColumns());
-    if (created && !tables.contains(QLatin1String("warningtable")))
-        created = createTable(QStringLiteral("warningtable"), uid, logColumns())
-            && runStatement(create, QStringLiteral(
-                   "CREATE INDEX idx_warningtable ON warningtable (time COLLATE BINARY ASC)"));
+    for (const Table &table : wanted) {
+        if (created && !tables.contains(table.name))
+            created = createTable(table.name, QStringLiteral("uid"), table.columns)
+                && (table.index.isEmpty() || runStatement(create, table.index));
+    }
     if (created)
         created = runStatement(create, QStringLiteral("COMMIT"));
     if (!created) {
