@@ -43,7 +43,6 @@ void zrReport::startStartupWork(const ViewerSettings &settings)
     const DatabaseLocation &detect = settings.database();
     m_pStartup = new StartupWork(m_pDetectDB, m_pJobs,
                                  detect.state() != DatabaseLocation::State::ReadOnly, this);
-    m_pStartup->setObjectName(QStringLiteral("startupWork"));
     connect(m_pStartup, &StartupWork::shiftsRead, this, &zrReport::takeShifts);
     connect(m_pStartup, &StartupWork::note, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
