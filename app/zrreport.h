@@ -24,7 +24,6 @@ class ModelDB;
 class ProductionPage;
 class QTimer;
 class QTranslator;
-class StartupWork;
 class StatisticsPage;
 class ViewerSettings;
 class WorkForDB;
@@ -145,7 +144,6 @@ private:
     DetectDataDB *m_pDetectDB = nullptr;
     ModelDB *m_pModelDB = nullptr;
     JobRunner *m_pJobs = nullptr;
-    StartupWork *m_pStartup = nullptr;
     QThread m_Workthread;
     QThread m_WorkThreadCount;
     QThread m_WorkThreadCheckHistory;
