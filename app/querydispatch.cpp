@@ -23,6 +23,8 @@ constexpr int NoticeMs = 5000;
 
 bool zrReport::databaseReady()
 {
+    if (!databaseUsable())
+        return false;
     switch (m_pDetectDB->checkFile()) {
     case DataBaseSql::FileState::Same:
         return true;

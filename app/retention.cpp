@@ -4,13 +4,11 @@
 #include "db/timetext.h"
 #include "db/workfordb.h"
 #include "jobs/jobthread.h"
+#include "settings/viewersettings.h"
 
 #include <QDateTime>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace {
 
@@ -22,11 +20,15 @@ constexpr int RetryIntervalMs = 5 * 60 * 1000;
 
 } // namespace
 
-// Nothing is ever deleted unless the plant sets a positive value.
-void zrReport::scheduleCleanup(const QSettings &settings)
+// Nothing is ever deleted unless the plant sets a positive value; a value
+// out of its range turns the clean-up off instead of being wrapped.
+void zrReport::scheduleCleanup(const ViewerSettings &settings)
 {
-    m_nCleanupDays = std::max(0, settings.value(QStringLiteral("cleanupDays")).toInt());
-    m_nLogKeep = std::max(0, settings.value(QStringLiteral("logKeep")).toInt());
+    m_nCleanupDays = settings.cleanupDays();
+    m_nLogKeep = settings.logKeep();
+    // A database that can only be read is left as it is.
+    if (settings.database().state() == DatabaseLocation::State::ReadOnly)
+        return;
     if (m_nCleanupDays == 0 && m_nLogKeep == 0)
         return;
     m_pCleanupTimer = new QTimer(this);

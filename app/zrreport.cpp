@@ -11,47 +11,19 @@
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 #include "stats/countdata.h"
-#include "stats/dayrollup.h"
+#include "settings/viewersettings.h"
 #include "stats/statisticspage.h"
 #include "ui_zrreport.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 
 namespace {
-
-QString appFile(const QString &relativePath)
-{
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                                    + relativePath);
-}
-
-// A database path from the settings, relative to the settings file's
-// folder; without the key, the file beside the executable.
-QString databaseFile(const QSettings &settings, const QString &key, const QString &besideExecutable)
-{
-    const QString path = settings.value(key).toString();
-    if (path.isEmpty())
-        return appFile(besideExecutable);
-    return QDir::toNativeSeparators(
-        QFileInfo(settings.fileName()).absoluteDir().absoluteFilePath(path));
-}
-
-// The per-day roll-up file, beside the settings.
-QString rollupFile(const QSettings &settings)
-{
-    return QDir::toNativeSeparators(QFileInfo(settings.fileName()).absoluteDir().absoluteFilePath(
-        QLatin1String(DayRollup::FileName)));
-}
 
 // A cancel is told in the status bar this long.
 constexpr int CancelNoticeMs = 5000;
@@ -66,25 +38,13 @@ zrReport::zrReport(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::zrReportClass)
 {
-    const QSettings settings(QStringLiteral("rimscan.ini"), QSettings::IniFormat);
-    applyLanguage(settings.value(QStringLiteral("language"), QStringLiteral("Chinese")).toString());
+    const ViewerSettings settings;
+    applyLanguage(settings.language());
     qRegisterMetaType<QSqlQuery>("QSqlQuery");
     ui->setupUi(this);
     initConnections();
 
-    m_pDetectDB = new DetectDataDB(
-        databaseFile(settings, QStringLiteral("database"), QStringLiteral("wheelhubwf.db")),
-        QStringLiteral("QSQLITE"));
-    m_pDetectDB->setParent(this);
-    m_pDetectDB->openDataBase();
-    m_pDetectDB->loadShiftTable(m_ShiftMap);
-
-    m_pModelDB = new ModelDB(
-        databaseFile(settings, QStringLiteral("models"), QStringLiteral("pattern/modelTemplate.db")),
-        QStringLiteral("QSQLITE"));
-    m_pModelDB->setParent(this);
-    m_pModelDB->openDataBase();
-    const QStringList models = m_pModelDB->getModelList();
+    const QStringList models = openDatabases(settings);
 
     m_pJobs = new JobRunner(m_pDetectDB, this);
     connect(m_pJobs, &JobRunner::jobStarted, this, &zrReport::onJobStarted);
@@ -94,7 +54,7 @@ zrReport::zrReport(QWidget *parent)
     m_DayStart = QTime(0, 0, 0);
     m_DayEnd = QTime(23, 59, 59);
 
-    startWorkers(rollupFile(settings));
+    startWorkers(settings.rollupFile());
 
     m_WaitingDlg.setWindowModality(Qt::ApplicationModal);
     m_WaitingDlg.setWindowIcon(AppIcons::dialog());
@@ -104,7 +64,9 @@ zrReport::zrReport(QWidget *parent)
     setWindowTitle(tr("数据记录查看"));
     setWindowIcon(AppIcons::window());
     fitScreen();
+    showSettingsNotes(settings);
     scheduleCleanup(settings);
+    startStartupWork(settings);
 }
 
 // On a screen smaller than the form the window starts as large as the

@@ -23,10 +23,10 @@ class JobThread;
 class LogPage;
 class ModelDB;
 class ProductionPage;
-class QSettings;
 class QTimer;
 class QTranslator;
 class StatisticsPage;
+class ViewerSettings;
 
 namespace Ui {
 class zrReportClass;
@@ -92,6 +92,12 @@ protected slots:
 
 private:
     void startWorkers(const QString &rollupFile);
+    // The databases the settings name, opened where they can be read; the
+    // start-up reading of the tables and shifts runs on a worker.
+    QStringList openDatabases(const ViewerSettings &settings);
+    void startStartupWork(const ViewerSettings &settings);
+    void takeShifts(const ShiftMap &shifts);
+    void showSettingsNotes(const ViewerSettings &settings);
     void setUpPages();
     // The navigation entry's text of `page`.
     QString pageName(QWidget *page) const;
@@ -111,6 +117,9 @@ private:
     // Whether the database file can be read before a job starts: a replaced
     // file is reopened (and said so), a missing one is reported.
     bool databaseReady();
+    // False, after telling the operator, while the database path names a
+    // folder, a device or a file that is no database.
+    bool databaseUsable();
     void queryHistory();
     void queryLog();
     void followClockWithLogEnd();
@@ -164,7 +173,7 @@ private:
     // Reads "cleanupDays" (production records of the last N days are kept)
     // and "logKeep" (the newest N alarm and running-state records are kept);
     // when either is set, a pass runs shortly after start-up and then daily.
-    void scheduleCleanup(const QSettings &settings);
+    void scheduleCleanup(const ViewerSettings &settings);
     void startCleanupPass();
     int m_nCleanupDays = 0;
     int m_nLogKeep = 0;

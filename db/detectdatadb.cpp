@@ -6,6 +6,9 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 DetectDataDB::DetectDataDB(const QString &dataBaseName, const QString &driver)
     : DataBaseSql(dataBaseName, driver)
 {
@@ -43,25 +46,59 @@ bool DetectDataDB::openDataBase()
 {
     if (!DataBaseSql::openDataBase())
         return false;
+    createMissingTables();
+    return true;
+}
+
+// A table is created only when the list of tables could be read: a list cut
+// off by a lock would make every table look missing.
+bool DetectDataDB::createMissingTables(QSqlError *error)
+{
     QSqlDatabase db = database();
     QStringList tables;
-    QSqlQuery names = db.exec(
-        QStringLiteral("select name from sqlite_master where type='table' order by name;"));
+    QSqlQuery names;
+    if (!execSql(QStringLiteral("select name from sqlite_master where type='table' order by name"),
+                 names)) {
+        if (error)
+            *error = names.lastError();
+        return false;
+    }
     while (names.next())
         tables << names.value(0).toString();
     names.finish();
 
-    const QString uid = QStringLiteral("uid");
-    if (!tables.contains(QLatin1String("wftable"))
-        && createTable(QStringLiteral("wftable"), uid, productionColumns()))
-        db.exec(QStringLiteral("CREATE INDEX idx_wftable ON wftable (time COLLATE BINARY ASC); "));
-    if (!tables.contains(QLatin1String("wftimetable_2")))
-        createTable(QStringLiteral("wftimetable_2"), uid, shiftColumns());
-    if (!tables.contains(QLatin1String("warningtable"))
-        && createTable(QStringLiteral("warningtable"), uid, logColumns()))
-        db.exec(QStringLiteral(
-            "CREATE INDEX idx_warningtable ON warningtable (time COLLATE BINARY ASC); "));
-    return true;
+    struct Table
+    {
+        QString name;
+        QVariantMap columns;
+        QString index;
+    };
+    const Table wanted[] = {
+        {QStringLiteral("wftable"), productionColumns(),
+         QStringLiteral("CREATE INDEX idx_wftable ON wftable (time COLLATE BINARY ASC)")},
+        {QStringLiteral("wftimetable_2"), shiftColumns(), QString()},
+        {QStringLiteral("warningtable"), logColumns(),
+         QStringLiteral("CREATE INDEX idx_warningtable ON warningtable (time COLLATE BINARY ASC)")}};
+    if (std::all_of(std::cbegin(wanted), std::cend(wanted),
+                    [&tables](const Table &table) { return tables.contains(table.name); }))
+        return true;
+    // The missing tables come together or not at all.
+    QSqlQuery create;
+    bool created = execSql(QStringLiteral("BEGIN IMMEDIATE"), create);
+    for (const Table &table : wanted) {
+        if (created && !tables.contains(table.name))
+            created = createTable(table.name, QStringLiteral("uid"), table.columns)
+                && (table.index.isEmpty() || execSql(table.index, create));
+    }
+    if (created)
+        created = execSql(QStringLiteral("COMMIT"), create);
+    if (!created) {
+        if (error)
+            *error = create.lastError().type() != QSqlError::NoError ? create.lastError()
+                                                                      : db.lastError();
+        db.exec(QStringLiteral("ROLLBACK"));
+    }
+    return created;
 }
 
 bool DetectDataDB::insertData(QString table, QVariantMap values)
@@ -109,12 +146,15 @@ bool DetectDataDB::createTable(QString table, QString keyColumn, QVariantMap col
     return database().exec(sql).lastError().type() == QSqlError::NoError;
 }
 
-bool DetectDataDB::loadShiftTable(ShiftMap &shifts)
+bool DetectDataDB::loadShiftTable(ShiftMap &shifts, QSqlError *error)
 {
     QSqlQuery query;
     execSql(QStringLiteral("select * from ") + QStringLiteral("wftimetable_2"), query);
-    if (query.lastError().type() != QSqlError::NoError)
+    if (query.lastError().type() != QSqlError::NoError) {
+        if (error)
+            *error = query.lastError();
         return false;
+    }
     const QSqlRecord columns = query.record();
     const auto field = [&](const char *name) {
         const int index = columns.indexOf(QLatin1String(name));

@@ -12,8 +12,15 @@ class DetectDataDB : public DataBaseSql
 public:
     DetectDataDB(const QString &dataBaseName, const QString &driver);
 
+    // Opens the file and creates the tables that are missing.
     bool openDataBase() override;
-    bool loadShiftTable(ShiftMap &shifts);
+    // Lists the tables and creates the missing ones in one transaction;
+    // false, with nothing created and the reason in `error`, when the list
+    // could not be read (a lock held past the busy timeout) or the tables
+    // could not be made.
+    bool createMissingTables(QSqlError *error = nullptr);
+    // False, with the reason in `error`, when the shift table cannot be read.
+    bool loadShiftTable(ShiftMap &shifts, QSqlError *error = nullptr);
 
     // Inserts one row whose columns and values the map gives, the values
     // bound; false for an empty table name or map and when it failed.

@@ -1,30 +1,26 @@
 #include "export/exportpath.h"
 
+#include "settings/viewersettings.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace ExportPath {
 
 namespace {
 
-const QString FolderKey = QStringLiteral("exportFolder");
-
 // Room for a long file name and a dozen entries of the detail view.
 constexpr int DialogWidthInLines = 36;
 constexpr int DialogHeightInLines = 26;
 
-// The viewer's settings, in the working directory.
-const QString SettingsFile = QStringLiteral("rimscan.ini");
-
 QString startFolder()
 {
-    const QString last = QSettings(SettingsFile, QSettings::IniFormat).value(FolderKey).toString();
+    const QString last = ViewerSettings::exportFolder();
     if (QFileInfo(last).isDir())
         return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -33,7 +29,7 @@ QString startFolder()
 
 void rememberFolder(const QString &file)
 {
-    QSettings(SettingsFile, QSettings::IniFormat).setValue(FolderKey, QFileInfo(file).absolutePath());
+    ViewerSettings::setExportFolder(QFileInfo(file).absolutePath());
 }
 
 bool confirmAppending(QWidget *parent, const QString &file)

@@ -13,7 +13,7 @@ enum class Existing {
 
 // Asks the operator for the file of an export, proposing `namePattern` with
 // today's date ("yyyy_MM_dd") in place of %1, in the folder of the last
-// export (kept as "exportFolder" in rimscan.ini) or else the documents
+// export (kept as "exportFolder" in the settings file) or else the documents
 // folder; empty when the operator cancels.
 QString ask(const QString &namePattern, Existing existing = Existing::Replace);
 

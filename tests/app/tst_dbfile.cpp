@@ -8,6 +8,9 @@
 #include "jobs/jobthread.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
+#include "tests/support/inifile.h"
+#include "tests/support/readonlypath.h"
+#include "tests/support/startupread.h"
 #include "tests/support/integritycheck.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
@@ -23,6 +26,19 @@
 using namespace FixturePeriod;
 
 namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The first bytes of a file or device.
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+}
 
 bool addRecords(FixtureDb &db, int count)
 {
@@ -82,6 +98,10 @@ private slots:
     void replacedFileIsReadByEveryPage();
     void pageStepsFollowAReplacedFile();
     void threadConnectionCreatesNoFile();
+    void pathThatIsNoDatabase_data();
+    void pathThatIsNoDatabase();
+    void databaseThroughALink();
+    void readOnlyDatabase();
 };
 
 void tst_DbFile::deletedFileIsReported_data()
@@ -175,6 +195,108 @@ void tst_DbFile::threadConnectionCreatesNoFile()
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.first(), QStringLiteral("数据库文件不存在或无法打开"));
     QVERIFY(!QFileInfo::exists(fixture.path()));
+}
+
+void tst_DbFile::pathThatIsNoDatabase_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    for (const char *key : {"database", "models"}) {
+        QTest::addRow("%s: a folder", key) << key << "folder" << "这是一个文件夹，不是数据库文件";
+        QTest::addRow("%s: a device", key)
+            << key << "device" << "这不是普通文件（设备、管道或套接字），不能作为数据库读取";
+        QTest::addRow("%s: another file", key) << key << "text" << "文件不是数据库文件";
+    }
+}
+
+// A path of the settings that names no database is said at start-up with
+// its key, is never opened or written, and no query shows zeros from it.
+void tst_DbFile::pathThatIsNoDatabase()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    FixtureDb beside(QCoreApplication::applicationDirPath());
+    QVERIFY(addRecords(beside, 3));
+    QVERIFY(beside.writeModels({"beside"}));
+    QTemporaryDir scratch;
+    QString path = scratch.filePath(QStringLiteral("station"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == QLatin1String("device"))
+        path = QStringLiteral("/dev/zero");
+    else
+        QVERIFY(writeFile(path, "SELECT 'this is no database';\n"));
+    const QByteArray before = fileBytes(path);
+    const IniFile ini("[General]\n" + key.toUtf8() + '=' + QFile::encodeName(path) + '\n');
+
+    const QString note = QStringLiteral("%1=%2：%3").arg(key, path, reason);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(note));
+    Window w;
+    const QString message = w.window.statusBar()->currentMessage();
+    QVERIFY2(message.contains(note), qPrintable(message));
+    ModalAnswer answer;
+    w.window.findChild<QPushButton *>("pushButton_Checkdata")->click();
+    if (key == QLatin1String("database")) {
+        QTRY_COMPARE(answer.seen().size(), 1);
+        QCOMPARE(answer.seen().first().text, note);
+        QCOMPARE(answer.seen().first().icon, QMessageBox::Warning);
+        QVERIFY(!waitingDialogVisible());
+        // No result was shown: the title still bears the page's name.
+        QCOMPARE(w.label("label_Tab2_Title")->text(), QStringLiteral("生产数据查询"));
+    } else {
+        QTRY_COMPARE(w.label("label_Number")->text(), QStringLiteral("3"));
+        QCOMPARE(answer.seen().size(), 0);
+    }
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(!QFileInfo::exists(QDir(path).filePath(QStringLiteral("wheelhubwf.db"))));
+}
+
+// A link to the station's file is followed: the window reads the file it names.
+void tst_DbFile::databaseThroughALink()
+{
+    FixtureDb db;
+    QVERIFY(addRecords(db, 4));
+    QTemporaryDir scratch;
+    const QString link = scratch.filePath(QStringLiteral("station.db"));
+    QVERIFY(QFile::link(db.path(), link));
+    const IniFile ini("[General]\ndatabase=" + QFile::encodeName(link) + '\n');
+    Window w;
+    w.press("pushButton_Checkdata");
+    QCOMPARE(w.label("label_Number")->text(), QStringLiteral("4"));
+    QVERIFY(QFileInfo(link).isSymLink());
+}
+
+// A database file that cannot be written (a read-only medium, as an
+// immutable file stands for one to the superuser) is read and never changed:
+// no missing table is made, and the status bar says it is only read.
+void tst_DbFile::readOnlyDatabase()
+{
+    QTemporaryDir scratch;
+    FixtureDb db(scratch.path());
+    QVERIFY(addRecords(db, 2));
+    QVERIFY(QSqlQuery(db.database()).exec(QStringLiteral("drop table warningtable")));
+    db.database().close();
+    const QByteArray before = fileBytes(db.path());
+    ReadOnlyPath readOnly(db.path());
+    if (!readOnly.isReadOnly())
+        QSKIP("this machine cannot make a file read-only for this user");
+    const IniFile ini("[General]\ncleanupDays=1\ndatabase=" + QFile::encodeName(db.path()) + '\n');
+
+    const QString note = QStringLiteral("database=%1：文件只能读取，以只读方式打开，不做任何修改")
+                             .arg(db.path());
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(note));
+    Window w;
+    QVERIFY2(w.window.statusBar()->currentMessage().contains(note),
+             qPrintable(w.window.statusBar()->currentMessage()));
+    QVERIFY(startupRead(w.window));
+    w.press("pushButton_Checkdata");
+    QCOMPARE(w.label("label_Number")->text(), QStringLiteral("2"));
+    QCOMPARE(fileBytes(db.path()), before);
+    QVERIFY(!QFileInfo::exists(db.path() + QStringLiteral("-journal")));
 }
 
 QTEST_MAIN(tst_DbFile)

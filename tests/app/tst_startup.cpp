@@ -4,6 +4,8 @@
 #include "tests/support/modalanswer.h"
 #include "tests/support/inifile.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/startupread.h"
+#include "tests/support/writelock.h"
 
 #include <QtTest>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QStackedWidget>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -96,6 +99,8 @@ private slots:
     void closesWhileStatementsRun();
     void databasesNamedInTheSettings();
     void databaseInAMissingFolder();
+    void startsUnderAWriteLock_data();
+    void startsUnderAWriteLock();
 };
 
 void tst_Startup::cleanup()
@@ -105,8 +110,10 @@ void tst_Startup::cleanup()
 
 void tst_Startup::startsOnItsDatabases()
 {
-    zrReport bare;   // creates an empty detection database with its tables
-    Q_UNUSED(bare);
+    {
+        zrReport bare;   // creates an empty detection database with its tables
+        QVERIFY(startupRead(bare));
+    }
     runSql(appFile("wheelhubwf.db"),
            {"insert into wftimetable_2 (type, starttime, endtime) values "
             "('夜班', '20:00:00', '08:00:00'), ('早班', '08:00:00', '20:00:00')"});
@@ -114,6 +121,7 @@ void tst_Startup::startsOnItsDatabases()
 
     const QDate today = QDate::currentDate();
     zrReport window;
+    QVERIFY(startupRead(window));
     QCOMPARE(window.windowTitle(), QStringLiteral("数据记录查看"));
     const QString day = today.toString("yyyy-MM-dd");
     QCOMPARE(window.findChild<QLabel *>("label_Time1_History")->text(), day + " 00:00:00");
@@ -276,6 +284,50 @@ void tst_Startup::databaseInAMissingFolder()
     QCOMPARE(answer.seen().first().text, QStringLiteral("找不到数据库文件：%1").arg(missing));
     QVERIFY(!QFileInfo::exists(missing));
     QVERIFY(!QFileInfo::exists(appFile("wheelhubwf.db")));
+}
+
+void tst_Startup::startsUnderAWriteLock_data()
+{
+    QTest::addColumn<bool>("withTables");
+    QTest::newRow("the station's file") << true;
+    QTest::newRow("a file without tables yet") << false;
+}
+
+// While another program holds the write lock the window comes up at once,
+// well within one busy timeout; the shift lists fill, with a note, as soon
+// as the file can be read, and the tables are made only then.
+void tst_Startup::startsUnderAWriteLock()
+{
+    QFETCH(bool, withTables);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    if (withTables) {
+        QVERIFY(db.addShift(QStringLiteral("早班"), QStringLiteral("08:00:00"),
+                            QStringLiteral("20:00:00")) > 0);
+    } else {
+        for (const char *table : {"wftable", "wftimetable_2", "warningtable"})
+            QVERIFY(QSqlQuery(db.database()).exec(QStringLiteral("drop table %1").arg(table)));
+    }
+    WriteLock lock(db);
+    QVERIFY(lock.isLocked());
+
+    QElapsedTimer clock;
+    clock.start();
+    zrReport window;
+    const qint64 constructed = clock.elapsed();
+    QVERIFY2(constructed < 4000, qPrintable(QString::number(constructed)));
+    auto *shifts = window.findChild<QComboBox *>("comboBox_Banci");
+    QCOMPARE(items(shifts), QStringList{"全天"});
+    QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(),
+                              QStringLiteral("数据库正被另一个程序使用，班次列表稍后读取"), 20000);
+
+    lock.release();
+    const QStringList expected = withTables ? QStringList{"全天", "早班"} : QStringList{"全天"};
+    QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(),
+                              QStringLiteral("数据库已可以读取，班次列表已更新"), 30000);
+    QCOMPARE(items(shifts), expected);
+    QCOMPARE(items(window.findChild<QComboBox *>("comboBox_Banci_Calculate")), expected);
+    for (const char *table : {"wftable", "wftimetable_2", "warningtable"})
+        QVERIFY(QSqlQuery(db.database()).exec(QStringLiteral("select count(*) from %1").arg(table)));
 }
 
 QTEST_MAIN(tst_Startup)

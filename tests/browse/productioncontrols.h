@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/zrreport.h"
+#include "tests/support/startupread.h"
 
 #include <QtTest>
 #include <QComboBox>
@@ -28,6 +29,8 @@ struct ProductionControls
         , picture(window.findChild<QLabel *>("CheckDlg_label_Pic"))
         , view(window.findChild<QTableView *>("tableView_checkShengchang"))
     {
+        // The shift list is there, and the start-up job over.
+        startupRead(window);
     }
 
     // Presses the query button and waits until its result has been shown.

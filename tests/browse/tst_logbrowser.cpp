@@ -6,6 +6,7 @@
 #include "tests/browse/jobwatcher.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
+#include "tests/support/startupread.h"
 
 #include "db/timetext.h"
 
@@ -46,6 +47,8 @@ struct LogControls
         , title(window.findChild<QLabel *>("label_Tab3_Title"))
         , view(window.findChild<QTableView *>("tableView_TWarning"))
     {
+        // The start-up job is over before any job is counted.
+        startupRead(window);
         confirmBound(window.findChild<QPushButton *>("pushButton_Set2_Warning"));
         start->setText(PeriodStart);
         end->setText(PeriodEnd);
@@ -264,6 +267,7 @@ void tst_LogBrowser::endBoundFollowsTheClock()
     QFETCH(bool, operatorSetsEnd);
     FixtureDb db(QCoreApplication::applicationDirPath());
     zrReport window;
+    QVERIFY(startupRead(window));
     JobWatcher watcher;
     auto *end = window.findChild<QLabel *>("label_Time2_warning");
     const QString startUp = end->text();

@@ -125,6 +125,7 @@ void tst_QueryDispatch::periodCheck()
     FixtureDb db(QCoreApplication::applicationDirPath());
     addShifts(db);
     zrReport window;
+    QVERIFY(startupRead(window));
     ModalAnswer answer;
     QueryPage query(window, page);
     ProductionControls production(window);
@@ -252,6 +253,7 @@ void tst_QueryDispatch::shiftSelection()
     FixtureDb db(QCoreApplication::applicationDirPath());
     addShifts(db);
     zrReport window;
+    QVERIFY(startupRead(window));
     ModalAnswer answer;
     QueryPage chosen(window, page);
     QueryPage other(window, page == QLatin1String("history") ? "count" : "history");

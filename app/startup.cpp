@@ -1,0 +1,82 @@
+// zrReport: the settings and the databases at start-up.
+#include "app/zrreport.h"
+
+#include "app/startupwork.h"
+#include "db/detectdatadb.h"
+#include "db/modeldb.h"
+#include "settings/viewersettings.h"
+#include "ui_zrreport.h"
+
+#include <QSignalBlocker>
+#include <QStatusBar>
+
+namespace {
+
+const QString SqliteDriver = QStringLiteral("QSQLITE");
+
+} // namespace
+
+// A path that is no database (a folder, a device, another file) is never
+// opened, so no job reads zeros from it; the notes say why. Returns the
+// models of the model list.
+QStringList zrReport::openDatabases(const ViewerSettings &settings)
+{
+    const DatabaseLocation &detect = settings.database();
+    m_pDetectDB = new DetectDataDB(detect.path(), SqliteDriver);
+    m_pDetectDB->setParent(this);
+    // Opens the file only: its tables are listed on the start-up worker.
+    if (detect.mayOpen())
+        m_pDetectDB->DataBaseSql::openDataBase();
+
+    const DatabaseLocation &models = settings.models();
+    m_pModelDB = new ModelDB(models.path(), SqliteDriver);
+    m_pModelDB->setParent(this);
+    if (!models.mayOpen() || !m_pModelDB->openDataBase())
+        return QStringList();
+    return m_pModelDB->getModelList();
+}
+
+// The table listing, any missing table and the shift list are read by a job,
+// so that a lock held by the station never keeps the window from showing.
+void zrReport::startStartupWork(const ViewerSettings &settings)
+{
+    const DatabaseLocation &detect = settings.database();
+    auto *startup = new StartupWork(m_pDetectDB, m_pJobs,
+                                    detect.state() != DatabaseLocation::State::ReadOnly, this);
+    connect(startup, &StartupWork::shiftsRead, this, &zrReport::takeShifts);
+    connect(startup, &StartupWork::note, this,
+            [this](const QString &text) { statusBar()->showMessage(text); });
+    if (detect.mayOpen())
+        startup->start();
+}
+
+// A job never reads a path that names no database (zeros from a folder or a
+// device): the operator is told the key, the path and what is wrong.
+bool zrReport::databaseUsable()
+{
+    const DatabaseLocation location(QStringLiteral("database"), m_pDetectDB->databasePath(), true,
+                                    false);
+    if (!location.isNoDatabase())
+        return true;
+    showPrompt(QMessageBox::Warning, tr("提示"), location.problem(), 0);
+    return false;
+}
+
+// The shifts arrive after the boxes have chosen the whole day: filling them
+// keeps that choice and the periods the operator may have set meanwhile.
+void zrReport::takeShifts(const ShiftMap &shifts)
+{
+    m_ShiftMap = shifts;
+    const QSignalBlocker production(ui->comboBox_Banci);
+    const QSignalBlocker statistics(ui->comboBox_Banci_Calculate);
+    productionPage()->setShifts(m_ShiftMap.keys());
+    statisticsPage()->setShifts(m_ShiftMap.keys());
+}
+
+// The status bar says which settings file is in use and what is wrong with
+// it, until the next note.
+void zrReport::showSettingsNotes(const ViewerSettings &settings)
+{
+    statusBar()->showMessage(
+        (QStringList{settings.fileNote()} + settings.problems()).join(QStringLiteral("；")));
+}

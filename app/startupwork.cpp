@@ -1,0 +1,48 @@
+#include "app/startupwork.h"
+
+#include "app/startupreader.h"
+#include "jobs/jobrunner.h"
+
+StartupWork::StartupWork(DetectDataDB *db, JobRunner *jobs, bool mayCreateTables,
+                         QObject *parent)
+    : QObject(parent)
+    , m_pDB(db)
+    , m_pJobs(jobs)
+    , m_bMayCreateTables(mayCreateTables)
+{
+    qRegisterMetaType<ShiftMap>("ShiftMap");
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(RetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &StartupWork::start);
+}
+
+void StartupWork::start()
+{
+    auto *reader = new StartupReader(m_pDB, m_bMayCreateTables);
+    connect(reader, &StartupReader::shiftsRead, this, &StartupWork::takeShifts);
+    connect(reader, &StartupReader::failed, this, &StartupWork::takeFailure);
+    const Job *job = m_pJobs->startThread(reader, tr("读取班次"), tr("正在读取班次列表"), false);
+    connect(job, &Job::ended, this, [this] { m_bDone = m_bRead; });
+}
+
+void StartupWork::takeShifts(const ShiftMap &shifts)
+{
+    m_bRead = true;
+    emit shiftsRead(shifts);
+    if (m_bMetLock)
+        emit note(tr("数据库已可以读取，班次列表已更新"));
+}
+
+// A lock is waited out; any other failure is said once, and the shift list
+// stays at the whole day.
+void StartupWork::takeFailure(const QString &reason, bool locked)
+{
+    if (!locked) {
+        emit note(tr("无法读取班次列表：%1").arg(reason));
+        return;
+    }
+    if (!m_bMetLock)
+        emit note(tr("数据库正被另一个程序使用，班次列表稍后读取"));
+    m_bMetLock = true;
+    m_retry.start();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "db/shiftinfo.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class DetectDataDB;
+class JobRunner;
+
+// The start-up reading of the detection database, off the GUI thread: a job
+// of the runner lists the tables, creates the missing ones and reads the
+// shift list. While another program holds the file locked the job is tried
+// again every few seconds, and the window is told once when the shifts could
+// be read after all.
+class StartupWork : public QObject
+{
+    Q_OBJECT
+public:
+    // After a reading that met a lock, the next one starts this much later.
+    static constexpr int RetryMs = 3000;
+
+    StartupWork(DetectDataDB *db, JobRunner *jobs, bool mayCreateTables, QObject *parent);
+
+    void start();
+    // True once the shift list has been read and its job has ended.
+    bool isDone() const { return m_bDone; }
+
+signals:
+    void shiftsRead(const ShiftMap &shifts);
+    // A note for the status bar.
+    void note(const QString &text);
+
+private:
+    void takeShifts(const ShiftMap &shifts);
+    void takeFailure(const QString &reason, bool locked);
+
+    DetectDataDB *m_pDB = nullptr;
+    JobRunner *m_pJobs = nullptr;
+    bool m_bMayCreateTables = false;
+    bool m_bRead = false;
+    bool m_bDone = false;
+    bool m_bMetLock = false;
+    QTimer m_retry;
+};

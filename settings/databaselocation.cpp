@@ -1,0 +1,85 @@
+#include "settings/databaselocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The first bytes of every SQLite database file.
+const QByteArray DatabaseHeader("SQLite format 3\0", 16);
+
+} // namespace
+
+DatabaseLocation::DatabaseLocation(const QString &key, const QString &path, bool named,
+                                   bool mayCreate)
+    : m_key(key)
+    , m_path(path)
+    , m_bNamed(named)
+{
+    // QFileInfo follows symbolic links: a link is judged by what it names.
+    m_state = QFileInfo::exists(path) ? lookAtFile() : lookAtMissingFile(mayCreate);
+}
+
+DatabaseLocation::State DatabaseLocation::lookAtFile()
+{
+    const QFileInfo info(m_path);
+    if (info.isDir())
+        return State::Folder;
+    if (!info.isFile())
+        return State::NotAFile;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_readError = file.errorString();
+        return State::Unreadable;
+    }
+    // An empty file is an empty database, as SQLite takes it.
+    const QByteArray header = file.read(DatabaseHeader.size());
+    if (!header.isEmpty() && header != DatabaseHeader)
+        return State::NotDatabase;
+    return info.isWritable() ? State::Ready : State::ReadOnly;
+}
+
+// A file is made only in a folder that exists, and never through a link
+// that names nothing.
+DatabaseLocation::State DatabaseLocation::lookAtMissingFile(bool mayCreate) const
+{
+    const QFileInfo info(m_path);
+    if (!mayCreate || info.isSymLink() || !info.absoluteDir().exists())
+        return State::Missing;
+    return State::ToCreate;
+}
+
+bool DatabaseLocation::mayOpen() const
+{
+    return m_state == State::Ready || m_state == State::ReadOnly || m_state == State::ToCreate;
+}
+
+bool DatabaseLocation::isNoDatabase() const
+{
+    return m_state == State::Folder || m_state == State::NotAFile || m_state == State::Unreadable
+        || m_state == State::NotDatabase;
+}
+
+QString DatabaseLocation::problem() const
+{
+    const QString setting = m_key + QLatin1Char('=') + QDir::toNativeSeparators(m_path);
+    switch (m_state) {
+    case State::Ready:
+    case State::ToCreate:
+        return QString();
+    case State::ReadOnly:
+        return tr("%1：文件只能读取，以只读方式打开，不做任何修改").arg(setting);
+    case State::Missing:
+        return m_bNamed ? tr("%1：文件不存在，也不会新建").arg(setting) : QString();
+    case State::Folder:
+        return tr("%1：这是一个文件夹，不是数据库文件").arg(setting);
+    case State::NotAFile:
+        return tr("%1：这不是普通文件（设备、管道或套接字），不能作为数据库读取").arg(setting);
+    case State::Unreadable:
+        return tr("%1：文件无法读取（%2）").arg(setting, m_readError);
+    case State::NotDatabase:
+        return tr("%1：文件不是数据库文件").arg(setting);
+    }
+    return QString();
+}
