@@ -478,6 +478,9 @@ void tst_ExportWindow::statisticsFileAppends_data()
     QTest::newRow("NG, NULL and empty models")
         << QVariantList{"NG", QVariant(QVariant::String), "", "x,y", "NG"}
         << head + "1,,2,\n2,NG,2,\n3,\"x,y\",1,\n4,总数,5\n" + tail;
+    QTest::newRow("models a spreadsheet would evaluate")
+        << QVariantList{"=cmd|calc", "-3.5", "@SUM(1)", "+1", "=cmd|calc"}
+        << head + "1,'+1,1,\n2,-3.5,1,\n3,'=cmd|calc,2,\n4,'@SUM(1),1,\n5,NG,0\n6,总数,5\n" + tail;
 }
 
 // Each export adds a block to the file; the first line names the period of
