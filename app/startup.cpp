@@ -41,13 +41,14 @@ QStringList zrReport::openDatabases(const ViewerSettings &settings)
 void zrReport::startStartupWork(const ViewerSettings &settings)
 {
     const DatabaseLocation &detect = settings.database();
+    if (!detect.mayOpen())
+        return;
     auto *startup = new StartupWork(m_pDetectDB, m_pJobs,
                                     detect.state() != DatabaseLocation::State::ReadOnly, this);
     connect(startup, &StartupWork::shiftsRead, this, &zrReport::takeShifts);
     connect(startup, &StartupWork::note, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
-    if (detect.mayOpen())
-        startup->start();
+    startup->start();
 }
 
 // A job never reads a path that names no database (zeros from a folder or a
