@@ -100,7 +100,8 @@ bool RollupCount::count(qint64 &total)
     }
     for (const Stretch &stretch : qAsConst(m_stretches)) {
         qint64 records = 0;
-        if (!readCount(PeriodSlices(m_db, stretch.selection, stretch.end), records))
+        PeriodSlices slices(m_db, stretch.selection, stretch.end);
+        if (!readCount(slices, records))
             return false;
         total += records;
     }
@@ -329,14 +330,16 @@ bool RollupCount::addShiftOfDay(const QDate &date, const DayRollup::Day &day,
         counts.add(*known);
         return true;
     }
-    if (!tellsHours(day))
-        return read(PeriodSlices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded), counts);
+    if (!tellsHours(day)) {
+        PeriodSlices slices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded);
+        return read(slices, counts);
+    }
     QSet<QString> hours;
     for (const int hour : m_wholeHours)
         hours.insert(hourOf(date, hour));
     day.addTo(counts, [&hours](const QString &hour) { return hours.contains(hour); });
     for (const Window &part : qAsConst(m_partHours)) {
-        if (!read(PeriodSlices(m_db, windowOf(date, part)), counts))
+        if (!read(windowReader(date, part), counts))
             return false;
     }
     return true;
@@ -344,8 +347,10 @@ bool RollupCount::addShiftOfDay(const QDate &date, const DayRollup::Day &day,
 
 bool RollupCount::countShiftOfDay(const QDate &date, const DayRollup::Day *day, qint64 &total)
 {
-    if (!day || !tellsHours(*day))
-        return readCount(PeriodSlices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded), total);
+    if (!day || !tellsHours(*day)) {
+        PeriodSlices slices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded);
+        return readCount(slices, total);
+    }
     // What the shift holds of the day is read once, for both passes.
     ProductionCounts counts;
     if (!addShiftOfDay(date, *day, counts))
@@ -362,13 +367,19 @@ RecordSelection RollupCount::shiftOfDay(const QDate &date) const
 }
 
 // On a day whose stamps are all in the stored form, the window's bounds
-// select exactly the records the shift's hours test would.
-RecordSelection RollupCount::windowOf(const QDate &date, const Window &window) const
+// select exactly the records the shift's hours test would. One reader serves
+// every window, its statement prepared once.
+PeriodSlices &RollupCount::windowReader(const QDate &date, const Window &window)
 {
-    return RecordSelection::production(Period(atSecond(date, window.from), atSecond(date, window.to)));
+    const Period period(atSecond(date, window.from), atSecond(date, window.to));
+    if (m_windows)
+        m_windows->setPeriod(period);
+    else
+        m_windows.emplace(m_db, RecordSelection::production(period));
+    return *m_windows;
 }
 
-bool RollupCount::read(PeriodSlices slices, ProductionCounts &counts,
+bool RollupCount::read(PeriodSlices &slices, ProductionCounts &counts,
                        const std::function<void(qint64)> &counted)
 {
     if (slices.countPerModel(counts, counted))
@@ -377,7 +388,7 @@ bool RollupCount::read(PeriodSlices slices, ProductionCounts &counts,
     return false;
 }
 
-bool RollupCount::readCount(PeriodSlices slices, qint64 &total)
+bool RollupCount::readCount(PeriodSlices &slices, qint64 &total)
 {
     if (slices.count(total))
         return true;
@@ -389,7 +400,8 @@ bool RollupCount::countStretches(ProductionCounts &counts,
                                  const std::function<void(qint64)> &counted)
 {
     for (const Stretch &stretch : qAsConst(m_stretches)) {
-        if (!read(PeriodSlices(m_db, stretch.selection, stretch.end), counts, counted))
+        PeriodSlices slices(m_db, stretch.selection, stretch.end);
+        if (!read(slices, counts, counted))
             return false;
     }
     return true;
