@@ -90,13 +90,11 @@ bool RollupCount::count(qint64 &total)
     if (!markWholeDays())
         return false;
     planStretches();
-    for (auto mark = m_marks.cbegin(); mark != m_marks.cend(); ++mark) {
-        qint64 records = mark->records;
-        const auto stored = m_stored.constFind(mark.key());
-        const bool trusted = isTrusted(mark.key());
-        if (isShift() && !countShiftOfDay(mark.key(), trusted ? &*stored : nullptr, records))
-            return false;
-        total += records;
+    if (!isShift()) {
+        for (const DayMark &mark : qAsConst(m_marks))
+            total += mark.records;
+    } else if (!countShiftOfDays(total)) {
+        return false;
     }
     for (const Stretch &stretch : qAsConst(m_stretches)) {
         qint64 records = 0;
@@ -345,18 +343,40 @@ bool RollupCount::addShiftOfDay(const QDate &date, const DayRollup::Day &day,
     return true;
 }
 
-bool RollupCount::countShiftOfDay(const QDate &date, const DayRollup::Day *day, qint64 &total)
+// The shift's records of the whole days: from the roll-up where it tells
+// them by hour, each run of the other days by one sliced count.
+bool RollupCount::countShiftOfDays(qint64 &total)
 {
-    if (!day || !tellsHours(*day)) {
-        PeriodSlices slices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded);
-        return readCount(slices, total);
+    const auto byHour = [this](const QDate &date) {
+        const auto stored = m_stored.constFind(date);
+        return isTrusted(date) && tellsHours(*stored);
+    };
+    auto day = m_marks.cbegin();
+    while (day != m_marks.cend()) {
+        const QDate first = day.key();
+        if (byHour(first)) {
+            // What the shift holds of the day is read once, for both passes.
+            ProductionCounts counts;
+            if (!addShiftOfDay(first, m_stored.value(first), counts))
+                return false;
+            m_shiftDays.insert(first, counts);
+            total += counts.total();
+            ++day;
+            continue;
+        }
+        while (day != m_marks.cend() && !byHour(day.key()))
+            ++day;
+        const QDate last = std::prev(day).key();
+        qint64 records = 0;
+        PeriodSlices slices(m_db,
+                            m_selection.withPeriod(Period(atSecond(first, 0),
+                                                          atSecond(last.addDays(1), 0),
+                                                          m_selection.period().hours())),
+                            PeriodSlices::End::Excluded);
+        if (!readCount(slices, records))
+            return false;
+        total += records;
     }
-    // What the shift holds of the day is read once, for both passes.
-    ProductionCounts counts;
-    if (!addShiftOfDay(date, *day, counts))
-        return false;
-    total = counts.total();
-    m_shiftDays.insert(date, counts);
     return true;
 }
 

@@ -85,7 +85,7 @@ private:
     // The shift's records of a whole day: its whole hours from `day`'s
     // counts where they can be told by hour, the rest from the database.
     bool addShiftOfDay(const QDate &date, const DayRollup::Day &day, ProductionCounts &counts);
-    bool countShiftOfDay(const QDate &date, const DayRollup::Day *day, qint64 &total);
+    bool countShiftOfDays(qint64 &total);
     bool tellsHours(const DayRollup::Day &day) const;
     bool read(PeriodSlices &slices, ProductionCounts &counts,
               const std::function<void(qint64)> &counted = {});
