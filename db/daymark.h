@@ -13,11 +13,12 @@ class DataBaseSql;
 // stamped from its 00:00:00 up to the next day's 00:00:00, that one
 // excluded, so that consecutive days hold every record between them.
 //
-// The count is the whole fingerprint: a record deleted (the clean-up) or
-// added late changes it, and a file put in place of the database is told
-// by the roll-up's own note of the file. A key sum or key range would catch
-// a deletion and an addition on the same day between two requests too, but
-// reads every key from the index and makes the look twice as slow.
+// The count tells a record deleted (the clean-up) or added late, and a file
+// put in place of the database is told by the roll-up's own note of the
+// file. A record changed in place leaves both as they were: RollupCheck
+// counts the stored days again for those. A key sum or key range would
+// catch a deletion and an addition on the same day between two requests
+// too, but reads every key from the index and makes the look twice as slow.
 struct DayMark
 {
     qint64 records = 0;

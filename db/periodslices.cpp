@@ -197,6 +197,11 @@ bool PeriodSlices::countPerModel(const CountRow &add, const std::function<void()
     });
 }
 
+void PeriodSlices::setPeriod(const Period &period)
+{
+    m_selection = m_selection.withPeriod(period);
+}
+
 void PeriodSlices::noteIrregularStamps(const std::function<void(const QString &stamp)> &note)
 {
     m_irregular = note;
@@ -249,13 +254,8 @@ bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
 
 bool PeriodSlices::prepareNextStamp(QSqlQuery &query)
 {
-    query = QSqlQuery(m_db.database());
-    query.setForwardOnly(true);
-    if (query.prepare(QStringLiteral("select min(time) from %1 where time >= ? and time <= ?")
-                          .arg(m_selection.table())))
-        return true;
-    m_error = query.lastError();
-    return false;
+    return prepared(query, QStringLiteral("select min(time) from %1 where time >= ? and time <= ?")
+                               .arg(m_selection.table()));
 }
 
 // Where no record lies between `from` and the day of the next one, the next
@@ -279,25 +279,36 @@ bool PeriodSlices::skipToRecords(QSqlQuery &next, QDateTime &from, bool &none)
 
 bool PeriodSlices::prepare(QSqlQuery &query, const QString &columns, End end)
 {
+    const QString besides = m_selection.conditionBesidesBounds();
+    return prepared(query, QStringLiteral("select %1 from %2 where time >= ? and time %3 ?%4")
+                               .arg(columns, m_selection.table(),
+                                    end == End::Included ? QStringLiteral("<=")
+                                                         : QStringLiteral("<"),
+                                    besides.isEmpty() ? QString()
+                                                      : QStringLiteral(" and ") + besides));
+}
+
+bool PeriodSlices::prepared(QSqlQuery &query, const QString &statement)
+{
+    const auto known = m_prepared.constFind(statement);
+    if (known != m_prepared.cend()) {
+        query = *known;
+        return true;
+    }
     const QSqlDatabase db = m_db.database();
     // A connection that could not be opened (the file gone) fails with its reason.
     if (!db.isOpen()) {
         m_error = db.lastError();
         return false;
     }
-    const QString besides = m_selection.conditionBesidesBounds();
-    const QString statement = QStringLiteral("select %1 from %2 where time >= ? and time %3 ?%4")
-                                  .arg(columns, m_selection.table(),
-                                       end == End::Included ? QStringLiteral("<=")
-                                                            : QStringLiteral("<"),
-                                       besides.isEmpty() ? QString()
-                                                         : QStringLiteral(" and ") + besides);
     query = QSqlQuery(db);
     query.setForwardOnly(true);
-    if (query.prepare(statement))
-        return true;
-    m_error = query.lastError();
-    return false;
+    if (!query.prepare(statement)) {
+        m_error = query.lastError();
+        return false;
+    }
+    m_prepared.insert(statement, query);
+    return true;
 }
 
 bool PeriodSlices::runSlice(QSqlQuery &query, const QString &from, const QString &to,

@@ -3,6 +3,8 @@
 #include "db/recordselection.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
 #include <QSqlError>
 #include <QString>
 
@@ -10,7 +12,6 @@
 
 class DataBaseSql;
 class ProductionCounts;
-class QSqlQuery;
 
 // Reads the records of a selection in time slices of its period, each slice
 // a statement of its own that holds the database's read lock only briefly,
@@ -49,6 +50,9 @@ public:
     // From now on countPerModel() also hands `note` every record's stamp
     // that is not in the stored form "yyyy-MM-dd hh:mm:ss".
     void noteIrregularStamps(const std::function<void(const QString &stamp)> &note);
+    // Reads `period` from now on, the same records' other tests beside it;
+    // the statements prepared so far serve it too.
+    void setPeriod(const Period &period);
     // The error of the slice that failed.
     QSqlError lastError() const { return m_error; }
 
@@ -61,6 +65,7 @@ private:
     bool forEachSlice(const QString &columns, const Rows &take);
     // `query` as the statement of `columns` whose upper bound is tested as `end` says.
     bool prepare(QSqlQuery &query, const QString &columns, End end);
+    bool prepared(QSqlQuery &query, const QString &statement);
     bool runSlice(QSqlQuery &query, const QString &from, const QString &to, const Rows &take);
     // The statement of the next stamp from a bound on, and the move of
     // `from` to the day of that stamp.
@@ -71,5 +76,7 @@ private:
     RecordSelection m_selection;
     End m_end;
     std::function<void(const QString &stamp)> m_irregular;
+    // The statements prepared on this thread's connection, by their text.
+    QHash<QString, QSqlQuery> m_prepared;
     QSqlError m_error;
 };

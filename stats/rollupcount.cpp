@@ -90,17 +90,16 @@ bool RollupCount::count(qint64 &total)
     if (!markWholeDays())
         return false;
     planStretches();
-    for (auto mark = m_marks.cbegin(); mark != m_marks.cend(); ++mark) {
-        qint64 records = mark->records;
-        const auto stored = m_stored.constFind(mark.key());
-        const bool trusted = isTrusted(mark.key());
-        if (isShift() && !countShiftOfDay(mark.key(), trusted ? &*stored : nullptr, records))
-            return false;
-        total += records;
+    if (!isShift()) {
+        for (const DayMark &mark : qAsConst(m_marks))
+            total += mark.records;
+    } else if (!countShiftOfDays(total)) {
+        return false;
     }
     for (const Stretch &stretch : qAsConst(m_stretches)) {
         qint64 records = 0;
-        if (!readCount(PeriodSlices(m_db, stretch.selection, stretch.end), records))
+        PeriodSlices slices(m_db, stretch.selection, stretch.end);
+        if (!readCount(slices, records))
             return false;
         total += records;
     }
@@ -329,29 +328,55 @@ bool RollupCount::addShiftOfDay(const QDate &date, const DayRollup::Day &day,
         counts.add(*known);
         return true;
     }
-    if (!tellsHours(day))
-        return read(PeriodSlices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded), counts);
+    if (!tellsHours(day)) {
+        PeriodSlices slices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded);
+        return read(slices, counts);
+    }
     QSet<QString> hours;
     for (const int hour : m_wholeHours)
         hours.insert(hourOf(date, hour));
     day.addTo(counts, [&hours](const QString &hour) { return hours.contains(hour); });
     for (const Window &part : qAsConst(m_partHours)) {
-        if (!read(PeriodSlices(m_db, windowOf(date, part)), counts))
+        if (!read(windowReader(date, part), counts))
             return false;
     }
     return true;
 }
 
-bool RollupCount::countShiftOfDay(const QDate &date, const DayRollup::Day *day, qint64 &total)
+// The shift's records of the whole days: from the roll-up where it tells
+// them by hour, each run of the other days by one sliced count.
+bool RollupCount::countShiftOfDays(qint64 &total)
 {
-    if (!day || !tellsHours(*day))
-        return readCount(PeriodSlices(m_db, shiftOfDay(date), PeriodSlices::End::Excluded), total);
-    // What the shift holds of the day is read once, for both passes.
-    ProductionCounts counts;
-    if (!addShiftOfDay(date, *day, counts))
-        return false;
-    total = counts.total();
-    m_shiftDays.insert(date, counts);
+    const auto byHour = [this](const QDate &date) {
+        const auto stored = m_stored.constFind(date);
+        return isTrusted(date) && tellsHours(*stored);
+    };
+    auto day = m_marks.cbegin();
+    while (day != m_marks.cend()) {
+        const QDate first = day.key();
+        if (byHour(first)) {
+            // What the shift holds of the day is read once, for both passes.
+            ProductionCounts counts;
+            if (!addShiftOfDay(first, m_stored.value(first), counts))
+                return false;
+            m_shiftDays.insert(first, counts);
+            total += counts.total();
+            ++day;
+            continue;
+        }
+        while (day != m_marks.cend() && !byHour(day.key()))
+            ++day;
+        const QDate last = std::prev(day).key();
+        qint64 records = 0;
+        PeriodSlices slices(m_db,
+                            m_selection.withPeriod(Period(atSecond(first, 0),
+                                                          atSecond(last.addDays(1), 0),
+                                                          m_selection.period().hours())),
+                            PeriodSlices::End::Excluded);
+        if (!readCount(slices, records))
+            return false;
+        total += records;
+    }
     return true;
 }
 
@@ -362,13 +387,19 @@ RecordSelection RollupCount::shiftOfDay(const QDate &date) const
 }
 
 // On a day whose stamps are all in the stored form, the window's bounds
-// select exactly the records the shift's hours test would.
-RecordSelection RollupCount::windowOf(const QDate &date, const Window &window) const
+// select exactly the records the shift's hours test would. One reader serves
+// every window, its statement prepared once.
+PeriodSlices &RollupCount::windowReader(const QDate &date, const Window &window)
 {
-    return RecordSelection::production(Period(atSecond(date, window.from), atSecond(date, window.to)));
+    const Period period(atSecond(date, window.from), atSecond(date, window.to));
+    if (m_windows)
+        m_windows->setPeriod(period);
+    else
+        m_windows.emplace(m_db, RecordSelection::production(period));
+    return *m_windows;
 }
 
-bool RollupCount::read(PeriodSlices slices, ProductionCounts &counts,
+bool RollupCount::read(PeriodSlices &slices, ProductionCounts &counts,
                        const std::function<void(qint64)> &counted)
 {
     if (slices.countPerModel(counts, counted))
@@ -377,7 +408,7 @@ bool RollupCount::read(PeriodSlices slices, ProductionCounts &counts,
     return false;
 }
 
-bool RollupCount::readCount(PeriodSlices slices, qint64 &total)
+bool RollupCount::readCount(PeriodSlices &slices, qint64 &total)
 {
     if (slices.count(total))
         return true;
@@ -389,7 +420,8 @@ bool RollupCount::countStretches(ProductionCounts &counts,
                                  const std::function<void(qint64)> &counted)
 {
     for (const Stretch &stretch : qAsConst(m_stretches)) {
-        if (!read(PeriodSlices(m_db, stretch.selection, stretch.end), counts, counted))
+        PeriodSlices slices(m_db, stretch.selection, stretch.end);
+        if (!read(slices, counts, counted))
             return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class DataBaseSql;
 class ProductionCounts;
@@ -84,14 +85,14 @@ private:
     // The shift's records of a whole day: its whole hours from `day`'s
     // counts where they can be told by hour, the rest from the database.
     bool addShiftOfDay(const QDate &date, const DayRollup::Day &day, ProductionCounts &counts);
-    bool countShiftOfDay(const QDate &date, const DayRollup::Day *day, qint64 &total);
+    bool countShiftOfDays(qint64 &total);
     bool tellsHours(const DayRollup::Day &day) const;
-    bool read(PeriodSlices slices, ProductionCounts &counts,
+    bool read(PeriodSlices &slices, ProductionCounts &counts,
               const std::function<void(qint64)> &counted = {});
-    bool readCount(PeriodSlices slices, qint64 &total);
+    bool readCount(PeriodSlices &slices, qint64 &total);
     // The day's records inside the shift's hours, read from the database.
     RecordSelection shiftOfDay(const QDate &date) const;
-    RecordSelection windowOf(const QDate &date, const Window &window) const;
+    PeriodSlices &windowReader(const QDate &date, const Window &window);
     bool countStretches(ProductionCounts &counts, const std::function<void(qint64)> &counted);
 
     DataBaseSql &m_db;
@@ -101,6 +102,7 @@ private:
     // Of the shift: the hours it holds whole and the parts of hours it holds.
     QSet<int> m_wholeHours;
     QVector<Window> m_partHours;
+    std::optional<PeriodSlices> m_windows;
     // The whole days, taken from the roll-up or counted for it, by their marks.
     QMap<QDate, DayMark> m_marks;
     QMap<QDate, DayRollup::Day> m_stored;
