@@ -14,9 +14,10 @@ namespace {
 // How long a statement waits for another viewer writing the same file.
 constexpr int BusyTimeoutMs = 2000;
 
-// What tells one database file from another at the same path: a file put
-// in place of another has another inode or another birth time.
-QString identityOf(const QString &path)
+// The key of the database a roll-up was counted from, stored with it: the
+// file's path, device, inode and birth time, so that a file put in place of
+// another has another key.
+QString databaseKeyOf(const QString &path)
 {
     const QFileInfo info(path);
     struct stat status = {};
@@ -123,7 +124,7 @@ DayRollup::~DayRollup()
 bool DayRollup::prepare()
 {
     m_errorText.clear();
-    m_databaseIdentity = identityOf(m_databasePath);
+    m_databaseIdentity = databaseKeyOf(m_databasePath);
     const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen();
     if (!isOpen && !open())
         return rebuild();
