@@ -37,9 +37,9 @@ constexpr qint64 ChunkTargetMs = 40;
 // A step of a transaction (one read of keys, one delete) should take about
 // this long.
 constexpr qint64 StepTargetMs = 10;
-// The file is left free at least this long between two transactions:
-// longer than the gaps at which a writer's busy handler retries during its
-// first 100 ms.
+// The file is left free at least this long between two transactions: as
+// long as the longest gap at which a writer's busy handler retries during
+// its first 50 ms.
 constexpr unsigned long ChunkPauseMs = 25;
 
 // How long the pause after a hold of `heldMs` must be for a writer that
@@ -56,7 +56,7 @@ unsigned long pauseAfter(qint64 heldMs)
         unsigned long napMs;
     };
     // From the waits at which SQLite's busy handler takes its longer naps.
-    static const Nap naps[] = {{228, 100}, {128, 50}};
+    static const Nap naps[] = {{228, 100}, {128, 50}, {53, 25}};
     for (const Nap &nap : naps) {
         if (heldMs >= nap.waitedMs)
             return nap.napMs + 5;
