@@ -176,8 +176,7 @@ private:
                     Condition &after, StepSize &size, bool &finished);
 
     DataBaseSql &m_db;
-    qint64 m_heldMs = 0;     // how long the last transaction held the file
-    qint64 m_commitMs = 0;   // how long its commit took
+    qint64 m_heldMs = 0;   // how long the last transaction held the file, its commit included
 };
 
 // A walk from the newest row of a stretch back past a number of rows.
@@ -196,13 +195,9 @@ bool Pass::heldWrite(const std::function<bool()> &work)
         return false;
     QElapsedTimer held;
     held.start();
-    if (work()) {
-        const qint64 workMs = held.elapsed();
-        if (run(QStringLiteral("commit"))) {
-            m_heldMs = held.elapsed();
-            m_commitMs = m_heldMs - workMs;
-            return true;
-        }
+    if (work() && run(QStringLiteral("commit"))) {
+        m_heldMs = held.elapsed();
+        return true;
     }
     run(QStringLiteral("rollback"));
     return false;
@@ -223,15 +218,15 @@ bool Pass::deleteStretch(const QString &table, const Condition &filter, const Co
             QElapsedTimer held;
             held.start();
             qint64 stepMs = 0;
-            // The commit holds the file too, the longer the more the
-            // transaction wrote: a slow disk leaves room for fewer steps.
+            // A slow disk's commit is not made shorter by fewer steps, only
+            // more frequent: the steps keep their time.
             do {
                 QElapsedTimer step;
                 step.start();
                 if (!deleteStep(table, filter, stretch, stepAfter, size, finished))
                     return false;
                 stepMs = step.elapsed();
-            } while (!finished && held.elapsed() + stepMs + m_commitMs < ChunkTargetMs);
+            } while (!finished && held.elapsed() + stepMs < ChunkTargetMs);
             return true;
         });
         if (!committed)
