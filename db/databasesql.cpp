@@ -4,7 +4,6 @@
 #include "db/detachedresult.h"
 #include "db/periodbounds.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -474,26 +473,24 @@ bool DataBaseSql::runPrepared(const QString &statement, const QVariantList &valu
         return false;
     }
     QHash<QString, QSqlQuery> &prepared = stateOf(QThread::currentThread())->prepared;
-    auto found = prepared.find(statement);
+    // A copy shares the prepared statement and outlives whatever `read`
+    // does to the cache.
+    const auto kept = prepared.constFind(statement);
+    QSqlQuery query = kept != prepared.cend() ? *kept : QSqlQuery(db);
     bool ran = false;
-    if (found == prepared.end()) {
-        if (prepared.size() >= MaxPreparedStatements)
-            prepared.clear();
-        QSqlQuery query(db);
+    if (kept != prepared.cend()) {
+        ran = runBound(query, values);
+    } else {
         query.setForwardOnly(true);
         ran = prepareAndRun(query, statement, values);
-        if (!ran) {
-            if (read)
-                read(query);
-            return false;
-        }
-        found = prepared.insert(statement, query);
-    } else {
-        ran = runBound(*found, values);
+        if (prepared.size() >= MaxPreparedStatements)
+            prepared.clear();
+        if (ran)
+            prepared.insert(statement, query);
     }
     if (read)
-        read(*found);
-    found->finish();
+        read(query);
+    query.finish();
     return ran;
 }
 

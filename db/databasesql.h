@@ -49,7 +49,8 @@ public:
     // Runs `statement` with `values` bound, through a statement prepared once
     // per connection, hands the executed query (or a failed one with its
     // error) to `read` and then resets it, so that it holds no lock once
-    // `read` returns. False when it failed or was stopped.
+    // `read` returns; `read` may run other statements, not this one again.
+    // False when it failed or was stopped.
     bool runPrepared(const QString &statement, const QVariantList &values,
                      const std::function<void(QSqlQuery &)> &read = {});
     // Runs a statement and returns its rows as a copy that any thread may read.

@@ -37,9 +37,32 @@ constexpr qint64 ChunkTargetMs = 40;
 // A step of a transaction (one read of keys, one delete) should take about
 // this long.
 constexpr qint64 StepTargetMs = 10;
-// The file is left free this long between two transactions: longer than
-// the gaps at which a writer's busy handler retries during its first 100 ms.
+// The file is left free at least this long between two transactions: as
+// long as the longest gap at which a writer's busy handler retries during
+// its first 50 ms.
 constexpr unsigned long ChunkPauseMs = 25;
+
+// How long the pause after a hold of `heldMs` must be for a writer that
+// waited all through it to look again within the pause. SQLite's own busy
+// handler, which the station waits with, naps longer the longer it has
+// waited (up to 100 ms after the first 228 ms): after one long hold, a short
+// pause would fall inside its nap, and the next transaction would hold it
+// off again.
+unsigned long pauseAfter(qint64 heldMs)
+{
+    struct Nap
+    {
+        qint64 waitedMs;
+        unsigned long napMs;
+    };
+    // From the waits at which SQLite's busy handler takes its longer naps.
+    static const Nap naps[] = {{228, 100}, {128, 50}, {53, 25}};
+    for (const Nap &nap : naps) {
+        if (heldMs >= nap.waitedMs)
+            return nap.napMs + 5;
+    }
+    return ChunkPauseMs;
+}
 // Statements never shrink below this, so that a slow moment cannot stall a
 // pass, nor grow beyond the ceiling, which bounds one on a fast machine whose
 // rate a single quick statement overstates.
@@ -153,7 +176,7 @@ private:
                     Condition &after, StepSize &size, bool &finished);
 
     DataBaseSql &m_db;
-    qint64 m_commitMs = 0;   // how long the last commit took
+    qint64 m_heldMs = 0;   // how long the last transaction held the file, its commit included
 };
 
 // A walk from the newest row of a stretch back past a number of rows.
@@ -170,13 +193,11 @@ bool Pass::heldWrite(const std::function<bool()> &work)
 {
     if (!run(QStringLiteral("begin immediate")))
         return false;
-    if (work()) {
-        QElapsedTimer commit;
-        commit.start();
-        if (run(QStringLiteral("commit"))) {
-            m_commitMs = commit.elapsed();
-            return true;
-        }
+    QElapsedTimer held;
+    held.start();
+    if (work() && run(QStringLiteral("commit"))) {
+        m_heldMs = held.elapsed();
+        return true;
     }
     run(QStringLiteral("rollback"));
     return false;
@@ -197,22 +218,22 @@ bool Pass::deleteStretch(const QString &table, const Condition &filter, const Co
             QElapsedTimer held;
             held.start();
             qint64 stepMs = 0;
-            // The commit holds the file too, the longer the more the
-            // transaction wrote: a slow disk leaves room for fewer steps.
+            // A slow disk's commit is not made shorter by fewer steps, only
+            // more frequent: the steps keep their time.
             do {
                 QElapsedTimer step;
                 step.start();
                 if (!deleteStep(table, filter, stretch, stepAfter, size, finished))
                     return false;
                 stepMs = step.elapsed();
-            } while (!finished && held.elapsed() + stepMs + m_commitMs < ChunkTargetMs);
+            } while (!finished && held.elapsed() + stepMs < ChunkTargetMs);
             return true;
         });
         if (!committed)
             return false;
         after = stepAfter;
         if (!finished)
-            QThread::msleep(ChunkPauseMs);
+            QThread::msleep(pauseAfter(m_heldMs));
     }
     return true;
 }
@@ -284,8 +305,9 @@ Pass::BackWalk Pass::walkBack(const QString &table, const Condition &filter,
             walk.found = last;
             return walk;
         }
-        size.update(fetched, held.elapsed());
-        QThread::msleep(ChunkPauseMs);
+        const qint64 heldMs = held.elapsed();
+        size.update(fetched, heldMs);
+        QThread::msleep(pauseAfter(heldMs));
     }
     return walk;
 }

@@ -18,9 +18,11 @@ namespace {
 // How long a statement waits for another viewer writing the same file.
 constexpr int BusyTimeoutMs = 2000;
 
-// What tells one database file from another at the same path: a file put
-// in place of another has another inode or another birth time.
-QString identityOf(const QString &path)
+// The key of a file: its path, device, inode and birth time, so that a file
+// put in place of another has another key. Stored with a roll-up for the
+// database it was counted from; kept for the roll-up's own file, so that one
+// deleted while open is noticed.
+QString fileKeyOf(const QString &path)
 {
     const QFileInfo info(path);
     struct stat status = {};
@@ -188,13 +190,13 @@ bool DayRollup::Day::operator==(const Day &other) const
 bool DayRollup::prepare()
 {
     m_errorText.clear();
-    m_databaseIdentity = identityOf(m_databasePath);
+    m_databaseIdentity = fileKeyOf(m_databasePath);
     // A file deleted or replaced while open is written anew at its path.
     const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen()
-        && identityOf(m_filePath) == m_fileIdentity;
+        && fileKeyOf(m_filePath) == m_fileIdentity;
     const bool ready = (isOpen || open()) ? belongsHere() || rebuild() : rebuild();
     if (ready)
-        m_fileIdentity = identityOf(m_filePath);
+        m_fileIdentity = fileKeyOf(m_filePath);
     return ready;
 }
 

@@ -2,6 +2,7 @@
 // prepared without keeping a lock, a schema that is not trusted, and a path
 // that names something other than a database.
 #include "db/databasesql.h"
+#include "db/dblog.h"
 #include "db/detectdatadb.h"
 #include "db/statementrows.h"
 #include "tests/support/fixturedb.h"
@@ -53,6 +54,17 @@ void countingFunction(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_int(context, 1);
 }
 
+// The messages of the database layer's category.
+QStringList dbMessages;
+QtMessageHandler previousHandler = nullptr;
+void collectDbMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (qstrcmp(context.category, "rimscan.db") == 0)
+        dbMessages << text;
+    else
+        previousHandler(type, context, text);
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -80,6 +92,7 @@ private slots:
     void unusablePathAtStartUp_data();
     void unusablePathAtStartUp();
     void goneFileIsNeverCreated();
+    void diagnosticsOnlyWhenAsked();
 
 private:
     std::unique_ptr<FixtureDb> m_fixture;
@@ -307,6 +320,27 @@ void tst_Connection::goneFileIsNeverCreated()
     m_db->fetchCount(QStringLiteral("select count(*) from wftable"), &error);
     QVERIFY(error.isValid());
     QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+// Connections opened and closed are logged under rimscan.db when asked for,
+// and nothing is by default.
+void tst_Connection::diagnosticsOnlyWhenAsked()
+{
+    dbMessages.clear();
+    previousHandler = qInstallMessageHandler(&collectDbMessages);
+    const auto restore = qScopeGuard([] {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previousHandler);
+    });
+    const auto threadCount = [this] { m_db->fetchCount(QStringLiteral("select 1")); };
+    onOtherThread(threadCount);
+    QCOMPARE(dbMessages, QStringList());
+    QLoggingCategory::setFilterRules(QStringLiteral("rimscan.db.debug=true"));
+    onOtherThread(threadCount);
+    QVERIFY2(dbMessages.filter(QStringLiteral("opened a connection")).size() == 1,
+             qPrintable(dbMessages.join(QLatin1Char('\n'))));
+    QVERIFY2(dbMessages.filter(QStringLiteral("closed the connection")).size() == 1,
+             qPrintable(dbMessages.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(tst_Connection)
