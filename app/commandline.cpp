@@ -18,8 +18,14 @@ CommandLine::CommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(tr("轮毂检测线的生产记录、统计与日志查看程序"));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // Options of its own rather than Qt's built-in ones, which process() alone
+    // answers (by ending the program) and which list Qt's GUI options only
+    // once a display is open.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                                  tr("列出选项后退出"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     tr("显示版本后退出"));
+    parser.addOptions({help, version});
 
     if (!parser.parse(arguments)) {
         m_request = Request::Invalid;

@@ -9,7 +9,7 @@ namespace {
 // application before the GUI exists. A command line it cannot read may hold
 // Qt's own GUI options (-platform, -style …), so that one is read again once
 // QApplication has taken those out.
-bool answeredWithoutDisplay(int argc, char *argv[], int *exitCode)
+bool answeredWithoutDisplay(int &argc, char *argv[], int *exitCode)
 {
     QCoreApplication console(argc, argv);
     const CommandLine commandLine(console.arguments());

@@ -37,7 +37,9 @@ void tst_CommandLine::request_data()
                             << QStringLiteral("Usage: ")
                             << QStringLiteral("轮毂检测线的生产记录、统计与日志查看程序") << 0;
     QTest::newRow("-h") << QStringList{"-h"} << help << QStringLiteral("Usage: ")
-                        << QStringLiteral("--version") << 0;
+                        << QStringLiteral("-v, --version") << 0;
+    QTest::newRow("-?") << QStringList{"-?"} << help << QStringLiteral("Usage: ")
+                        << QStringLiteral("列出选项后退出") << 0;
     QTest::newRow("--version") << QStringList{"--version"} << version
                                << QStringLiteral("rimscan-viewer 7.3.1\n") << QString() << 0;
     QTest::newRow("-v") << QStringList{"-v"} << version
