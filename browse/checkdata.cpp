@@ -1,14 +1,17 @@
 #include "browse/checkdata.h"
 
-#include "browse/productionrows.h"
-
+#include "browse/resultpages.h"
 #include "db/databasesql.h"
 #include "db/periodslices.h"
 #include "db/readfailure.h"
 #include "db/stopflagwatch.h"
 
-CheckData::CheckData(QObject *parent)
+#include <QSqlError>
+#include <QSqlQuery>
+
+CheckData::CheckData(DataBaseSql *db, QObject *parent)
     : QObject(parent)
+    , m_pDB(db)
 {
 }
 
@@ -22,56 +25,44 @@ void CheckData::resetStop()
     m_bStop = false;
 }
 
-void CheckData::doWork(QVariantMap m_map)
+qint64 CheckData::highestKey(QSqlError &error)
 {
-    QVariantMap progress{{QStringLiteral("Type"), QStringLiteral("start")}};
-    emit sgShowProgress(progress);
+    QSqlQuery key = m_pDB->fetchDetached(QStringLiteral("select max(uid) from wftable"));
+    error = key.lastError();
+    return key.next() ? key.value(0).toLongLong() : 0;
+}
 
-    const QString countSql = m_map.value(QStringLiteral("SqlCount")).toString();
-    const QString pageSql = m_map.value(QStringLiteral("SqlCheck")).toString();
-    const int limit = m_map.value(QStringLiteral("limit")).toInt();
-
-    QSqlQuery page;
-    ProductionRows rows;
-    int sum = 0;
+void CheckData::run(const ProductionQuery &query)
+{
+    ProductionAnswer answer;
+    answer.selection = query.selection;
     QSqlError error;
-    if (m_pDB) {
-        const StopFlagWatch watch(*m_pDB, &m_bStop);
-        progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量"));
-        emit sgShowProgress(progress);
-        // A count with its condition map runs in slices of the period, so that
-        // a long period never holds the station off.
-        const QVariantMap condition = m_map.value(QStringLiteral("CountCondition")).toMap();
-        sum = PeriodSlices::countRecords(*m_pDB, countSql, condition, error);
-
-        // A cancelled or failed query reads no page.
-        if (!m_bStop && !error.isValid()) {
-            progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数据"));
-            emit sgShowProgress(progress);
-            page = m_pDB->fetchDetached(pageSql);
-            error = page.lastError();
-            if (!error.isValid()) {
-                rows = ProductionRows::read(page);
-                page.seek(QSql::BeforeFirstRow);
-            }
-        }
+    const StopFlagWatch watch(*m_pDB, &m_bStop);
+    emit progressText(QStringLiteral("正在获取数量"));
+    const qint64 key = highestKey(error);
+    if (!error.isValid()) {
+        answer.selection = query.selection.upToKey(key);
+        // Counted in slices of the period, so that a long period never holds
+        // the station off.
+        QVariantMap counting = answer.selection.conditionMap();
+        counting.insert(QStringLiteral("Count"), 1);
+        answer.count = PeriodSlices::countRecords(*m_pDB, m_pDB->buildQuerySql(counting), counting,
+                                                  error);
     }
+    // A cancelled or failed query reads no page.
+    if (!m_bStop && !error.isValid())
+        readFirstPage(query, answer, error);
+    answer.failure = m_bStop ? QString() : ReadFailure::describe(error);
+    emit answered(answer);
+}
 
-    // Whatever else the request carries comes back with its result, so the
-    // sender can tell which query an answer belongs to.
-    QVariantMap result = m_map;
-    result.remove(QStringLiteral("SqlCount"));
-    result.remove(QStringLiteral("SqlCheck"));
-    result.insert(QStringLiteral("sum"), sum);
-    result.insert(QStringLiteral("nIndex"), 0);
-    result.insert(QStringLiteral("limit"), limit);
-    result.insert(ProductionRows::ResultKey, QVariant::fromValue(rows));
-    // Why the count or the page could not be read; absent when both were, and
-    // for a query stopped on purpose.
-    const QString failure = m_bStop ? QString() : ReadFailure::describe(error);
-    if (!failure.isEmpty())
-        result.insert(QStringLiteral("error"), failure);
-    progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
-    emit sgShowProgress(progress);
-    emit resultReady(result, page);
+void CheckData::readFirstPage(const ProductionQuery &query, ProductionAnswer &answer,
+                              QSqlError &error)
+{
+    emit progressText(QStringLiteral("正在获取数据"));
+    QSqlQuery page = m_pDB->fetchDetached(
+        ResultPages(answer.selection.conditionMap()).pageSql(0, query.pageSize));
+    error = page.lastError();
+    if (!error.isValid())
+        answer.rows = ProductionRows::read(page);
 }

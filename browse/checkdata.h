@@ -1,46 +1,44 @@
 #pragma once
 
+#include "browse/productionanswer.h"
+#include "browse/productionquery.h"
+
 #include <QObject>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariantMap>
+#include <QString>
 
 #include <atomic>
 
 class DataBaseSql;
+class QSqlError;
 
-// Production query worker: counts the records of a query and fetches its
-// first page. Lives in the window's `m_WorkThreadCheckHistory`.
-//
-// A request holds "SqlCount" (the count statement), "SqlCheck" (the first
-// page's statement) and "limit"; with "CountCondition", the count's
-// query-condition map, the records are counted in slices of the period.
-// The result map holds "error", a line for the operator, when the count or
-// the page could not be read, and under ProductionRows::ResultKey the page's
-// rows decoded on the worker's thread; the rows of the signal are the same
-// page as read.
+// Production query worker: counts the records of a query and reads its
+// first page, on the thread of the page that owns it. The records are kept
+// to the highest key there was when the query began, so that the count and
+// every page agree while the station writes.
 class CheckData : public QObject
 {
     Q_OBJECT
 public:
-    explicit CheckData(QObject *parent = nullptr);
+    explicit CheckData(DataBaseSql *db, QObject *parent = nullptr);
 
-    DataBaseSql *m_pDB = nullptr;
-
-    // Asks the job under way to stop at once (any thread); its answer still
-    // comes. Cleared by resetStop() before the next job is sent.
+    // Asks the query under way to stop at once (any thread); its answer still
+    // comes. Cleared by resetStop() before the next query is sent.
     void cancel();
     void resetStop();
 
+    // Runs `query` and answers it with answered().
+    void run(const ProductionQuery &query);
+
 signals:
-    void resultReady(QVariantMap Mapstr, QSqlQuery sql);
-    void sgShowMsg(QString str);
-    void sgShowProgress(QVariantMap m_Map);
+    // What the query is doing now, for the waiting dialog.
+    void progressText(const QString &text);
+    void answered(const ProductionAnswer &answer);
 
 private:
+    // The highest record key there is, which the result is kept to.
+    qint64 highestKey(QSqlError &error);
+    void readFirstPage(const ProductionQuery &query, ProductionAnswer &answer, QSqlError &error);
 
+    DataBaseSql *m_pDB = nullptr;
     std::atomic_bool m_bStop{false};
-
-public slots:
-    void doWork(QVariantMap m_map);
 };

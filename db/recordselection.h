@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -42,6 +43,10 @@ public:
     // placeholders bound with boundValues() in their order.
     QString condition() const;
     QVariantList boundValues() const;
+
+    // The same selection as a query-condition map, for the statement
+    // builders that take one (DataBaseSql::buildQuerySql and its filters).
+    QVariantMap conditionMap() const;
 
     bool operator==(const RecordSelection &other) const;
     bool operator!=(const RecordSelection &other) const { return !(*this == other); }

@@ -4,6 +4,9 @@
 #include "app/zrreport.h"
 #include "browse/checkthread.h"
 #include "db/detectdatadb.h"
+#include "browse/productionpage.h"
+#include "stats/statisticspage.h"
+#include "tests/support/pageperiod.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/integritycheck.h"
@@ -31,10 +34,8 @@ struct Window
 {
     Window()
     {
-        for (const char *name : {"label_Time1_History", "label_Time1_Count"})
-            label(name)->setText(PeriodStart);
-        for (const char *name : {"label_Time2_History", "label_Time2_Count"})
-            label(name)->setText(PeriodEnd);
+        setPagePeriod<ProductionPage>(window, PeriodStart, PeriodEnd);
+        setPagePeriod<StatisticsPage>(window, PeriodStart, PeriodEnd);
     }
     QLabel *label(const char *name) const { return window.findChild<QLabel *>(name); }
     void press(const char *button) const
