@@ -221,8 +221,8 @@ void tst_Startup::closesWhileStatementsRun()
     // run in their first statements.
     WriteLock lock(db);
     QVERIFY(lock.isLocked());
-    window->findChild<QPushButton *>("pushButton_Checkdata")->click();
     window->findChild<QPushButton *>("pushButton_Checkdata_Calculate")->click();
+    window->findChild<QPushButton *>("pushButton_Checkdata")->click();
     // The workers report that they are counting just before their statement
     // runs; the waiting dialog takes up what they say.
     const auto counting = [] {
