@@ -2,6 +2,8 @@
 #include "app/zrreport.h"
 
 #include "db/timetext.h"
+#include "db/workfordb.h"
+#include "jobs/jobthread.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -40,7 +42,11 @@ void zrReport::startCleanupPass()
     const QString cutOff = m_nCleanupDays > 0
         ? TimeText::of(QDateTime::currentDateTime().addDays(-m_nCleanupDays))
         : QString();
-    emit operate(cutOff, m_nLogKeep > 0 ? m_nLogKeep : -1);
+    const WorkForDB pass(cutOff, m_nLogKeep > 0 ? m_nLogKeep : -1);
+    m_pCleanup->run(
+        JobSpec{tr("自动清理"), QString(), false, 0},
+        [pass](JobContext &context) { return pass.doWork(*context.database()); },
+        [this](const QString &notice) { handleResults(notice); });
 }
 
 void zrReport::handleResults(QString str)

@@ -1,7 +1,7 @@
 #include "app/waitingdialog.h"
 
 #include "db/databasesql.h"
-#include "db/job.h"
+#include "jobs/job.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -6,9 +6,9 @@
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"
-#include "db/jobrunner.h"
 #include "db/modeldb.h"
-#include "db/workfordb.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 #include "stats/dayrollup.h"
 #include "stats/statisticspage.h"
 #include "ui_zrreport.h"
@@ -87,7 +87,7 @@ zrReport::zrReport(QWidget *parent)
     connect(m_pJobs, &JobRunner::jobStarted, this, &zrReport::onJobStarted);
     connect(m_pJobs, &JobRunner::jobEnded, this, &zrReport::onJobEnded);
     setUpPages(rollupFile(settings));
-    startWorkers();
+    startCleanupThread();
 
     m_WaitingDlg.setWindowModality(Qt::ApplicationModal);
     m_WaitingDlg.setWindowIcon(AppIcons::dialog());
@@ -188,16 +188,9 @@ void zrReport::setUpLogPage()
     connect(logPage(), &LogPage::alarmNoticed, new AlarmNotice(statusBar()), &AlarmNotice::show);
 }
 
-void zrReport::startWorkers()
+void zrReport::startCleanupThread()
 {
-    m_pWorkForDB = new WorkForDB;
-    m_pWorkForDB->moveToThread(&m_Workthread);
-    m_pWorkForDB->m_pDB = m_pDetectDB;
-    connect(&m_Workthread, &QThread::finished, m_pWorkForDB, &QObject::deleteLater);
-    connect(this, &zrReport::operate, m_pWorkForDB, &WorkForDB::doWork);
-    connect(m_pWorkForDB, &WorkForDB::resultReady, this, &zrReport::handleResults);
-    m_Workthread.start();
-    m_pJobs->addWorkerThread(&m_Workthread, QStringLiteral("m_Workthread"));
+    m_pCleanup = new JobThread(m_pDetectDB, m_pJobs, QStringLiteral("clean-up"), this);
 }
 
 // The pages connect their own buttons, boxes and tables; the window wires

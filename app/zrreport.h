@@ -2,8 +2,8 @@
 
 #include "app/waitingdialog.h"
 #include "db/databasesql.h"
-#include "db/job.h"
 #include "db/shiftinfo.h"
+#include "jobs/job.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -14,6 +14,7 @@
 
 class DetectDataDB;
 class JobRunner;
+class JobThread;
 class LogPage;
 class ModelDB;
 class ProductionPage;
@@ -21,7 +22,6 @@ class QSettings;
 class QTimer;
 class QTranslator;
 class StatisticsPage;
-class WorkForDB;
 
 namespace Ui {
 class zrReportClass;
@@ -57,7 +57,6 @@ public:
 signals:
     // A job the operator waited for has ended.
     void sgFinish();
-    void operate(QString strTime, int ncount);
 
 protected:
     // Closing while the operator waits for a job asks whether to cancel it.
@@ -69,7 +68,7 @@ protected slots:
     void onProgressForTsk(QVariantMap m_map);
 
 private:
-    void startWorkers();
+    void startCleanupThread();
     void setUpPages(const QString &rollupFile);
     void setUpProductionPage();
     void setUpStatisticsPage(const QString &rollupFile);
@@ -96,8 +95,6 @@ private:
     DetectDataDB *m_pDetectDB = nullptr;
     ModelDB *m_pModelDB = nullptr;
     JobRunner *m_pJobs = nullptr;
-    QThread m_Workthread;
-    WorkForDB *m_pWorkForDB = nullptr;
     WaitingDialog m_WaitingDlg;
     QVector<QTranslator *> m_Translators;
     ShiftMap m_ShiftMap;
@@ -111,4 +108,6 @@ private:
     int m_nCleanupDays = 0;
     int m_nLogKeep = 0;
     QTimer *m_pCleanupTimer = nullptr;
+    // Runs the passes.
+    JobThread *m_pCleanup = nullptr;
 };

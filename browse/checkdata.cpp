@@ -4,64 +4,53 @@
 #include "db/databasesql.h"
 #include "db/periodslices.h"
 #include "db/readfailure.h"
-#include "db/stopflagwatch.h"
+#include "jobs/jobcontext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-CheckData::CheckData(DataBaseSql *db, QObject *parent)
-    : QObject(parent)
-    , m_pDB(db)
+CheckData::CheckData(const ProductionQuery &query)
+    : m_query(query)
 {
 }
 
-void CheckData::cancel()
+qint64 CheckData::highestKey(DataBaseSql &db, QSqlError &error)
 {
-    m_bStop = true;
-}
-
-void CheckData::resetStop()
-{
-    m_bStop = false;
-}
-
-qint64 CheckData::highestKey(QSqlError &error)
-{
-    QSqlQuery key = m_pDB->fetchDetached(QStringLiteral("select max(uid) from wftable"));
+    QSqlQuery key = db.fetchDetached(QStringLiteral("select max(uid) from wftable"));
     error = key.lastError();
     return key.next() ? key.value(0).toLongLong() : 0;
 }
 
-void CheckData::run(const ProductionQuery &query)
+ProductionAnswer CheckData::operator()(JobContext &context) const
 {
+    DataBaseSql &db = *context.database();
     ProductionAnswer answer;
-    answer.selection = query.selection;
+    answer.selection = m_query.selection;
     QSqlError error;
-    const StopFlagWatch watch(*m_pDB, &m_bStop);
-    emit progressText(QStringLiteral("正在获取数量"));
-    const qint64 key = highestKey(error);
+    context.setText(QStringLiteral("正在获取数量"));
+    const qint64 key = highestKey(db, error);
     if (!error.isValid()) {
-        answer.selection = query.selection.upToKey(key);
+        answer.selection = m_query.selection.upToKey(key);
         // Counted in slices of the period, so that a long period never holds
         // the station off.
         QVariantMap counting = answer.selection.conditionMap();
         counting.insert(QStringLiteral("Count"), 1);
-        answer.count = PeriodSlices::countRecords(*m_pDB, m_pDB->buildQuerySql(counting), counting,
-                                                  error);
+        answer.count = PeriodSlices::countRecords(db, db.buildQuerySql(counting), counting, error);
     }
-    // A cancelled or failed query reads no page.
-    if (!m_bStop && !error.isValid())
-        readFirstPage(query, answer, error);
-    answer.failure = m_bStop ? QString() : ReadFailure::describe(error);
-    emit answered(answer);
+    // A stopped or failed query reads no page.
+    if (!context.isStopped() && !error.isValid())
+        readFirstPage(context, answer, error);
+    if (error.isValid())
+        context.fail(ReadFailure::describe(error));
+    return answer;
 }
 
-void CheckData::readFirstPage(const ProductionQuery &query, ProductionAnswer &answer,
-                              QSqlError &error)
+void CheckData::readFirstPage(JobContext &context, ProductionAnswer &answer,
+                              QSqlError &error) const
 {
-    emit progressText(QStringLiteral("正在获取数据"));
-    QSqlQuery page = m_pDB->fetchDetached(
-        ResultPages(answer.selection.conditionMap()).pageSql(0, query.pageSize));
+    context.setText(QStringLiteral("正在获取数据"));
+    QSqlQuery page = context.database()->fetchDetached(
+        ResultPages(answer.selection.conditionMap()).pageSql(0, m_query.pageSize));
     error = page.lastError();
     if (!error.isValid())
         answer.rows = ProductionRows::read(page);

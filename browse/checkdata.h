@@ -3,42 +3,27 @@
 #include "browse/productionanswer.h"
 #include "browse/productionquery.h"
 
-#include <QObject>
-#include <QString>
-
-#include <atomic>
-
 class DataBaseSql;
+class JobContext;
 class QSqlError;
 
-// Production query worker: counts the records of a query and reads its
-// first page, on the thread of the page that owns it. The records are kept
-// to the highest key there was when the query began, so that the count and
-// every page agree while the station writes.
-class CheckData : public QObject
+// The work of a production page's query, run as a job on the page's job
+// thread: counts the records of the query and reads its first page. The
+// records are kept to the highest key there was when the query began, so
+// that the count and the rows agree while the station writes. A count or
+// page that cannot be read fails the job with the reason.
+class CheckData
 {
-    Q_OBJECT
 public:
-    explicit CheckData(DataBaseSql *db, QObject *parent = nullptr);
+    explicit CheckData(const ProductionQuery &query);
 
-    // Asks the query under way to stop at once (any thread); its answer still
-    // comes. Cleared by resetStop() before the next query is sent.
-    void cancel();
-    void resetStop();
-
-    // Runs `query` and answers it with answered().
-    void run(const ProductionQuery &query);
-
-signals:
-    // What the query is doing now, for the waiting dialog.
-    void progressText(const QString &text);
-    void answered(const ProductionAnswer &answer);
+    // Runs on the job's thread.
+    ProductionAnswer operator()(JobContext &context) const;
 
 private:
     // The highest record key there is, which the result is kept to.
-    qint64 highestKey(QSqlError &error);
-    void readFirstPage(const ProductionQuery &query, ProductionAnswer &answer, QSqlError &error);
+    static qint64 highestKey(DataBaseSql &db, QSqlError &error);
+    void readFirstPage(JobContext &context, ProductionAnswer &answer, QSqlError &error) const;
 
-    DataBaseSql *m_pDB = nullptr;
-    std::atomic_bool m_bStop{false};
+    ProductionQuery m_query;
 };

@@ -1,86 +1,71 @@
 #include "browse/latestrows.h"
 
-#include "db/job.h"
-#include "db/jobrunner.h"
+#include "db/databasesql.h"
 #include "db/readfailure.h"
+#include "jobs/jobthread.h"
 
 #include <QSqlError>
 
-#include <utility>
+namespace {
 
-LatestRows::LatestRows(DataBaseSql *db, JobRunner *jobs, const QString &jobName,
-                       QObject *parent, Decoder decode)
-    : QObject(parent)
-    , m_pJobs(jobs)
-    , m_strJobName(jobName)
-    , m_bDecodes(bool(decode))
-    , m_pReader(std::make_unique<RowsReader>(db, std::move(decode)))
+// A request's rows, as a copy any thread may read, and what the decoder
+// made of them.
+struct ReadRows
 {
-    // The rows cross from the reader's thread in a queued signal.
+    QSqlQuery rows;
+    QVariant decoded;
+};
+
+} // namespace
+
+LatestRows::LatestRows(JobThread *thread, const QString &jobName, QObject *parent,
+                       Decoder decode)
+    : QObject(parent)
+    , m_pThread(thread)
+    , m_strJobName(jobName)
+    , m_Decode(std::move(decode))
+    , m_nStream(thread->newStream())
+{
+    // The rows cross to the receivers in a signal that may be queued.
     qRegisterMetaType<QSqlQuery>("QSqlQuery");
-    m_pReader->moveToThread(&m_Thread);
-    connect(m_pReader.get(), &RowsReader::answered, this, &LatestRows::onAnswered);
-    // Queued: it comes after every answer the thread has sent.
-    connect(&m_Thread, &QThread::finished, this, &LatestRows::endUnanswered,
-            Qt::QueuedConnection);
-    m_pJobs->addWorkerThread(&m_Thread, jobName);
 }
 
 LatestRows::~LatestRows()
 {
-    stopPending();
-    m_Thread.requestInterruption();
-    m_Thread.quit();
-    m_Thread.wait();
-    endUnanswered();
+    if (m_pThread)
+        m_pThread->cancelStream(m_nStream);
 }
 
 void LatestRows::request(const QString &statement)
 {
-    stopPending();
-    const int serial = ++m_nSerial;
-    const auto stop = std::make_shared<std::atomic_bool>(false);
-    Job *job = m_pJobs->track(m_strJobName, QString(), [stop] { *stop = true; }, false);
-    m_Pending.insert(serial, {job, stop});
-    if (!m_Thread.isRunning())
-        m_Thread.start(QThread::InheritPriority);
-    RowsReader *reader = m_pReader.get();
-    QMetaObject::invokeMethod(
-        reader, [reader, serial, statement, stop] { reader->read(serial, statement, stop); },
-        Qt::QueuedConnection);
-}
-
-void LatestRows::dropPending()
-{
-    stopPending();
-    ++m_nSerial;
-}
-
-void LatestRows::stopPending()
-{
-    for (const Pending &pending : qAsConst(m_Pending))
-        *pending.stop = true;
-}
-
-void LatestRows::onAnswered(const RowsReader::Answer &answer)
-{
-    const Pending pending = m_Pending.take(answer.serial);
-    // A job cancelled (the window closing) passes on nothing, whatever came.
-    const bool cancelled = pending.job && pending.job->isCancelRequested();
-    if (answer.serial == m_nSerial && !answer.stopped && !cancelled)
-        passOn(answer);
-    endJob(pending);
+    const Decoder decode = m_Decode;
+    m_pThread->run(
+        JobSpec{m_strJobName, QString(), false, m_nStream},
+        [statement, decode](JobContext &context) {
+            ReadRows read;
+            // The rows are copied first, so the statement's read lock is
+            // released before any picture is decoded.
+            read.rows = context.database()->fetchDetached(statement);
+            // A statement stopped on purpose has not failed, whatever it
+            // says: a lock wait cut short reads as busy.
+            if (context.isStopped())
+                context.fail(QString());
+            else if (decode && !read.rows.lastError().isValid())
+                read.decoded = decode(read.rows);
+            return read;
+        },
+        [this](const ReadRows &read) { passOn(read.rows, read.decoded); });
 }
 
 // A statement that failed passes on its reason, never an empty result.
-void LatestRows::passOn(const RowsReader::Answer &answer)
+void LatestRows::passOn(const QSqlQuery &rows, const QVariant &decodedRows)
 {
-    const QSqlError error = answer.rows.lastError();
+    const QSqlError error = rows.lastError();
     if (!error.isValid()) {
-        if (m_bDecodes)
-            emit decoded(answer.decoded);
+        if (m_Decode)
+            emit decoded(decodedRows);
         else
-            emit rowsReady(answer.rows);
+            emit rowsReady(rows);
         return;
     }
     const QString reason = ReadFailure::describe(error);
@@ -88,18 +73,12 @@ void LatestRows::passOn(const RowsReader::Answer &answer)
         emit failed(reason);
 }
 
-void LatestRows::endUnanswered()
+void LatestRows::dropPending()
 {
-    const QMap<int, Pending> unanswered = std::exchange(m_Pending, {});
-    for (const Pending &pending : unanswered) {
-        if (pending.job)
-            pending.job->finish(Job::Outcome::Cancelled);
-    }
+    m_pThread->dropStream(m_nStream);
 }
 
-void LatestRows::endJob(const Pending &pending)
+bool LatestRows::isRunning() const
 {
-    if (pending.job)
-        pending.job->finish(pending.job->isCancelRequested() ? Job::Outcome::Cancelled
-                                                             : Job::Outcome::Done);
+    return m_pThread->isRunning(m_nStream);
 }

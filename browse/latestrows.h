@@ -1,47 +1,41 @@
 #pragma once
 
-#include "browse/rowsreader.h"
-
-#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QString>
-#include <QThread>
 #include <QVariant>
 
-#include <memory>
+#include <functional>
 
-class DataBaseSql;
-class Job;
-class JobRunner;
+class JobThread;
 
 // Reads rows for one purpose (the page of a table, a record's picture), each
-// request a job whose statement runs on this reader's own thread. The thread
-// is started by the first request and keeps its connection between requests;
-// it ends with this object or when the job runner stops every thread.
+// request a job on its owner's JobThread, whose connection stays open
+// between requests.
 //
 // Only the answer to the newest request is passed on: an older one is stale
 // and dropped. A newer request stops every older one, so none of them holds
 // the newest up (a stale one waiting for a lock would wait in vain).
 //
 // Without a decoder the rows are passed on as they are (rowsReady); with one
-// they are decoded on the reader's thread and passed on decoded.
+// they are decoded on the job's thread and passed on decoded.
 class LatestRows : public QObject
 {
     Q_OBJECT
 public:
-    using Decoder = RowsReader::Decoder;
+    using Decoder = std::function<QVariant(QSqlQuery &rows)>;
 
-    LatestRows(DataBaseSql *db, JobRunner *jobs, const QString &jobName, QObject *parent,
+    LatestRows(JobThread *thread, const QString &jobName, QObject *parent,
                Decoder decode = Decoder());
+    // Cancels the requests still under way.
     ~LatestRows() override;
 
     void request(const QString &statement);
     // Makes every answer still under way stale.
     void dropPending();
     // Whether a request of this reader has not been answered yet.
-    bool isRunning() const { return !m_Pending.isEmpty(); }
+    bool isRunning() const;
 
 signals:
     void rowsReady(QSqlQuery rows);
@@ -50,27 +44,10 @@ signals:
     void failed(const QString &reason);
 
 private:
-    struct Pending
-    {
-        QPointer<Job> job;
-        RowsReader::StopFlag stop;
-    };
+    void passOn(const QSqlQuery &rows, const QVariant &decodedRows);
 
-    void onAnswered(const RowsReader::Answer &answer);
-    void passOn(const RowsReader::Answer &answer);
-    void stopPending();
-    // Ends the jobs of the requests that will get no answer any more, as
-    // cancelled: the reader's thread has ended.
-    void endUnanswered();
-    // Ends the job of an answered request.
-    static void endJob(const Pending &pending);
-
-    JobRunner *m_pJobs = nullptr;
+    QPointer<JobThread> m_pThread;
     QString m_strJobName;
-    bool m_bDecodes = false;
-    int m_nSerial = 0;
-    QMap<int, Pending> m_Pending;
-    QThread m_Thread;
-    // Lives on m_Thread; deleted once that has ended.
-    std::unique_ptr<RowsReader> m_pReader;
+    Decoder m_Decode;
+    int m_nStream = 0;
 };

@@ -1,18 +1,19 @@
 #include "browse/livefollow.h"
 
-#include "browse/checkthread.h"
 #include "browse/paging.h"
 #include "browse/pagingbar.h"
+#include "browse/recordcount.h"
 #include "db/databasesql.h"
-#include "db/job.h"
-#include "db/jobrunner.h"
 #include "db/readfailure.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QSqlError>
 
-#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -23,17 +24,15 @@ const QString EndKey = QStringLiteral("time2");
 
 } // namespace
 
-LiveFollow::LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, DataBaseSql *db,
-                       JobRunner *jobs, QObject *parent)
+LiveFollow::LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, JobThread *thread,
+                       QObject *parent)
     : QObject(parent)
     , m_pBox(box)
     , m_pPaging(paging)
     , m_newest(newest)
-    , m_pDB(db)
-    , m_pJobs(jobs)
+    , m_pThread(thread)
+    , m_nStream(thread->newStream())
 {
-    // A look's rows cross from its thread in a queued signal.
-    qRegisterMetaType<QSqlQuery>("QSqlQuery");
     m_timer.setInterval(LookEveryMs);
     connect(&m_timer, &QTimer::timeout, this, &LiveFollow::look);
     connect(m_pBox, &QCheckBox::toggled, this, &LiveFollow::onToggled);
@@ -86,7 +85,7 @@ void LiveFollow::follow(const QVariantMap &condition)
 void LiveFollow::startOver()
 {
     m_nLastKey = -1;
-    ++m_nSerial;
+    m_pThread->dropStream(m_nStream);
 }
 
 // New rows are stamped now: a period that ended before today holds none of them.
@@ -99,7 +98,7 @@ bool LiveFollow::mayShowNewRows() const
 
 bool LiveFollow::isBusy() const
 {
-    return (m_pJob && !m_pJob->hasEnded()) || m_pJobs->hasWaitedJobs()
+    return m_pThread->isBusy() || m_pThread->runner()->hasWaitedJobs()
         || (m_pageBusy && m_pageBusy());
 }
 
@@ -119,23 +118,28 @@ void LiveFollow::look()
 {
     if (m_condition.isEmpty() || !mayShowNewRows() || isBusy())
         return;
-    auto *thread = new CheckThread;
-    thread->m_pDB = m_pDB;
-    thread->m_strSql = lookSql();
-    const int serial = m_nSerial;
-    connect(thread, &CheckThread::resultReady, this, [this, serial](QSqlQuery rows) {
-        if (!isStale(serial))
-            takeLook(rows);
-    });
-    startJob(thread);
-}
-
-void LiveFollow::takeLook(QSqlQuery &rows)
-{
-    if (rows.lastError().isValid()) {
-        fail(ReadFailure::describe(rows.lastError()));
+    // The thread's kept connection would read a deleted file on as if
+    // nothing had happened: a file gone from its path ends following.
+    if (!QFileInfo::exists(m_pThread->database()->databasePath())) {
+        fail(ReadFailure::describe(QSqlError(QString(), QString(), QSqlError::ConnectionError,
+                                             QString::number(SQLITE_CANTOPEN))));
         return;
     }
+    const QString statement = lookSql();
+    m_pThread->run(
+        JobSpec{tr("实时跟踪"), QString(), false, m_nStream},
+        [statement](JobContext &context) {
+            const QSqlQuery rows = context.database()->fetchDetached(statement);
+            if (rows.lastError().isValid())
+                context.fail(ReadFailure::describe(rows.lastError()));
+            return rows;
+        },
+        [this](const QSqlQuery &rows) { takeLook(rows); },
+        [this](const QString &reason) { fail(reason); });
+}
+
+void LiveFollow::takeLook(QSqlQuery rows)
+{
     // The aggregate always gives one row.
     rows.next();
     const qint64 key = rows.value(0).toLongLong();
@@ -153,37 +157,11 @@ void LiveFollow::recount(const QVariantMap &condition)
 {
     QVariantMap counting = condition;
     counting.insert(QStringLiteral("Count"), 1);
-    auto *thread = new CheckThread;
-    thread->m_pDB = m_pDB;
-    thread->m_strSql = m_pDB->buildQuerySql(counting);
-    thread->m_bCount = true;
-    thread->m_CountCondition = counting;
-    const int serial = m_nSerial;
-    // A failure comes first, then the count, both queued.
-    auto failure = std::make_shared<QString>();
-    connect(thread, &CheckThread::countFailed, this,
-            [failure](const QString &reason) { *failure = reason; });
-    connect(thread, &CheckThread::resultCount, this, [=](int count) {
-        if (isStale(serial))
-            return;
-        if (!failure->isEmpty())
-            fail(*failure);
-        else
-            emit counted(count, condition);
-    });
-    startJob(thread);
-}
-
-// An answer for a result no longer followed, or of a job cancelled (the
-// window closing), starts nothing more.
-bool LiveFollow::isStale(int serial) const
-{
-    return serial != m_nSerial || !m_pJob || m_pJob->isCancelRequested();
-}
-
-void LiveFollow::startJob(QThread *thread)
-{
-    m_pJob = m_pJobs->startThread(thread, tr("实时跟踪"), QString(), false);
+    m_pThread->run(
+        JobSpec{tr("实时跟踪"), QString(), false, m_nStream},
+        RecordCount(m_pThread->database()->buildQuerySql(counting), counting),
+        [this, condition](int count) { emit counted(count, condition); },
+        [this](const QString &reason) { fail(reason); });
 }
 
 void LiveFollow::fail(const QString &reason)

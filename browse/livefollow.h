@@ -1,20 +1,16 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVariantMap>
 
 #include <functional>
 
-class DataBaseSql;
-class Job;
-class JobRunner;
+class JobThread;
 class PagingBar;
 class QCheckBox;
 class QSqlQuery;
-class QThread;
 
 // Follows the line live for a page: while the page's "实时" box is ticked and
 // the period of the result shown ends today (or its end follows the clock),
@@ -24,11 +20,12 @@ class QThread;
 // operator looks at stays where it is unless it is the newest one, which is
 // read again with the new rows.
 //
-// A look is one statement on a one-statement thread: the highest key of the
-// table, which the primary key's index answers at once, and, where the page
-// wants to hear of some new rows (alarms), the newest of them since the last
-// look. No look starts while a job of the page or a job the operator waits
-// for runs, nor while the look or count before it is still under way.
+// A look is one statement, a job on the page's job thread, which keeps its
+// connection between looks: the highest key of the table, which the primary
+// key's index answers at once, and, where the page wants to hear of some new
+// rows (alarms), the newest of them since the last look. No look starts
+// while a job of the page or a job the operator waits for runs, nor while
+// the look or count before it is still under way.
 //
 // A look or count that cannot read the database ends following.
 class LiveFollow : public QObject
@@ -39,8 +36,9 @@ public:
     // its first (newest first).
     enum class Newest { LastPage, FirstPage };
 
-    LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, DataBaseSql *db,
-               JobRunner *jobs, QObject *parent);
+    // Looks and counts run on `thread`, the page's job thread.
+    LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, JobThread *thread,
+               QObject *parent);
 
     // `busy` tells whether a job of the page runs (a page step, a picture).
     void setPageBusy(std::function<bool()> busy);
@@ -56,8 +54,7 @@ public:
     // The result now shown, selected by the query-condition map `condition`:
     // following starts over from it.
     void follow(const QVariantMap &condition);
-    // Counts the records of `condition` on a one-statement thread; counted()
-    // tells the count.
+    // Counts the records of `condition` in a job; counted() tells the count.
     void recount(const QVariantMap &condition);
     // The result shown holds `count` records now: the paging takes the
     // count, and the newest page is read again if it was the page shown.
@@ -85,20 +82,19 @@ signals:
 private:
     void onToggled(bool on);
     void look();
-    void takeLook(QSqlQuery &rows);
+    void takeLook(QSqlQuery rows);
     bool mayShowNewRows() const;
     bool isBusy() const;
     QString lookSql() const;
     void startOver();
     void fail(const QString &reason);
-    void startJob(QThread *thread);
-    bool isStale(int serial) const;
 
     QCheckBox *m_pBox = nullptr;
     PagingBar *m_pPaging = nullptr;
     Newest m_newest;
-    DataBaseSql *m_pDB = nullptr;
-    JobRunner *m_pJobs = nullptr;
+    JobThread *m_pThread = nullptr;
+    // Looks and counts of a result no longer followed are stale.
+    int m_nStream = 0;
     QTimer m_timer;
     std::function<bool()> m_pageBusy;
     bool m_bEndFollowsClock = false;
@@ -108,8 +104,4 @@ private:
     QString m_strNoticeColumn;
     // The table's highest key at the last look; -1 before the first.
     qint64 m_nLastKey = -1;
-    // The look or count under way.
-    QPointer<Job> m_pJob;
-    // Answers to an older serial belong to a result no longer followed.
-    int m_nSerial = 0;
 };

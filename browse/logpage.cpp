@@ -1,16 +1,17 @@
 #include "browse/logpage.h"
 
 #include "browse/busyclaim.h"
-#include "browse/checkthread.h"
 #include "browse/latestrows.h"
 #include "browse/livefollow.h"
 #include "browse/periodcaptions.h"
 #include "browse/pagingbar.h"
 #include "browse/reservedwidth.h"
 #include "browse/rownumbers.h"
-#include "db/jobrunner.h"
+#include "browse/recordcount.h"
 #include "db/readfailure.h"
 #include "export/recordexport.h"
+#include "jobs/job.h"
+#include "jobs/jobthread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,14 +43,14 @@ void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, 
 {
     m_controls = controls;
     m_pDB = db;
-    m_pJobs = jobs;
     m_fileCheck = std::move(fileCheck);
     m_pPeriod = new PeriodChoice(controls.period, this);
     m_pLogModel = new QStandardItemModel(this);
     m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
                               controls.indicator, this);
     connect(m_pPaging, &PagingBar::pageRequested, this, &LogPage::requestLogPage);
-    m_pPages = new LatestRows(db, jobs, tr("翻页"), this);
+    m_pJobThread = new JobThread(db, jobs, QStringLiteral("log page"), this);
+    m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this);
     connect(m_pPages, &LatestRows::rowsReady, this, &LogPage::onPageRead);
     connect(m_pPages, &LatestRows::failed, this, [this](const QString &reason) {
         m_pPaging->backToShownPage();
@@ -57,7 +58,7 @@ void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, 
     });
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &LogPage::promptRequested);
-    setUpLive(jobs);
+    setUpLive();
     connectControls();
     PeriodCaptions::align(controls.startCaption, controls.endCaption);
     // The kinds are told apart by their `class`, never by their text.
@@ -83,10 +84,10 @@ void LogPage::connectControls()
 // New records of the result shown come in while the live box is ticked, and
 // new alarms are told whatever kind is shown; a step to another page or
 // another kind ends following.
-void LogPage::setUpLive(JobRunner *jobs)
+void LogPage::setUpLive()
 {
-    m_pLive = new LiveFollow(m_controls.live, m_pPaging, LiveFollow::Newest::FirstPage, m_pDB,
-                             jobs, this);
+    m_pLive = new LiveFollow(m_controls.live, m_pPaging, LiveFollow::Newest::FirstPage,
+                             m_pJobThread, this);
     m_pLive->setPageBusy([this] { return m_pPages->isRunning(); });
     m_pLive->setEndFollowsClock(m_bEndFollowsClock);
     m_pLive->noticeRows(RecordSelection::log(Period(), AlarmClass).conditionMap(),
@@ -170,19 +171,11 @@ void LogPage::startLogQuery(const RecordSelection &selection)
     m_pPages->dropPending();
     m_nCounted = 0;
 
-    auto *counter = new CheckThread;
-    counter->m_pDB = m_pDB;
-    counter->m_strSql = m_pDB->buildQuerySql(counting);
-    counter->m_bCount = true;
-    counter->m_CountCondition = counting;
-    connect(counter, &CheckThread::resultCount, this, [this](int count) { m_nCounted = count; });
-    // Delivered queued, so after the job below has been made.
-    connect(counter, &CheckThread::countFailed, this, [this](const QString &reason) {
-        m_strCountFailure = reason;
-        if (m_pCountJob)
-            m_pCountJob->finish(Job::Outcome::Failed);
-    });
-    m_pCountJob = m_pJobs->startThread(counter, tr("记录查询"), tr("正在查询记录，请稍等"), true);
+    m_pCountJob = m_pJobThread->run(
+        JobSpec{tr("记录查询"), tr("正在查询记录，请稍等"), true, 0},
+        RecordCount(m_pDB->buildQuerySql(counting), counting),
+        [this](int count) { m_nCounted = count; },
+        [this](const QString &reason) { m_strCountFailure = reason; });
     // A cancelled or failed query shows nothing: the result before it stays,
     // and a failure is told, never shown as an empty result.
     connect(m_pCountJob, &Job::ended, this, [this, selection](Job::Outcome outcome) {

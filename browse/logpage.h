@@ -14,6 +14,7 @@
 
 class Job;
 class JobRunner;
+class JobThread;
 class LatestRows;
 class LiveFollow;
 class PagingBar;
@@ -87,7 +88,7 @@ private:
     void fillLogTable(QSqlQuery sql, int firstNumber);
     void onReadFailed(const QString &reason);
     void showTitle(const Period &period, int count);
-    void setUpLive(JobRunner *jobs);
+    void setUpLive();
     // The station has written records since the last look: the result shown
     // is counted again over its period as it is now.
     void refreshLive();
@@ -99,11 +100,12 @@ private:
 
     Controls m_controls;
     DataBaseSql *m_pDB = nullptr;
-    JobRunner *m_pJobs = nullptr;
     FileCheck m_fileCheck;
     PeriodChoice *m_pPeriod = nullptr;
     QStandardItemModel *m_pLogModel = nullptr;
     PagingBar *m_pPaging = nullptr;
+    // Runs the page's reads: counts, page steps, the live look.
+    JobThread *m_pJobThread = nullptr;
     LatestRows *m_pPages = nullptr;
     RecordExport *m_pExport = nullptr;
     LiveFollow *m_pLive = nullptr;

@@ -9,10 +9,10 @@
 #include "browse/reservedwidth.h"
 #include "browse/productionrows.h"
 #include "browse/productiontablemodel.h"
-#include "db/job.h"
-#include "db/jobrunner.h"
 #include "db/readfailure.h"
 #include "export/recordexport.h"
+#include "jobs/job.h"
+#include "jobs/jobthread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,29 +48,25 @@ ProductionPage::ProductionPage(QWidget *parent)
 {
 }
 
-ProductionPage::~ProductionPage()
-{
-    m_QueryThread.quit();
-    m_QueryThread.wait();
-}
+ProductionPage::~ProductionPage() = default;
 
 void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs,
                            FileCheck fileCheck)
 {
     m_controls = controls;
     m_pDB = db;
-    m_pJobs = jobs;
     m_fileCheck = std::move(fileCheck);
     m_pPeriod = new PeriodChoice(controls.period, this);
     m_pModel = new ProductionTableModel(this);
     m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
                               controls.indicator, this);
     connect(m_pPaging, &PagingBar::pageRequested, this, &ProductionPage::requestHistoryPage);
-    setUpWorker(jobs);
-    setUpReaders(jobs);
+    m_pJobThread = new JobThread(db, jobs, QStringLiteral("production page"), this);
+    m_nQueryStream = m_pJobThread->newStream();
+    setUpReaders();
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
-    setUpLive(jobs);
+    setUpLive();
     connectControls();
     prepareHistoryView();
     m_controls.model->setEditable(true);
@@ -85,25 +81,10 @@ void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
     m_controls.count->setText(QStringLiteral("0"));
 }
 
-void ProductionPage::setUpWorker(JobRunner *jobs)
+// Rows and pictures are decoded on the thread that reads them.
+void ProductionPage::setUpReaders()
 {
-    qRegisterMetaType<ProductionAnswer>();
-    m_pWorker = new CheckData(m_pDB);
-    m_pWorker->moveToThread(&m_QueryThread);
-    connect(&m_QueryThread, &QThread::finished, m_pWorker, &QObject::deleteLater);
-    connect(m_pWorker, &CheckData::answered, this, &ProductionPage::showAnswer);
-    connect(m_pWorker, &CheckData::progressText, this, [this](const QString &text) {
-        if (m_pQueryJob)
-            m_pQueryJob->setText(text);
-    });
-    m_QueryThread.start();
-    jobs->addWorkerThread(&m_QueryThread, QStringLiteral("productionQuery"));
-}
-
-// Rows and pictures are decoded on the threads that read them.
-void ProductionPage::setUpReaders(JobRunner *jobs)
-{
-    m_pPages = new LatestRows(m_pDB, jobs, tr("翻页"), this, [](QSqlQuery &rows) {
+    m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this, [](QSqlQuery &rows) {
         return QVariant::fromValue(ProductionRows::read(rows));
     });
     connect(m_pPages, &LatestRows::decoded, this, &ProductionPage::onPageDecoded);
@@ -111,7 +92,7 @@ void ProductionPage::setUpReaders(JobRunner *jobs)
         m_pPaging->backToShownPage();
         onReadFailed(reason);
     });
-    m_pPictures = new LatestRows(m_pDB, jobs, tr("图片读取"), this, [](QSqlQuery &rows) {
+    m_pPictures = new LatestRows(m_pJobThread, tr("图片读取"), this, [](QSqlQuery &rows) {
         return QVariant(ProductionRows::readPicture(rows));
     });
     connect(m_pPictures, &LatestRows::decoded, this, &ProductionPage::onPictureDecoded);
@@ -133,10 +114,10 @@ void ProductionPage::connectControls()
 
 // New records of the result shown come in while the live box is ticked; a
 // step to another page or a change of the filters ends following.
-void ProductionPage::setUpLive(JobRunner *jobs)
+void ProductionPage::setUpLive()
 {
-    m_pLive = new LiveFollow(m_controls.live, m_pPaging, LiveFollow::Newest::LastPage, m_pDB, jobs,
-                             this);
+    m_pLive = new LiveFollow(m_controls.live, m_pPaging, LiveFollow::Newest::LastPage,
+                             m_pJobThread, this);
     m_pLive->setPageBusy([this] { return m_pPages->isRunning() || m_pPictures->isRunning(); });
     connect(m_pLive, &LiveFollow::rowsAdded, this,
             [this] { m_pLive->recount(m_ResultShown.condition()); });
@@ -204,6 +185,11 @@ std::optional<QString> ProductionPage::chosenModel() const
     return model.toString();
 }
 
+bool ProductionPage::isQueryRunning() const
+{
+    return m_pJobThread->isRunning(m_nQueryStream);
+}
+
 void ProductionPage::query()
 {
     if (m_fileCheck() == DataBaseSql::FileState::Missing)
@@ -231,30 +217,21 @@ void ProductionPage::startQuery(const RecordSelection &selection, const QString 
     PageTitle::show(m_controls.title, resultTitle(selection.period(), shiftName), false);
     // A new query makes every page step still under way stale.
     m_pPages->dropPending();
-    CheckData *worker = m_pWorker;
-    // The worker is idle: the page's query before this one has ended.
-    worker->resetStop();
-    m_pQueryJob = m_pJobs->track(windowText("数据查询"), windowText("正在查询数据"),
-                                 [worker] { worker->cancel(); });
-    const ProductionQuery query{selection, m_pPaging->pageSize()};
-    QMetaObject::invokeMethod(worker, [worker, query] { worker->run(query); }, Qt::QueuedConnection);
+    Job *job = m_pJobThread->run(
+        JobSpec{windowText("数据查询"), windowText("正在查询数据"), true, m_nQueryStream},
+        CheckData(ProductionQuery{selection, m_pPaging->pageSize()}),
+        [this](const ProductionAnswer &answer) { showAnswer(answer); },
+        [this](const QString &reason) { onReadFailed(reason); });
+    // A cancelled or failed query shows nothing: the result before it stays,
+    // and a failure is told, never shown as an empty result.
+    connect(job, &Job::ended, this, [this](Job::Outcome outcome) {
+        if (outcome != Job::Outcome::Done)
+            PageTitle::restore(m_controls.title, m_TitleShown);
+    });
 }
 
 void ProductionPage::showAnswer(const ProductionAnswer &answer)
 {
-    Job *job = m_pQueryJob;
-    m_pQueryJob.clear();
-    // A cancelled or failed query shows nothing: the result before it stays,
-    // and a failure is told, never shown as an empty result.
-    const bool cancelled = job && job->isCancelRequested();
-    if (cancelled || !answer.failure.isEmpty()) {
-        PageTitle::restore(m_controls.title, m_TitleShown);
-        if (job)
-            job->finish(cancelled ? Job::Outcome::Cancelled : Job::Outcome::Failed);
-        if (!cancelled)
-            onReadFailed(answer.failure);
-        return;
-    }
     fillHistoryTable(answer.rows, 1);
     // Paging and the export keep to the selection of the query shown,
     // whatever the boxes say now.
@@ -268,8 +245,6 @@ void ProductionPage::showAnswer(const ProductionAnswer &answer)
     showHistoryTitle();
     m_controls.count->setText(QString::number(count));
     m_pLive->follow(m_ResultShown.condition());
-    if (job)
-        job->finish(Job::Outcome::Done);
 }
 
 // A result's title names its period: its bounds and, where a shift narrows

@@ -8,16 +8,13 @@
 #include "db/recordselection.h"
 
 #include <QMessageBox>
-#include <QPointer>
-#include <QThread>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class CheckData;
-class Job;
 class JobRunner;
+class JobThread;
 class LatestRows;
 class LiveFollow;
 class PagingBar;
@@ -76,12 +73,12 @@ public:
 
     // The model chosen; none for all models.
     std::optional<QString> chosenModel() const;
-    bool isQueryRunning() const { return !m_pQueryJob.isNull(); }
+    bool isQueryRunning() const;
 
     // The query button: the records of the period, shift and model chosen.
     void query();
-    // Counts the records of `selection` and shows their first page on the
-    // page's thread; the job of the query ends once its answer is shown.
+    // Counts the records of `selection` and shows their first page, a job on
+    // the page's job thread that ends once its answer is shown.
     // `shiftName` names the shift of the selection's hours in the title.
     void startQuery(const RecordSelection &selection, const QString &shiftName);
     void exportHistory();
@@ -90,8 +87,7 @@ signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
 
 private:
-    void setUpWorker(JobRunner *jobs);
-    void setUpReaders(JobRunner *jobs);
+    void setUpReaders();
     void connectControls();
     void showAnswer(const ProductionAnswer &answer);
     void turnPage(bool forward);
@@ -107,24 +103,23 @@ private:
     void requestHistoryPage(int offset, int size);
     void lookUpPicture(int row);
     void onReadFailed(const QString &reason);
-    void setUpLive(JobRunner *jobs);
+    void setUpLive();
     void showLiveCount(int count);
 
     Controls m_controls;
     DataBaseSql *m_pDB = nullptr;
-    JobRunner *m_pJobs = nullptr;
     FileCheck m_fileCheck;
     PeriodChoice *m_pPeriod = nullptr;
     ProductionTableModel *m_pModel = nullptr;
     PagingBar *m_pPaging = nullptr;
+    // Runs the page's reads: page steps, pictures, the live look.
+    JobThread *m_pJobThread = nullptr;
     LatestRows *m_pPages = nullptr;
     LatestRows *m_pPictures = nullptr;
     RecordExport *m_pExport = nullptr;
     LiveFollow *m_pLive = nullptr;
-    QThread m_QueryThread;
-    // Lives on m_QueryThread; deleted once that has ended.
-    CheckData *m_pWorker = nullptr;
-    QPointer<Job> m_pQueryJob;
+    // The stream of the page's queries on m_pJobThread.
+    int m_nQueryStream = 0;
     // Set while the query button's press is checked and started.
     bool m_bChecking = false;
     // The selection of the query under way.

@@ -9,22 +9,21 @@ const int RunningStateClass = 4;
 
 } // namespace
 
-WorkForDB::WorkForDB(QObject *parent)
-    : QObject(parent)
+WorkForDB::WorkForDB(const QString &strTime, int ncount)
+    : m_strTime(strTime)
+    , m_nCount(ncount)
 {
 }
 
-void WorkForDB::doWork(QString strTime, int ncount)
+QString WorkForDB::doWork(DataBaseSql &db) const
 {
     bool finished = true;
-    if (m_pDB) {
-        if (!strTime.isEmpty())
-            finished = m_pDB->deleteDataBefore(strTime);
-        if (ncount >= 0) {
-            finished = m_pDB->trimLogClass(AlarmClass, ncount) && finished;
-            finished = m_pDB->trimLogClass(RunningStateClass, ncount) && finished;
-        }
+    if (!m_strTime.isEmpty())
+        finished = db.deleteDataBefore(m_strTime);
+    if (m_nCount >= 0) {
+        finished = db.trimLogClass(AlarmClass, m_nCount) && finished;
+        finished = db.trimLogClass(RunningStateClass, m_nCount) && finished;
     }
     // A pass that could not finish says so, never that it is done.
-    emit resultReady(finished ? QString() : tr("系统自动清理未能完成，稍后重试"));
+    return finished ? QString() : tr("系统自动清理未能完成，稍后重试");
 }

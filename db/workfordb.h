@@ -1,30 +1,29 @@
 #pragma once
 
-#include <QObject>
+#include <QCoreApplication>
 #include <QString>
 
 class DataBaseSql;
 
-// Retention clean-up worker: deletes old production records and trims the
-// alarm and running-state logs. Lives in the window's `m_Workthread`.
-class WorkForDB : public QObject
+// One retention clean-up pass: deletes old production records and trims the
+// alarm and running-state logs. The window runs it as a job on the
+// clean-up's job thread.
+class WorkForDB
 {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(WorkForDB)
 public:
-    explicit WorkForDB(QObject *parent = nullptr);
+    // Production records before `strTime` ("yyyy-MM-dd hh:mm:ss" or a leading
+    // part of it) are deleted, and the alarm (1) and running-state (4) logs
+    // are cut to their newest `ncount` records. An empty `strTime` keeps
+    // every production record and a negative `ncount` every log record, so a
+    // pass touches only what it is given. Usage records are never touched.
+    WorkForDB(const QString &strTime, int ncount);
 
-    DataBaseSql *m_pDB = nullptr;
+    // Runs the pass through `db` on the calling thread. The text is empty
+    // when the pass finished, else it says that it did not.
+    QString doWork(DataBaseSql &db) const;
 
-public slots:
-    // One pass: production records before `strTime` ("yyyy-MM-dd hh:mm:ss" or
-    // a leading part of it) are deleted, and the alarm (1) and running-state
-    // (4) logs are cut to their newest `ncount` records. An empty `strTime`
-    // keeps every production record and a negative `ncount` every log record,
-    // so a pass touches only what it is given. Usage records are never touched.
-    void doWork(QString strTime, int ncount);
-
-signals:
-    // Emitted at the end of every pass; the text is empty when the pass
-    // finished, else it says that it did not.
-    void resultReady(QString str);
+private:
+    QString m_strTime;
+    int m_nCount = -1;
 };

@@ -4,13 +4,6 @@
 
 namespace ExportOutcome {
 
-Job::Outcome of(bool written, const Job &job)
-{
-    if (written)
-        return Job::Outcome::Done;
-    return job.isCancelRequested() ? Job::Outcome::Cancelled : Job::Outcome::Failed;
-}
-
 void tell(Job::Outcome outcome,
           const std::function<void(QMessageBox::Icon icon, const QString &text)> &prompt)
 {

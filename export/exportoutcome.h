@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/job.h"
+#include "jobs/job.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -9,11 +9,6 @@
 
 // How an export that writes one file ends, and what the operator is told.
 namespace ExportOutcome {
-
-// The outcome of `job` once its file was written completely or not: a file
-// that is on disk completely counts as written, even when the cancel came
-// too late to stop it.
-Job::Outcome of(bool written, const Job &job);
 
 // Hands `prompt` the notice of an export that ended with `outcome`; a
 // cancelled export says nothing. A file that could not be written

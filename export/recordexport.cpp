@@ -1,20 +1,14 @@
 #include "export/recordexport.h"
 
-#include "db/jobrunner.h"
 #include "export/csvwriter.h"
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
 #include "export/exportquery.h"
-#include "export/qsavecsvthread.h"
-
-#include <QPointer>
-
-#include <memory>
+#include "jobs/jobthread.h"
 
 RecordExport::RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent)
     : QObject(parent)
-    , m_pDB(db)
-    , m_pJobs(jobs)
+    , m_pThread(new JobThread(db, jobs, QStringLiteral("export"), this))
 {
 }
 
@@ -24,23 +18,17 @@ void RecordExport::start(Kind kind, const QString &namePattern, const QString &h
     const QString path = ExportPath::ask(namePattern);
     if (path.isEmpty())
         return;
-    auto *thread = new QSaveCSVThread;
-    thread->setCsvText(heading, CsvWriter::user());
-    thread->setCsvJob(m_pDB, ExportQuery::fromCondition(condition), path, kind);
-    thread->setExpectedCount(expected);
-    // Connected before the thread starts, so that an export that fails at once
-    // is not taken for done; the answers, queued, arrive once the job is known.
-    const auto job = std::make_shared<QPointer<Job>>();
-    connect(thread, &QSaveCSVThread::progress, this, [job](qint64 written, qint64 total) {
-        if (*job)
-            (*job)->setProgress(written, total, tr("已导出 %1 / %2 条").arg(written).arg(total));
+    CsvExport csv(kind, ExportQuery::fromCondition(condition), path);
+    csv.setText(heading, CsvWriter::user());
+    csv.setExpectedCount(expected);
+    csv.setProgress([](JobContext &context, qint64 done, qint64 total) {
+        context.setProgress(done, total, tr("已导出 %1 / %2 条").arg(done).arg(total));
     });
-    connect(thread, &QSaveCSVThread::resultWritten, this, [job](bool written) {
-        if (*job)
-            (*job)->finish(ExportOutcome::of(written, **job));
-    });
-    *job = m_pJobs->startThread(thread, tr("数据导出"), tr("正在导出数据，请稍等"), true);
-    connect(*job, &Job::ended, this, [this](Job::Outcome outcome) {
+    // A file that is on disk completely counts as written, even when the
+    // cancel came too late to stop it.
+    Job *job = m_pThread->run(JobSpec{tr("数据导出"), tr("正在导出数据，请稍等"), true, 0}, csv,
+                              [](bool) {});
+    connect(job, &Job::ended, this, [this](Job::Outcome outcome) {
         ExportOutcome::tell(outcome, [this](QMessageBox::Icon icon, const QString &text) {
             emit promptRequested(icon, text);
         });

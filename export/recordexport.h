@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/csvexport.h"
+
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -7,16 +9,19 @@
 
 class DataBaseSql;
 class JobRunner;
+class JobThread;
 
 // The export of a page's records (production or log) into a CSV file of the
-// operator's choice, run as a job that shows its progress and can be
-// cancelled. A file it replaces keeps its old content unless the whole new
-// one is written.
+// operator's choice, run as a job on the export's own job thread, which
+// shows its progress and can be cancelled. A file it replaces keeps its old
+// content unless the whole new one is written.
 class RecordExport : public QObject
 {
     Q_OBJECT
 public:
-    enum Kind { Production = 0, Log = 1 };
+    using Kind = CsvExport::Kind;
+    static constexpr Kind Production = CsvExport::Production;
+    static constexpr Kind Log = CsvExport::Log;
 
     RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent);
 
@@ -31,6 +36,5 @@ signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
 
 private:
-    DataBaseSql *m_pDB = nullptr;
-    JobRunner *m_pJobs = nullptr;
+    JobThread *m_pThread = nullptr;
 };

@@ -3,17 +3,18 @@
 #include "browse/busyclaim.h"
 #include "browse/periodcaptions.h"
 #include "db/databasesql.h"
-#include "db/job.h"
-#include "db/jobrunner.h"
 #include "db/readfailure.h"
 #include "export/csvwriter.h"
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
+#include "jobs/job.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 #include "stats/countcharts.h"
 #include "stats/countdata.h"
 #include "stats/qreportwidget.h"
 #include "stats/shiftreport.h"
-#include "stats/shiftreportthread.h"
+#include "stats/shiftreportjob.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -51,6 +52,7 @@ void StatisticsPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
     m_controls = controls;
     m_pDB = db;
     m_pJobs = jobs;
+    m_pJobThread = new JobThread(db, jobs, QStringLiteral("statistics page"), this);
     m_fileCheck = std::move(fileCheck);
     m_pPeriod = new PeriodChoice(controls.period, this);
     PeriodCaptions::align(controls.startCaption, controls.endCaption);
@@ -257,19 +259,11 @@ void StatisticsPage::exportReport()
 
 Job *StatisticsPage::writeReport(const QString &path)
 {
-    // The thread holds the only copy of the report, charts drawn here.
-    auto *thread = new ShiftReportThread(
-        ShiftReport(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
-                    m_CountedCounts),
-        path);
-    // Connected before the thread starts, so that a write that fails at once
-    // is not taken for done; the answer arrives once the job is known.
-    connect(thread, &ShiftReportThread::resultWritten, this, [this](bool written) {
-        if (m_pReportJob)
-            m_pReportJob->finish(ExportOutcome::of(written, *m_pReportJob));
-    });
-    Job *job = m_pJobs->startThread(thread, tr("报告导出"), QString(), false);
-    m_pReportJob = job;
+    // The job holds the only copy of the report, charts drawn here.
+    const ShiftReport report(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
+                             m_CountedCounts);
+    Job *job = m_pJobThread->run(JobSpec{tr("报告导出"), QString(), false, 0},
+                                 ShiftReportJob(report, path), [](bool) {});
     // One report at a time: a second writer on the same file would race the first.
     m_controls.exportReport->setEnabled(false);
     connect(job, &Job::ended, this, [this](Job::Outcome outcome) {

@@ -19,6 +19,7 @@ class CountCharts;
 class CountData;
 class Job;
 class JobRunner;
+class JobThread;
 class QLabel;
 class QPushButton;
 class QReportWidget;
@@ -107,6 +108,8 @@ private:
     Controls m_controls;
     DataBaseSql *m_pDB = nullptr;
     JobRunner *m_pJobs = nullptr;
+    // Runs the page's work: the report's PDF.
+    JobThread *m_pJobThread = nullptr;
     FileCheck m_fileCheck;
     PeriodChoice *m_pPeriod = nullptr;
     QThread m_CountThread;
@@ -116,7 +119,6 @@ private:
     QPointer<Job> m_pCountJob;
     // Set while the query button's press is checked and started.
     bool m_bChecking = false;
-    QPointer<Job> m_pReportJob;
     QMap<QString, int> m_CountMap;
     // The request of the run under way, and that of the counts shown.
     StatisticsRequest m_Counting;

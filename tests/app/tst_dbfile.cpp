@@ -2,8 +2,10 @@
 // reported and never replaced by an empty one; a file replaced by another is
 // reopened by every thread before the next job, so all pages read the same.
 #include "app/zrreport.h"
-#include "browse/checkthread.h"
+#include "browse/recordcount.h"
 #include "db/detectdatadb.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 #include "browse/productionpage.h"
 #include "stats/statisticspage.h"
 #include "tests/support/pageperiod.h"
@@ -164,15 +166,15 @@ void tst_DbFile::threadConnectionCreatesNoFile()
     QVERIFY(db.openDataBase());
     QVERIFY(QFile::remove(fixture.path()));
 
-    CheckThread counter;
-    counter.m_pDB = &db;
-    counter.m_bCount = true;
-    counter.m_strSql = QStringLiteral("select count(*) from wftable");
-    QSignalSpy failed(&counter, &CheckThread::countFailed);
-    counter.start();
-    QVERIFY(counter.wait(10000));
+    JobRunner jobs(&db);
+    JobThread counter(&db, &jobs, QStringLiteral("counter"));
+    QStringList failed;
+    counter.run(JobSpec{QStringLiteral("count"), QString(), false, 0},
+                RecordCount(QStringLiteral("select count(*) from wftable"), QVariantMap()),
+                [](int) {}, [&failed](const QString &reason) { failed << reason; });
+    QTRY_VERIFY_WITH_TIMEOUT(!counter.isBusy(), 10000);
     QCOMPARE(failed.size(), 1);
-    QCOMPARE(failed.first().first().toString(), QStringLiteral("数据库文件不存在或无法打开"));
+    QCOMPARE(failed.first(), QStringLiteral("数据库文件不存在或无法打开"));
     QVERIFY(!QFileInfo::exists(fixture.path()));
 }
 

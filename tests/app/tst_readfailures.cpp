@@ -324,15 +324,10 @@ void tst_ReadFailures::unfinishedCleanupSaysSo()
 {
     DetectDataDB db(m_db->path(), QStringLiteral("QSQLITE"));
     QVERIFY(db.openDataBase());
-    WorkForDB worker;
-    worker.m_pDB = &db;
-    QSignalSpy done(&worker, &WorkForDB::resultReady);
-    worker.doWork(timeAt(5), 3);
-    QCOMPARE(done.takeFirst().first().toString(), QString());   // a pass that finished
+    QCOMPARE(WorkForDB(timeAt(5), 3).doWork(db), QString());   // a pass that finished
 
     breakTables();
-    worker.doWork(timeAt(10), 1);
-    QCOMPARE(done.takeFirst().first().toString(), QStringLiteral("系统自动清理未能完成，稍后重试"));
+    QCOMPARE(WorkForDB(timeAt(10), 1).doWork(db), QStringLiteral("系统自动清理未能完成，稍后重试"));
 }
 
 QTEST_MAIN(tst_ReadFailures)

@@ -9,9 +9,11 @@
 // The counts are made up in memory, one entry per model and hour, as a
 // statistics run hands them to the page; no database is read.
 #include "db/productioncounts.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 #include "stats/countcharts.h"
 #include "stats/shiftreport.h"
-#include "stats/shiftreportthread.h"
+#include "stats/shiftreportjob.h"
 #include "tests/support/heartbeat.h"
 
 #include <QApplication>
@@ -121,18 +123,19 @@ int main(int argc, char *argv[])
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
     bool written = true;
     bool ended = false;
+    JobRunner jobs(nullptr);
+    JobThread writer(nullptr, &jobs, QStringLiteral("report"));
     measure(
         beat,
         [&] {
             ended = false;
-            auto *writer = new ShiftReportThread(
-                ShiftReport(start, end, QStringLiteral("全天"), counts), path);
-            QObject::connect(writer, &ShiftReportThread::resultWritten, &app, [&](bool done) {
-                written = done && written;
+            const ShiftReport report(start, end, QStringLiteral("全天"), counts);
+            Job *job = writer.run(JobSpec{QStringLiteral("report"), QString(), false, 0},
+                                  ShiftReportJob(report, path), [](bool) {});
+            QObject::connect(job, &Job::ended, &app, [&](Job::Outcome outcome) {
+                written = outcome == Job::Outcome::Done && written;
                 ended = true;
             });
-            QObject::connect(writer, &QThread::finished, writer, &QObject::deleteLater);
-            writer->start();
         },
         [&] { return ended; })
         .print("PDF report written");

@@ -1,8 +1,9 @@
 // Measures what following the line live costs the station: its longest wait
 // for the database while the window follows both pages live, beside the
 // station writing alone and beside the sqlite3 shell running the same look
-// and count statements once a second; and what one look costs, beside the
-// shell running the same statement.
+// and count statements once a second, with the connections the window opens
+// meanwhile; and what one look costs, beside the shell running the same
+// statement.
 //
 // Usage: bench_live [records [days [seconds]]]   (default: 200000 over 30 days, 10 s)
 // Writes a demo database with that many records, the newest now, into a
@@ -10,9 +11,10 @@
 // where the window reads it; both go at the end.
 #include "app/zrreport.h"
 #include "db/detectdatadb.h"
-#include "db/job.h"
-#include "db/jobrunner.h"
 #include "db/timetext.h"
+#include "jobs/job.h"
+#include "jobs/jobrunner.h"
+#include "tests/support/databaseopens.h"
 #include "tests/support/heartbeat.h"
 #include "tests/support/inifile.h"
 #include "tests/support/scratchfolder.h"
@@ -30,6 +32,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -61,11 +64,13 @@ void reportStation(const char *name, const StationWriter &station)
 }
 
 // The station writes, stamping its rows now, while the event loop serves `ms`
-// and `beside` runs once a second.
+// and `beside` runs once a second. `opens` leaves the station's own out.
 void stationFor(const QString &path, const char *name, int ms,
-                const std::function<void()> &beside = {})
+                const std::function<void()> &beside = {}, DatabaseOpens *opens = nullptr)
 {
     StationWriter station(path, StationWriter::Flush::Never, StationWriter::Stamp::Now);
+    if (opens)
+        opens->leaveOut(&station);
     QTimer second;
     if (beside) {
         QObject::connect(&second, &QTimer::timeout, beside);
@@ -122,6 +127,25 @@ void followLive(zrReport &window, bool on)
         window.findChild<QCheckBox *>(QLatin1String(box))->setChecked(on);
 }
 
+// Both pages follow a line that writes nothing for `ms`: what the looks
+// cost in connections and threads.
+void followQuietLine(zrReport &window, int ms)
+{
+    const DatabaseOpens opens;
+    int looks = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        window.findChild<JobRunner *>(), &JobRunner::jobStarted, &window, [&looks](Job *job) {
+            if (job->name() == QCoreApplication::translate("LiveFollow", "实时跟踪"))
+                ++looks;
+        });
+    followLive(window, true);
+    Heartbeat::waitUntil([] { return false; }, ms);
+    followLive(window, false);
+    QObject::disconnect(counting);
+    std::printf("  following with no new rows: %d looks opened %d connections on %d threads\n",
+                looks, opens.count(), opens.threads());
+}
+
 void stationWaits(const QString &path, int seconds)
 {
     const int ms = seconds * 1000;
@@ -140,9 +164,15 @@ void stationWaits(const QString &path, int seconds)
                          if (job->name() == QCoreApplication::translate("LiveFollow", "实时跟踪"))
                              ++liveJobs;
                      });
+    followQuietLine(window, ms);
+    std::optional<DatabaseOpens> opens;
+    opens.emplace();
     followLive(window, true);
-    stationFor(path, "beside the window following both pages", ms);
+    stationFor(path, "beside the window following both pages", ms, {}, &*opens);
     followLive(window, false);
+    std::printf("  the window opened %d connections on %d threads meanwhile\n", opens->count(),
+                opens->threads());
+    opens.reset();
     const QString recordCount = window.findChild<QLabel *>(QStringLiteral("label_Number"))->text();
     std::printf("  %d looks and counts of the live pages; the production page counted %s "
                 "records at the end\n",

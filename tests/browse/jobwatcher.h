@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/job.h"
+#include "jobs/job.h"
 
 #include <QCoreApplication>
 #include <QEvent>

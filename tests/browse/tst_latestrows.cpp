@@ -1,12 +1,13 @@
-// The reader of a page's rows: its statements run on a thread of its own
-// that stays between requests; a decoder runs there too; only the newest
+// The reader of a page's rows: its statements run on its owner's job thread,
+// which stays between requests; a decoder runs there too; only the newest
 // request's answer is passed on; and every request is a job that ends, also
 // when its statement waits for a lock and the request is cancelled, made
 // stale, or its reader or every thread is stopped.
 #include "browse/latestrows.h"
 #include "db/detectdatadb.h"
-#include "db/job.h"
-#include "db/jobrunner.h"
+#include "jobs/job.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/writelock.h"
 
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<FixtureDb> m_fixture;
     std::unique_ptr<DetectDataDB> m_db;
     std::unique_ptr<JobRunner> m_jobs;
+    std::unique_ptr<JobThread> m_thread;
 };
 
 void tst_LatestRows::init()
@@ -78,10 +80,12 @@ void tst_LatestRows::init()
     m_db = std::make_unique<DetectDataDB>(m_fixture->path(), QStringLiteral("QSQLITE"));
     QVERIFY(m_db->openDataBase());
     m_jobs = std::make_unique<JobRunner>(m_db.get());
+    m_thread = std::make_unique<JobThread>(m_db.get(), m_jobs.get(), QStringLiteral("page"));
 }
 
 void tst_LatestRows::cleanup()
 {
+    m_thread.reset();
     m_jobs.reset();
     m_db.reset();
     m_fixture.reset();
@@ -104,7 +108,7 @@ void tst_LatestRows::decoder()
     QFETCH(QStringList, decoded);
 
     QSet<QThread *> threads;
-    LatestRows reader(m_db.get(), m_jobs.get(), QStringLiteral("pages"), nullptr,
+    LatestRows reader(m_thread.get(), QStringLiteral("pages"), nullptr,
                       [&threads](QSqlQuery &rows) {
                           threads << QThread::currentThread();
                           QStringList models;
@@ -137,7 +141,7 @@ void tst_LatestRows::decoder()
 // rows are passed on.
 void tst_LatestRows::onlyTheNewestIsPassedOn()
 {
-    LatestRows reader(m_db.get(), m_jobs.get(), QStringLiteral("pages"), nullptr);
+    LatestRows reader(m_thread.get(), QStringLiteral("pages"), nullptr);
     Receiver receiver(reader, *m_jobs);
     for (const char *value : {"1", "2", "3"})
         reader.request(QStringLiteral("select '%1'").arg(QLatin1String(value)));
@@ -168,8 +172,7 @@ void tst_LatestRows::aStepWaitingForALockEnds()
     QFETCH(QString, how);
     QFETCH(Job::Outcome, outcome);
 
-    auto reader = std::make_unique<LatestRows>(m_db.get(), m_jobs.get(), QStringLiteral("pages"),
-                                               nullptr);
+    auto reader = std::make_unique<LatestRows>(m_thread.get(), QStringLiteral("pages"), nullptr);
     Receiver receiver(*reader, *m_jobs);
     WriteLock lock(*m_fixture);
     QVERIFY(lock.isLocked());

@@ -3,8 +3,11 @@
 #include "browse/livefollow.h"
 #include "browse/pagingbar.h"
 #include "db/detectdatadb.h"
-#include "db/jobrunner.h"
 #include "db/timetext.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
+#include "jobs/job.h"
+#include "tests/support/databaseopens.h"
 #include "tests/support/fixturedb.h"
 
 #include <QtTest>
@@ -73,6 +76,7 @@ private slots:
     void init();
     void cleanup();
     void looksOffTheGuiThreadAndCountsAgain();
+    void looksKeepOneConnection();
     void endThatFollowsTheClock_data();
     void endThatFollowsTheClock();
     void noLook_data();
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<FixtureDb> m_fixture;
     std::unique_ptr<RecordingDb> m_db;
     std::unique_ptr<JobRunner> m_jobs;
+    std::unique_ptr<JobThread> m_thread;
     std::unique_ptr<QWidget> m_page;
     QCheckBox *m_box = nullptr;
     PagingBar *m_paging = nullptr;
@@ -103,11 +108,13 @@ void tst_LiveFollow::init()
     m_db = std::make_unique<RecordingDb>(m_fixture->path(), QStringLiteral("QSQLITE"));
     QVERIFY(m_db->openDataBase());
     m_jobs = std::make_unique<JobRunner>(m_db.get());
+    m_thread = std::make_unique<JobThread>(m_db.get(), m_jobs.get(), QStringLiteral("page"));
 }
 
 void tst_LiveFollow::cleanup()
 {
     m_page.reset();
+    m_thread.reset();
     m_jobs.reset();
     m_db.reset();
     m_fixture.reset();
@@ -120,10 +127,10 @@ void tst_LiveFollow::makeLive(LiveFollow::Newest newest)
     m_paging = new PagingBar(new QLineEdit(m_page.get()), new QPushButton(m_page.get()),
                              new QPushButton(m_page.get()), new QLabel(m_page.get()),
                              m_page.get());
-    m_live = new LiveFollow(m_box, m_paging, newest, m_db.get(), m_jobs.get(), m_page.get());
+    m_live = new LiveFollow(m_box, m_paging, newest, m_thread.get(), m_page.get());
 }
 
-// Each look runs on a thread of its own; the first look and every look that
+// Looks run off the GUI thread; the first look and every look that
 // finds new rows has the page count again.
 void tst_LiveFollow::looksOffTheGuiThreadAndCountsAgain()
 {
@@ -146,6 +153,31 @@ void tst_LiveFollow::looksOffTheGuiThreadAndCountsAgain()
     QVERIFY(!threads.contains(QThread::currentThread()));
     QVERIFY(!threads.contains(nullptr));
     QVERIFY(m_live->isOn());
+}
+
+// Five looks at a line that writes nothing run on one thread, which opens
+// its connection once.
+void tst_LiveFollow::looksKeepOneConnection()
+{
+    makeLive(LiveFollow::Newest::LastPage);
+    const DatabaseOpens opens;
+    QVERIFY(opens.isCounting());
+    const QString lookName = QCoreApplication::translate("LiveFollow", "实时跟踪");
+    int looks = 0;
+    connect(m_jobs.get(), &JobRunner::jobEnded, this, [&](Job *job) {
+        if (job->name() == lookName)
+            ++looks;
+    });
+    m_live->follow(productionCondition(today("00:00:00"), today("23:59:59")));
+    m_box->setChecked(true);
+    QTRY_VERIFY_WITH_TIMEOUT(looks >= 5, 30000);
+    m_box->setChecked(false);
+
+    QCOMPARE(opens.threads(), 1);
+    QCOMPARE(opens.count(), 1);
+    const QVector<QThread *> threads = m_db->lookThreads();
+    QVERIFY(threads.size() >= 5);
+    QCOMPARE(threads.count(threads.first()), threads.size());
 }
 
 // A period whose end follows the clock is looked at whatever day it ended on:

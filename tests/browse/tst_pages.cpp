@@ -4,7 +4,7 @@
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"
-#include "db/jobrunner.h"
+#include "jobs/jobrunner.h"
 #include "stats/countcharts.h"
 #include "stats/statisticspage.h"
 #include "tests/support/fixturedb.h"

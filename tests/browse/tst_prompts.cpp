@@ -2,7 +2,7 @@
 // shows the progress maps of the long-lived workers.
 #include "app/waitingdialog.h"
 #include "app/zrreport.h"
-#include "db/job.h"
+#include "jobs/job.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/modalanswer.h"
 

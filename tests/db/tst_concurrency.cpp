@@ -1,7 +1,8 @@
 // Many threads reading through one DetectDataDB while another connection
 // keeps writing to the same file.
-#include "browse/checkthread.h"
 #include "db/detectdatadb.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 
 #include <QtTest>
 #include <QAtomicInt>
@@ -148,26 +149,32 @@ void tst_Concurrency::resultsOutliveTheirThread()
 {
     QList<QSqlQuery> results;
     QList<int> counts;
-    std::vector<std::unique_ptr<CheckThread>> threads;
+    JobRunner jobs(m_db.get());
+    std::vector<std::unique_ptr<JobThread>> threads;
     for (int i = 0; i < 6; ++i) {
-        auto thread = std::make_unique<CheckThread>();
-        thread->m_pDB = m_db.get();
-        thread->m_bCount = i % 2 == 1;
-        thread->m_strSql = thread->m_bCount
-            ? QStringLiteral("select count(*) from wftable where time like '2020-%'")
-            : QStringLiteral("select uid, time, model, pic from wftable where time like '2020-%' "
-                             "order by time limit 50 offset %1").arg(i * 50);
-        connect(thread.get(), &CheckThread::resultReady, this,
-                [&results](QSqlQuery sql) { results << sql; });
-        connect(thread.get(), &CheckThread::resultCount, this, [&counts](int n) { counts << n; });
-        thread->start();
-        threads.push_back(std::move(thread));
+        threads.push_back(std::make_unique<JobThread>(m_db.get(), &jobs, QString::number(i)));
+        const JobSpec spec{QStringLiteral("read"), QString(), false, 0};
+        if (i % 2 == 1) {
+            threads.back()->run(
+                spec,
+                [](JobContext &context) {
+                    return context.database()->fetchCount(
+                        QStringLiteral("select count(*) from wftable where time like '2020-%'"));
+                },
+                [&counts](int n) { counts << n; });
+            continue;
+        }
+        const QString statement =
+            QStringLiteral("select uid, time, model, pic from wftable where time like '2020-%' "
+                           "order by time limit 50 offset %1").arg(i * 50);
+        threads.back()->run(
+            spec,
+            [statement](JobContext &context) { return context.database()->fetchDetached(statement); },
+            [&results](const QSqlQuery &sql) { results << sql; });
     }
-    for (auto &thread : threads)
-        QVERIFY(thread->wait(30000));
-    QTRY_COMPARE(results.size(), 6);
-    QCOMPARE(counts.size(), 6);
-    QCOMPARE(counts.count(SeedRows), 3);
+    QTRY_COMPARE(results.size() + counts.size(), 6);
+    QCOMPARE(counts, (QList<int>{SeedRows, SeedRows, SeedRows}));
+    threads.clear();
     QTRY_COMPARE(QSqlDatabase::connectionNames(), QStringList{m_path});
 
     // Read on the GUI thread after the threads and their connections are gone.

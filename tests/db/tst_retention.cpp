@@ -394,8 +394,9 @@ void tst_Retention::runPass(const QString &cutOff, int keep)
 {
     PassRunner runner(m_db.get());
     runner.start(cutOff, keep);
-    QVERIFY(runner.done().wait(120000));
-    QCOMPARE(runner.done().first().first().toString(), QString());
+    QVERIFY(runner.wait(120000));
+    QVERIFY(runner.answered());
+    QCOMPARE(runner.result(), QString());
 }
 
 void tst_Retention::fillLargeFixture(int rows)
@@ -480,10 +481,10 @@ void tst_Retention::passStopsWhenInterrupted()
     PassRunner runner(m_db.get());
     runner.start(QStringLiteral("2020-01-01"), 0);
     QTRY_VERIFY(count(*m_db, remaining) < rows);
-    runner.thread().requestInterruption();
+    runner.stop();
     if (abortStatement)
         m_db->interruptAll();
-    QVERIFY(runner.done().wait(120000));
+    QVERIFY(runner.wait(120000));
     QVERIFY(count(*m_db, remaining) > 0);
     QSqlQuery station(m_fixture->database());
     QVERIFY2(station.exec(QStringLiteral("begin immediate")), qPrintable(station.lastError().text()));

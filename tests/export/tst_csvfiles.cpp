@@ -1,10 +1,12 @@
-// The production and log CSV files written by QSaveCSVThread, byte for byte:
+// The production and log CSV files an export writes, byte for byte:
 // headings, numbering, decimals, quoting, record order across chunks, and
 // the outcome reported for files that cannot be written or read.
 #include "db/detectdatadb.h"
 #include "export/csvwriter.h"
 #include "export/exportquery.h"
-#include "export/qsavecsvthread.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
+#include "export/csvexport.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
@@ -82,6 +84,33 @@ private:
     int m_statements = 0;
 };
 
+// What an export run as the window runs it, a job on a job thread, answered.
+struct Answers
+{
+    QList<bool> written;   // the values handed to the export's owner
+    QList<Job::Outcome> outcomes;
+    int ended = 0;
+};
+
+Answers exportAnswers(DataBaseSql *db, const QVariantMap &condition, int type,
+                      const QString &path, const QString &heading)
+{
+    JobRunner jobs(db);
+    JobThread thread(db, &jobs, QStringLiteral("export"));
+    CsvExport csv(CsvExport::Kind(type), ExportQuery::fromCondition(condition), path);
+    csv.setText(heading, QStringLiteral("username"));
+    Answers answers;
+    QObject::connect(&jobs, &JobRunner::jobEnded, &jobs, [&answers](Job *, Job::Outcome outcome) {
+        answers.outcomes << outcome;
+        ++answers.ended;
+    });
+    thread.run(JobSpec{QStringLiteral("export"), QString(), false, 0}, csv,
+               [&answers](bool written) { answers.written << written; });
+    if (!QTest::qWaitFor([&answers] { return answers.ended > 0; }, 120000))
+        qWarning("the export did not end");
+    return answers;
+}
+
 } // namespace
 
 class tst_CsvFiles : public QObject
@@ -142,16 +171,10 @@ void tst_CsvFiles::cleanup()
 bool tst_CsvFiles::runExport(DataBaseSql *db, const QVariantMap &condition, int type,
                              const QString &path, const QString &heading)
 {
-    QSaveCSVThread thread;
-    thread.setCsvText(heading, QStringLiteral("username"));
-    thread.setCsvJob(db, ExportQuery::fromCondition(condition), path, type);
-    QSignalSpy written(&thread, &QSaveCSVThread::resultWritten);
-    QSignalSpy ready(&thread, &QSaveCSVThread::resultReady);
-    thread.start();
-    if (!thread.wait(120000) || ready.size() != 1 || ready.at(0).at(0).toInt() != type
-        || written.size() != 1)
+    const Answers answers = exportAnswers(db, condition, type, path, heading);
+    if (answers.ended != 1 || answers.written.size() > 1)
         return false;
-    return written.at(0).at(0).toBool();
+    return answers.written.value(0, false);
 }
 
 void tst_CsvFiles::fieldQuoting_data()
@@ -326,7 +349,7 @@ void tst_CsvFiles::recordOrderAcrossChunks_data()
 void tst_CsvFiles::recordOrderAcrossChunks()
 {
     QFETCH(int, type);
-    const int records = 2 * QSaveCSVThread::ChunkSize + 7;
+    const int records = 2 * CsvExport::ChunkSize + 7;
     const auto timeOf = [](int i) {
         return at(QTime(9, 0).addSecs(i / 13).toString(QStringLiteral("hh:mm:ss")));
     };
@@ -387,20 +410,13 @@ void tst_CsvFiles::unwritableTarget()
     m_fixture->addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("A")));
     m_fixture->addLog(1, QStringLiteral("alarm"), at(QStringLiteral("09:00:00")));
 
-    QSaveCSVThread thread;
-    thread.setCsvText(QStringLiteral("标题"), QStringLiteral("username"));
-    thread.setCsvJob(m_db.get(), ExportQuery::fromCondition(type == 0 ? productionCondition()
-                                                                      : logCondition(1)),
-                     path, type);
-    QSignalSpy written(&thread, &QSaveCSVThread::resultWritten);
-    QSignalSpy ready(&thread, &QSaveCSVThread::resultReady);
-    thread.start();
-    QVERIFY(thread.wait(60000));
-    QCOMPARE(written.size(), 1);
-    QCOMPARE(written.at(0).at(0).toBool(), false);
+    const Answers answers = exportAnswers(m_db.get(), type == 0 ? productionCondition()
+                                                                : logCondition(1),
+                                          type, path, QStringLiteral("标题"));
+    QCOMPARE(answers.outcomes, QList<Job::Outcome>{Job::Outcome::Failed});
+    QVERIFY(answers.written.isEmpty());
     // The window's wait still ends.
-    QCOMPARE(ready.size(), 1);
-    QCOMPARE(ready.at(0).at(0).toInt(), type);
+    QCOMPARE(answers.ended, 1);
 }
 
 void tst_CsvFiles::incompleteRead_data()
@@ -418,7 +434,7 @@ void tst_CsvFiles::incompleteRead()
 {
     QFETCH(int, fault);
     QFETCH(int, healthyStatements);
-    QVERIFY(m_fixture->addRecords(QSaveCSVThread::ChunkSize + 1, [](int i) {
+    QVERIFY(m_fixture->addRecords(CsvExport::ChunkSize + 1, [](int i) {
         return record(QTime(9, 0).addSecs(i).toString(QStringLiteral("hh:mm:ss")),
                       QStringLiteral("A"));
     }));
@@ -441,7 +457,7 @@ void tst_CsvFiles::exactChunkBoundaries_data()
     QTest::addColumn<QByteArray>("time");   // stored bytes; a digit of i % 7 follows
     QTest::addColumn<int>("records");
 
-    const int across = 2 * QSaveCSVThread::ChunkSize + 7;
+    const int across = 2 * CsvExport::ChunkSize + 7;
     for (int type : {0, 1}) {
         const QByteArray kind = type == 0 ? "production: " : "log: ";
         QTest::newRow(kind + "bytes that are not UTF-8")

@@ -1,7 +1,7 @@
 #include "tests/screenshots/screenshottour.h"
 
 #include "app/zrreport.h"
-#include "db/job.h"
+#include "jobs/job.h"
 #include "stats/statisticspage.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"

@@ -1,33 +1,36 @@
 #include "tests/support/exportrun.h"
 
 #include "db/databasesql.h"
+#include "export/csvexport.h"
 #include "export/exportquery.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QSignalSpy>
 
 ExportRun::ExportRun(DataBaseSql *db, const QVariantMap &condition, const QString &path)
-    : m_db(db)
+    : m_condition(condition)
+    , m_strPath(path)
+    , m_jobs(db)
+    , m_thread(db, &m_jobs, QStringLiteral("export"))
 {
-    m_thread.setCsvText(QStringLiteral("标题"), QStringLiteral("username"));
-    m_thread.setCsvJob(db, ExportQuery::fromCondition(condition), path, 0);
-    QObject::connect(&m_thread, &QSaveCSVThread::resultWritten, &m_thread,
-                     [this](bool written) { m_written = written; }, Qt::DirectConnection);
 }
 
-ExportRun::~ExportRun()
+qint64 ExportRun::run(int timeoutMs)
 {
-    m_thread.requestInterruption();
-    m_db->interruptAll();
-    m_thread.wait();
-}
-
-qint64 ExportRun::run(unsigned long timeoutMs)
-{
-    m_written = false;
+    CsvExport csv(CsvExport::Production, ExportQuery::fromCondition(m_condition), m_strPath);
+    csv.setText(QStringLiteral("标题"), QStringLiteral("username"));
+    bool written = false;
     QElapsedTimer clock;
     clock.start();
-    m_thread.start();
-    if (!m_thread.wait(timeoutMs) || !m_written)
+    const QPointer<Job> job = m_thread.run(JobSpec{QStringLiteral("export"), QString(), false, 0},
+                                           csv, [&written](bool whole) { written = whole; });
+    QSignalSpy ended(job.data(), &Job::ended);
+    if (!ended.wait(timeoutMs)) {
+        // A cancelled job hands its answer to nobody.
+        if (job)
+            job->cancel();
         return -1;
-    return clock.elapsed();
+    }
+    return written ? clock.elapsed() : -1;
 }

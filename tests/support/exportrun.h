@@ -1,33 +1,32 @@
 #pragma once
 
-#include "export/qsavecsvthread.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 
 #include <QVariantMap>
 
-#include <atomic>
-
 class DataBaseSql;
 
-// An export of production records into a CSV file on a thread of its own,
-// as the window runs it.
+// An export of production records into a CSV file as a job of a job thread
+// of its own, as the window runs it.
 //
-// Destroying it asks the thread to stop, aborts the statement it runs and
-// waits for it, so a test that fails half-way never leaves it running.
+// Destroying it cancels the export and waits for its thread, so a test that
+// fails half-way never leaves it running.
 class ExportRun
 {
 public:
     ExportRun(DataBaseSql *db, const QVariantMap &condition, const QString &path);
-    ~ExportRun();
 
     ExportRun(const ExportRun &) = delete;
     ExportRun &operator=(const ExportRun &) = delete;
 
     // Runs the export to its end: its time in milliseconds, or -1 when it
     // failed or did not end within `timeoutMs`.
-    qint64 run(unsigned long timeoutMs = 300000);
+    qint64 run(int timeoutMs = 300000);
 
 private:
-    DataBaseSql *m_db;
-    QSaveCSVThread m_thread;
-    std::atomic_bool m_written{false};
+    QVariantMap m_condition;
+    QString m_strPath;
+    JobRunner m_jobs;
+    JobThread m_thread;
 };

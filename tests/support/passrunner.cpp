@@ -1,27 +1,38 @@
-#include "passrunner.h"
+#include "tests/support/passrunner.h"
 
 #include "db/databasesql.h"
+#include "db/workfordb.h"
+
+#include <QSignalSpy>
 
 PassRunner::PassRunner(DataBaseSql *db)
-    : m_db(db)
-    , m_worker(new WorkForDB)
-    , m_done(m_worker, &WorkForDB::resultReady)
+    : m_jobs(db)
+    , m_thread(db, &m_jobs, QStringLiteral("clean-up"))
 {
-    m_worker->m_pDB = db;
-    m_worker->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start();
-}
-
-PassRunner::~PassRunner()
-{
-    m_thread.requestInterruption();
-    m_db->interruptAll();
-    m_thread.quit();
-    m_thread.wait();
 }
 
 void PassRunner::start(const QString &cutOff, int keep)
 {
-    QMetaObject::invokeMethod(m_worker, "doWork", Q_ARG(QString, cutOff), Q_ARG(int, keep));
+    const WorkForDB pass(cutOff, keep);
+    m_pJob = m_thread.run(
+        JobSpec{QStringLiteral("clean-up"), QString(), false, 0},
+        [pass](JobContext &context) { return pass.doWork(*context.database()); },
+        [this](const QString &notice) {
+            m_bAnswered = true;
+            m_strResult = notice;
+        });
+}
+
+void PassRunner::stop()
+{
+    if (m_pJob)
+        m_pJob->cancel();
+}
+
+bool PassRunner::wait(int timeoutMs)
+{
+    if (!m_pJob || m_pJob->hasEnded())
+        return true;
+    QSignalSpy ended(m_pJob.data(), &Job::ended);
+    return ended.wait(timeoutMs);
 }

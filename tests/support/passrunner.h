@@ -1,33 +1,39 @@
 #pragma once
 
-#include "db/workfordb.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 
-#include <QSignalSpy>
-#include <QThread>
+#include <QPointer>
+#include <QString>
 
 class DataBaseSql;
 
-// A clean-up worker on a thread of its own, as the window runs it.
+// A clean-up pass as a job on a job thread of its own, as the window runs it.
 //
-// Destroying it asks the pass to stop, aborts the statement it runs and
-// waits for the thread, so a test that fails half-way never leaves it
-// running.
+// Destroying it cancels the pass and waits for the thread, so a test that
+// fails half-way never leaves it running.
 class PassRunner
 {
 public:
     explicit PassRunner(DataBaseSql *db);
-    ~PassRunner();
 
     PassRunner(const PassRunner &) = delete;
     PassRunner &operator=(const PassRunner &) = delete;
 
     void start(const QString &cutOff, int keep);
-    QThread &thread() { return m_thread; }
-    QSignalSpy &done() { return m_done; }
+    // Asks the pass to stop, as shutdown does.
+    void stop();
+    // Whether the pass has ended within `timeoutMs`.
+    bool wait(int timeoutMs);
+    // Whether the pass has handed on its notice (a cancelled one does not).
+    bool answered() const { return m_bAnswered; }
+    // The pass's notice: empty when it finished.
+    QString result() const { return m_strResult; }
 
 private:
-    DataBaseSql *m_db;
-    QThread m_thread;
-    WorkForDB *m_worker;
-    QSignalSpy m_done;
+    JobRunner m_jobs;
+    JobThread m_thread;
+    QPointer<Job> m_pJob;
+    bool m_bAnswered = false;
+    QString m_strResult;
 };

@@ -1,4 +1,4 @@
-#include "db/job.h"
+#include "jobs/job.h"
 
 Job::Job(const QString &name, const QString &text, bool waited, std::function<void()> cancel,
          QObject *parent)

@@ -1,18 +1,16 @@
-#include "db/jobrunner.h"
+#include "jobs/jobrunner.h"
 
 #include "db/databasesql.h"
 
+#include "jobs/jobslog.h"
+
 #include <QCoreApplication>
-#include <QDebug>
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QThread>
 
 #include <algorithm>
 
 namespace {
-
-Q_LOGGING_CATEGORY(jobsLog, "rimscan.jobs", QtWarningMsg)
 
 // A worker thread is given this long to quit by itself at shutdown.
 constexpr unsigned long WorkerQuitMs = 50;
@@ -107,10 +105,9 @@ void JobRunner::stopThreads()
     for (const auto &[thread, name] : qAsConst(m_WorkerThreads)) {
         if (!thread || !thread->isRunning())
             continue;
-        qDebug().noquote() << QStringLiteral("delete %1").arg(name);
+        qCDebug(jobsLog) << "ending thread:" << name;
         thread->quit();
         thread->wait(WorkerQuitMs);
-        qDebug().noquote() << QStringLiteral("delete %1 end").arg(name);
     }
 
     // A thread must never be destroyed while it runs: whatever is still busy
@@ -128,8 +125,10 @@ void JobRunner::stopThreads()
     for (QThread *thread : qAsConst(running))
         thread->requestInterruption();
     for (QThread *thread : qAsConst(running)) {
-        while (!thread->wait(InterruptEveryMs))
-            m_pDB->interruptAll();
+        while (!thread->wait(InterruptEveryMs)) {
+            if (m_pDB)
+                m_pDB->interruptAll();
+        }
     }
     // Answers already on their way still reach their receivers, which own
     // what they carry (the statistics map), and end their jobs.

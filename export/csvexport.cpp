@@ -1,9 +1,10 @@
-#include "export/qsavecsvthread.h"
+#include "export/csvexport.h"
 
 #include "db/databasesql.h"
 #include "db/statementrows.h"
 #include "export/csvrecord.h"
 #include "export/csvwriter.h"
+#include "jobs/jobcontext.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -18,59 +19,59 @@ constexpr qint64 ProgressEveryMs = 200;
 
 } // namespace
 
-void QSaveCSVThread::setCsvText(QString heading, QString user)
+CsvExport::CsvExport(Kind kind, const ExportQuery &query, const QString &path)
+    : m_kind(kind)
+    , m_Query(query)
+    , m_strPath(path)
+{
+}
+
+void CsvExport::setText(const QString &heading, const QString &user)
 {
     m_strHeading = heading;
     m_strUser = user;
 }
 
-void QSaveCSVThread::setCsvJob(DataBaseSql *db, ExportQuery query, QString path, int type)
-{
-    m_pDB = db;
-    m_Query = query;
-    m_strPath = path;
-    m_nType = type;
-}
-
-void QSaveCSVThread::setExpectedCount(qint64 count)
+void CsvExport::setExpectedCount(qint64 count)
 {
     m_nExpected = count;
 }
 
-void QSaveCSVThread::run()
+void CsvExport::setProgress(Progress progress)
 {
-    bool written = false;
-    if (m_nType == 0)
-        written = writeHistoryCsv();
-    else if (m_nType == 1)
-        written = writeLogCsv();
-    emit resultWritten(written);
-    emit resultReady(m_nType);
+    m_progress = std::move(progress);
 }
 
-bool QSaveCSVThread::writeHistoryCsv()
+bool CsvExport::operator()(JobContext &context)
 {
-    return writeFile({QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("匹配型号"),
+    const Run run{context, *context.database()};
+    const bool written = m_kind == Production ? writeHistoryCsv(run) : writeLogCsv(run);
+    if (!written)
+        context.fail(QString());
+    return written;
+}
+
+bool CsvExport::writeHistoryCsv(const Run &run)
+{
+    return writeFile(run, {QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("匹配型号"),
                       QStringLiteral("相似度"), QStringLiteral("消耗时间"), QStringLiteral("直径"),
                       QStringLiteral("厚度")},
                      {QStringLiteral("model"), QStringLiteral("correlate"),
                       QStringLiteral("detecttime"), QStringLiteral("diameter"),
                       QStringLiteral("hight")},
-                     &QSaveCSVThread::historyFields, QStringLiteral("时间:"));
+                     &CsvExport::historyFields, QStringLiteral("时间:"));
 }
 
-bool QSaveCSVThread::writeLogCsv()
+bool CsvExport::writeLogCsv(const Run &run)
 {
-    return writeFile({QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("信息")},
-                     {QStringLiteral("message")}, &QSaveCSVThread::logFields,
+    return writeFile(run, {QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("信息")},
+                     {QStringLiteral("message")}, &CsvExport::logFields,
                      QStringLiteral("保存时间:"));
 }
 
-bool QSaveCSVThread::writeFile(const QStringList &titles, const QStringList &columns,
-                               RowFields fields, const QString &stampLabel)
+bool CsvExport::writeFile(const Run &run, const QStringList &titles, const QStringList &columns,
+                          RowFields fields, const QString &stampLabel)
 {
-    if (!m_pDB)
-        return false;
     // A failed or stopped export leaves the file as it was: the writer
     // discards what it holds unless it is committed.
     CsvWriter writer(m_strPath, CsvWriter::Mode::Replace);
@@ -78,46 +79,46 @@ bool QSaveCSVThread::writeFile(const QStringList &titles, const QStringList &col
         return false;
     writer.writeRow({m_strHeading});
     writer.writeRow(titles);
-    const int count = writeRecords(writer, columns, fields);
+    const int count = writeRecords(run, writer, columns, fields);
     if (count < 0)
         return false;
     writer.writeRow({QStringLiteral("总数"), QString::number(count)});
     writer.writeTimeStamp(stampLabel);
     writer.writeRow({QStringLiteral("用户:"), m_strUser, QString()});
-    return !isInterruptionRequested() && writer.commit();
+    return !run.context.isStopped() && writer.commit();
 }
 
 // Returns the number of records written, or -1 when reading or writing
 // failed or the export was asked to stop.
-int QSaveCSVThread::writeRecords(CsvWriter &writer, const QStringList &columns,
-                                 RowFields fields)
+int CsvExport::writeRecords(const Run &run, CsvWriter &writer, const QStringList &columns,
+                            RowFields fields)
 {
     int count = 0;
     QElapsedTimer sinceReport;
     sinceReport.start();
     for (int chunkRows = ChunkSize; chunkRows == ChunkSize;) {
         if (sinceReport.elapsed() >= ProgressEveryMs) {
-            reportProgress(count);
+            reportProgress(run, count);
             sinceReport.restart();
         }
-        if (isInterruptionRequested() || !writer.isOk())
+        if (run.context.isStopped() || !writer.isOk())
             return -1;
-        chunkRows = writeChunk(writer, columns, fields, count);
+        chunkRows = writeChunk(run, writer, columns, fields, count);
         // A chunk that could not be read leaves the file incomplete.
         if (chunkRows < 0)
             return -1;
     }
-    reportProgress(count);
+    reportProgress(run, count);
     return writer.isOk() ? count : -1;
 }
 
 // Writes the records of the next chunk, numbered on from `count`: how many
 // it held, or -1 when it could not be read.
-int QSaveCSVThread::writeChunk(CsvWriter &writer, const QStringList &columns,
-                               RowFields fields, int &count)
+int CsvExport::writeChunk(const Run &run, CsvWriter &writer, const QStringList &columns,
+                          RowFields fields, int &count)
 {
     QSqlQuery chunk;
-    m_pDB->execSql(m_Query.chunkSql(columns, ChunkSize), chunk);
+    run.db.execSql(m_Query.chunkSql(columns, ChunkSize), chunk);
     // The rows are read from SQLite directly: a QVariant and a QString for
     // every value would take most of the export's time.
     StatementRows rows(chunk);
@@ -135,12 +136,13 @@ int QSaveCSVThread::writeChunk(CsvWriter &writer, const QStringList &columns,
 }
 
 // Records the station adds after the count make the export longer than expected.
-void QSaveCSVThread::reportProgress(qint64 written)
+void CsvExport::reportProgress(const Run &run, qint64 written) const
 {
-    emit progress(written, qMax(m_nExpected, written));
+    if (m_progress)
+        m_progress(run.context, written, qMax(m_nExpected, written));
 }
 
-void QSaveCSVThread::historyFields(CsvRecord &record, int number)
+void CsvExport::historyFields(CsvRecord &record, int number)
 {
     record.addNumber(number);
     record.addText(TimeColumn);
@@ -151,7 +153,7 @@ void QSaveCSVThread::historyFields(CsvRecord &record, int number)
     record.addDecimal(FirstField + 4);
 }
 
-void QSaveCSVThread::logFields(CsvRecord &record, int number)
+void CsvExport::logFields(CsvRecord &record, int number)
 {
     record.addNumber(number);
     record.addText(TimeColumn);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/job.h"
+#include "jobs/job.h"
 
 #include <QList>
 #include <QObject>
@@ -21,6 +21,7 @@ class JobRunner : public QObject
 {
     Q_OBJECT
 public:
+    // `db`'s statements are interrupted at shutdown; null where no job reads one.
     explicit JobRunner(DataBaseSql *db, QObject *parent = nullptr);
     ~JobRunner() override;
 

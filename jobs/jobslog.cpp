@@ -1,0 +1,3 @@
+#include "jobs/jobslog.h"
+
+Q_LOGGING_CATEGORY(jobsLog, "rimscan.jobs", QtWarningMsg)

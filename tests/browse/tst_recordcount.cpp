@@ -1,0 +1,78 @@
+// The count of a query's records as a job: a statement's count is the first
+// column of its last row, a period's is counted in slices of it, and a count
+// that cannot be read fails the job with the reason, never as 0 records.
+#include "browse/recordcount.h"
+#include "db/detectdatadb.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
+#include "tests/support/fixturedb.h"
+
+#include <QtTest>
+
+class tst_RecordCount : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void counts_data();
+    void counts();
+
+private:
+    FixtureDb m_fixture;
+};
+
+void tst_RecordCount::initTestCase()
+{
+    QVERIFY(m_fixture.isValid());
+    for (const char *model : {"A", "B", "C"})
+        QVERIFY(m_fixture.addRecord(FixtureDb::Record(QStringLiteral("2024-05-01 08:00:00"),
+                                                      QString::fromLatin1(model)))
+                > 0);
+}
+
+void tst_RecordCount::counts_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVariantMap>("condition");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("fails");
+
+    const QVariantMap none;
+    QTest::newRow("count of 42") << "select 42" << none << 42 << false;
+    QTest::newRow("count of records") << "select count(*) from wftable" << none << 3 << false;
+    QTest::newRow("several rows: the last") << "select uid * 10 from wftable order by uid" << none
+                                            << 30 << false;
+    QTest::newRow("no row") << "select 1 from wftable where 0" << none << 0 << false;
+    QTest::newRow("text is 0") << "select 'many'" << none << 0 << false;
+    QTest::newRow("count fails") << "select count(*) from nowhere" << none << 0 << true;
+    const QVariantMap day{{"Type", 2}, {"time1", "2024-05-01 00:00:00"},
+                          {"time2", "2024-05-01 23:59:59"}, {"name", "*"}, {"Count", 1}};
+    QTest::newRow("a period, in slices") << "select 42" << day << 3 << false;
+}
+
+void tst_RecordCount::counts()
+{
+    QFETCH(QString, statement);
+    QFETCH(QVariantMap, condition);
+    QFETCH(int, count);
+    QFETCH(bool, fails);
+
+    DetectDataDB db(m_fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+    JobRunner jobs(&db);
+    JobThread thread(&db, &jobs, QStringLiteral("counter"));
+    QList<int> counted;
+    QStringList failures;
+    Job *job = thread.run(JobSpec{QStringLiteral("count"), QString(), false, 0},
+                          RecordCount(statement, condition), [&counted](int n) { counted << n; },
+                          [&failures](const QString &reason) { failures << reason; });
+    QSignalSpy ended(job, &Job::ended);
+    QVERIFY(ended.wait());
+    QCOMPARE(counted, fails ? QList<int>() : QList<int>{count});
+    QCOMPARE(failures.size(), fails ? 1 : 0);
+    if (fails)
+        QVERIFY(!failures.first().isEmpty());
+}
+
+QTEST_MAIN(tst_RecordCount)
+#include "tst_recordcount.moc"
