@@ -3,8 +3,6 @@
 #include "browse/productionrows.h"
 #include "db/recordselection.h"
 
-#include <QMetaType>
-
 // The answer to a ProductionQuery: the records it selected, kept to the
 // highest key the query saw, their number and their first page.
 struct ProductionAnswer
@@ -13,5 +11,3 @@ struct ProductionAnswer
     int count = 0;
     ProductionRows rows;
 };
-
-Q_DECLARE_METATYPE(ProductionAnswer)

@@ -2,8 +2,6 @@
 
 #include "db/recordselection.h"
 
-#include <QMetaType>
-
 // A production page's query: the records it selects and the size of the
 // first page to read of them.
 struct ProductionQuery
@@ -11,5 +9,3 @@ struct ProductionQuery
     RecordSelection selection;
     int pageSize = 0;
 };
-
-Q_DECLARE_METATYPE(ProductionQuery)
