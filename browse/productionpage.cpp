@@ -308,8 +308,8 @@ void ProductionPage::fixColumnWidths()
 // total), and each row's header its record's number in the whole result.
 void ProductionPage::fillHistoryTable(const ProductionRows &rows, int firstNumber)
 {
-    m_pModel->setRows(rows, firstNumber);
     showPicture(rows.lastPicture);
+    m_pModel->setRows(rows, firstNumber);
     m_controls.shown->setText(tr("共显示%1条记录").arg(m_pModel->rowCount()));
 }
 
