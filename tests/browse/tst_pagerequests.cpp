@@ -131,7 +131,7 @@ void tst_PageRequests::shiftOverSeveralDays_data()
 
 // A shift chosen and the start moved days back: each day counts only the
 // records in the shift's hours, in the count, its pages, its export and the
-// statistics, and the title and the CSV heading say which shift.
+// statistics, and the title and the CSV headings say which shift.
 void tst_PageRequests::shiftOverSeveralDays()
 {
     QFETCH(QString, shift);
@@ -177,6 +177,9 @@ void tst_PageRequests::shiftOverSeveralDays()
     pickBound(answer, window.findChild<QPushButton *>("pushButton_Set2_Count"), end);
     window.findChild<QPushButton *>("pushButton_Checkdata_Calculate")->click();
     QTRY_COMPARE(statisticsTotal(window), QString::number(records));
+    const QStringList counted = exportLines(window.findChild<QPushButton *>("pushButton_SaveCalculate"));
+    QVERIFY(!counted.isEmpty());
+    QVERIFY2(counted.first().contains(caption), qPrintable(counted.first()));
 }
 
 void tst_PageRequests::modelNamedLikeTheAllEntry_data()
