@@ -34,8 +34,3 @@ void zrReport::onProgressForTsk(QVariantMap m_map)
                              ? m_map.value(QStringLiteral("msg")).toString()
                              : tr("正在查询数据"));
 }
-
-void zrReport::onShowMsg()
-{
-    showPrompt(QMessageBox::Information, tr("提示"), tr("操作已生效"), 0);
-}

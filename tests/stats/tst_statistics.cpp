@@ -5,6 +5,8 @@
 #include "db/period.h"
 #include "stats/countdata.h"
 #include "stats/qreportwidget.h"
+#include "stats/statisticspage.h"
+#include "tests/support/pageperiod.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/stationwriter.h"
@@ -83,8 +85,7 @@ struct StatisticsControls
         , title(report->findChild<QLabel *>())
         , view(report->findChild<QTableView *>())
     {
-        start->setText(PeriodStart);
-        end->setText(PeriodEnd);
+        setPagePeriod<StatisticsPage>(window, PeriodStart, PeriodEnd);
     }
 
     // "model=count" for every row of the table, top to bottom.
@@ -250,8 +251,8 @@ void tst_Statistics::secondRunReplacesTheFirst()
 
     page.query->click();
     QTRY_COMPARE(page.rows(), (QStringList{"A=2", "NG=1", "总数=3"}));
-    page.start->setText(QStringLiteral("2024-05-07 00:00:00"));
-    page.end->setText(QStringLiteral("2024-05-08 00:00:00"));
+    setPagePeriod<StatisticsPage>(window, QStringLiteral("2024-05-07 00:00:00"),
+                                  QStringLiteral("2024-05-08 00:00:00"));
     page.query->click();
     QTRY_COMPARE(page.rows(), (QStringList{"B=1", "NG=0", "总数=1"}));
 }
@@ -355,7 +356,7 @@ void tst_Statistics::tableAddsUpWhileTheStationWrites()
     }));
     zrReport window;
     StatisticsControls page(window);
-    page.end->setText(QLatin1String(StationWriter::Time));
+    setPagePeriod<StatisticsPage>(window, PeriodStart, QLatin1String(StationWriter::Time));
     StationWriter station(db.path(), StationWriter::Flush::Never);
     station.start();
     QTRY_VERIFY(station.written() > 0);
