@@ -164,9 +164,9 @@ void zrReport::startCountQuery(QString time1, QString time2)
     emit operateCount(statisticsPage()->startCountQuery(time1, time2, job));
 }
 
-void zrReport::handleResultsCount(QString result, const QMap<QString, int> *p)
+void zrReport::handleResultsCount(const QString &result, const QMap<QString, int> &counts)
 {
-    statisticsPage()->showCounts(result, p);
+    statisticsPage()->showCounts(result, counts);
 }
 
 void zrReport::onHistoryButton()

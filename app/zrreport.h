@@ -85,7 +85,7 @@ protected slots:
     void onProgressForTsk(QVariantMap m_map);
     void handleResultsHistory(QVariantMap Mapstr, QSqlQuery sql);
     void onShowMsg();
-    void handleResultsCount(QString result, const QMap<QString, int> *p);
+    void handleResultsCount(const QString &result, const QMap<QString, int> &counts);
     void onLogButton();
     void SlotCombox(int index);
     void onTableViewClick(QModelIndex mIndex);

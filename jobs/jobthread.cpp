@@ -17,7 +17,7 @@ JobThread::JobThread(DataBaseSql *db, JobRunner *jobs, const QString &name, QObj
     // Queued: it comes after every answer the thread has sent.
     connect(&m_Thread, &QThread::finished, this, &JobThread::endUnanswered,
             Qt::QueuedConnection);
-    m_pJobs->addWorkerThread(&m_Thread, name);
+    m_pJobs->addWorkerThread(&m_Thread, name, [this] { endUnanswered(); });
 }
 
 JobThread::~JobThread()

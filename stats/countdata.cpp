@@ -16,13 +16,12 @@ namespace {
 
 constexpr qint64 ProgressEveryMs = 200;
 
-// The per-model counts as the statistics table takes them; the receiver
-// owns the map.
-const QMap<QString, int> *perModelTable(const ProductionCounts &counts)
+// The per-model counts as the statistics table takes them.
+QMap<QString, int> perModelTable(const ProductionCounts &counts)
 {
-    auto *table = new QMap<QString, int>;
+    QMap<QString, int> table;
     for (auto it = counts.perModel().cbegin(); it != counts.perModel().cend(); ++it)
-        table->insert(it.key(), int(it.value()));
+        table.insert(it.key(), int(it.value()));
     return table;
 }
 
@@ -32,6 +31,8 @@ CountData::CountData(QObject *parent)
     : QObject(parent)
 {
     qRegisterMetaType<ProductionCounts>();
+    // The per-model counts cross to the page in a queued signal.
+    qRegisterMetaType<QMap<QString, int>>();
 }
 
 CountData::~CountData() = default;

@@ -21,8 +21,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <memory>
-
 StatisticsPage::StatisticsPage(QWidget *parent)
     : QWidget(parent)
 {
@@ -107,9 +105,8 @@ QVariantMap StatisticsPage::startCountQuery(const QString &time1, const QString 
             {QStringLiteral("Condition"), condition}};
 }
 
-void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> *p)
+void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> &counts)
 {
-    const std::unique_ptr<const QMap<QString, int>> counts(p);
     Job *job = m_pCountJob;
     m_pCountJob.clear();
     // A cancelled or failed run shows nothing: the counts before it stay, and
@@ -124,21 +121,18 @@ void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> 
     }
     m_pReportWidget->Clear();
     m_pReportWidget->SetTitle(tr("统计结果 "));
-    m_CountMap.clear();
-    if (counts) {
-        m_CountMap = *counts;
-        m_strCountedStart = m_strCountingStart;
-        m_strCountedEnd = m_strCountingEnd;
-        m_strCountedShift = m_strCountingShift;
-        m_CountedCounts = m_CountingCounts;
-        m_bCounted = true;
-        showCharts();
-        m_pReportWidget->SetData(m_CountMap);
-        if (!counts->contains(QStringLiteral("NG")))
-            m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
-        m_pReportWidget->AddItem(tr("总数"), result.toInt(), true);
-        m_pReportWidget->UpdateView();
-    }
+    m_CountMap = counts;
+    m_strCountedStart = m_strCountingStart;
+    m_strCountedEnd = m_strCountingEnd;
+    m_strCountedShift = m_strCountingShift;
+    m_CountedCounts = m_CountingCounts;
+    m_bCounted = true;
+    showCharts();
+    m_pReportWidget->SetData(m_CountMap);
+    if (!counts.contains(QStringLiteral("NG")))
+        m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
+    m_pReportWidget->AddItem(tr("总数"), result.toInt(), true);
+    m_pReportWidget->UpdateView();
     if (job)
         job->finish(Job::Outcome::Done);
 }

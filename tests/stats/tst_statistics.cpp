@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -53,9 +53,9 @@ struct Run
         QObject::connect(&worker, &CountData::sgShowProgress,
                          [this](const QVariantMap &map) { progress << map; });
         QObject::connect(&worker, &CountData::resultReady,
-                         [this](const QString &total, const QMap<QString, int> *counts) {
+                         [this](const QString &total, const QMap<QString, int> &counts) {
                              result = total;
-                             this->counts.reset(counts);
+                             this->counts = counts;
                              ++results;
                          });
         // The statements the window sends for the period.
@@ -66,7 +66,7 @@ struct Run
 
     QList<QVariantMap> progress;
     QString result;
-    std::unique_ptr<const QMap<QString, int>> counts;
+    std::optional<QMap<QString, int>> counts;
     int results = 0;
 };
 
