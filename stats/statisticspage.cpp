@@ -23,8 +23,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <memory>
-
 namespace {
 
 // Texts that moved here from the window keep the window's translations.
@@ -146,9 +144,8 @@ void StatisticsPage::startCount(const StatisticsRequest &request)
         worker, [worker, period] { worker->countPeriod(period); }, Qt::QueuedConnection);
 }
 
-void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> *p)
+void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> &counts)
 {
-    const std::unique_ptr<const QMap<QString, int>> counts(p);
     Job *job = m_pCountJob;
     m_pCountJob.clear();
     // A cancelled or failed run shows nothing: the counts before it stay, and
@@ -163,19 +160,16 @@ void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> 
     }
     m_pReportWidget->Clear();
     m_pReportWidget->SetTitle(tr("统计结果 "));
-    m_CountMap.clear();
-    if (counts) {
-        m_CountMap = *counts;
-        m_Counted = m_Counting;
-        m_CountedCounts = m_CountingCounts;
-        m_bCounted = true;
-        showCharts();
-        m_pReportWidget->SetData(m_CountMap);
-        if (!counts->contains(QStringLiteral("NG")))
-            m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
-        m_pReportWidget->AddItem(tr("总数"), result.toInt(), true);
-        m_pReportWidget->UpdateView();
-    }
+    m_CountMap = counts;
+    m_Counted = m_Counting;
+    m_CountedCounts = m_CountingCounts;
+    m_bCounted = true;
+    showCharts();
+    m_pReportWidget->SetData(m_CountMap);
+    if (!counts.contains(QStringLiteral("NG")))
+        m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
+    m_pReportWidget->AddItem(tr("总数"), result.toInt(), true);
+    m_pReportWidget->UpdateView();
     if (job)
         job->finish(Job::Outcome::Done);
 }

@@ -73,7 +73,7 @@ public:
     void startCount(const StatisticsRequest &request);
     // The worker's answer: the total and the counts per model, which this
     // page takes over.
-    void showCounts(const QString &result, const QMap<QString, int> *p);
+    void showCounts(const QString &result, const QMap<QString, int> &counts);
     // The worker's counts per model and per hour of the run under way, drawn
     // once that run's answer is shown.
     void takeCounts(const ProductionCounts &counts);

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -57,9 +57,9 @@ struct Run
         QObject::connect(&worker, &CountData::sgShowProgress,
                          [this](const QVariantMap &map) { progress << map; });
         QObject::connect(&worker, &CountData::resultReady,
-                         [this](const QString &total, const QMap<QString, int> *counts) {
+                         [this](const QString &total, const QMap<QString, int> &counts) {
                              result = total;
-                             this->counts.reset(counts);
+                             this->counts = counts;
                              ++results;
                          });
         // The statements the window sends for the period.
@@ -70,7 +70,7 @@ struct Run
 
     QList<QVariantMap> progress;
     QString result;
-    std::unique_ptr<const QMap<QString, int>> counts;
+    std::optional<QMap<QString, int>> counts;
     int results = 0;
 };
 
@@ -294,11 +294,10 @@ void tst_Statistics::periodCounts()
     QString total;
     QStringList found;
     QObject::connect(&worker, &CountData::resultReady,
-                     [&](const QString &result, const QMap<QString, int> *table) {
+                     [&](const QString &result, const QMap<QString, int> &table) {
                          total = result;
-                         for (auto it = table->cbegin(); it != table->cend(); ++it)
+                         for (auto it = table.cbegin(); it != table.cend(); ++it)
                              found << it.key() + QLatin1Char('=') + QString::number(it.value());
-                         delete table;
                      });
     const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     worker.countPeriod(Period(QDateTime::fromString(PeriodStart, format),
@@ -320,7 +319,7 @@ void tst_Statistics::totalIsTheSumWhileTheStationWrites()
     CountData worker;
     worker.m_pDB = &db;
     QString total;
-    std::unique_ptr<const QMap<QString, int>> counts;
+    std::optional<QMap<QString, int>> counts;
     QObject::connect(&worker, &CountData::sgShowProgress, [&](const QVariantMap &map) {
         // Called on this thread between the two passes.
         if (!map.value("msg").toString().contains(QStringLiteral("正在分类核算")))
@@ -330,9 +329,9 @@ void tst_Statistics::totalIsTheSumWhileTheStationWrites()
         station.finish();
     });
     QObject::connect(&worker, &CountData::resultReady,
-                     [&](const QString &result, const QMap<QString, int> *table) {
+                     [&](const QString &result, const QMap<QString, int> &table) {
                          total = result;
-                         counts.reset(table);
+                         counts = table;
                      });
     const QDateTime end = QDateTime::fromString(QLatin1String(StationWriter::Time),
                                                 QStringLiteral("yyyy-MM-dd hh:mm:ss"));
