@@ -1,7 +1,7 @@
 // zrReport: the prompt box and the progress of the long-lived workers.
 #include "app/zrreport.h"
 
-#include "app/appicons.h"
+#include "resources/appicons.h"
 
 #include <QPushButton>
 
@@ -33,9 +33,4 @@ void zrReport::onProgressForTsk(QVariantMap m_map)
     m_WaitingDlg.setText(m_map.contains(QStringLiteral("msg"))
                              ? m_map.value(QStringLiteral("msg")).toString()
                              : tr("正在查询数据"));
-}
-
-void zrReport::onShowMsg()
-{
-    showPrompt(QMessageBox::Information, tr("提示"), tr("操作已生效"), 0);
 }

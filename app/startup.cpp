@@ -51,27 +51,14 @@ void zrReport::startStartupWork(const ViewerSettings &settings)
     startup->start();
 }
 
-// A job never reads a path that names no database (zeros from a folder or a
-// device): the operator is told the key, the path and what is wrong.
-bool zrReport::databaseUsable()
-{
-    const DatabaseLocation location(QStringLiteral("database"), m_pDetectDB->databasePath(), true,
-                                    false);
-    if (!location.isNoDatabase())
-        return true;
-    showPrompt(QMessageBox::Warning, tr("提示"), location.problem(), 0);
-    return false;
-}
-
 // The shifts arrive after the boxes have chosen the whole day: filling them
 // keeps that choice and the periods the operator may have set meanwhile.
 void zrReport::takeShifts(const ShiftMap &shifts)
 {
-    m_ShiftMap = shifts;
     const QSignalBlocker production(ui->comboBox_Banci);
     const QSignalBlocker statistics(ui->comboBox_Banci_Calculate);
-    productionPage()->setShifts(m_ShiftMap.keys());
-    statisticsPage()->setShifts(m_ShiftMap.keys());
+    productionPage()->setShifts(shifts);
+    statisticsPage()->setShifts(shifts);
 }
 
 // The status bar says which settings file is in use and what is wrong with

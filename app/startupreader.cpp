@@ -1,6 +1,7 @@
 #include "app/startupreader.h"
 
 #include "db/detectdatadb.h"
+#include "jobs/jobcontext.h"
 
 #include <QSqlError>
 
@@ -22,17 +23,15 @@ StartupReader::StartupReader(DetectDataDB *db, bool mayCreateTables)
 {
 }
 
-void StartupReader::run()
+StartupReader::Result StartupReader::operator()(JobContext &) const
 {
+    Result result;
     QSqlError error;
-    ShiftMap shifts;
-    const bool read = (!m_bMayCreateTables || m_pDB->createMissingTables(&error))
-        && m_pDB->loadShiftTable(shifts, &error);
-    // A reading cut short by a cancel or by shutdown has nothing to say.
-    if (isInterruptionRequested())
-        return;
-    if (read)
-        emit shiftsRead(shifts);
-    else
-        emit failed(error.text(), isLock(error));
+    result.read = (!m_bMayCreateTables || m_pDB->createMissingTables(&error))
+        && m_pDB->loadShiftTable(result.shifts, &error);
+    if (!result.read) {
+        result.reason = error.text();
+        result.locked = isLock(error);
+    }
+    return result;
 }

@@ -2,27 +2,33 @@
 
 #include "db/shiftinfo.h"
 
-#include <QThread>
+#include <QString>
 
 class DetectDataDB;
+class JobContext;
 
-// What the window reads of the detection database at start-up, on a thread
-// of its own so that a lock held by the station never holds up the window:
-// the list of tables, the tables that are missing (only when the list could
-// be read, and only where the file may be written) and the shift list.
-class StartupReader : public QThread
+// What the window reads of the detection database at start-up, as the work
+// of a job off the GUI thread, so that a lock held by the station never
+// holds up the window: the list of tables, the tables that are missing (only
+// when the list could be read, and only where the file may be written) and
+// the shift list.
+class StartupReader
 {
-    Q_OBJECT
 public:
+    struct Result
+    {
+        bool read = false;
+        ShiftMap shifts;
+        // Why the tables or shifts could not be read.
+        QString reason;
+        // Another connection held the file past the busy timeout.
+        bool locked = false;
+    };
+
     StartupReader(DetectDataDB *db, bool mayCreateTables);
 
-signals:
-    void shiftsRead(const ShiftMap &shifts);
-    // `locked`: another connection held the file past the busy timeout.
-    void failed(const QString &reason, bool locked);
-
-protected:
-    void run() override;
+    // Runs on the job's thread.
+    Result operator()(JobContext &context) const;
 
 private:
     DetectDataDB *m_pDB = nullptr;

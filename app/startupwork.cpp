@@ -1,13 +1,14 @@
 #include "app/startupwork.h"
 
 #include "app/startupreader.h"
-#include "jobs/jobrunner.h"
+#include "db/detectdatadb.h"
+#include "jobs/jobthread.h"
 
 StartupWork::StartupWork(DetectDataDB *db, JobRunner *jobs, bool mayCreateTables,
                          QObject *parent)
     : QObject(parent)
     , m_pDB(db)
-    , m_pJobs(jobs)
+    , m_pThread(new JobThread(db, jobs, QStringLiteral("start-up"), this))
     , m_bMayCreateTables(mayCreateTables)
 {
     qRegisterMetaType<ShiftMap>("ShiftMap");
@@ -18,10 +19,14 @@ StartupWork::StartupWork(DetectDataDB *db, JobRunner *jobs, bool mayCreateTables
 
 void StartupWork::start()
 {
-    auto *reader = new StartupReader(m_pDB, m_bMayCreateTables);
-    connect(reader, &StartupReader::shiftsRead, this, &StartupWork::takeShifts);
-    connect(reader, &StartupReader::failed, this, &StartupWork::takeFailure);
-    const Job *job = m_pJobs->startThread(reader, tr("读取班次"), tr("正在读取班次列表"), false);
+    const Job *job = m_pThread->run(
+        JobSpec{tr("读取班次"), tr("正在读取班次列表"), false, 0},
+        StartupReader(m_pDB, m_bMayCreateTables), [this](const StartupReader::Result &result) {
+            if (result.read)
+                takeShifts(result.shifts);
+            else
+                takeFailure(result.reason, result.locked);
+        });
     connect(job, &Job::ended, this, [this] { m_bDone = m_bRead; });
 }
 

@@ -8,10 +8,11 @@
 
 class DetectDataDB;
 class JobRunner;
+class JobThread;
 
 // The start-up reading of the detection database, off the GUI thread: a job
-// of the runner lists the tables, creates the missing ones and reads the
-// shift list. While another program holds the file locked the job is tried
+// on a job thread of its own lists the tables, creates the missing ones and
+// reads the shift list. While another program holds the file locked the job is tried
 // again every few seconds, and the window is told once when the shifts could
 // be read after all.
 class StartupWork : public QObject
@@ -37,7 +38,7 @@ private:
     void takeFailure(const QString &reason, bool locked);
 
     DetectDataDB *m_pDB = nullptr;
-    JobRunner *m_pJobs = nullptr;
+    JobThread *m_pThread = nullptr;
     bool m_bMayCreateTables = false;
     bool m_bRead = false;
     bool m_bDone = false;

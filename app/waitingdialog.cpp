@@ -38,7 +38,7 @@ WaitingDialog::WaitingDialog(QWidget *parent)
     m_pCancel->setObjectName(QStringLiteral("waitingCancel"));
     m_pCancel->setAutoDefault(false);
     connect(m_pCancel, &QPushButton::clicked, this, &WaitingDialog::reject);
-    connect(&m_Timer, SIGNAL(timeout()), this, SLOT(UpdateSlot()));
+    connect(&m_Timer, &QTimer::timeout, this, &WaitingDialog::UpdateSlot);
     m_LockWatch.setInterval(LockWatchMs);
     connect(&m_LockWatch, &QTimer::timeout, this,
             [this] { m_pLockText->setVisible(m_pDB && m_pDB->isWaitingForLock()); });

@@ -2,21 +2,18 @@
 #include "app/zrreport.h"
 
 #include "app/alarmnotice.h"
-#include "app/appicons.h"
-#include "browse/checkdata.h"
+#include "resources/appicons.h"
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
-#include "stats/countdata.h"
 #include "settings/viewersettings.h"
 #include "stats/statisticspage.h"
 #include "ui_zrreport.h"
 
 #include <QCloseEvent>
-#include <QDebug>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -49,12 +46,8 @@ zrReport::zrReport(QWidget *parent)
     m_pJobs = new JobRunner(m_pDetectDB, this);
     connect(m_pJobs, &JobRunner::jobStarted, this, &zrReport::onJobStarted);
     connect(m_pJobs, &JobRunner::jobEnded, this, &zrReport::onJobEnded);
-    setUpPages();
-
-    m_DayStart = QTime(0, 0, 0);
-    m_DayEnd = QTime(23, 59, 59);
-
-    startWorkers(settings.rollupFile());
+    setUpPages(settings.rollupFile());
+    startCleanupThread();
 
     m_WaitingDlg.setWindowModality(Qt::ApplicationModal);
     m_WaitingDlg.setWindowIcon(AppIcons::dialog());
@@ -82,63 +75,93 @@ QString zrReport::pageName(QWidget *page) const
     return ui->check_listWidget->item(ui->stackedWidget->indexOf(page))->text();
 }
 
-void zrReport::setUpPages()
+void zrReport::setUpPages(const QString &rollupFile)
 {
-    productionPage()->setUp(m_pDetectDB, m_pJobs);
-    logPage()->setUp(m_pDetectDB, m_pJobs);
-    statisticsPage()->setUp(m_pDetectDB, m_pJobs);
+    setUpProductionPage();
+    setUpStatisticsPage(rollupFile);
+    setUpLogPage();
     productionPage()->setName(pageName(productionPage()));
     statisticsPage()->setName(pageName(statisticsPage()));
+}
+
+void zrReport::setUpProductionPage()
+{
+    ProductionPage::Controls controls;
+    controls.period = {ui->label_Time1_History, ui->label_Time2_History,
+                       ui->pushButton_Set1_History, ui->pushButton_Set2_History, ui->comboBox_Banci};
+    controls.query = ui->pushButton_Checkdata;
+    controls.exportButton = ui->pushButton_SaveHistory;
+    controls.model = ui->comboBox_Model;
+    controls.count = ui->label_Number;
+    controls.title = ui->label_Tab2_Title;
+    controls.view = ui->tableView_checkShengchang;
+    controls.picture = ui->CheckDlg_label_Pic;
+    controls.shown = ui->showNum_Label_Checkdata;
+    controls.pageSize = ui->LineNumber_checkShengchang;
+    controls.previous = ui->Prev_checkShengchang;
+    controls.next = ui->Next_checkShengchang;
+    controls.indicator = ui->showPage_Label_Checkdata;
+    controls.live = ui->checkBox_Live_History;
+    controls.startCaption = ui->label_18;
+    controls.endCaption = ui->label_17;
+    productionPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); });
     connect(productionPage(), &ProductionPage::promptRequested, this, &zrReport::showNotice);
-    connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
+}
+
+void zrReport::setUpStatisticsPage(const QString &rollupFile)
+{
+    StatisticsPage::Controls controls;
+    controls.period = {ui->label_Time1_Count, ui->label_Time2_Count, ui->pushButton_Set1_Count,
+                       ui->pushButton_Set2_Count, ui->comboBox_Banci_Calculate};
+    controls.query = ui->pushButton_Checkdata_Calculate;
+    controls.exportCsv = ui->pushButton_SaveCalculate;
+    controls.exportReport = ui->pushButton_SaveReport;
+    controls.charts = ui->widget_Charts;
+    controls.reportArea = ui->scrollArea;
+    controls.startCaption = ui->label_22;
+    controls.endCaption = ui->label_20;
+    statisticsPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); },
+                            rollupFile);
     connect(statisticsPage(), &StatisticsPage::promptRequested, this, &zrReport::showNotice);
-    logPage()->setEndFollowsClock(m_bLogEndFollowsClock);
-    connect(logPage(), &LogPage::liveRefreshWanted, this, &zrReport::refreshLiveLog);
+    connect(statisticsPage(), &StatisticsPage::statusNote, this,
+            [this](const QString &text) { statusBar()->showMessage(text); });
+}
+
+void zrReport::setUpLogPage()
+{
+    LogPage::Controls controls;
+    controls.period = {ui->label_Time1_warning, ui->label_Time2_warning,
+                       ui->pushButton_Set1_Warning, ui->pushButton_Set2_Warning, nullptr};
+    controls.query = ui->pushButton_Wandring;
+    controls.exportButton = ui->pushButton_SaveWaring;
+    controls.kind = ui->comboBox_Wandring_Log;
+    controls.title = ui->label_Tab3_Title;
+    controls.view = ui->tableView_TWarning;
+    controls.shown = ui->showNum_Label_Checkdata_2;
+    controls.pageSize = ui->LineNumber_log;
+    controls.previous = ui->Prev_checklog;
+    controls.next = ui->Next_checklog;
+    controls.indicator = ui->showPage_Label_Checkdata_2;
+    controls.live = ui->checkBox_Live_Warning;
+    controls.startCaption = ui->label_12;
+    controls.endCaption = ui->label_13;
+    logPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); });
+    connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
     connect(logPage(), &LogPage::alarmNoticed, new AlarmNotice(statusBar()), &AlarmNotice::show);
 }
 
-void zrReport::startWorkers(const QString &rollupFile)
+void zrReport::startCleanupThread()
 {
     m_pCleanup = new JobThread(m_pDetectDB, m_pJobs, QStringLiteral("clean-up"), this);
-
-    m_pCountData = new CountData;
-    m_pCountData->moveToThread(&m_WorkThreadCount);
-    m_pCountData->m_pDB = m_pDetectDB;
-    m_pCountData->setRollupFile(rollupFile);
-    connect(&m_WorkThreadCount, &QThread::finished, m_pCountData, &QObject::deleteLater);
-    connect(this, &zrReport::operateCount, m_pCountData, &CountData::doWork);
-    connect(m_pCountData, &CountData::resultReady, this, &zrReport::handleResultsCount);
-    connect(m_pCountData, SIGNAL(sgShowMsg(QString)), this, SLOT(onShowMessage(QString)));
-    connect(m_pCountData, &CountData::sgShowProgress, this, &zrReport::onProgressForTsk);
-    connect(m_pCountData, &CountData::failed, statisticsPage(), &StatisticsPage::countFailed);
-    connect(m_pCountData, &CountData::countsReady, statisticsPage(), &StatisticsPage::takeCounts);
-    connect(m_pCountData, &CountData::countProgress, statisticsPage(),
-            &StatisticsPage::showCountProgress);
-    connect(m_pCountData, &CountData::statusNote, this,
-            [this](const QString &text) { statusBar()->showMessage(text); });
-    m_WorkThreadCount.start();
-    m_pJobs->addWorkerThread(&m_WorkThreadCount, QStringLiteral("m_WorkThreadCount"));
-    qDebug() << "start thread m_WorkThreadCount";
-
-    m_pCheckData = new CheckData;
-    m_pCheckData->moveToThread(&m_WorkThreadCheckHistory);
-    m_pCheckData->m_pDB = m_pDetectDB;
-    connect(&m_WorkThreadCheckHistory, &QThread::finished, m_pCheckData, &QObject::deleteLater);
-    connect(this, &zrReport::operateHistory, m_pCheckData, &CheckData::doWork);
-    connect(m_pCheckData, &CheckData::resultReady, this, &zrReport::handleResultsHistory);
-    connect(m_pCheckData, &CheckData::sgShowProgress, this, &zrReport::onProgressForTsk);
-    m_WorkThreadCheckHistory.start();
-    m_pJobs->addWorkerThread(&m_WorkThreadCheckHistory, QStringLiteral("m_WorkThreadCheckHistory"));
-    qDebug() << "start thread m_WorkThreadCheckHistory";
 }
 
-// The pages' buttons, boxes and table reach the window's slots through the
-// form's own connections; here the window wires its navigation.
+// The pages connect their own buttons, boxes and tables; the window wires
+// its navigation.
 void zrReport::initConnections()
 {
-    connect(this, SIGNAL(sgSetCurrentIndex(int)), ui->stackedWidget, SLOT(setCurrentIndex(int)));
     fitNavigation();
-    connect(ui->check_listWidget, SIGNAL(currentRowChanged(int)), this, SLOT(onSetCurrentIndex(int)));
+    connect(ui->check_listWidget, &QListWidget::currentRowChanged, this,
+            &zrReport::onSetCurrentIndex);
 }
 
 // The navigation list takes the width of its widest entry in the interface's
@@ -161,15 +184,14 @@ void zrReport::fitNavigation()
 void zrReport::initView()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    m_HistoryStart = m_HistoryEnd = now;
-    m_CountStart = m_CountEnd = now;
-    m_LogEnd = now;
-    m_LogStart = QDateTime(now.date(), m_DayStart);
-    showPeriods();
+    productionPage()->showPeriod(now, now);
+    statisticsPage()->showPeriod(now, now);
+    logPage()->showPeriod(QDateTime(now.date(), QTime(0, 0)), now);
 
-    // Filling the shift boxes chooses the whole day, which sets both periods.
-    productionPage()->setShifts(m_ShiftMap.keys());
-    statisticsPage()->setShifts(m_ShiftMap.keys());
+    // Until the shifts are read the boxes hold the whole day, which sets
+    // both periods.
+    productionPage()->setShifts(ShiftMap());
+    statisticsPage()->setShifts(ShiftMap());
 
     ui->label_Title->setText(tr("生产数据查询"));
     ui->stackedWidget->setCurrentIndex(0);
@@ -199,11 +221,7 @@ void zrReport::onSetCurrentIndex(int nIndex)
 {
     if (const QListWidgetItem *item = ui->check_listWidget->item(nIndex))
         ui->label_Title->setText(item->text());
-    emit sgSetCurrentIndex(nIndex);
-}
-
-void zrReport::onShowMessage(QString)
-{
+    ui->stackedWidget->setCurrentIndex(nIndex);
 }
 
 void zrReport::onJobStarted(Job *job)

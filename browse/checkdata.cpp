@@ -1,80 +1,55 @@
 #include "browse/checkdata.h"
 
-#include "browse/productionrows.h"
-
-#include "db/conditionselection.h"
+#include "browse/resultpages.h"
 #include "db/databasesql.h"
 #include "db/periodslices.h"
 #include "db/readfailure.h"
-#include "db/stopflagwatch.h"
+#include "jobs/jobcontext.h"
 
-CheckData::CheckData(QObject *parent)
-    : QObject(parent)
+#include <QSqlError>
+#include <QSqlQuery>
+
+CheckData::CheckData(const ProductionQuery &query)
+    : m_query(query)
 {
 }
 
-void CheckData::cancel()
+qint64 CheckData::highestKey(DataBaseSql &db, QSqlError &error)
 {
-    m_bStop = true;
+    QSqlQuery key = db.fetchDetached(QStringLiteral("select max(uid) from wftable"));
+    error = key.lastError();
+    return key.next() ? key.value(0).toLongLong() : 0;
 }
 
-void CheckData::resetStop()
+ProductionAnswer CheckData::operator()(JobContext &context) const
 {
-    m_bStop = false;
-}
-
-void CheckData::doWork(QVariantMap m_map)
-{
-    QVariantMap progress{{QStringLiteral("Type"), QStringLiteral("start")}};
-    emit sgShowProgress(progress);
-
-    const QString countSql = m_map.value(QStringLiteral("SqlCount")).toString();
-    const QString pageSql = m_map.value(QStringLiteral("SqlCheck")).toString();
-    const int limit = m_map.value(QStringLiteral("limit")).toInt();
-
-    QSqlQuery page;
-    ProductionRows rows;
-    int sum = 0;
+    DataBaseSql &db = *context.database();
+    ProductionAnswer answer;
+    answer.selection = m_query.selection;
     QSqlError error;
-    if (m_pDB) {
-        const StopFlagWatch watch(*m_pDB, &m_bStop);
-        progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数量"));
-        emit sgShowProgress(progress);
-        // A count with its condition map runs in slices of the period, so that
-        // a long period never holds the station off.
-        const QVariantMap condition = m_map.value(QStringLiteral("CountCondition")).toMap();
-        sum = condition.isEmpty()
-            ? m_pDB->fetchCount(countSql, &error)
-            : PeriodSlices::countRecords(*m_pDB, ConditionSelection::of(condition), error);
-
-        // A cancelled or failed query reads no page.
-        if (!m_bStop && !error.isValid()) {
-            progress.insert(QStringLiteral("msg"), QStringLiteral("正在获取数据"));
-            emit sgShowProgress(progress);
-            page = m_pDB->fetchDetached(pageSql);
-            error = page.lastError();
-            if (!error.isValid()) {
-                rows = ProductionRows::read(page);
-                page.seek(QSql::BeforeFirstRow);
-            }
-        }
+    context.setText(QStringLiteral("正在获取数量"));
+    const qint64 key = highestKey(db, error);
+    if (!error.isValid()) {
+        answer.selection = m_query.selection.upToKey(key);
+        // Counted in slices of the period, so that a long period never holds
+        // the station off.
+        answer.count = PeriodSlices::countRecords(db, answer.selection, error);
     }
+    // A stopped or failed query reads no page.
+    if (!context.isStopped() && !error.isValid())
+        readFirstPage(context, answer, error);
+    if (error.isValid())
+        context.fail(ReadFailure::describe(error));
+    return answer;
+}
 
-    // Whatever else the request carries comes back with its result, so the
-    // sender can tell which query an answer belongs to.
-    QVariantMap result = m_map;
-    result.remove(QStringLiteral("SqlCount"));
-    result.remove(QStringLiteral("SqlCheck"));
-    result.insert(QStringLiteral("sum"), sum);
-    result.insert(QStringLiteral("nIndex"), 0);
-    result.insert(QStringLiteral("limit"), limit);
-    result.insert(ProductionRows::ResultKey, QVariant::fromValue(rows));
-    // Why the count or the page could not be read; absent when both were, and
-    // for a query stopped on purpose.
-    const QString failure = m_bStop ? QString() : ReadFailure::describe(error);
-    if (!failure.isEmpty())
-        result.insert(QStringLiteral("error"), failure);
-    progress.insert(QStringLiteral("Type"), QStringLiteral("stop"));
-    emit sgShowProgress(progress);
-    emit resultReady(result, page);
+void CheckData::readFirstPage(JobContext &context, ProductionAnswer &answer,
+                              QSqlError &error) const
+{
+    context.setText(QStringLiteral("正在获取数据"));
+    QSqlQuery page = context.database()->fetchDetached(
+        ResultPages(answer.selection.conditionMap()).pageSql(0, m_query.pageSize));
+    error = page.lastError();
+    if (!error.isValid())
+        answer.rows = ProductionRows::read(page);
 }

@@ -1,46 +1,29 @@
 #pragma once
 
-#include <QObject>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariantMap>
-
-#include <atomic>
+#include "browse/productionanswer.h"
+#include "browse/productionquery.h"
 
 class DataBaseSql;
+class JobContext;
+class QSqlError;
 
-// Production query worker: counts the records of a query and fetches its
-// first page. Lives in the window's `m_WorkThreadCheckHistory`.
-//
-// A request holds "SqlCount" (the count statement), "SqlCheck" (the first
-// page's statement) and "limit"; with "CountCondition", the count's
-// query-condition map, the records are counted in slices of the period.
-// The result map holds "error", a line for the operator, when the count or
-// the page could not be read, and under ProductionRows::ResultKey the page's
-// rows decoded on the worker's thread; the rows of the signal are the same
-// page as read.
-class CheckData : public QObject
+// The work of a production page's query, run as a job on the page's job
+// thread: counts the records of the query and reads its first page. The
+// records are kept to the highest key there was when the query began, so
+// that the count and the rows agree while the station writes. A count or
+// page that cannot be read fails the job with the reason.
+class CheckData
 {
-    Q_OBJECT
 public:
-    explicit CheckData(QObject *parent = nullptr);
+    explicit CheckData(const ProductionQuery &query);
 
-    DataBaseSql *m_pDB = nullptr;
-
-    // Asks the job under way to stop at once (any thread); its answer still
-    // comes. Cleared by resetStop() before the next job is sent.
-    void cancel();
-    void resetStop();
-
-signals:
-    void resultReady(QVariantMap Mapstr, QSqlQuery sql);
-    void sgShowMsg(QString str);
-    void sgShowProgress(QVariantMap m_Map);
+    // Runs on the job's thread.
+    ProductionAnswer operator()(JobContext &context) const;
 
 private:
+    // The highest record key there is, which the result is kept to.
+    static qint64 highestKey(DataBaseSql &db, QSqlError &error);
+    void readFirstPage(JobContext &context, ProductionAnswer &answer, QSqlError &error) const;
 
-    std::atomic_bool m_bStop{false};
-
-public slots:
-    void doWork(QVariantMap m_map);
+    ProductionQuery m_query;
 };

@@ -1,23 +1,21 @@
 #include "browse/logpage.h"
 
+#include "browse/busyclaim.h"
 #include "browse/latestrows.h"
 #include "browse/livefollow.h"
-#include "browse/pagetitle.h"
-#include "browse/pagingbar.h"
-#include "browse/recordcount.h"
-#include "db/conditionselection.h"
 #include "browse/periodcaptions.h"
+#include "browse/pagingbar.h"
 #include "browse/reservedwidth.h"
 #include "browse/rownumbers.h"
-#include "db/databasesql.h"
+#include "browse/recordcount.h"
 #include "db/readfailure.h"
-#include "db/timetext.h"
 #include "export/recordexport.h"
-#include "jobs/jobrunner.h"
+#include "jobs/job.h"
 #include "jobs/jobthread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,19 +25,10 @@
 
 namespace {
 
-const QString StartBound = QStringLiteral("time1");
-const QString EndBound = QStringLiteral("time2");
-const QString ClassKey = QStringLiteral("logType");
-// The `class` of alarm records.
+// The `class` of alarm, running-state and usage records.
 constexpr int AlarmClass = 1;
-
-QVariantMap logCondition(int logClass, const QString &start, const QString &end)
-{
-    return {{StartBound, start},
-            {EndBound, end},
-            {ClassKey, logClass},
-            {QStringLiteral("Type"), 3}};
-}
+constexpr int RunningClass = 4;
+constexpr int UsageClass = 5;
 
 } // namespace
 
@@ -50,20 +39,19 @@ LogPage::LogPage(QWidget *parent)
 
 LogPage::~LogPage() = default;
 
-void LogPage::setUp(DataBaseSql *db, JobRunner *jobs)
+void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, FileCheck fileCheck)
 {
+    m_controls = controls;
     m_pDB = db;
-    bindChildren();
+    m_fileCheck = std::move(fileCheck);
+    m_pPeriod = new PeriodChoice(controls.period, this);
     m_pLogModel = new QStandardItemModel(this);
-    m_pPaging = new PagingBar(findChild<QLineEdit *>(QStringLiteral("LineNumber_log")),
-                              findChild<QPushButton *>(QStringLiteral("Prev_checklog")),
-                              findChild<QPushButton *>(QStringLiteral("Next_checklog")),
-                              findChild<QLabel *>(QStringLiteral("showPage_Label_Checkdata_2")),
-                              this);
+    m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
+                              controls.indicator, this);
     connect(m_pPaging, &PagingBar::pageRequested, this, &LogPage::requestLogPage);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("log page"), this);
     m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this);
-    connect(m_pPages, &LatestRows::rowsReady, this, &LogPage::onUpdateTableViewShowlog);
+    connect(m_pPages, &LatestRows::rowsReady, this, &LogPage::onPageRead);
     connect(m_pPages, &LatestRows::failed, this, [this](const QString &reason) {
         m_pPaging->backToShownPage();
         onReadFailed(reason);
@@ -71,22 +59,26 @@ void LogPage::setUp(DataBaseSql *db, JobRunner *jobs)
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &LogPage::promptRequested);
     setUpLive();
-    PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_12")),
-                          findChild<QLabel *>(QStringLiteral("label_13")));
-    m_pKindBox->clear();
-    m_pKindBox->addItems({tr("报警记录查询"), tr("运行状态查询"), tr("使用记录查询")});
-    ReservedWidth::reserve(m_pShown, tr("共显示%1条记录").arg(PagingBar::LargestPageSize));
-    m_pShown->setText(tr("共显示%1条记录").arg(0));
+    connectControls();
+    PeriodCaptions::align(controls.startCaption, controls.endCaption);
+    // The kinds are told apart by their `class`, never by their text.
+    QComboBox *kind = m_controls.kind;
+    kind->clear();
+    kind->addItem(tr("报警记录查询"), AlarmClass);
+    kind->addItem(tr("运行状态查询"), RunningClass);
+    kind->addItem(tr("使用记录查询"), UsageClass);
+    ReservedWidth::reserve(m_controls.shown, tr("共显示%1条记录").arg(PagingBar::LargestPageSize));
+    m_controls.shown->setText(tr("共显示%1条记录").arg(0));
 }
 
-void LogPage::bindChildren()
+void LogPage::connectControls()
 {
-    m_pStart = findChild<QLabel *>(QStringLiteral("label_Time1_warning"));
-    m_pEnd = findChild<QLabel *>(QStringLiteral("label_Time2_warning"));
-    m_pKindBox = findChild<QComboBox *>(QStringLiteral("comboBox_Wandring_Log"));
-    m_pTitle = findChild<QLabel *>(QStringLiteral("label_Tab3_Title"));
-    m_pView = findChild<QTableView *>(QStringLiteral("tableView_TWarning"));
-    m_pShown = findChild<QLabel *>(QStringLiteral("showNum_Label_Checkdata_2"));
+    connect(m_controls.query, &QPushButton::clicked, this, &LogPage::query);
+    connect(m_controls.exportButton, &QPushButton::clicked, this, &LogPage::exportLog);
+    connect(m_controls.previous, &QPushButton::clicked, this, [this] { turnPage(false); });
+    connect(m_controls.next, &QPushButton::clicked, this, [this] { turnPage(true); });
+    connect(m_pPeriod, &PeriodChoice::endSet, this, &LogPage::onEndSet);
+    connect(m_pPeriod, &PeriodChoice::boundChanged, m_pLive, &LiveFollow::stop);
 }
 
 // New records of the result shown come in while the live box is ticked, and
@@ -94,133 +86,151 @@ void LogPage::bindChildren()
 // another kind ends following.
 void LogPage::setUpLive()
 {
-    m_pLive = new LiveFollow(findChild<QCheckBox *>(QStringLiteral("checkBox_Live_Warning")),
-                             m_pPaging, LiveFollow::Newest::FirstPage, m_pJobThread, this);
+    m_pLive = new LiveFollow(m_controls.live, m_pPaging, LiveFollow::Newest::FirstPage,
+                             m_pJobThread, this);
     m_pLive->setPageBusy([this] { return m_pPages->isRunning(); });
-    m_pLive->noticeRows(logCondition(AlarmClass, QString(), QString()), QStringLiteral("message"));
-    connect(m_pLive, &LiveFollow::rowsAdded, this, &LogPage::liveRefreshWanted);
+    m_pLive->setEndFollowsClock(m_bEndFollowsClock);
+    m_pLive->noticeRows(RecordSelection::log(Period(), AlarmClass).conditionMap(),
+                        QStringLiteral("message"));
+    connect(m_pLive, &LiveFollow::rowsAdded, this, &LogPage::refreshLive);
     connect(m_pLive, &LiveFollow::noticed, this, &LogPage::alarmNoticed);
     connect(m_pLive, &LiveFollow::counted, this, &LogPage::showLiveCount);
     connect(m_pLive, &LiveFollow::failed, this, &LogPage::onReadFailed);
-    for (const char *step : {"Prev_checklog", "Next_checklog"})
-        connect(findChild<QPushButton *>(QLatin1String(step)), &QPushButton::clicked, m_pLive,
-                &LiveFollow::stop);
-    connect(m_pKindBox, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
+    for (QPushButton *step : {m_controls.previous, m_controls.next})
+        connect(step, &QPushButton::clicked, m_pLive, &LiveFollow::stop);
+    connect(m_controls.kind, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
             &LiveFollow::stop);
 }
 
-void LogPage::refreshLive(const QString &start, const QString &end)
+void LogPage::onEndSet()
 {
-    m_pLive->recount(logCondition(m_LogCondition.value(ClassKey).toInt(), start, end));
+    // The end the operator has set no longer follows the clock.
+    m_bEndFollowsClock = false;
+    m_pLive->setEndFollowsClock(false);
 }
 
-void LogPage::stopLive()
+void LogPage::followClockWithEnd()
 {
-    m_pLive->stop();
+    if (m_bEndFollowsClock)
+        m_pPeriod->showPeriod(m_pPeriod->start(), QDateTime::currentDateTime());
 }
 
-void LogPage::setEndFollowsClock(bool follows)
+void LogPage::refreshLive()
 {
-    m_pLive->setEndFollowsClock(follows);
+    followClockWithEnd();
+    m_SelectionShown = m_SelectionShown.withPeriod(m_pPeriod->period());
+    m_pLive->recount(m_SelectionShown.conditionMap());
 }
 
 // Paging and the export keep to the period counted.
-void LogPage::showLiveCount(int count, const QVariantMap &condition)
+void LogPage::showLiveCount(int count)
 {
-    m_LogCondition = condition;
     m_pLive->showCount(count);
-    showTitle(condition.value(StartBound).toString(), condition.value(EndBound).toString(), count);
+    showTitle(m_SelectionShown.period(), count);
 }
 
 void LogPage::showPeriod(const QDateTime &start, const QDateTime &end)
 {
-    m_pStart->setText(TimeText::of(start));
-    m_pEnd->setText(TimeText::of(end));
-}
-
-QString LogPage::periodStart() const
-{
-    return m_pStart->text();
-}
-
-QString LogPage::periodEnd() const
-{
-    return m_pEnd->text();
+    m_pPeriod->showPeriod(start, end);
 }
 
 int LogPage::logClass() const
 {
-    const QString kind = m_pKindBox->currentText();
-    if (kind == tr("使用记录查询"))
-        return 5;
-    if (kind == tr("报警记录查询"))
-        return 1;
-    if (kind == tr("运行状态查询"))
-        return 4;
-    return 0;
+    return m_controls.kind->currentData().toInt();
 }
 
-void LogPage::startLogQuery(int logType, QString start, QString end)
+void LogPage::query()
 {
-    m_TitleShown = PageTitle::save(m_pTitle);
-    PageTitle::show(m_pTitle, tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end), false);
-    const QVariantMap condition = logCondition(logType, start, end);
-    QVariantMap counting = condition;
-    counting.insert(QStringLiteral("Count"), 1);
+    if (!DataBaseSql::canRead(m_fileCheck()))
+        return;
+    const BusyClaim claim(m_bChecking);
+    if (!claim.isClaimed() || isQueryRunning()) {
+        emit promptRequested(QMessageBox::Information,
+                             QCoreApplication::translate("zrReport", "正在查询数据，请稍后"));
+        return;
+    }
+    followClockWithEnd();
+    const QString problem = m_pPeriod->problem(QString());
+    if (!problem.isEmpty()) {
+        emit promptRequested(QMessageBox::Information, problem);
+        return;
+    }
+    startLogQuery(RecordSelection::log(m_pPeriod->period(), logClass()));
+}
+
+void LogPage::startLogQuery(const RecordSelection &selection)
+{
+    const Period period = selection.period();
+    m_TitleShown = PageTitle::save(m_controls.title);
+    PageTitle::show(m_controls.title,
+                    tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(period.startText(), period.endText()),
+                    false);
     // A new query makes every page step still under way stale.
     m_pPages->dropPending();
     m_nCounted = 0;
 
     m_pCountJob = m_pJobThread->run(
         JobSpec{tr("记录查询"), tr("正在查询记录，请稍等"), true, 0},
-        RecordCount(ConditionSelection::of(counting)),
-        [this](int count) { onResultCountlog(count); },
+        RecordCount(selection),
+        [this](int count) { m_nCounted = count; },
         [this](const QString &reason) { m_strCountFailure = reason; });
     // A cancelled or failed query shows nothing: the result before it stays,
     // and a failure is told, never shown as an empty result.
-    connect(m_pCountJob, &Job::ended, this, [=](Job::Outcome outcome) {
+    connect(m_pCountJob, &Job::ended, this, [this, selection](Job::Outcome outcome) {
         if (outcome == Job::Outcome::Done) {
-            showResult(condition, start, end);
+            showResult(selection);
             return;
         }
-        PageTitle::restore(m_pTitle, m_TitleShown);
+        PageTitle::restore(m_controls.title, m_TitleShown);
         if (outcome == Job::Outcome::Failed)
             onReadFailed(m_strCountFailure);
     });
 }
 
-void LogPage::onResultCountlog(int nCount)
-{
-    m_nCounted = nCount;
-}
-
 // Paging and the export keep to the kind and period of the query shown.
-void LogPage::showResult(const QVariantMap &condition, const QString &start, const QString &end)
+void LogPage::showResult(const RecordSelection &selection)
 {
-    m_LogCondition = condition;
+    m_SelectionShown = selection;
+    m_bResultShown = true;
     m_pPaging->startResult(m_nCounted);
     requestLogPage(0, m_pPaging->pageSize());
-    showTitle(start, end, m_nCounted);
-    m_pLive->follow(condition);
+    showTitle(selection.period(), m_nCounted);
+    m_pLive->follow(selection.conditionMap());
 }
 
-void LogPage::showTitle(const QString &start, const QString &end, int count)
+void LogPage::showTitle(const Period &period, int count)
 {
-    PageTitle::show(m_pTitle, tr("从%1 到 %2 的记录 共%3条").arg(start, end, QString::number(count)),
+    PageTitle::show(m_controls.title,
+                    tr("从%1 到 %2 的记录 共%3条")
+                        .arg(period.startText(), period.endText(), QString::number(count)),
                     true);
 }
 
-void LogPage::turnPage(const QString &buttonName)
+// A step after the database file was replaced queries the result shown
+// again from the new file, so that no page mixes rows of two files.
+void LogPage::turnPage(bool forward)
 {
-    m_pPaging->turnBy(buttonName);
+    switch (m_fileCheck()) {
+    case DataBaseSql::FileState::Missing:
+    case DataBaseSql::FileState::Unusable:
+        return;
+    case DataBaseSql::FileState::Replaced:
+        if (!isQueryRunning() && m_bResultShown)
+            startLogQuery(m_SelectionShown);
+        return;
+    case DataBaseSql::FileState::Same:
+        m_pPaging->turn(forward);
+        return;
+    }
 }
 
 void LogPage::requestLogPage(int offset, int size)
 {
-    m_pPages->request(DataBaseSql::pageSql(m_pDB->buildQuerySql(m_LogCondition), size, offset));
+    m_pPages->request(
+        DataBaseSql::pageSql(m_pDB->buildQuerySql(m_SelectionShown.conditionMap()), size, offset));
 }
 
-void LogPage::onUpdateTableViewShowlog(QSqlQuery sql)
+void LogPage::onPageRead(QSqlQuery sql)
 {
     fillLogTable(sql, m_pPaging->offset() + 1);
     m_pPaging->pageShown();
@@ -233,30 +243,38 @@ void LogPage::onReadFailed(const QString &reason)
 
 void LogPage::fillLogTable(QSqlQuery sql, int firstNumber)
 {
-    if (m_pView->model() != m_pLogModel) {
-        m_pView->setModel(m_pLogModel);
-        m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_pView->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_pView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    if (m_controls.view->model() != m_pLogModel) {
+        m_controls.view->setModel(m_pLogModel);
+        m_controls.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_controls.view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_controls.view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     }
     m_pLogModel->clear();
     m_pLogModel->setHorizontalHeaderLabels({tr("时间"), tr("信息")});
     // The time takes what it needs; the message gets the rest of the width.
-    m_pView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_controls.view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     while (sql.next()) {
         m_pLogModel->appendRow({new QStandardItem(sql.value(QStringLiteral("time")).toString()),
                                 new QStandardItem(sql.value(QStringLiteral("message")).toString())});
     }
     RowNumbers::number(m_pLogModel, firstNumber);
-    m_pShown->setText(tr("共显示%1条记录").arg(m_pLogModel->rowCount()));
+    m_controls.shown->setText(tr("共显示%1条记录").arg(m_pLogModel->rowCount()));
 }
 
 void LogPage::exportLog()
 {
+    if (!DataBaseSql::canRead(m_fileCheck()))
+        return;
+    // Rows still arriving are not there yet: it is said, never taken for an
+    // empty result.
+    if (isQueryRunning() || m_pPages->isRunning()) {
+        emit promptRequested(QMessageBox::Information, tr("记录正在读取，请读取完成后再导出"));
+        return;
+    }
     if (m_pLogModel->rowCount() == 0) {
         emit promptRequested(QMessageBox::Warning, tr("没有数据，请重新查询"));
         return;
     }
-    m_pExport->start(RecordExport::Log, QStringLiteral("WarnMessage_%1.csv"), m_pTitle->text(),
-                     m_LogCondition, m_pPaging->count());
+    m_pExport->start(RecordExport::Log, QStringLiteral("WarnMessage_%1.csv"),
+                     m_controls.title->text(), m_SelectionShown.conditionMap(), m_pPaging->count());
 }

@@ -1,86 +1,107 @@
 #pragma once
 
 #include "browse/pagetitle.h"
+#include "browse/periodchoice.h"
+#include "db/databasesql.h"
+#include "db/recordselection.h"
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QSqlQuery>
-#include <QVariantMap>
 #include <QWidget>
 
-class DataBaseSql;
+#include <functional>
+
 class Job;
 class JobRunner;
 class JobThread;
 class LatestRows;
 class LiveFollow;
 class PagingBar;
+class QCheckBox;
 class QComboBox;
-class QDateTime;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QStandardItemModel;
 class QTableView;
 class RecordExport;
 
 // The log page: alarm, running-state or usage records of a period, newest
-// first, page by page, and their export. It owns the table's model, the
-// paging, the request serials and the condition of the result shown, which
-// paging and the export keep to.
-//
-// Its children come from the window's form; setUp() binds them.
+// first, page by page, and their export. It owns its period, whose end
+// follows the clock until the operator sets it, the kind chosen, its query,
+// the table's model, the paging, the request serials and the selection of
+// the result shown, which paging and the export keep to.
 class LogPage : public QWidget
 {
     Q_OBJECT
 public:
+    // The page's widgets, made by the window's form.
+    struct Controls
+    {
+        PeriodChoice::Controls period;
+        QPushButton *query = nullptr;
+        QPushButton *exportButton = nullptr;
+        QComboBox *kind = nullptr;
+        QLabel *title = nullptr;
+        QTableView *view = nullptr;
+        QLabel *shown = nullptr;
+        QLineEdit *pageSize = nullptr;
+        QPushButton *previous = nullptr;
+        QPushButton *next = nullptr;
+        QLabel *indicator = nullptr;
+        QCheckBox *live = nullptr;
+        QLabel *startCaption = nullptr;
+        QLabel *endCaption = nullptr;
+    };
+    // Whether the database file can be read before a job starts; the
+    // operator has been told of a replaced or missing file.
+    using FileCheck = std::function<DataBaseSql::FileState()>;
+
     explicit LogPage(QWidget *parent = nullptr);
     ~LogPage() override;
 
-    void setUp(DataBaseSql *db, JobRunner *jobs);
+    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, FileCheck fileCheck);
     void showPeriod(const QDateTime &start, const QDateTime &end);
 
-    QString periodStart() const;
-    QString periodEnd() const;
     // The `class` value of the records of the kind chosen.
     int logClass() const;
     bool isQueryRunning() const { return !m_pCountJob.isNull(); }
 
-    // Counts the records of the kind and period, then shows their first page.
-    void startLogQuery(int logType, QString start, QString end);
-    void turnPage(const QString &buttonName);
+    // The query button: the records of the kind and period chosen.
+    void query();
+    // Counts the records of `selection`, then shows their first page.
+    void startLogQuery(const RecordSelection &selection);
     void exportLog();
-    // Counts the result shown again over the period now given, after
-    // liveRefreshWanted(); the newest page shows the new records.
-    void refreshLive(const QString &start, const QString &end);
-    // Ends following the line live (the operator has changed the period).
-    void stopLive();
-    // Whether the period's end is the moment of each query and refresh (the
-    // operator has not set it): following live then goes on past midnight.
-    void setEndFollowsClock(bool follows);
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
-    // While following live: the station has written records since the last
-    // look. The window answers with refreshLive() and the period as it is
-    // now, its end moved to the present while it follows the clock.
-    void liveRefreshWanted();
     // While following live: the station has written a new alarm.
     void alarmNoticed(const QString &message);
 
-private slots:
-    void onResultCountlog(int nCount);
-    void onUpdateTableViewShowlog(QSqlQuery sql);
-
 private:
-    void bindChildren();
-    void showResult(const QVariantMap &condition, const QString &start, const QString &end);
+    void connectControls();
+    void showResult(const RecordSelection &selection);
+    void turnPage(bool forward);
     void requestLogPage(int offset, int size);
+    void onPageRead(QSqlQuery sql);
     void fillLogTable(QSqlQuery sql, int firstNumber);
     void onReadFailed(const QString &reason);
-    void showTitle(const QString &start, const QString &end, int count);
+    void showTitle(const Period &period, int count);
     void setUpLive();
-    void showLiveCount(int count, const QVariantMap &condition);
+    // The station has written records since the last look: the result shown
+    // is counted again over its period as it is now.
+    void refreshLive();
+    void showLiveCount(int count);
+    // An end the operator has not set is the moment of the query, so alarms
+    // written since start-up show without setting the end again.
+    void followClockWithEnd();
+    void onEndSet();
 
+    Controls m_controls;
     DataBaseSql *m_pDB = nullptr;
+    FileCheck m_fileCheck;
+    PeriodChoice *m_pPeriod = nullptr;
     QStandardItemModel *m_pLogModel = nullptr;
     PagingBar *m_pPaging = nullptr;
     // Runs the page's reads: counts, page steps, the live look.
@@ -89,19 +110,17 @@ private:
     RecordExport *m_pExport = nullptr;
     LiveFollow *m_pLive = nullptr;
     QPointer<Job> m_pCountJob;
+    // Set while the query button's press is checked and started.
+    bool m_bChecking = false;
+    // True until the operator sets the end.
+    bool m_bEndFollowsClock = true;
     // The count of the query under way, shown once the query has ended.
     int m_nCounted = 0;
     // Why the count of the query under way could not be read.
     QString m_strCountFailure;
     // The title of the result shown, while a query runs.
     PageTitle::Saved m_TitleShown;
-    // Query-condition map of the query whose results are shown.
-    QVariantMap m_LogCondition;
-
-    QLabel *m_pStart = nullptr;
-    QLabel *m_pEnd = nullptr;
-    QComboBox *m_pKindBox = nullptr;
-    QLabel *m_pTitle = nullptr;
-    QTableView *m_pView = nullptr;
-    QLabel *m_pShown = nullptr;
+    // The selection of the result shown.
+    RecordSelection m_SelectionShown;
+    bool m_bResultShown = false;
 };

@@ -50,14 +50,6 @@ void PagingBar::startResult(int count)
     showIndicator(pageSize());
 }
 
-void PagingBar::turnBy(const QString &buttonName)
-{
-    if (buttonName == m_pPrevious->objectName())
-        turn(false);
-    else if (buttonName == m_pNext->objectName())
-        turn(true);
-}
-
 void PagingBar::turn(bool forward)
 {
     if (forward ? m_nOffset >= m_nCount : m_nOffset <= 0)

@@ -30,8 +30,6 @@ public:
     void startResult(int count);
     // Steps one page back or on, announcing the page now current.
     void turn(bool forward);
-    // Turns back or on when `buttonName` is Previous's or Next's name.
-    void turnBy(const QString &buttonName);
     // The page now current has been shown.
     void pageShown();
     // The page now current could not be read: the bar goes back to the page

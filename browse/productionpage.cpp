@@ -1,16 +1,15 @@
 #include "browse/productionpage.h"
 
+#include "browse/busyclaim.h"
+#include "browse/checkdata.h"
 #include "browse/latestrows.h"
 #include "browse/livefollow.h"
-#include "browse/pagetitle.h"
-#include "browse/pagingbar.h"
 #include "browse/periodcaptions.h"
+#include "browse/pagingbar.h"
+#include "browse/reservedwidth.h"
 #include "browse/productionrows.h"
 #include "browse/productiontablemodel.h"
-#include "browse/reservedwidth.h"
-#include "db/databasesql.h"
 #include "db/readfailure.h"
-#include "db/timetext.h"
 #include "export/recordexport.h"
 #include "jobs/job.h"
 #include "jobs/jobthread.h"
@@ -18,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,14 +27,6 @@
 
 namespace {
 
-// Keys this page adds to a production request for its own use; the worker
-// hands them back with the result.
-const QString ConditionKey = QStringLiteral("Condition");
-const QString StartKey = QStringLiteral("PeriodStart");
-const QString EndKey = QStringLiteral("PeriodEnd");
-const QString StartBound = QStringLiteral("time1");
-const QString EndBound = QStringLiteral("time2");
-
 // The widest text of each column's format up to the thumbnail, which its
 // width is fixed from; a model name has no format, so it gets twelve letters
 // of a digit's width, room for names like "W17-5H112" (the operator can widen
@@ -43,12 +35,10 @@ const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLite
                               QStringLiteral("-100.000%"), QStringLiteral("-0000.000"),
                               QStringLiteral("-0000.000"), QStringLiteral("-0000.000")};
 
-QVariantMap historyCondition(const QString &start, const QString &end, const QString &model)
+// Texts that moved here from the window keep the window's translations.
+QString windowText(const char *text)
 {
-    return {{QStringLiteral("Type"), model == QLatin1String("*") ? 2 : 1},
-            {StartBound, start},
-            {EndBound, end},
-            {QStringLiteral("name"), model}};
+    return QCoreApplication::translate("zrReport", text);
 }
 
 } // namespace
@@ -60,19 +50,40 @@ ProductionPage::ProductionPage(QWidget *parent)
 
 ProductionPage::~ProductionPage() = default;
 
-void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
+void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs,
+                           FileCheck fileCheck)
 {
+    m_controls = controls;
     m_pDB = db;
-    bindChildren();
+    m_fileCheck = std::move(fileCheck);
+    m_pPeriod = new PeriodChoice(controls.period, this);
     m_pModel = new ProductionTableModel(this);
-    m_pPaging = new PagingBar(findChild<QLineEdit *>(QStringLiteral("LineNumber_checkShengchang")),
-                              findChild<QPushButton *>(QStringLiteral("Prev_checkShengchang")),
-                              findChild<QPushButton *>(QStringLiteral("Next_checkShengchang")),
-                              findChild<QLabel *>(QStringLiteral("showPage_Label_Checkdata")),
-                              this);
+    m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
+                              controls.indicator, this);
     connect(m_pPaging, &PagingBar::pageRequested, this, &ProductionPage::requestHistoryPage);
-    // Rows and pictures are decoded on the threads that read them.
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("production page"), this);
+    m_nQueryStream = m_pJobThread->newStream();
+    setUpReaders();
+    m_pExport = new RecordExport(db, jobs, this);
+    connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
+    setUpLive();
+    connectControls();
+    prepareHistoryView();
+    m_controls.model->setEditable(true);
+    // The editable box shows its text in a line edit, which the box's style
+    // sheet font does not reach.
+    m_controls.model->ensurePolished();
+    m_controls.model->lineEdit()->setFont(m_controls.model->font());
+    PeriodCaptions::align(controls.startCaption, controls.endCaption);
+    m_controls.picture->setAlignment(Qt::AlignCenter);
+    ReservedWidth::reserve(m_controls.shown, tr("共显示%1条记录").arg(PagingBar::LargestPageSize));
+    m_controls.shown->setText(tr("共显示%1条记录").arg(0));
+    m_controls.count->setText(QStringLiteral("0"));
+}
+
+// Rows and pictures are decoded on the thread that reads them.
+void ProductionPage::setUpReaders()
+{
     m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this, [](QSqlQuery &rows) {
         return QVariant::fromValue(ProductionRows::read(rows));
     });
@@ -86,203 +97,204 @@ void ProductionPage::setUp(DataBaseSql *db, JobRunner *jobs)
     });
     connect(m_pPictures, &LatestRows::decoded, this, &ProductionPage::onPictureDecoded);
     connect(m_pPictures, &LatestRows::failed, this, &ProductionPage::onReadFailed);
-    m_pExport = new RecordExport(db, jobs, this);
-    connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
-    setUpLive();
-    prepareHistoryView();
-    m_pModelBox->setEditable(true);
-    // The editable box shows its text in a line edit, which the box's style
-    // sheet font does not reach.
-    m_pModelBox->ensurePolished();
-    m_pModelBox->lineEdit()->setFont(m_pModelBox->font());
-    PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_18")),
-                          findChild<QLabel *>(QStringLiteral("label_17")));
-    m_pPicture->setAlignment(Qt::AlignCenter);
-    ReservedWidth::reserve(m_pShown, tr("共显示%1条记录").arg(PagingBar::LargestPageSize));
-    m_pShown->setText(tr("共显示%1条记录").arg(0));
-    m_pCount->setText(QStringLiteral("0"));
 }
 
-void ProductionPage::bindChildren()
+void ProductionPage::connectControls()
 {
-    m_pStart = findChild<QLabel *>(QStringLiteral("label_Time1_History"));
-    m_pEnd = findChild<QLabel *>(QStringLiteral("label_Time2_History"));
-    m_pModelBox = findChild<QComboBox *>(QStringLiteral("comboBox_Model"));
-    m_pShiftBox = findChild<QComboBox *>(QStringLiteral("comboBox_Banci"));
-    m_pCount = findChild<QLabel *>(QStringLiteral("label_Number"));
-    m_pTitle = findChild<QLabel *>(QStringLiteral("label_Tab2_Title"));
-    m_pView = findChild<QTableView *>(QStringLiteral("tableView_checkShengchang"));
-    m_pPicture = findChild<QLabel *>(QStringLiteral("CheckDlg_label_Pic"));
-    m_pShown = findChild<QLabel *>(QStringLiteral("showNum_Label_Checkdata"));
+    connect(m_controls.query, &QPushButton::clicked, this, &ProductionPage::query);
+    connect(m_controls.exportButton, &QPushButton::clicked, this, &ProductionPage::exportHistory);
+    connect(m_controls.previous, &QPushButton::clicked, this, [this] { turnPage(false); });
+    connect(m_controls.next, &QPushButton::clicked, this, [this] { turnPage(true); });
+    connect(m_controls.view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (DataBaseSql::canRead(m_fileCheck()))
+            lookUpPicture(index.row());
+    });
+    connect(m_pPeriod, &PeriodChoice::boundChanged, m_pLive, &LiveFollow::stop);
 }
 
 // New records of the result shown come in while the live box is ticked; a
 // step to another page or a change of the filters ends following.
 void ProductionPage::setUpLive()
 {
-    m_pLive = new LiveFollow(findChild<QCheckBox *>(QStringLiteral("checkBox_Live_History")),
-                             m_pPaging, LiveFollow::Newest::LastPage, m_pJobThread, this);
+    m_pLive = new LiveFollow(m_controls.live, m_pPaging, LiveFollow::Newest::LastPage,
+                             m_pJobThread, this);
     m_pLive->setPageBusy([this] { return m_pPages->isRunning() || m_pPictures->isRunning(); });
-    connect(m_pLive, &LiveFollow::rowsAdded, this, [this] { m_pLive->recount(m_ResultShown.condition()); });
+    connect(m_pLive, &LiveFollow::rowsAdded, this,
+            [this] { m_pLive->recount(m_ResultShown.condition()); });
     connect(m_pLive, &LiveFollow::counted, this, &ProductionPage::showLiveCount);
     connect(m_pLive, &LiveFollow::failed, this, &ProductionPage::onReadFailed);
-    for (const char *step : {"Prev_checkShengchang", "Next_checkShengchang"})
-        connect(findChild<QPushButton *>(QLatin1String(step)), &QPushButton::clicked, m_pLive,
-                &LiveFollow::stop);
-    connect(m_pModelBox, &QComboBox::currentTextChanged, m_pLive, &LiveFollow::stop);
-    connect(m_pShiftBox, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
+    for (QPushButton *step : {m_controls.previous, m_controls.next})
+        connect(step, &QPushButton::clicked, m_pLive, &LiveFollow::stop);
+    connect(m_controls.model, &QComboBox::currentTextChanged, m_pLive, &LiveFollow::stop);
+    connect(m_controls.period.shift, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
             &LiveFollow::stop);
 }
 
-void ProductionPage::stopLive()
-{
-    m_pLive->stop();
-}
-
+// The count of a live result includes the records written since its query:
+// its export holds them too.
 void ProductionPage::showLiveCount(int count)
 {
     m_pLive->showCount(count);
-    m_pCount->setText(QString::number(count));
-    const QVariantMap condition = m_ResultShown.condition();
-    showHistoryTitle(condition.value(StartBound).toString(),
-                     condition.value(EndBound).toString());
+    m_CountedShown = m_SelectionShown;
+    m_controls.count->setText(QString::number(count));
+    showHistoryTitle();
 }
 
 void ProductionPage::setName(const QString &name)
 {
-    PageTitle::show(m_pTitle, name, false);
+    PageTitle::show(m_controls.title, name, false);
 }
 
-void ProductionPage::setShifts(const QStringList &names)
+void ProductionPage::setShifts(const ShiftMap &shifts)
 {
-    m_pShiftBox->clear();
-    m_pShiftBox->addItem(tr("全天"));
-    m_pShiftBox->addItems(names);
+    m_pPeriod->setShifts(shifts, tr("全天"));
 }
 
+// "All models" is the first entry's missing data, so a model of any name,
+// that entry's text included, can be chosen.
 void ProductionPage::setModelList(const QStringList &names)
 {
-    m_pModelBox->clear();
-    m_pModelBox->addItem(tr("全部"));
+    QComboBox *box = m_controls.model;
+    box->clear();
+    box->addItem(tr("全部"));
     if (!names.contains(QStringLiteral("NG")))
-        m_pModelBox->addItem(tr("NG"));
-    m_pModelBox->addItems(names);
-    auto *completer = new QCompleter(names, m_pModelBox);
+        box->addItem(tr("NG"), QStringLiteral("NG"));
+    for (const QString &name : names)
+        box->addItem(name, name);
+    auto *completer = new QCompleter(names, box);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
-    delete m_pModelBox->completer();
-    m_pModelBox->setCompleter(completer);
+    delete box->completer();
+    box->setCompleter(completer);
 }
 
 void ProductionPage::showPeriod(const QDateTime &start, const QDateTime &end)
 {
-    m_pStart->setText(TimeText::of(start));
-    m_pEnd->setText(TimeText::of(end));
+    m_pPeriod->showPeriod(start, end);
 }
 
-QString ProductionPage::shift() const
+// A name typed into the box that no entry shows is that model.
+std::optional<QString> ProductionPage::chosenModel() const
 {
-    return m_pShiftBox->currentText();
+    const QComboBox *box = m_controls.model;
+    const int index = box->currentIndex();
+    if (index < 0 || box->itemText(index) != box->currentText())
+        return box->currentText();
+    const QVariant model = box->itemData(index);
+    if (!model.isValid())
+        return std::nullopt;
+    return model.toString();
 }
 
-QString ProductionPage::periodStart() const
+bool ProductionPage::isQueryRunning() const
 {
-    return m_pStart->text();
+    return m_pJobThread->isRunning(m_nQueryStream);
 }
 
-QString ProductionPage::periodEnd() const
+void ProductionPage::query()
 {
-    return m_pEnd->text();
-}
-
-QString ProductionPage::historyModel() const
-{
-    const QString model = m_pModelBox->currentText();
-    return model == tr("全部") ? QStringLiteral("*") : model;
-}
-
-QVariantMap ProductionPage::startQuery(const QString &start, const QString &end,
-                                       const QString &model, Job *job)
-{
-    m_pQueryJob = job;
-    m_TitleShown = PageTitle::save(m_pTitle);
-    PageTitle::show(m_pTitle, tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end), false);
-    const QVariantMap condition = historyCondition(start, end, model);
-    QVariantMap counting = condition;
-    counting.insert(QStringLiteral("Count"), 1);
-    const int size = m_pPaging->pageSize();
-    // A new query makes every page step still under way stale.
-    m_pPages->dropPending();
-    return {{QStringLiteral("SqlCount"), m_pDB->buildQuerySql(counting)},
-            {QStringLiteral("CountCondition"), counting},
-            {QStringLiteral("SqlCheck"), ResultPages(condition).pageSql(0, size)},
-            {QStringLiteral("limit"), size},
-            {ConditionKey, condition},
-            {StartKey, start},
-            {EndKey, end}};
-}
-
-void ProductionPage::showQueryResult(const QVariantMap &result)
-{
-    Job *job = m_pQueryJob;
-    m_pQueryJob.clear();
-    // A cancelled or failed query shows nothing: the result before it stays,
-    // and a failure is told, never shown as an empty result.
-    const QString failure = result.value(QStringLiteral("error")).toString();
-    const bool cancelled = job && job->isCancelRequested();
-    if (cancelled || !failure.isEmpty()) {
-        PageTitle::restore(m_pTitle, m_TitleShown);
-        if (job)
-            job->finish(cancelled ? Job::Outcome::Cancelled : Job::Outcome::Failed);
-        if (!cancelled)
-            onReadFailed(failure);
+    if (!DataBaseSql::canRead(m_fileCheck()))
+        return;
+    const BusyClaim claim(m_bChecking);
+    if (!claim.isClaimed() || isQueryRunning()) {
+        emit promptRequested(QMessageBox::Information, windowText("正在查询数据，请稍后"));
         return;
     }
-    const auto rows = result.value(ProductionRows::ResultKey).value<ProductionRows>();
-    fillHistoryTable(rows, 1);
-    // Paging and the export keep to the filter of the query shown, whatever the boxes say now.
-    m_ResultShown = ResultPages(result.value(ConditionKey).toMap());
-    m_ResultShown.pageShown(0, rows);
-    const int count = qMax(0, result.value(QStringLiteral("sum")).toInt());
+    const QString problem = m_pPeriod->problem(
+        windowText("您选择的日期不合理，请您重新选择一下当前查询的日期，再查询"));
+    if (!problem.isEmpty()) {
+        emit promptRequested(QMessageBox::Information, problem);
+        return;
+    }
+    startQuery(RecordSelection::production(m_pPeriod->period(), chosenModel()),
+               m_pPeriod->shiftTitle());
+}
+
+void ProductionPage::startQuery(const RecordSelection &selection, const QString &shiftName)
+{
+    m_QuerySelection = selection;
+    m_QueryShift = shiftName;
+    m_TitleShown = PageTitle::save(m_controls.title);
+    PageTitle::show(m_controls.title, resultTitle(selection.period(), shiftName), false);
+    // A new query makes every page step still under way stale.
+    m_pPages->dropPending();
+    Job *job = m_pJobThread->run(
+        JobSpec{windowText("数据查询"), windowText("正在查询数据"), true, m_nQueryStream},
+        CheckData(ProductionQuery{selection, m_pPaging->pageSize()}),
+        [this](const ProductionAnswer &answer) { showAnswer(answer); },
+        [this](const QString &reason) { onReadFailed(reason); });
+    // A cancelled or failed query shows nothing: the result before it stays,
+    // and a failure is told, never shown as an empty result.
+    connect(job, &Job::ended, this, [this](Job::Outcome outcome) {
+        if (outcome != Job::Outcome::Done)
+            PageTitle::restore(m_controls.title, m_TitleShown);
+    });
+}
+
+void ProductionPage::showAnswer(const ProductionAnswer &answer)
+{
+    fillHistoryTable(answer.rows, 1);
+    // Paging and the export keep to the selection of the query shown,
+    // whatever the boxes say now.
+    m_SelectionShown = m_QuerySelection;
+    m_ShiftShown = m_QueryShift;
+    m_CountedShown = answer.selection;
+    m_ResultShown = ResultPages(m_SelectionShown.conditionMap());
+    m_ResultShown.pageShown(0, answer.rows);
+    const int count = qMax(0, answer.count);
     m_pPaging->startResult(count);
-    showHistoryTitle(result.value(StartKey).toString(), result.value(EndKey).toString());
-    m_pCount->setText(QString::number(count));
+    showHistoryTitle();
+    m_controls.count->setText(QString::number(count));
     m_pLive->follow(m_ResultShown.condition());
-    if (job)
-        job->finish(Job::Outcome::Done);
+}
+
+// A result's title names its period: its bounds and, where a shift narrows
+// it, that shift's hours on each of its days; then its count, once there.
+QString ProductionPage::resultTitle(const Period &period, const QString &shiftName,
+                                    std::optional<int> count)
+{
+    const QString start = period.startText();
+    const QString end = period.endText();
+    const QString shift = PeriodChoice::hoursCaption(shiftName, period.hours());
+    if (shift.isEmpty()) {
+        return count ? tr("起始时间:%1 到 结束时间:%2 的历史记录 共%3条").arg(start, end).arg(*count)
+                     : tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end);
+    }
+    return count ? tr("起始时间:%1 到 结束时间:%2 每天%3 的历史记录 共%4条")
+                       .arg(start, end, shift)
+                       .arg(*count)
+                 : tr("起始时间:%1 到 结束时间:%2 每天%3 的历史记录").arg(start, end, shift);
 }
 
 // The title names the period of the query shown, the one its count belongs to.
-void ProductionPage::showHistoryTitle(const QString &start, const QString &end)
+void ProductionPage::showHistoryTitle()
 {
-    PageTitle::show(m_pTitle,
-                    tr("起始时间:%1 到 结束时间:%2 的历史记录 共%3条").arg(start, end).arg(m_pPaging->count()),
-                    true);
+    PageTitle::show(m_controls.title,
+                    resultTitle(m_SelectionShown.period(), m_ShiftShown, m_pPaging->count()), true);
 }
 
 void ProductionPage::prepareHistoryView()
 {
-    m_pView->setModel(m_pModel);
-    m_pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QTableView *view = m_controls.view;
+    view->setModel(m_pModel);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Thumbnails show at the size they are decoded at.
-    m_pView->setIconSize(ProductionRows::ThumbnailSize);
-    m_pView->verticalHeader()->setDefaultSectionSize(ProductionRows::ThumbnailSize.height() + 4);
-    m_pView->horizontalHeader()->setMaximumHeight(100);
+    view->setIconSize(ProductionRows::ThumbnailSize);
+    view->verticalHeader()->setDefaultSectionSize(ProductionRows::ThumbnailSize.height() + 4);
+    view->horizontalHeader()->setMaximumHeight(100);
     fixColumnWidths();
-    m_pView->hideColumn(ProductionTableModel::Uid);
+    view->hideColumn(ProductionTableModel::Uid);
 }
 
-// Each column is as wide as the widest text of its format or its header, so
-// no page has to measure its rows; what does not fit scrolls in the table.
 void ProductionPage::fixColumnWidths()
 {
-    QHeaderView *header = m_pView->horizontalHeader();
+    QHeaderView *header = m_controls.view->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
-    const QFontMetrics cells = m_pView->fontMetrics();
+    const QFontMetrics cells = m_controls.view->fontMetrics();
     const QFontMetrics titles = header->fontMetrics();
     // A header's margins and one letter of air.
-    const int margin = 2 * m_pView->style()->pixelMetric(QStyle::PM_HeaderMargin) + cells.averageCharWidth();
+    const int margin = 2 * m_controls.view->style()->pixelMetric(QStyle::PM_HeaderMargin) + cells.averageCharWidth();
     for (int column = 0; column < ProductionTableModel::Uid; ++column) {
         const int content = column == ProductionTableModel::Thumbnail
                                 ? ProductionRows::ThumbnailSize.width()
@@ -296,19 +308,32 @@ void ProductionPage::fixColumnWidths()
 // total), and each row's header its record's number in the whole result.
 void ProductionPage::fillHistoryTable(const ProductionRows &rows, int firstNumber)
 {
-    m_pModel->setRows(rows, firstNumber);
     showPicture(rows.lastPicture);
-    m_pShown->setText(tr("共显示%1条记录").arg(m_pModel->rowCount()));
+    m_pModel->setRows(rows, firstNumber);
+    m_controls.shown->setText(tr("共显示%1条记录").arg(m_pModel->rowCount()));
 }
 
 void ProductionPage::showPicture(const QImage &picture)
 {
-    m_pPicture->setPixmap(QPixmap::fromImage(picture));
+    m_controls.picture->setPixmap(QPixmap::fromImage(picture));
 }
 
-void ProductionPage::turnPage(const QString &buttonName)
+// A step after the database file was replaced queries the result shown
+// again from the new file, so that no page mixes rows of two files.
+void ProductionPage::turnPage(bool forward)
 {
-    m_pPaging->turnBy(buttonName);
+    switch (m_fileCheck()) {
+    case DataBaseSql::FileState::Missing:
+    case DataBaseSql::FileState::Unusable:
+        return;
+    case DataBaseSql::FileState::Replaced:
+        if (!isQueryRunning() && !m_ResultShown.condition().isEmpty())
+            startQuery(m_SelectionShown, m_ShiftShown);
+        return;
+    case DataBaseSql::FileState::Same:
+        m_pPaging->turn(forward);
+        return;
+    }
 }
 
 void ProductionPage::requestHistoryPage(int offset, int size)
@@ -343,11 +368,20 @@ void ProductionPage::onPictureDecoded(const QVariant &picture)
 
 void ProductionPage::exportHistory()
 {
+    if (!DataBaseSql::canRead(m_fileCheck()))
+        return;
+    // The rows of a query still under way are not there yet: it is said,
+    // never taken for an empty result.
+    if (isQueryRunning()) {
+        emit promptRequested(QMessageBox::Information, tr("记录正在读取，请读取完成后再导出"));
+        return;
+    }
     if (m_pModel->rowCount() == 0) {
         emit promptRequested(QMessageBox::Warning, tr("没有数据，请重新查询"));
         return;
     }
-    // The records of the query shown are exported, whatever the boxes say now.
-    m_pExport->start(RecordExport::Production, QStringLiteral("History_%1.csv"), m_pTitle->text(),
-                     m_ResultShown.condition(), m_pPaging->count());
+    // The records the result shown counted are exported, whatever the boxes
+    // say now and whatever the station has written since.
+    m_pExport->start(RecordExport::Production, QStringLiteral("History_%1.csv"),
+                     m_controls.title->text(), m_CountedShown.conditionMap(), m_pPaging->count());
 }

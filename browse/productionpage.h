@@ -1,16 +1,18 @@
 #pragma once
 
 #include "browse/pagetitle.h"
+#include "browse/periodchoice.h"
+#include "browse/productionanswer.h"
 #include "browse/resultpages.h"
+#include "db/databasesql.h"
+#include "db/recordselection.h"
 
 #include <QMessageBox>
-#include <QPointer>
-#include <QSqlQuery>
-#include <QVariantMap>
 #include <QWidget>
 
-class DataBaseSql;
-class Job;
+#include <functional>
+#include <optional>
+
 class JobRunner;
 class JobThread;
 class LatestRows;
@@ -18,71 +20,96 @@ class LiveFollow;
 class PagingBar;
 class ProductionRows;
 class ProductionTableModel;
+class QCheckBox;
 class QComboBox;
-class QDateTime;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTableView;
 class RecordExport;
 
 // The production page: the records of a period, shift and model in a paged
 // table with a thumbnail each, the picture of a chosen record, and their
-// export. It owns the table's model, the paging, the request serials and the
-// filter of the result shown, which paging and the export keep to.
-//
-// Its children come from the window's form; setUp() binds them.
+// export. It owns its period and shift, its filters, its query (run on a
+// thread of its own), the table's model, the paging, the request serials and
+// the selection of the result shown, which paging and the export keep to.
 class ProductionPage : public QWidget
 {
     Q_OBJECT
 public:
+    // The page's widgets, made by the window's form.
+    struct Controls
+    {
+        PeriodChoice::Controls period;
+        QPushButton *query = nullptr;
+        QPushButton *exportButton = nullptr;
+        QComboBox *model = nullptr;
+        QLabel *count = nullptr;
+        QLabel *title = nullptr;
+        QTableView *view = nullptr;
+        QLabel *picture = nullptr;
+        QLabel *shown = nullptr;
+        QLineEdit *pageSize = nullptr;
+        QPushButton *previous = nullptr;
+        QPushButton *next = nullptr;
+        QLabel *indicator = nullptr;
+        QCheckBox *live = nullptr;
+        QLabel *startCaption = nullptr;
+        QLabel *endCaption = nullptr;
+    };
+    // Whether the database file can be read before a job starts; the
+    // operator has been told of a replaced or missing file.
+    using FileCheck = std::function<DataBaseSql::FileState()>;
+
     explicit ProductionPage(QWidget *parent = nullptr);
     ~ProductionPage() override;
 
-    void setUp(DataBaseSql *db, JobRunner *jobs);
+    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, FileCheck fileCheck);
     // The page's name, shown as its title until the first result.
     void setName(const QString &name);
-    void setShifts(const QStringList &names);
+    void setShifts(const ShiftMap &shifts);
     void setModelList(const QStringList &names);
     void showPeriod(const QDateTime &start, const QDateTime &end);
 
-    QString shift() const;
-    QString periodStart() const;
-    QString periodEnd() const;
-    // The model filter: a model name, or "*" for all.
-    QString historyModel() const;
-    bool isQueryRunning() const { return !m_pQueryJob.isNull(); }
+    // The model chosen; none for all models.
+    std::optional<QString> chosenModel() const;
+    bool isQueryRunning() const;
 
-    // The production worker's request for the first page of a query; `job`
-    // ends when its answer is shown.
-    QVariantMap startQuery(const QString &start, const QString &end, const QString &model,
-                           Job *job);
-    // The worker's answer to the request of startQuery(): the page shows the
-    // rows the worker decoded into `result`.
-    void showQueryResult(const QVariantMap &result);
-    void turnPage(const QString &buttonName);
-    // Shows the picture of the record in `row` of the table.
-    void lookUpPicture(int row);
+    // The query button: the records of the period, shift and model chosen.
+    void query();
+    // Counts the records of `selection` and shows their first page, a job on
+    // the page's job thread that ends once its answer is shown.
+    // `shiftName` names the shift of the selection's hours in the title.
+    void startQuery(const RecordSelection &selection, const QString &shiftName);
     void exportHistory();
-    // Ends following the line live (the operator has changed the period).
-    void stopLive();
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
 
 private:
+    void setUpReaders();
+    void connectControls();
+    void showAnswer(const ProductionAnswer &answer);
+    void turnPage(bool forward);
     void onPageDecoded(const QVariant &rows);
     void onPictureDecoded(const QVariant &picture);
-    void bindChildren();
     void prepareHistoryView();
     void fixColumnWidths();
     void fillHistoryTable(const ProductionRows &rows, int firstNumber);
     void showPicture(const QImage &picture);
-    void showHistoryTitle(const QString &start, const QString &end);
+    void showHistoryTitle();
+    static QString resultTitle(const Period &period, const QString &shiftName,
+                               std::optional<int> count = std::nullopt);
     void requestHistoryPage(int offset, int size);
+    void lookUpPicture(int row);
     void onReadFailed(const QString &reason);
     void setUpLive();
     void showLiveCount(int count);
 
+    Controls m_controls;
     DataBaseSql *m_pDB = nullptr;
+    FileCheck m_fileCheck;
+    PeriodChoice *m_pPeriod = nullptr;
     ProductionTableModel *m_pModel = nullptr;
     PagingBar *m_pPaging = nullptr;
     // Runs the page's reads: page steps, pictures, the live look.
@@ -91,20 +118,21 @@ private:
     LatestRows *m_pPictures = nullptr;
     RecordExport *m_pExport = nullptr;
     LiveFollow *m_pLive = nullptr;
-    QPointer<Job> m_pQueryJob;
+    // The stream of the page's queries on m_pJobThread.
+    int m_nQueryStream = 0;
+    // Set while the query button's press is checked and started.
+    bool m_bChecking = false;
+    // The selection of the query under way.
+    RecordSelection m_QuerySelection;
+    QString m_QueryShift;
     // The title of the result shown, while a query runs.
     PageTitle::Saved m_TitleShown;
-    // The result shown: the filter of its query, which paging and the export
-    // keep to, and where the pages next to the one shown continue.
+    // The result shown: its selection, which paging keeps to, and where the
+    // pages next to the one shown continue.
+    RecordSelection m_SelectionShown;
+    QString m_ShiftShown;
     ResultPages m_ResultShown;
-
-    QLabel *m_pStart = nullptr;
-    QLabel *m_pEnd = nullptr;
-    QComboBox *m_pModelBox = nullptr;
-    QComboBox *m_pShiftBox = nullptr;
-    QLabel *m_pCount = nullptr;
-    QLabel *m_pTitle = nullptr;
-    QTableView *m_pView = nullptr;
-    QLabel *m_pPicture = nullptr;
-    QLabel *m_pShown = nullptr;
+    // The result shown kept to the highest key its query saw: what its count
+    // counted and its export holds.
+    RecordSelection m_CountedShown;
 };

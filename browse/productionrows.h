@@ -12,8 +12,7 @@ class QSqlQuery;
 
 // The production records of one page, read and decoded on the thread of the
 // job that fetched them: each thumbnail and the last row's picture are small
-// QImages, so the GUI thread only makes pixmaps of them. A production
-// result map carries them under ResultKey.
+// QImages, so the GUI thread only makes pixmaps of them.
 class ProductionRows
 {
 public:
@@ -33,7 +32,6 @@ public:
 
     static constexpr QSize ThumbnailSize{50, 50};
     static constexpr QSize PictureSize{150, 150};
-    static inline const QString ResultKey = QStringLiteral("Rows");
 
     // Reads the remaining rows of `sql` (the columns of wftable, and the
     // stored time of RecordKey where the pages next to this one continue).

@@ -3,6 +3,7 @@
 #include "db/dblog.h"
 #include "db/detachedresult.h"
 #include "db/periodbounds.h"
+#include "db/shifthours.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -617,19 +618,46 @@ int typeOf(const QVariantMap &condition)
     return condition.value(QStringLiteral("Type")).toInt();
 }
 
-} // namespace
+// The shift's hours on each day of the period, when a shift narrows it; the
+// times are the map's own QTime values, never the operator's text.
+QString shiftHoursTest(const QVariantMap &condition)
+{
+    const ShiftHours hours(condition.value(QStringLiteral("shiftFrom")).toTime(),
+                           condition.value(QStringLiteral("shiftTo")).toTime());
+    QString test = hours.condition();
+    for (const QVariant &value : hours.boundValues())
+        test.replace(test.indexOf(QLatin1Char('?')), 1, DataBaseSql::sqlLiteral(value.toString()));
+    return test.isEmpty() ? QString() : QStringLiteral(" and ") + test;
+}
 
-QString DataBaseSql::filterBesidesPeriod(const QVariantMap &condition)
+// A result kept to the records its query saw: no key above the highest it read.
+QString highestKeyTest(const QVariantMap &condition)
+{
+    const QVariant key = condition.value(QStringLiteral("highestKey"));
+    return key.isValid() ? QStringLiteral(" and uid <= %1").arg(key.toLongLong()) : QString();
+}
+
+QString modelOrClassTest(const QVariantMap &condition)
 {
     switch (typeOf(condition)) {
     case 1:
         return QStringLiteral(" and model = ") + literalOf(condition, "name");
     case 3:
+        // Without a class every kind of log record is selected.
+        if (!condition.contains(QStringLiteral("logType")))
+            return QString();
         return QStringLiteral(" and class = '%1'")
             .arg(condition.value(QStringLiteral("logType")).toInt());
     default:
         return QString();
     }
+}
+
+} // namespace
+
+QString DataBaseSql::filterBesidesPeriod(const QVariantMap &condition)
+{
+    return modelOrClassTest(condition) + shiftHoursTest(condition) + highestKeyTest(condition);
 }
 
 QString DataBaseSql::tableOf(const QVariantMap &condition)

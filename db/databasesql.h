@@ -70,6 +70,11 @@ public:
     QSqlDatabase database() const;
 
     enum class FileState { Same, Replaced, Missing, Unusable };
+    // Whether a job may read the file in `state`: it is there and is a database.
+    static bool canRead(FileState state)
+    {
+        return state == FileState::Same || state == FileState::Replaced;
+    }
     // Whether the file at the path is still the one the connections read.
     // A file deleted and written anew or replaced by a copy is Replaced: every
     // thread then opens the file now at the path before its next statement,

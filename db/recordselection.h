@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -49,6 +50,10 @@ public:
     // own bounds beside them.
     QString conditionBesidesBounds() const;
     QVariantList valuesBesidesBounds() const;
+
+    // The same selection as a query-condition map, for the statement
+    // builders that take one (DataBaseSql::buildQuerySql and its filters).
+    QVariantMap conditionMap() const;
 
     bool operator==(const RecordSelection &other) const;
     bool operator!=(const RecordSelection &other) const { return !(*this == other); }

@@ -176,7 +176,8 @@ private:
                     Condition &after, StepSize &size, bool &finished);
 
     DataBaseSql &m_db;
-    qint64 m_heldMs = 0;   // how long the last transaction held the file, its commit included
+    qint64 m_heldMs = 0;     // how long the last transaction held the file
+    qint64 m_commitMs = 0;   // how long its commit took
 };
 
 // A walk from the newest row of a stretch back past a number of rows.
@@ -195,9 +196,13 @@ bool Pass::heldWrite(const std::function<bool()> &work)
         return false;
     QElapsedTimer held;
     held.start();
-    if (work() && run(QStringLiteral("commit"))) {
-        m_heldMs = held.elapsed();
-        return true;
+    if (work()) {
+        const qint64 workMs = held.elapsed();
+        if (run(QStringLiteral("commit"))) {
+            m_heldMs = held.elapsed();
+            m_commitMs = m_heldMs - workMs;
+            return true;
+        }
     }
     run(QStringLiteral("rollback"));
     return false;
@@ -218,15 +223,15 @@ bool Pass::deleteStretch(const QString &table, const Condition &filter, const Co
             QElapsedTimer held;
             held.start();
             qint64 stepMs = 0;
-            // A slow disk's commit is not made shorter by fewer steps, only
-            // more frequent: the steps keep their time.
+            // The commit holds the file too, the longer the more the
+            // transaction wrote: a slow disk leaves room for fewer steps.
             do {
                 QElapsedTimer step;
                 step.start();
                 if (!deleteStep(table, filter, stretch, stepAfter, size, finished))
                     return false;
                 stepMs = step.elapsed();
-            } while (!finished && held.elapsed() + stepMs < ChunkTargetMs);
+            } while (!finished && held.elapsed() + stepMs + m_commitMs < ChunkTargetMs);
             return true;
         });
         if (!committed)

@@ -1,10 +1,8 @@
 #include "jobs/jobrunner.h"
 
 #include "db/databasesql.h"
-
 #include "jobs/jobslog.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 
@@ -30,24 +28,6 @@ JobRunner::~JobRunner()
     stopThreads();
 }
 
-Job *JobRunner::startThread(QThread *thread, const QString &name, const QString &text,
-                            bool waited)
-{
-    const QPointer<QThread> body(thread);
-    Job *job = adopt(new Job(name, text, waited, [body] {
-        if (body)
-            body->requestInterruption();
-    }, this));
-    m_JobThreads.removeAll(nullptr);
-    m_JobThreads.append(body);
-    connect(thread, &QThread::finished, job, [job] {
-        job->finish(job->isCancelRequested() ? Job::Outcome::Cancelled : Job::Outcome::Done);
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::InheritPriority);
-    return job;
-}
-
 Job *JobRunner::track(const QString &name, const QString &text, std::function<void()> cancel,
                       bool waited)
 {
@@ -68,12 +48,13 @@ Job *JobRunner::adopt(Job *job)
     return job;
 }
 
-void JobRunner::addWorkerThread(QThread *thread, const QString &name)
+void JobRunner::addWorkerThread(QThread *thread, const QString &name,
+                                std::function<void()> ended)
 {
     m_WorkerThreads.erase(std::remove_if(m_WorkerThreads.begin(), m_WorkerThreads.end(),
-                                         [](const auto &worker) { return !worker.first; }),
+                                         [](const WorkerThread &worker) { return !worker.thread; }),
                           m_WorkerThreads.end());
-    m_WorkerThreads.append({thread, name});
+    m_WorkerThreads.append({thread, name, std::move(ended)});
 }
 
 bool JobRunner::hasWaitedJobs() const
@@ -102,25 +83,21 @@ void JobRunner::stopThreads()
     // Jobs end as cancelled, so no answer that still arrives starts another.
     for (Job *job : QList<Job *>(m_RunningJobs))
         job->cancel();
-    for (const auto &[thread, name] : qAsConst(m_WorkerThreads)) {
-        if (!thread || !thread->isRunning())
+    for (const WorkerThread &worker : qAsConst(m_WorkerThreads)) {
+        if (!worker.thread || !worker.thread->isRunning())
             continue;
-        qCDebug(jobsLog) << "ending thread:" << name;
-        thread->quit();
-        thread->wait(WorkerQuitMs);
+        qCDebug(jobsLog) << "ending thread:" << worker.name;
+        worker.thread->quit();
+        worker.thread->wait(WorkerQuitMs);
     }
 
     // A thread must never be destroyed while it runs: whatever is still busy
     // after the short wait is asked to stop, and its statement interrupted,
     // until it ends.
     QList<QThread *> running;
-    for (const auto &worker : qAsConst(m_WorkerThreads)) {
-        if (worker.first)
-            running << worker.first.data();
-    }
-    for (const QPointer<QThread> &job : qAsConst(m_JobThreads)) {
-        if (job)
-            running << job.data();
+    for (const WorkerThread &worker : qAsConst(m_WorkerThreads)) {
+        if (worker.thread)
+            running << worker.thread.data();
     }
     for (QThread *thread : qAsConst(running))
         thread->requestInterruption();
@@ -130,11 +107,8 @@ void JobRunner::stopThreads()
                 m_pDB->interruptAll();
         }
     }
-    // Answers already on their way still reach their receivers, which own
-    // what they carry (the statistics map), and end their jobs.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    // The event loop that would run their deleteLater may have ended already.
-    qDeleteAll(m_JobThreads);
-    m_JobThreads.clear();
-    m_WorkerThreads.clear();
+    for (const WorkerThread &worker : qAsConst(m_WorkerThreads)) {
+        if (worker.thread && worker.ended)
+            worker.ended();
+    }
 }

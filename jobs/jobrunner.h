@@ -8,15 +8,14 @@
 #include <QString>
 
 #include <functional>
-#include <utility>
 
 class DataBaseSql;
 class QThread;
 
-// Starts and stops the viewer's jobs: one-job threads (a count, an export)
-// and jobs that the long-lived workers run (a query, a page step). It knows
-// every job that runs, so the window can ask before it closes, and its
-// shutdown ends every thread, the long-lived ones included.
+// Starts and stops the viewer's jobs, which the long-lived worker threads
+// run (a JobThread's: a page step, a count, an export). It knows every job
+// that runs, so the window can ask before it closes, and its shutdown ends
+// every worker thread.
 class JobRunner : public QObject
 {
     Q_OBJECT
@@ -25,26 +24,25 @@ public:
     explicit JobRunner(DataBaseSql *db, QObject *parent = nullptr);
     ~JobRunner() override;
 
-    // Starts `thread`, which deletes itself when it has ended, as the body of
-    // a job. Cancelling the job asks the thread to stop. The job ends when the
-    // thread has finished, unless its starter ended it before from the
-    // thread's own result signal: as cancelled when a cancel was asked, else
-    // as done.
-    Job *startThread(QThread *thread, const QString &name, const QString &text, bool waited);
     // A job that a long-lived worker runs; its starter ends it when the
     // worker's answer arrives. `cancel` asks the worker to stop.
     Job *track(const QString &name, const QString &text, std::function<void()> cancel,
                bool waited = true);
     // A long-lived worker thread, stopped at shutdown; it may be destroyed
-    // before.
-    void addWorkerThread(QThread *thread, const QString &name);
+    // before. `ended`, where given, is called once shutdown has ended the
+    // thread, so that its owner ends the jobs left without an answer before
+    // anything is destroyed.
+    void addWorkerThread(QThread *thread, const QString &name,
+                         std::function<void()> ended = {});
 
     bool hasWaitedJobs() const;
     // Cancels every job that runs and returns once all of them have ended.
     void cancelAllAndWait();
-    // Ends every thread: each worker thread is asked to quit and given a
-    // short wait, then whatever still runs is asked to stop, and its
-    // statement interrupted, until it has ended.
+    // Ends every thread: each job is cancelled, each worker thread is asked
+    // to quit and given a short wait, then whatever still runs is asked to
+    // stop, and its statement interrupted, until it has ended. Answers still
+    // on their way are dropped with their receivers: they are values that
+    // nobody has to free.
     void stopThreads();
 
 signals:
@@ -56,6 +54,12 @@ private:
 
     DataBaseSql *m_pDB = nullptr;
     QList<Job *> m_RunningJobs;
-    QList<QPointer<QThread>> m_JobThreads;
-    QList<std::pair<QPointer<QThread>, QString>> m_WorkerThreads;
+    struct WorkerThread
+    {
+        QPointer<QThread> thread;
+        QString name;
+        std::function<void()> ended;
+    };
+
+    QList<WorkerThread> m_WorkerThreads;
 };

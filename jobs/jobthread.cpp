@@ -2,6 +2,7 @@
 
 #include "db/stopflagwatch.h"
 #include "jobs/jobrunner.h"
+#include "jobs/jobslog.h"
 
 #include <optional>
 #include <utility>
@@ -17,7 +18,7 @@ JobThread::JobThread(DataBaseSql *db, JobRunner *jobs, const QString &name, QObj
     // Queued: it comes after every answer the thread has sent.
     connect(&m_Thread, &QThread::finished, this, &JobThread::endUnanswered,
             Qt::QueuedConnection);
-    m_pJobs->addWorkerThread(&m_Thread, name);
+    m_pJobs->addWorkerThread(&m_Thread, name, [this] { endUnanswered(); });
 }
 
 JobThread::~JobThread()
@@ -47,6 +48,7 @@ Job *JobThread::submit(const JobSpec &spec, Work work, Delivery deliver, Failure
     Job *job = m_pJobs->track(spec.name, spec.text, [stop] { *stop = true; }, spec.waited);
     m_Pending.insert(serial, {job, stop, spec.stream, false, std::move(deliver), std::move(failed)});
     if (!m_Thread.isRunning()) {
+        qCDebug(jobsLog) << "starting thread:" << m_Thread.objectName();
         m_nFirstSerialOfRun = serial;
         m_Thread.start(QThread::InheritPriority);
     }

@@ -19,8 +19,9 @@
 class DataBaseSql;
 class JobRunner;
 
-// The one worker thread of an owner (a page, the clean-up): each piece of
-// the owner's work runs on it as a job of the runner, one job after another.
+// The one worker thread of an owner (a page, the exports, the clean-up):
+// each piece of the owner's work runs on it as a job of the runner, one job
+// after another.
 //
 // The thread is started by the first job and stays: it keeps its database
 // connection (the per-thread connection of DataBaseSql) open between jobs,
@@ -32,8 +33,9 @@ class JobRunner;
 // A job's work gets a JobContext (stop flag, text, progress, failure); the
 // value it returns crosses to the owner's thread as a copy and reaches the
 // owner's callback there. A job ends once its answer has been handled:
-// as done, as failed, or as cancelled when it was cancelled or stopped before
-// it could finish. Jobs of one stream (JobSpec::stream) answer newest first:
+// as done when its work ran to its end (even when a cancel came too late to
+// stop it), as failed when the work said so, and as cancelled when it was
+// cancelled or stopped before it could finish. Jobs of one stream (JobSpec::stream) answer newest first:
 // an older job's answer is stale and dropped, and the job ends as done
 // unless it was cancelled.
 class JobThread : public QObject

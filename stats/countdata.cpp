@@ -23,13 +23,12 @@ constexpr qint64 ProgressEveryMs = 200;
 // How often a day of the roll-up is counted again while no request runs.
 constexpr int RollupCheckEveryMs = CountData::RollupCheckEverySecs * 1000;
 
-// The per-model counts as the statistics table takes them; the receiver
-// owns the map.
-const QMap<QString, int> *perModelTable(const ProductionCounts &counts)
+// The per-model counts as the statistics table takes them.
+QMap<QString, int> perModelTable(const ProductionCounts &counts)
 {
-    auto *table = new QMap<QString, int>;
+    QMap<QString, int> table;
     for (auto it = counts.perModel().cbegin(); it != counts.perModel().cend(); ++it)
-        table->insert(it.key(), int(it.value()));
+        table.insert(it.key(), int(it.value()));
     return table;
 }
 
@@ -40,6 +39,8 @@ CountData::CountData(QObject *parent)
 {
     qRegisterMetaType<ProductionCounts>();
     qRegisterMetaType<Period>();
+    // The per-model counts cross to the page in a queued signal.
+    qRegisterMetaType<QMap<QString, int>>();
 }
 
 CountData::~CountData() = default;

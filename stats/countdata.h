@@ -50,8 +50,8 @@ public:
     void resetStop();
 
 signals:
-    // The receiver owns the map behind `p` and deletes it.
-    void resultReady(QString result, const QMap<QString, int> *p);
+    // The total as text and the records per model.
+    void resultReady(const QString &result, const QMap<QString, int> &counts);
     void sgShowMsg(QString str);
     // Emitted just before resultReady when the counts could not be read; the
     // reason is for the operator.

@@ -1,48 +1,67 @@
 #include "stats/statisticspage.h"
 
+#include "browse/busyclaim.h"
 #include "browse/periodcaptions.h"
 #include "db/databasesql.h"
 #include "db/readfailure.h"
-#include "db/timetext.h"
 #include "export/csvwriter.h"
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
 #include "jobs/job.h"
+#include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 #include "stats/countcharts.h"
+#include "stats/countdata.h"
 #include "stats/qreportwidget.h"
 #include "stats/shiftreport.h"
 #include "stats/shiftreportjob.h"
 
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <memory>
+namespace {
+
+// Texts that moved here from the window keep the window's translations.
+QString windowText(const char *text)
+{
+    return QCoreApplication::translate("zrReport", text);
+}
+
+} // namespace
 
 StatisticsPage::StatisticsPage(QWidget *parent)
     : QWidget(parent)
 {
 }
 
-StatisticsPage::~StatisticsPage() = default;
-
-void StatisticsPage::setUp(DataBaseSql *db, JobRunner *jobs)
+StatisticsPage::~StatisticsPage()
 {
-    m_pDB = db;
-    m_pJobThread = new JobThread(db, jobs, QStringLiteral("statistics page"), this);
-    m_pStart = findChild<QLabel *>(QStringLiteral("label_Time1_Count"));
-    m_pEnd = findChild<QLabel *>(QStringLiteral("label_Time2_Count"));
-    m_pShiftBox = findChild<QComboBox *>(QStringLiteral("comboBox_Banci_Calculate"));
-    m_pCharts = findChild<CountCharts *>(QStringLiteral("widget_Charts"));
-    m_pReportButton = findChild<QPushButton *>(QStringLiteral("pushButton_SaveReport"));
-    PeriodCaptions::align(findChild<QLabel *>(QStringLiteral("label_22")),
-                          findChild<QLabel *>(QStringLiteral("label_20")));
+    m_CountThread.quit();
+    m_CountThread.wait();
+}
 
-    // The report sits in the page's scroll area, with room beside it.
+void StatisticsPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs,
+                           FileCheck fileCheck, const QString &rollupFile)
+{
+    m_controls = controls;
+    m_pDB = db;
+    m_pJobs = jobs;
+    m_pJobThread = new JobThread(db, jobs, QStringLiteral("statistics page"), this);
+    m_fileCheck = std::move(fileCheck);
+    m_pPeriod = new PeriodChoice(controls.period, this);
+    PeriodCaptions::align(controls.startCaption, controls.endCaption);
+    setUpReport();
+    setUpWorker(rollupFile);
+    connectControls();
+}
+
+// The report sits in the page's scroll area, with room beside it.
+void StatisticsPage::setUpReport()
+{
     auto *layout = new QGridLayout;
     m_pReportWidget = new QReportWidget(QString(), nullptr);
     layout->addWidget(m_pReportWidget, 0, 0);
@@ -50,8 +69,31 @@ void StatisticsPage::setUp(DataBaseSql *db, JobRunner *jobs)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *container = new QWidget;
     container->setLayout(layout);
-    findChild<QScrollArea *>(QStringLiteral("scrollArea"))->setWidget(container);
+    m_controls.reportArea->setWidget(container);
     m_pReportWidget->Clear();
+}
+
+void StatisticsPage::setUpWorker(const QString &rollupFile)
+{
+    m_pWorker = new CountData;
+    m_pWorker->moveToThread(&m_CountThread);
+    m_pWorker->m_pDB = m_pDB;
+    m_pWorker->setRollupFile(rollupFile);
+    connect(&m_CountThread, &QThread::finished, m_pWorker, &QObject::deleteLater);
+    connect(m_pWorker, &CountData::resultReady, this, &StatisticsPage::showCounts);
+    connect(m_pWorker, &CountData::failed, this, &StatisticsPage::countFailed);
+    connect(m_pWorker, &CountData::countsReady, this, &StatisticsPage::takeCounts);
+    connect(m_pWorker, &CountData::countProgress, this, &StatisticsPage::showCountProgress);
+    connect(m_pWorker, &CountData::statusNote, this, &StatisticsPage::statusNote);
+    m_CountThread.start();
+    m_pJobs->addWorkerThread(&m_CountThread, QStringLiteral("statistics"));
+}
+
+void StatisticsPage::connectControls()
+{
+    connect(m_controls.query, &QPushButton::clicked, this, &StatisticsPage::query);
+    connect(m_controls.exportCsv, &QPushButton::clicked, this, &StatisticsPage::exportCount);
+    connect(m_controls.exportReport, &QPushButton::clicked, this, &StatisticsPage::exportReport);
 }
 
 void StatisticsPage::setName(const QString &name)
@@ -59,57 +101,51 @@ void StatisticsPage::setName(const QString &name)
     m_pReportWidget->SetTitle(name);
 }
 
-void StatisticsPage::setShifts(const QStringList &names)
+void StatisticsPage::setShifts(const ShiftMap &shifts)
 {
-    m_pShiftBox->clear();
-    m_pShiftBox->addItem(tr("全天"));
-    m_pShiftBox->addItems(names);
+    m_pPeriod->setShifts(shifts, tr("全天"));
 }
 
 void StatisticsPage::showPeriod(const QDateTime &start, const QDateTime &end)
 {
-    m_pStart->setText(TimeText::of(start));
-    m_pEnd->setText(TimeText::of(end));
+    m_pPeriod->showPeriod(start, end);
 }
 
-QString StatisticsPage::shift() const
+void StatisticsPage::query()
 {
-    return m_pShiftBox->currentText();
+    if (!DataBaseSql::canRead(m_fileCheck()))
+        return;
+    const BusyClaim claim(m_bChecking);
+    if (!claim.isClaimed() || isCounting()) {
+        emit promptRequested(QMessageBox::Information, windowText("正在查询数据，请稍后"));
+        return;
+    }
+    const QString problem =
+        m_pPeriod->problem(windowText("您选择的日期不合理，请您重新起始日期，再查询"));
+    if (!problem.isEmpty()) {
+        emit promptRequested(QMessageBox::Information, problem);
+        return;
+    }
+    startCount(StatisticsRequest(m_pPeriod->period(), m_pPeriod->shiftTitle()));
 }
 
-QString StatisticsPage::periodStart() const
+void StatisticsPage::startCount(const StatisticsRequest &request)
 {
-    return m_pStart->text();
-}
-
-QString StatisticsPage::periodEnd() const
-{
-    return m_pEnd->text();
-}
-
-QVariantMap StatisticsPage::startCountQuery(const QString &time1, const QString &time2, Job *job)
-{
-    m_pCountJob = job;
+    CountData *worker = m_pWorker;
+    // The worker is idle: the statistics run before this one has ended.
+    worker->resetStop();
+    m_pCountJob = m_pJobs->track(windowText("数据统计"), windowText("正在查询数据"),
+                                 [worker] { worker->cancel(); });
     m_strCountFailure.clear();
-    m_strCountingStart = time1;
-    m_strCountingEnd = time2;
-    m_strCountingShift = shift();
+    m_Counting = request;
     m_CountingCounts = ProductionCounts();
-    const QVariantMap condition{{QStringLiteral("Type"), 4},
-                          {QStringLiteral("time1"), time1},
-                          {QStringLiteral("time2"), time2},
-                          {QStringLiteral("CheckType"), QStringLiteral("Count")}};
-    const QString modelSql = m_pDB->buildQuerySql(condition);
-    QVariantMap counting = condition;
-    counting.insert(QStringLiteral("Count"), 1);
-    return {{QStringLiteral("SqlCount"), m_pDB->buildQuerySql(counting)},
-            {QStringLiteral("SqlCheck"), modelSql},
-            {QStringLiteral("Condition"), condition}};
+    const Period period = request.period();
+    QMetaObject::invokeMethod(
+        worker, [worker, period] { worker->countPeriod(period); }, Qt::QueuedConnection);
 }
 
-void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> *p)
+void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> &counts)
 {
-    const std::unique_ptr<const QMap<QString, int>> counts(p);
     Job *job = m_pCountJob;
     m_pCountJob.clear();
     // A cancelled or failed run shows nothing: the counts before it stay, and
@@ -124,21 +160,16 @@ void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> 
     }
     m_pReportWidget->Clear();
     m_pReportWidget->SetTitle(tr("统计结果 "));
-    m_CountMap.clear();
-    if (counts) {
-        m_CountMap = *counts;
-        m_strCountedStart = m_strCountingStart;
-        m_strCountedEnd = m_strCountingEnd;
-        m_strCountedShift = m_strCountingShift;
-        m_CountedCounts = m_CountingCounts;
-        m_bCounted = true;
-        showCharts();
-        m_pReportWidget->SetData(m_CountMap);
-        if (!counts->contains(QStringLiteral("NG")))
-            m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
-        m_pReportWidget->AddItem(tr("总数"), result.toInt(), true);
-        m_pReportWidget->UpdateView();
-    }
+    m_CountMap = counts;
+    m_Counted = m_Counting;
+    m_CountedCounts = m_CountingCounts;
+    m_bCounted = true;
+    showCharts();
+    m_pReportWidget->SetData(m_CountMap);
+    if (!counts.contains(QStringLiteral("NG")))
+        m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
+    m_pReportWidget->AddItem(tr("总数"), result.toInt(), true);
+    m_pReportWidget->UpdateView();
     if (job)
         job->finish(Job::Outcome::Done);
 }
@@ -156,9 +187,8 @@ void StatisticsPage::takeCounts(const ProductionCounts &counts)
 
 void StatisticsPage::showCharts()
 {
-    m_pCharts->showCounts(m_CountedCounts,
-                          QDateTime::fromString(m_strCountedStart, TimeText::format()),
-                          QDateTime::fromString(m_strCountedEnd, TimeText::format()));
+    m_controls.charts->showCounts(m_CountedCounts, m_Counted.period().start(),
+                                  m_Counted.period().end());
 }
 
 void StatisticsPage::countFailed(const QString &reason)
@@ -186,8 +216,14 @@ bool StatisticsPage::writeCountCsv(const QString &path) const
     CsvWriter writer(path, CsvWriter::Mode::Append);
     if (!writer.open())
         return false;
-    // The bounds are those of the run counted, each with its own time of day.
-    writer.writeRow({tr("从%1到%2统计的数据如下").arg(m_strCountedStart, m_strCountedEnd)});
+    // The bounds are those of the run counted, each with its own time of day,
+    // and a shift's hours are said, as they narrow each day.
+    const Period &period = m_Counted.period();
+    const QString shift = PeriodChoice::hoursCaption(m_Counted.shiftName(), period.hours());
+    writer.writeRow({shift.isEmpty()
+                         ? tr("从%1到%2统计的数据如下").arg(period.startText(), period.endText())
+                         : tr("从%1到%2每天%3统计的数据如下")
+                               .arg(period.startText(), period.endText(), shift)});
     writer.writeRow({tr("序号"), tr("型号"), tr("数量")});
     int number = 0;
     int sum = 0;
@@ -218,18 +254,24 @@ void StatisticsPage::exportReport()
 Job *StatisticsPage::writeReport(const QString &path)
 {
     // The job holds the only copy of the report, charts drawn here.
-    const ShiftReport report(QDateTime::fromString(m_strCountedStart, TimeText::format()),
-                             QDateTime::fromString(m_strCountedEnd, TimeText::format()),
-                             m_strCountedShift, m_CountedCounts);
+    const ShiftReport report(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
+                             m_CountedCounts);
     Job *job = m_pJobThread->run(JobSpec{tr("报告导出"), QString(), false, 0},
                                  ShiftReportJob(report, path), [](bool) {});
     // One report at a time: a second writer on the same file would race the first.
-    m_pReportButton->setEnabled(false);
+    m_controls.exportReport->setEnabled(false);
     connect(job, &Job::ended, this, [this](Job::Outcome outcome) {
-        m_pReportButton->setEnabled(true);
+        m_controls.exportReport->setEnabled(true);
         ExportOutcome::tell(outcome, [this](QMessageBox::Icon icon, const QString &text) {
             emit promptRequested(icon, text);
         });
     });
     return job;
+}
+
+QString StatisticsPage::shiftShown() const
+{
+    const QString hours =
+        PeriodChoice::hoursCaption(m_Counted.shiftName(), m_Counted.period().hours());
+    return hours.isEmpty() ? m_Counted.shiftName() : hours;
 }

@@ -6,6 +6,9 @@
 #include "db/detectdatadb.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
+#include "browse/productionpage.h"
+#include "stats/statisticspage.h"
+#include "tests/support/pageperiod.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/inifile.h"
@@ -49,10 +52,8 @@ struct Window
 {
     Window()
     {
-        for (const char *name : {"label_Time1_History", "label_Time1_Count"})
-            label(name)->setText(PeriodStart);
-        for (const char *name : {"label_Time2_History", "label_Time2_Count"})
-            label(name)->setText(PeriodEnd);
+        setPagePeriod<ProductionPage>(window, PeriodStart, PeriodEnd);
+        setPagePeriod<StatisticsPage>(window, PeriodStart, PeriodEnd);
     }
     QLabel *label(const char *name) const { return window.findChild<QLabel *>(name); }
     void press(const char *button) const

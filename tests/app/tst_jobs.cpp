@@ -3,6 +3,9 @@
 // interrupted export leaves no partial file, and closing asks first.
 #include "app/zrreport.h"
 #include "db/databasesql.h"
+#include "browse/logpage.h"
+#include "browse/productionpage.h"
+#include "tests/support/pageperiod.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
@@ -50,10 +53,8 @@ struct Window
 {
     Window()
     {
-        for (const char *name : {"label_Time1_History", "label_Time1_warning"})
-            label(name)->setText(PeriodStart);
-        for (const char *name : {"label_Time2_History", "label_Time2_warning"})
-            label(name)->setText(PeriodEnd);
+        setPagePeriod<ProductionPage>(window, PeriodStart, PeriodEnd);
+        setPagePeriod<LogPage>(window, PeriodStart, PeriodEnd);
         window.show();
     }
 

@@ -6,6 +6,10 @@
 #include "db/readfailure.h"
 #include "db/workfordb.h"
 #include "tests/browse/boundpicker.h"
+#include "browse/logpage.h"
+#include "browse/productionpage.h"
+#include "stats/statisticspage.h"
+#include "tests/support/pageperiod.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
@@ -67,10 +71,9 @@ struct Window
     {
         // The log end, once set, stays where the test puts it.
         confirmBound(window.findChild<QPushButton *>("pushButton_Set2_Warning"));
-        for (const char *name : {"label_Time1_History", "label_Time1_warning", "label_Time1_Count"})
-            window.findChild<QLabel *>(name)->setText(PeriodStart);
-        for (const char *name : {"label_Time2_History", "label_Time2_warning", "label_Time2_Count"})
-            window.findChild<QLabel *>(name)->setText(PeriodEnd);
+        setPagePeriod<ProductionPage>(window, PeriodStart, PeriodEnd);
+        setPagePeriod<LogPage>(window, PeriodStart, PeriodEnd);
+        setPagePeriod<StatisticsPage>(window, PeriodStart, PeriodEnd);
         // Two pages of ten rows on the production and log pages.
         window.findChild<QLineEdit *>("LineNumber_checkShengchang")->setText("10");
         window.findChild<QLineEdit *>("LineNumber_log")->setText("10");

@@ -221,13 +221,15 @@ void tst_Startup::navigation()
 
 void tst_Startup::closesWhileStatementsRun()
 {
-    const QString endless = QStringLiteral(
-        "with recursive c(x) as (select 1 union all select x + 1 from c where x < 2000000000) "
-        "select count(*) from c");
+    FixtureDb db(QCoreApplication::applicationDirPath());
     // Deleted on every way out, so a failure here does not abort the tests after it.
     auto window = std::make_unique<zrReport>();
-    emit window->operateHistory({{"SqlCount", endless}, {"SqlCheck", endless}, {"limit", 10}});
-    emit window->operateCount({{"SqlCount", endless}, {"SqlCheck", "select model from wftable"}});
+    // The station's write lock holds the production query and the statistics
+    // run in their first statements.
+    WriteLock lock(db);
+    QVERIFY(lock.isLocked());
+    window->findChild<QPushButton *>("pushButton_Checkdata_Calculate")->click();
+    window->findChild<QPushButton *>("pushButton_Checkdata")->click();
     // The workers report that they are counting just before their statement
     // runs; the waiting dialog takes up what they say.
     const auto counting = [] {

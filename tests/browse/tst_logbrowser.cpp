@@ -4,6 +4,8 @@
 #include "app/zrreport.h"
 #include "tests/browse/boundpicker.h"
 #include "tests/browse/jobwatcher.h"
+#include "browse/logpage.h"
+#include "tests/support/pageperiod.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/startupread.h"
@@ -50,8 +52,7 @@ struct LogControls
         // The start-up job is over before any job is counted.
         startupRead(window);
         confirmBound(window.findChild<QPushButton *>("pushButton_Set2_Warning"));
-        start->setText(PeriodStart);
-        end->setText(PeriodEnd);
+        setPagePeriod<LogPage>(window, PeriodStart, PeriodEnd);
     }
 
     // Presses a button and waits until the statements it starts have been
@@ -231,7 +232,7 @@ void tst_LogBrowser::pagingKeepsToTheQueryShown()
     QVERIFY(page.press(page.query, 2));
 
     page.kind->setCurrentText(QStringLiteral("运行状态查询"));
-    page.start->setText(timeAt(15));
+    setPagePeriod<LogPage>(window, timeAt(15), PeriodEnd);
     QVERIFY(page.press(page.next, 1));
     QCOMPARE(page.indicator->text(), pageText(2, 3));
     QCOMPARE(page.column(0), newestFirst(10, 19));

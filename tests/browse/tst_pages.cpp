@@ -1,13 +1,11 @@
 // The three pages driven on their own, without the window: each binds the
 // children it is given, runs its query as a job and shows the result, and a
 // cancelled job leaves the result before it on screen.
-#include "browse/checkdata.h"
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"
 #include "jobs/jobrunner.h"
 #include "stats/countcharts.h"
-#include "stats/countdata.h"
 #include "stats/statisticspage.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
@@ -26,43 +24,93 @@ using namespace FixturePeriod;
 namespace {
 
 template <class Widget>
-void addChildren(QWidget *page, std::initializer_list<const char *> names)
+Widget *child(QWidget *page, const char *name)
 {
-    for (const char *name : names)
-        (new Widget(page))->setObjectName(QLatin1String(name));
+    auto *widget = new Widget(page);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
 }
 
-// The children a page finds by name, as the window's form gives them.
-void addProductionChildren(QWidget *page)
+PeriodChoice::Controls periodControls(QWidget *page, const char *start, const char *end,
+                                      const char *setStart, const char *setEnd, const char *shift)
 {
-    addChildren<QLabel>(page, {"label_Time1_History", "label_Time2_History", "label_Number",
-                               "label_Tab2_Title", "CheckDlg_label_Pic", "showNum_Label_Checkdata",
-                               "showPage_Label_Checkdata", "label_18", "label_17"});
-    addChildren<QComboBox>(page, {"comboBox_Model", "comboBox_Banci"});
-    addChildren<QTableView>(page, {"tableView_checkShengchang"});
-    addChildren<QLineEdit>(page, {"LineNumber_checkShengchang"});
-    addChildren<QPushButton>(page, {"Prev_checkShengchang", "Next_checkShengchang"});
-    addChildren<QCheckBox>(page, {"checkBox_Live_History"});
+    return {child<QLabel>(page, start), child<QLabel>(page, end),
+            child<QPushButton>(page, setStart), child<QPushButton>(page, setEnd),
+            shift ? child<QComboBox>(page, shift) : nullptr};
 }
 
-void addLogChildren(QWidget *page)
+// The widgets of a page, named as the window's form names them.
+ProductionPage::Controls productionControls(QWidget *page)
 {
-    addChildren<QLabel>(page, {"label_Time1_warning", "label_Time2_warning", "label_Tab3_Title",
-                               "showNum_Label_Checkdata_2", "showPage_Label_Checkdata_2",
-                               "label_12", "label_13"});
-    addChildren<QComboBox>(page, {"comboBox_Wandring_Log"});
-    addChildren<QTableView>(page, {"tableView_TWarning"});
-    addChildren<QLineEdit>(page, {"LineNumber_log"});
-    addChildren<QPushButton>(page, {"Prev_checklog", "Next_checklog"});
-    addChildren<QCheckBox>(page, {"checkBox_Live_Warning"});
+    ProductionPage::Controls controls;
+    controls.period = periodControls(page, "label_Time1_History", "label_Time2_History",
+                                     "pushButton_Set1_History", "pushButton_Set2_History",
+                                     "comboBox_Banci");
+    controls.query = child<QPushButton>(page, "pushButton_Checkdata");
+    controls.exportButton = child<QPushButton>(page, "pushButton_SaveHistory");
+    controls.model = child<QComboBox>(page, "comboBox_Model");
+    controls.count = child<QLabel>(page, "label_Number");
+    controls.title = child<QLabel>(page, "label_Tab2_Title");
+    controls.view = child<QTableView>(page, "tableView_checkShengchang");
+    controls.picture = child<QLabel>(page, "CheckDlg_label_Pic");
+    controls.shown = child<QLabel>(page, "showNum_Label_Checkdata");
+    controls.pageSize = child<QLineEdit>(page, "LineNumber_checkShengchang");
+    controls.previous = child<QPushButton>(page, "Prev_checkShengchang");
+    controls.next = child<QPushButton>(page, "Next_checkShengchang");
+    controls.indicator = child<QLabel>(page, "showPage_Label_Checkdata");
+    controls.live = child<QCheckBox>(page, "checkBox_Live_History");
+    controls.startCaption = child<QLabel>(page, "label_18");
+    controls.endCaption = child<QLabel>(page, "label_17");
+    return controls;
 }
 
-void addStatisticsChildren(QWidget *page)
+LogPage::Controls logControls(QWidget *page)
 {
-    addChildren<QLabel>(page, {"label_Time1_Count", "label_Time2_Count", "label_22", "label_20"});
-    addChildren<QComboBox>(page, {"comboBox_Banci_Calculate"});
-    addChildren<QScrollArea>(page, {"scrollArea"});
-    addChildren<CountCharts>(page, {"widget_Charts"});
+    LogPage::Controls controls;
+    controls.period = periodControls(page, "label_Time1_warning", "label_Time2_warning",
+                                     "pushButton_Set1_Warning", "pushButton_Set2_Warning", nullptr);
+    controls.query = child<QPushButton>(page, "pushButton_Wandring");
+    controls.exportButton = child<QPushButton>(page, "pushButton_SaveWaring");
+    controls.kind = child<QComboBox>(page, "comboBox_Wandring_Log");
+    controls.title = child<QLabel>(page, "label_Tab3_Title");
+    controls.view = child<QTableView>(page, "tableView_TWarning");
+    controls.shown = child<QLabel>(page, "showNum_Label_Checkdata_2");
+    controls.pageSize = child<QLineEdit>(page, "LineNumber_log");
+    controls.previous = child<QPushButton>(page, "Prev_checklog");
+    controls.next = child<QPushButton>(page, "Next_checklog");
+    controls.indicator = child<QLabel>(page, "showPage_Label_Checkdata_2");
+    controls.live = child<QCheckBox>(page, "checkBox_Live_Warning");
+    controls.startCaption = child<QLabel>(page, "label_12");
+    controls.endCaption = child<QLabel>(page, "label_13");
+    return controls;
+}
+
+StatisticsPage::Controls statisticsControls(QWidget *page)
+{
+    StatisticsPage::Controls controls;
+    controls.period = periodControls(page, "label_Time1_Count", "label_Time2_Count",
+                                     "pushButton_Set1_Count", "pushButton_Set2_Count",
+                                     "comboBox_Banci_Calculate");
+    controls.query = child<QPushButton>(page, "pushButton_Checkdata_Calculate");
+    controls.exportCsv = child<QPushButton>(page, "pushButton_SaveCalculate");
+    controls.exportReport = child<QPushButton>(page, "pushButton_SaveReport");
+    controls.charts = child<CountCharts>(page, "widget_Charts");
+    controls.reportArea = child<QScrollArea>(page, "scrollArea");
+    controls.startCaption = child<QLabel>(page, "label_22");
+    controls.endCaption = child<QLabel>(page, "label_20");
+    return controls;
+}
+
+// The file stays the same throughout.
+DataBaseSql::FileState sameFile()
+{
+    return DataBaseSql::FileState::Same;
+}
+
+Period fixturePeriod()
+{
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    return Period(QDateTime::fromString(PeriodStart, format), QDateTime::fromString(PeriodEnd, format));
 }
 
 QString text(const QWidget *page, const char *label)
@@ -125,17 +173,15 @@ void tst_Pages::cleanup()
 
 Job::Outcome tst_Pages::runProductionQuery(ProductionPage &page, bool cancel)
 {
-    CheckData worker;
-    worker.m_pDB = m_db.get();
-    connect(&worker, &CheckData::resultReady, &page,
-            [&page](const QVariantMap &result, QSqlQuery) { page.showQueryResult(result); });
-    Job *job = m_jobs->track(QStringLiteral("query"), QString(), [&worker] { worker.cancel(); });
     Job::Outcome outcome = Job::Outcome::Failed;
-    connect(job, &Job::ended, this, [&outcome](Job::Outcome ended) { outcome = ended; });
-    const QVariantMap request = page.startQuery(PeriodStart, PeriodEnd, QStringLiteral("*"), job);
-    if (cancel)
-        job->cancel();
-    worker.doWork(request);
+    const auto ended = connect(m_jobs.get(), &JobRunner::jobEnded, this,
+                               [&outcome](Job *, Job::Outcome end) { outcome = end; });
+    QSignalSpy started(m_jobs.get(), &JobRunner::jobStarted);
+    page.startQuery(RecordSelection::production(fixturePeriod()), QString());
+    if (cancel && !started.isEmpty())
+        started.first().first().value<Job *>()->cancel();
+    [&page] { QTRY_VERIFY(!page.isQueryRunning()); }();
+    disconnect(ended);
     return outcome;
 }
 
@@ -143,8 +189,7 @@ void tst_Pages::productionQueryAndPaging()
 {
     QVERIFY(m_fixture->addRecords(120, [](int i) { return FixtureDb::Record(timeAt(i)); }));
     ProductionPage page;
-    addProductionChildren(&page);
-    page.setUp(m_db.get(), m_jobs.get());
+    page.setUp(productionControls(&page), m_db.get(), m_jobs.get(), sameFile);
     QVERIFY(!page.isQueryRunning());
 
     QCOMPARE(runProductionQuery(page, false), Job::Outcome::Done);
@@ -154,10 +199,10 @@ void tst_Pages::productionQueryAndPaging()
     QCOMPARE(rows(&page, "tableView_checkShengchang"), 50);
     QCOMPARE(cell(&page, "tableView_checkShengchang", 0, 0), timeAt(0));
 
-    page.turnPage(QStringLiteral("Next_checkShengchang"));
+    page.findChild<QPushButton *>("Next_checkShengchang")->click();
     QCOMPARE(text(&page, "showPage_Label_Checkdata"), QStringLiteral("第2页 共3页"));
     QTRY_COMPARE(cell(&page, "tableView_checkShengchang", 0, 0), timeAt(50));
-    page.turnPage(QStringLiteral("Next_checkShengchang"));
+    page.findChild<QPushButton *>("Next_checkShengchang")->click();
     QTRY_COMPARE(rows(&page, "tableView_checkShengchang"), 20);
     QVERIFY(!page.findChild<QPushButton *>("Next_checkShengchang")->isEnabled());
 }
@@ -166,8 +211,7 @@ void tst_Pages::productionQueryCancelled()
 {
     QVERIFY(m_fixture->addRecords(3, [](int i) { return FixtureDb::Record(timeAt(i)); }));
     ProductionPage page;
-    addProductionChildren(&page);
-    page.setUp(m_db.get(), m_jobs.get());
+    page.setUp(productionControls(&page), m_db.get(), m_jobs.get(), sameFile);
     QCOMPARE(runProductionQuery(page, false), Job::Outcome::Done);
     const QString title = text(&page, "label_Tab2_Title");
 
@@ -185,11 +229,10 @@ void tst_Pages::logQueryNewestFirst()
     m_fixture->addLog(4, QStringLiteral("running"), timeAt(1));
     m_fixture->addLog(1, QStringLiteral("second"), timeAt(2));
     LogPage page;
-    addLogChildren(&page);
-    page.setUp(m_db.get(), m_jobs.get());
+    page.setUp(logControls(&page), m_db.get(), m_jobs.get(), sameFile);
     QCOMPARE(page.logClass(), 1);   // alarms are the first kind
 
-    page.startLogQuery(page.logClass(), PeriodStart, PeriodEnd);
+    page.startLogQuery(RecordSelection::log(fixturePeriod(), page.logClass()));
     QVERIFY(page.isQueryRunning());
     QTRY_COMPARE(rows(&page, "tableView_TWarning"), 2);
     QVERIFY(!page.isQueryRunning());
@@ -206,8 +249,7 @@ void tst_Pages::logQueryCancelled()
 {
     m_fixture->addLog(1, QStringLiteral("alarm"), timeAt(0));
     LogPage page;
-    addLogChildren(&page);
-    page.setUp(m_db.get(), m_jobs.get());
+    page.setUp(logControls(&page), m_db.get(), m_jobs.get(), sameFile);
     Job::Outcome outcome = Job::Outcome::Done;
     connect(m_jobs.get(), &JobRunner::jobEnded, this,
             [&outcome](Job *, Job::Outcome ended) { outcome = ended; });
@@ -215,7 +257,7 @@ void tst_Pages::logQueryCancelled()
     QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
 
     QSignalSpy started(m_jobs.get(), &JobRunner::jobStarted);
-    page.startLogQuery(page.logClass(), PeriodStart, PeriodEnd);
+    page.startLogQuery(RecordSelection::log(fixturePeriod(), page.logClass()));
     QCOMPARE(started.size(), 1);
     started.first().first().value<Job *>()->cancel();
     QTRY_VERIFY_WITH_TIMEOUT(!page.isQueryRunning(), DataBaseSql::BusyTimeoutMs);
@@ -230,14 +272,9 @@ void tst_Pages::statisticsPerModel()
     for (const char *model : {"A", "B", "A", "NG"})
         m_fixture->addRecord(FixtureDb::Record(timeAt(0), QLatin1String(model)));
     StatisticsPage page;
-    addStatisticsChildren(&page);
-    page.setUp(m_db.get(), m_jobs.get());
-    CountData worker;
-    worker.m_pDB = m_db.get();
-    connect(&worker, &CountData::resultReady, &page, &StatisticsPage::showCounts);
-    Job *job = m_jobs->track(QStringLiteral("count"), QString(), [&worker] { worker.cancel(); });
-    worker.doWork(page.startCountQuery(PeriodStart, PeriodEnd, job));
-    QVERIFY(!page.isCounting());
+    page.setUp(statisticsControls(&page), m_db.get(), m_jobs.get(), sameFile, QString());
+    page.startCount(StatisticsRequest(fixturePeriod(), QString()));
+    QTRY_VERIFY(!page.isCounting());
 
     const QTableView *table = page.findChild<QScrollArea *>()->findChild<QTableView *>();
     QStringList shown;
@@ -247,19 +284,25 @@ void tst_Pages::statisticsPerModel()
     QCOMPARE(shown, (QStringList{"A=2", "B=1", "NG=1", "总数=4"}));
 }
 
-// The classifying worker's progress becomes the job's, for the waiting dialog.
+// The classifying worker's progress becomes the job's, for the waiting
+// dialog; the run waits behind another process's lock meanwhile.
 void tst_Pages::statisticsProgress()
 {
     StatisticsPage page;
-    addStatisticsChildren(&page);
-    page.setUp(m_db.get(), m_jobs.get());
-    Job *job = m_jobs->track(QStringLiteral("count"), QString(), [] {});
-    page.startCountQuery(PeriodStart, PeriodEnd, job);
+    page.setUp(statisticsControls(&page), m_db.get(), m_jobs.get(), sameFile, QString());
+    QSqlQuery lock(m_fixture->database());
+    QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QSignalSpy started(m_jobs.get(), &JobRunner::jobStarted);
+    page.startCount(StatisticsRequest(fixturePeriod(), QString()));
+    QCOMPARE(started.size(), 1);
+    Job *job = started.first().first().value<Job *>();
     page.showCountProgress(25, 100);
     QCOMPARE(job->done(), qint64(25));
     QCOMPARE(job->total(), qint64(100));
     QCOMPARE(job->text(), QStringLiteral("已分类 25 / 100 条"));
-    job->finish(Job::Outcome::Done);
+    job->cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!page.isCounting(), DataBaseSql::BusyTimeoutMs);
+    lock.exec(QStringLiteral("COMMIT"));
 }
 
 QTEST_MAIN(tst_Pages)

@@ -105,15 +105,17 @@ void tst_QueryDispatch::periodCheck_data()
             << page << "等班" << late << early << shiftDate;
         QTest::newRow(prefix + "unreadable start time, start a day late")
             << page << "坏班" << late << early << shiftDate;
+        // An end before the start holds no record: it is said before any query.
         QTest::newRow(prefix + "same day, end time earlier")
-            << page << "早班" << at("2024-05-01 12:00") << early << QString();
+            << page << "早班" << at("2024-05-01 12:00") << early << shiftDate;
         QTest::newRow(prefix + "overnight shift over two days")
             << page << "夜班" << at("2024-04-30 20:00") << early << QString();
     }
 }
 
-// Only the dates count; a failed check shows its message, starts nothing and
-// leaves the button ready for the next try.
+// A period whose end lies before its start fails the check; a failed check
+// shows its message, starts nothing and leaves the button ready for the next
+// try.
 void tst_QueryDispatch::periodCheck()
 {
     QFETCH(QString, page);

@@ -3,6 +3,10 @@
 // that tells the operator how the export went.
 #include "app/zrreport.h"
 #include "tests/browse/boundpicker.h"
+#include "browse/logpage.h"
+#include "browse/productionpage.h"
+#include "stats/statisticspage.h"
+#include "tests/support/pageperiod.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
@@ -96,12 +100,9 @@ struct Pages
         : window(window)
     {
         confirmBound(button("pushButton_Set2_Warning"));
-        label("label_Time1_History")->setText(PeriodStart);
-        label("label_Time2_History")->setText(PeriodEnd);
-        label("label_Time1_warning")->setText(PeriodStart);
-        label("label_Time2_warning")->setText(PeriodEnd);
-        label("label_Time1_Count")->setText(PeriodStart);
-        label("label_Time2_Count")->setText(PeriodEnd);
+        setPagePeriod<ProductionPage>(window, PeriodStart, PeriodEnd);
+        setPagePeriod<LogPage>(window, PeriodStart, PeriodEnd);
+        setPagePeriod<StatisticsPage>(window, PeriodStart, PeriodEnd);
     }
 
     QLabel *label(const char *name) const { return window.findChild<QLabel *>(name); }
@@ -421,7 +422,7 @@ void tst_ExportWindow::productionFilterChangedSinceTheQuery()
     QVERIFY(pages.query(History));
     const QString heading = pages.label("label_Tab2_Title")->text();
     window.findChild<QComboBox *>("comboBox_Model")->setCurrentText(QStringLiteral("B"));
-    pages.label("label_Time1_History")->setText(timeAt(1));
+    setPagePeriod<ProductionPage>(window, timeAt(1), PeriodEnd);
 
     const Pages::Export done = pages.exportFile(History);
     QCOMPARE(done.prompts, 2);
@@ -449,7 +450,7 @@ void tst_ExportWindow::logFileOfTheQueryShown()
     const QString heading = pages.label("label_Tab3_Title")->text();
     QCOMPARE(heading, QStringLiteral("从%1 到 %2 的记录 共2条").arg(PeriodStart, PeriodEnd));
     window.findChild<QComboBox *>("comboBox_Wandring_Log")->setCurrentText("运行状态查询");
-    pages.label("label_Time1_warning")->setText(timeAt(2));
+    setPagePeriod<LogPage>(window, timeAt(2), PeriodEnd);
 
     const Pages::Export done = pages.exportFile(Log);
     QCOMPARE(done.prompts, 2);
@@ -495,7 +496,7 @@ void tst_ExportWindow::statisticsFileAppends()
     zrReport window;
     Pages pages(window);
     QVERIFY(pages.query(Statistics));
-    pages.label("label_Time1_Count")->setText(QStringLiteral("2024-01-01 00:00:00"));
+    setPagePeriod<StatisticsPage>(window, QStringLiteral("2024-01-01 00:00:00"), PeriodEnd);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Data.csv"));

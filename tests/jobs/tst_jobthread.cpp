@@ -310,7 +310,8 @@ void tst_JobThread::connectionClosesWhenTheThreadEnds_data()
 }
 
 // The thread's connection goes with the thread, and the job it was running
-// ends as cancelled; a thread stopped starts again for the next job.
+// ends as cancelled before the thread's end returns; a thread stopped
+// starts again for the next job.
 void tst_JobThread::connectionClosesWhenTheThreadEnds()
 {
     QFETCH(bool, destroyed);
@@ -333,9 +334,10 @@ void tst_JobThread::connectionClosesWhenTheThreadEnds()
             m_thread.reset();
         else
             m_jobs->stopThreads();
-        QTRY_VERIFY_WITH_TIMEOUT(!endings.outcomes.isEmpty(), DataBaseSql::BusyTimeoutMs);
+        // Ended by then, with no event loop run: nothing the job's owner
+        // holds has been destroyed yet.
+        QCOMPARE(endings.outcomes, QList<Job::Outcome>{Job::Outcome::Cancelled});
     }
-    QCOMPARE(endings.outcomes, QList<Job::Outcome>{Job::Outcome::Cancelled});
     QVERIFY(!QSqlDatabase::connectionNames().contains(name));
     QVERIFY(answers.isEmpty());
     if (destroyed)

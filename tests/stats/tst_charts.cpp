@@ -8,6 +8,7 @@
 #include "stats/productionchart.h"
 #include "stats/qreportwidget.h"
 #include "stats/statisticspage.h"
+#include "tests/support/pageperiod.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/modalanswer.h"
@@ -84,8 +85,7 @@ struct Page
         , view(window.findChild<QReportWidget *>()->findChild<QTableView *>())
         , charts(window.findChild<CountCharts *>("widget_Charts"))
     {
-        start->setText(PeriodStart);
-        end->setText(PeriodEnd);
+        setPagePeriod<StatisticsPage>(window, PeriodStart, PeriodEnd);
     }
 
     // "model=count" for every row of the table but the total.

@@ -102,10 +102,7 @@ public:
         QObject::connect(&m_worker, &CountData::countsReady,
                          [this](const ProductionCounts &counts) { m_counts = counts; });
         QObject::connect(&m_worker, &CountData::resultReady,
-                         [this](const QString &total, const QMap<QString, int> *table) {
-                             m_total = total;
-                             delete table;
-                         });
+                         [this](const QString &total) { m_total = total; });
         QObject::connect(&m_worker, &CountData::failed,
                          [](const QString &reason) { qWarning() << "failed:" << reason; });
         QObject::connect(&m_worker, &CountData::statusNote,

@@ -5,6 +5,7 @@
 #include "stats/countcharts.h"
 #include "stats/shiftreport.h"
 #include "stats/statisticspage.h"
+#include "tests/support/pageperiod.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/languagefolder.h"
@@ -107,8 +108,7 @@ bool showsCount(const QString &text, const QString &model, qint64 records)
 // count did not end.
 bool countPeriod(zrReport &window)
 {
-    window.findChild<QLabel *>("label_Time1_Count")->setText(PeriodStart);
-    window.findChild<QLabel *>("label_Time2_Count")->setText(PeriodEnd);
+    setPagePeriod<StatisticsPage>(window, PeriodStart, PeriodEnd);
     window.findChild<QPushButton *>("pushButton_Checkdata_Calculate")->click();
     const auto *page = window.findChild<StatisticsPage *>();
     return QTest::qWaitFor([page] { return !page->isCounting(); });
@@ -227,7 +227,7 @@ void tst_ShiftReport::exportedFromThePage()
     zrReport window;
     QVERIFY(countPeriod(window));
     // A period shown after the run is not the one counted.
-    window.findChild<QLabel *>("label_Time1_Count")->setText(QStringLiteral("2024-01-01 00:00:00"));
+    setPagePeriod<StatisticsPage>(window, QStringLiteral("2024-01-01 00:00:00"), PeriodEnd);
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("shift.pdf"));

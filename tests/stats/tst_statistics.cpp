@@ -5,6 +5,8 @@
 #include "db/period.h"
 #include "stats/countdata.h"
 #include "stats/qreportwidget.h"
+#include "stats/statisticspage.h"
+#include "tests/support/pageperiod.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/stationwriter.h"
@@ -15,7 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -55,9 +57,9 @@ struct Run
         QObject::connect(&worker, &CountData::sgShowProgress,
                          [this](const QVariantMap &map) { progress << map; });
         QObject::connect(&worker, &CountData::resultReady,
-                         [this](const QString &total, const QMap<QString, int> *counts) {
+                         [this](const QString &total, const QMap<QString, int> &counts) {
                              result = total;
-                             this->counts.reset(counts);
+                             this->counts = counts;
                              ++results;
                          });
         // The statements the window sends for the period.
@@ -68,7 +70,7 @@ struct Run
 
     QList<QVariantMap> progress;
     QString result;
-    std::unique_ptr<const QMap<QString, int>> counts;
+    std::optional<QMap<QString, int>> counts;
     int results = 0;
 };
 
@@ -83,8 +85,7 @@ struct StatisticsControls
         , title(report->findChild<QLabel *>())
         , view(report->findChild<QTableView *>())
     {
-        start->setText(PeriodStart);
-        end->setText(PeriodEnd);
+        setPagePeriod<StatisticsPage>(window, PeriodStart, PeriodEnd);
     }
 
     // "model=count" for every row of the table, top to bottom.
@@ -250,8 +251,8 @@ void tst_Statistics::secondRunReplacesTheFirst()
 
     page.query->click();
     QTRY_COMPARE(page.rows(), (QStringList{"A=2", "NG=1", "总数=3"}));
-    page.start->setText(QStringLiteral("2024-05-07 00:00:00"));
-    page.end->setText(QStringLiteral("2024-05-08 00:00:00"));
+    setPagePeriod<StatisticsPage>(window, QStringLiteral("2024-05-07 00:00:00"),
+                                  QStringLiteral("2024-05-08 00:00:00"));
     page.query->click();
     QTRY_COMPARE(page.rows(), (QStringList{"B=1", "NG=0", "总数=1"}));
 }
@@ -293,11 +294,10 @@ void tst_Statistics::periodCounts()
     QString total;
     QStringList found;
     QObject::connect(&worker, &CountData::resultReady,
-                     [&](const QString &result, const QMap<QString, int> *table) {
+                     [&](const QString &result, const QMap<QString, int> &table) {
                          total = result;
-                         for (auto it = table->cbegin(); it != table->cend(); ++it)
+                         for (auto it = table.cbegin(); it != table.cend(); ++it)
                              found << it.key() + QLatin1Char('=') + QString::number(it.value());
-                         delete table;
                      });
     const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     worker.countPeriod(Period(QDateTime::fromString(PeriodStart, format),
@@ -319,7 +319,7 @@ void tst_Statistics::totalIsTheSumWhileTheStationWrites()
     CountData worker;
     worker.m_pDB = &db;
     QString total;
-    std::unique_ptr<const QMap<QString, int>> counts;
+    std::optional<QMap<QString, int>> counts;
     QObject::connect(&worker, &CountData::sgShowProgress, [&](const QVariantMap &map) {
         // Called on this thread between the two passes.
         if (!map.value("msg").toString().contains(QStringLiteral("正在分类核算")))
@@ -329,9 +329,9 @@ void tst_Statistics::totalIsTheSumWhileTheStationWrites()
         station.finish();
     });
     QObject::connect(&worker, &CountData::resultReady,
-                     [&](const QString &result, const QMap<QString, int> *table) {
+                     [&](const QString &result, const QMap<QString, int> &table) {
                          total = result;
-                         counts.reset(table);
+                         counts = table;
                      });
     const QDateTime end = QDateTime::fromString(QLatin1String(StationWriter::Time),
                                                 QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -355,7 +355,7 @@ void tst_Statistics::tableAddsUpWhileTheStationWrites()
     }));
     zrReport window;
     StatisticsControls page(window);
-    page.end->setText(QLatin1String(StationWriter::Time));
+    setPagePeriod<StatisticsPage>(window, PeriodStart, QLatin1String(StationWriter::Time));
     StationWriter station(db.path(), StationWriter::Flush::Never);
     station.start();
     QTRY_VERIFY(station.written() > 0);

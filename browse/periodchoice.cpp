@@ -1,0 +1,136 @@
+#include "browse/periodchoice.h"
+
+#include "db/timetext.h"
+#include "timepick/qtimedlg.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QTime DayStart(0, 0, 0);
+// Texts that moved here from the window keep the window's translations.
+QString windowText(const char *text)
+{
+    return QCoreApplication::translate("zrReport", text);
+}
+
+const QTime DayEnd(23, 59, 59);
+
+} // namespace
+
+PeriodChoice::PeriodChoice(const Controls &controls, QObject *parent)
+    : QObject(parent)
+    , m_controls(controls)
+{
+    connect(m_controls.setStart, &QPushButton::clicked, this, [this] { pickBound(false); });
+    connect(m_controls.setEnd, &QPushButton::clicked, this, [this] { pickBound(true); });
+    if (m_controls.shift)
+        connect(m_controls.shift, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &PeriodChoice::applyShift);
+}
+
+void PeriodChoice::setShifts(const ShiftMap &shifts, const QString &wholeDay)
+{
+    m_shifts = shifts;
+    QComboBox *box = m_controls.shift;
+    if (!box)
+        return;
+    box->clear();
+    // The whole day is the entry without a shift's name, whatever its text.
+    box->addItem(wholeDay);
+    for (const QString &name : shifts.keys())
+        box->addItem(name, name);
+}
+
+void PeriodChoice::showPeriod(const QDateTime &start, const QDateTime &end)
+{
+    m_start = start;
+    m_end = end;
+    m_controls.start->setText(TimeText::of(start));
+    m_controls.end->setText(TimeText::of(end));
+}
+
+QString PeriodChoice::shiftName() const
+{
+    return m_controls.shift ? m_controls.shift->currentData().toString() : QString();
+}
+
+QString PeriodChoice::hoursCaption(const QString &shiftName, const ShiftHours &hours)
+{
+    if (hours.isWholeDay())
+        return QString();
+    const QString format = QStringLiteral("hh:mm:ss");
+    return QStringLiteral("%1 %2-%3").arg(shiftName, hours.from().toString(format),
+                                          hours.to().toString(format));
+}
+
+QString PeriodChoice::shiftTitle() const
+{
+    return m_controls.shift ? m_controls.shift->currentText() : QString();
+}
+
+const ShiftInfo *PeriodChoice::chosenShift() const
+{
+    const auto found = m_shifts.constFind(shiftName());
+    return found == m_shifts.constEnd() ? nullptr : &*found;
+}
+
+ShiftHours PeriodChoice::shiftHours() const
+{
+    const ShiftInfo *shift = chosenShift();
+    return shift ? ShiftHours(shift->startTime, shift->endTime) : ShiftHours();
+}
+
+QString PeriodChoice::problem(const QString &dateMessage) const
+{
+    // An end before the start holds no record: it is said before any query.
+    if (m_start <= m_end)
+        return QString();
+    const ShiftInfo *shift = chosenShift();
+    if (shift && shift->startTime > shift->endTime)
+        return windowText("您选择的班次时间是隔夜的，请您重新选择一下当前查询的日期，再查询");
+    if (shift)
+        return dateMessage;
+    return windowText("您选择的日期不合理，请您重新选择一下当前查询的日期，再查询");
+}
+
+void PeriodChoice::pickBound(bool isEnd)
+{
+    QTimeDlg dialog;
+    dialog.setBoundKind(isEnd ? QTimeDlg::BoundKind::End : QTimeDlg::BoundKind::Start);
+    QDateTime bound = isEnd ? m_end : m_start;
+    dialog.SetDateTime(bound);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QDateTime before = bound;
+    dialog.GetDateTime(bound);
+    if (isEnd)
+        showPeriod(m_start, bound);
+    else
+        showPeriod(bound, m_end);
+    if (isEnd)
+        emit endSet();
+    if (bound != before)
+        emit boundChanged();
+}
+
+void PeriodChoice::applyShift()
+{
+    QDateTime start = m_start;
+    QDateTime end = m_end;
+    if (const ShiftInfo *shift = chosenShift()) {
+        // A shift that does not start before it ends began the day before.
+        const int daysBefore = shift->startTime < shift->endTime ? 0 : 1;
+        start = QDateTime(end.date().addDays(-daysBefore), shift->startTime);
+        end.setTime(shift->endTime);
+    } else {
+        if (start.date() > end.date())
+            start.setDate(end.date());
+        start.setTime(DayStart);
+        end.setTime(DayEnd);
+    }
+    showPeriod(start, end);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "db/period.h"
+#include "db/shiftinfo.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// A page's period and shift: the two bounds, shown in their labels and set
+// through the date-time dialog of their buttons, and the shift chosen in the
+// page's shift box, if it has one. The bounds are held here as QDateTime and
+// never read back from the labels.
+//
+// A shift chosen in the box sets the period to one span of that shift, on
+// the end's day; the operator may then move the start days back, and the
+// period is that shift's hours on each of its days.
+class PeriodChoice : public QObject
+{
+    Q_OBJECT
+public:
+    struct Controls
+    {
+        QLabel *start = nullptr;
+        QLabel *end = nullptr;
+        QPushButton *setStart = nullptr;
+        QPushButton *setEnd = nullptr;
+        // Null on a page without shifts.
+        QComboBox *shift = nullptr;
+    };
+
+    PeriodChoice(const Controls &controls, QObject *parent);
+
+    // Fills the shift box: the whole day first, shown as `wholeDay`, then
+    // the shifts of `shifts`; choosing the whole day sets the period to the
+    // end's day.
+    void setShifts(const ShiftMap &shifts, const QString &wholeDay);
+    void showPeriod(const QDateTime &start, const QDateTime &end);
+
+    QDateTime start() const { return m_start; }
+    QDateTime end() const { return m_end; }
+    // The name of the shift chosen, empty for the whole day.
+    QString shiftName() const;
+    // The shift box's text: the shift's name, or the whole day's entry.
+    QString shiftTitle() const;
+    // A shift and its hours on each day ("早班 08:00:00-20:00:00"); empty
+    // for the whole day.
+    static QString hoursCaption(const QString &shiftName, const ShiftHours &hours);
+    ShiftHours shiftHours() const;
+    Period period() const { return Period(m_start, m_end, shiftHours()); }
+
+    // Why the period cannot be queried, for the operator; empty when it can.
+    // `dateMessage` is the page's own words for a day shift's reversed days.
+    QString problem(const QString &dateMessage) const;
+
+signals:
+    // The operator has changed a bound in the dialog.
+    void boundChanged();
+    // The operator has confirmed the end in the dialog (changed or not).
+    void endSet();
+
+private:
+    void pickBound(bool isEnd);
+    void applyShift();
+    const ShiftInfo *chosenShift() const;
+
+    Controls m_controls;
+    ShiftMap m_shifts;
+    QDateTime m_start;
+    QDateTime m_end;
+};
