@@ -163,6 +163,7 @@ private slots:
     void stationWritesBetweenSteps_data();
     void stationWritesBetweenSteps();
     void deepStepCostsAsMuchAsTheFirstPage();
+    void stepsRepeatOneStatement();
 };
 
 void tst_KeysetPaging::sameRowsAsOffsetPages_data()
@@ -308,6 +309,43 @@ void tst_KeysetPaging::deepStepCostsAsMuchAsTheFirstPage()
                  qPrintable(QStringLiteral("%1 steps at offset %2, %3 on the first page")
                                 .arg(steps).arg(offset).arg(firstPage)));
     }
+}
+
+// Every step forward, every step back and every page read by its offset runs
+// the same text with other values, so a connection prepares each once; the
+// operator's model and the records' times are values, never text.
+void tst_KeysetPaging::stepsRepeatOneStatement()
+{
+    FixtureDb db;
+    const QString model = QStringLiteral("B'1");
+    QVERIFY(db.addRecords(50, [&](int i) {
+        return Record(todayAt(QTime(9, 0).addSecs(i / 3)), model);
+    }));
+    const RecordSelection selection = RecordSelection::production(
+        Period(QDateTime(QDate::currentDate(), QTime(0, 0)),
+               QDateTime(QDate::currentDate(), QTime(23, 59, 59)),
+               ShiftHours(QTime(8, 0), QTime(20, 0))),
+        model);
+    const int size = 10;
+    ResultPages pages(selection);
+    QList<BoundStatement> forward;
+    QList<BoundStatement> back;
+    for (const int shown : {2 * size, 3 * size}) {
+        pages.pageShown(shown, rowsOf(db, pages.pageStatement(shown, size)));
+        forward << pages.pageStatement(shown + size, size);
+        back << pages.pageStatement(shown - size, size);
+    }
+    const BoundStatement first = pages.pageStatement(0, size);
+    const BoundStatement deep = ResultPages(selection).pageStatement(3 * size, size);
+    for (const auto &[one, other] : {std::pair(forward.at(0), forward.at(1)),
+                                     std::pair(back.at(0), back.at(1)), std::pair(first, deep)}) {
+        QCOMPARE(one.text, other.text);
+        QVERIFY(one.values != other.values);
+        QVERIFY2(!one.text.contains(model) && !one.text.contains(QLatin1String("09:00")),
+                 qPrintable(one.text));
+    }
+    QCOMPARE(uidsOf(rowsOf(db, forward.at(0))), uidsOf(rowsOf(db, deep)));
+    QCOMPARE(uidsOf(rowsOf(db, deep)).size(), size);
 }
 
 QTEST_MAIN(tst_KeysetPaging)

@@ -85,6 +85,8 @@ private slots:
     void cleanup();
     void looksOffTheGuiThreadAndCountsAgain();
     void looksKeepOneConnection();
+    void recountKeepsToTheSelection_data();
+    void recountKeepsToTheSelection();
     void endThatFollowsTheClock_data();
     void endThatFollowsTheClock();
     void noLook_data();
@@ -161,6 +163,42 @@ void tst_LiveFollow::looksOffTheGuiThreadAndCountsAgain()
     QVERIFY(!threads.contains(QThread::currentThread()));
     QVERIFY(!threads.contains(nullptr));
     QVERIFY(m_live->isOn());
+}
+
+void tst_LiveFollow::recountKeepsToTheSelection_data()
+{
+    QTest::addColumn<RecordSelection>("selection");
+    QTest::addColumn<int>("count");
+
+    const Period day = periodOf(today("00:00:00"), today("23:59:59"));
+    const Period dayShift(day.start(), day.end(), ShiftHours(QTime(8, 0), QTime(20, 0)));
+    const QString quoted = QStringLiteral("A'1");
+    QTest::newRow("every record") << RecordSelection::production(day) << 4;
+    QTest::newRow("the day shift's hours") << RecordSelection::production(dayShift) << 2;
+    QTest::newRow("a model with a quote") << RecordSelection::production(day, quoted) << 2;
+    QTest::newRow("a model in the shift") << RecordSelection::production(dayShift, quoted) << 1;
+    QTest::newRow("up to a key") << RecordSelection::production(day).upToKey(2) << 2;
+}
+
+// A recount counts the records of the whole selection, its shift's hours,
+// model and highest key included, and tells which selection it counted.
+void tst_LiveFollow::recountKeepsToTheSelection()
+{
+    QFETCH(RecordSelection, selection);
+    QFETCH(int, count);
+    for (const char *time : {"09:00:00", "21:00:00"}) {
+        for (const char *model : {"A'1", "B"})
+            QVERIFY(m_fixture->addRecord(FixtureDb::Record(today(time), QString::fromLatin1(model)))
+                    > 0);
+    }
+    makeLive(LiveFollow::Newest::LastPage);
+    QSignalSpy counted(m_live, &LiveFollow::counted);
+    m_live->recount(selection);
+
+    QVERIFY(counted.wait(5000));
+    const QVariantList answer = counted.takeFirst();
+    QCOMPARE(answer.at(0).toInt(), count);
+    QVERIFY(answer.at(1).value<RecordSelection>() == selection);
 }
 
 // Five looks at a line that writes nothing run on one thread, which opens
