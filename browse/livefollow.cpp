@@ -131,7 +131,8 @@ void LiveFollow::look()
     m_pThread->run(
         JobSpec{tr("实时跟踪"), QString(), false, m_nStream},
         [statement](JobContext &context) {
-            const QSqlQuery rows = context.database()->fetchDetached(statement.text, statement.values);
+            const QSqlQuery rows =
+                context.database()->fetchDetached(statement.text, statement.values);
             if (rows.lastError().isValid())
                 context.fail(ReadFailure::describe(rows.lastError()));
             return rows;

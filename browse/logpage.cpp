@@ -226,9 +226,10 @@ void LogPage::turnPage(bool forward)
 void LogPage::requestLogPage(int offset, int size)
 {
     // Newest first, so that page 1 shows the latest records.
-    m_pPages->request({QStringLiteral("select * from %1 where %2 order by time desc limit ? offset ?")
-                           .arg(m_SelectionShown.table(), m_SelectionShown.condition()),
-                       m_SelectionShown.boundValues() << size << offset});
+    const QString statement = QStringLiteral("select * from %1 where %2 order by time desc "
+                                             "limit ? offset ?")
+                                  .arg(m_SelectionShown.table(), m_SelectionShown.condition());
+    m_pPages->request({statement, m_SelectionShown.boundValues() << size << offset});
 }
 
 void LogPage::onPageRead(QSqlQuery sql)
