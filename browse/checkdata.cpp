@@ -16,7 +16,7 @@ CheckData::CheckData(const ProductionQuery &query)
 
 qint64 CheckData::highestKey(DataBaseSql &db, QSqlError &error)
 {
-    QSqlQuery key = db.fetchDetached(QStringLiteral("select max(uid) from wftable"));
+    QSqlQuery key = db.fetchDetached(QStringLiteral("select max(uid) from wftable"), {});
     error = key.lastError();
     return key.next() ? key.value(0).toLongLong() : 0;
 }
@@ -47,8 +47,8 @@ void CheckData::readFirstPage(JobContext &context, ProductionAnswer &answer,
                               QSqlError &error) const
 {
     context.setText(QStringLiteral("正在获取数据"));
-    QSqlQuery page = context.database()->fetchDetached(
-        ResultPages(answer.selection.conditionMap()).pageSql(0, m_query.pageSize));
+    const BoundStatement first = ResultPages(answer.selection).pageStatement(0, m_query.pageSize);
+    QSqlQuery page = context.database()->fetchDetached(first.text, first.values);
     error = page.lastError();
     if (!error.isValid())
         answer.rows = ProductionRows::read(page);

@@ -36,7 +36,7 @@ LatestRows::~LatestRows()
         m_pThread->cancelStream(m_nStream);
 }
 
-void LatestRows::request(const QString &statement)
+void LatestRows::request(const BoundStatement &statement)
 {
     const Decoder decode = m_Decode;
     m_pThread->run(
@@ -45,7 +45,7 @@ void LatestRows::request(const QString &statement)
             ReadRows read;
             // The rows are copied first, so the statement's read lock is
             // released before any picture is decoded.
-            read.rows = context.database()->fetchDetached(statement);
+            read.rows = context.database()->fetchDetached(statement.text, statement.values);
             // A statement stopped on purpose has not failed, whatever it
             // says: a lock wait cut short reads as busy.
             if (context.isStopped())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/boundstatement.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSqlQuery>
@@ -31,7 +33,9 @@ public:
     // Cancels the requests still under way.
     ~LatestRows() override;
 
-    void request(const QString &statement);
+    // Reads the rows of `statement`, prepared once on the thread's connection
+    // and run with its values bound.
+    void request(const BoundStatement &statement);
     // Makes every answer still under way stale.
     void dropPending();
     // Whether a request of this reader has not been answered yet.

@@ -3,7 +3,6 @@
 #include "browse/paging.h"
 #include "browse/pagingbar.h"
 #include "browse/recordcount.h"
-#include "db/conditionselection.h"
 #include "db/databasesql.h"
 #include "db/readfailure.h"
 #include "jobs/jobrunner.h"
@@ -21,8 +20,6 @@ namespace {
 // The station is looked at this often.
 constexpr int LookEveryMs = 1000;
 
-const QString EndKey = QStringLiteral("time2");
-
 } // namespace
 
 LiveFollow::LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, JobThread *thread,
@@ -34,6 +31,8 @@ LiveFollow::LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, JobThre
     , m_pThread(thread)
     , m_nStream(thread->newStream())
 {
+    // The selection counted crosses to the receivers of counted().
+    qRegisterMetaType<RecordSelection>();
     m_timer.setInterval(LookEveryMs);
     connect(&m_timer, &QTimer::timeout, this, &LiveFollow::look);
     connect(m_pBox, &QCheckBox::toggled, this, &LiveFollow::onToggled);
@@ -50,9 +49,9 @@ void LiveFollow::setEndFollowsClock(bool follows)
     m_bEndFollowsClock = follows;
 }
 
-void LiveFollow::noticeRows(const QVariantMap &condition, const QString &column)
+void LiveFollow::noticeRows(const RecordSelection &selection, const QString &column)
 {
-    m_noticeCondition = condition;
+    m_notice = selection;
     m_strNoticeColumn = column;
 }
 
@@ -75,9 +74,9 @@ void LiveFollow::onToggled(bool on)
         m_timer.stop();
 }
 
-void LiveFollow::follow(const QVariantMap &condition)
+void LiveFollow::follow(const RecordSelection &selection)
 {
-    m_condition = condition;
+    m_selection = selection;
     startOver();
 }
 
@@ -92,9 +91,7 @@ void LiveFollow::startOver()
 // New rows are stamped now: a period that ended before today holds none of them.
 bool LiveFollow::mayShowNewRows() const
 {
-    const QString end = m_condition.value(EndKey).toString();
-    return m_bEndFollowsClock
-        || QDate::fromString(end.left(10), QStringLiteral("yyyy-MM-dd")) == QDate::currentDate();
+    return m_bEndFollowsClock || m_selection->period().end().date() == QDate::currentDate();
 }
 
 bool LiveFollow::isBusy() const
@@ -103,21 +100,25 @@ bool LiveFollow::isBusy() const
         || (m_pageBusy && m_pageBusy());
 }
 
-QString LiveFollow::lookSql() const
+// The same two texts at every look, so each is prepared once on the thread's
+// connection.
+BoundStatement LiveFollow::lookStatement() const
 {
-    const QString table = DataBaseSql::tableOf(m_condition);
-    QString newest = QStringLiteral("null");
-    if (!m_strNoticeColumn.isEmpty() && m_nLastKey >= 0) {
-        newest = QStringLiteral("(select %1 from %2 where uid > %3%4 order by uid desc limit 1)")
-                     .arg(m_strNoticeColumn, table, QString::number(m_nLastKey),
-                          DataBaseSql::filterBesidesPeriod(m_noticeCondition));
-    }
-    return QStringLiteral("select max(uid), %1 from %2").arg(newest, table);
+    const QString table = m_selection->table();
+    if (!m_notice || m_nLastKey < 0)
+        return {QStringLiteral("select max(uid), null from %1").arg(table), {}};
+    const QString besides = m_notice->conditionBesidesBounds();
+    const QString newest =
+        QStringLiteral("(select %1 from %2 where uid > ?%3 order by uid desc limit 1)")
+            .arg(m_strNoticeColumn, table,
+                 besides.isEmpty() ? QString() : QStringLiteral(" and ") + besides);
+    return {QStringLiteral("select max(uid), %1 from %2").arg(newest, table),
+            QVariantList{m_nLastKey} << m_notice->valuesBesidesBounds()};
 }
 
 void LiveFollow::look()
 {
-    if (m_condition.isEmpty() || !mayShowNewRows() || isBusy())
+    if (!m_selection || !mayShowNewRows() || isBusy())
         return;
     // The thread's kept connection would read a deleted file on as if
     // nothing had happened: a file gone from its path ends following.
@@ -126,11 +127,12 @@ void LiveFollow::look()
                                              QString::number(SQLITE_CANTOPEN))));
         return;
     }
-    const QString statement = lookSql();
+    const BoundStatement statement = lookStatement();
     m_pThread->run(
         JobSpec{tr("实时跟踪"), QString(), false, m_nStream},
         [statement](JobContext &context) {
-            const QSqlQuery rows = context.database()->fetchDetached(statement);
+            const QSqlQuery rows =
+                context.database()->fetchDetached(statement.text, statement.values);
             if (rows.lastError().isValid())
                 context.fail(ReadFailure::describe(rows.lastError()));
             return rows;
@@ -154,14 +156,13 @@ void LiveFollow::takeLook(QSqlQuery rows)
         emit rowsAdded();
 }
 
-void LiveFollow::recount(const QVariantMap &condition)
+// The whole selection is counted, its shift's hours and key bound included.
+void LiveFollow::recount(const RecordSelection &selection)
 {
-    QVariantMap counting = condition;
-    counting.insert(QStringLiteral("Count"), 1);
     m_pThread->run(
         JobSpec{tr("实时跟踪"), QString(), false, m_nStream},
-        RecordCount(ConditionSelection::of(counting)),
-        [this, condition](int count) { emit counted(count, condition); },
+        RecordCount(selection),
+        [this, selection](int count) { emit counted(count, selection); },
         [this](const QString &reason) { fail(reason); });
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "db/boundstatement.h"
+#include "db/recordselection.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class JobThread;
 class PagingBar;
@@ -46,16 +49,16 @@ public:
     // not a bound the operator set: looks then go on past midnight, as the
     // refresh moves the end to now.
     void setEndFollowsClock(bool follows);
-    // New rows of the followed table that also pass `condition`'s tests
+    // New rows of the followed table that also pass `selection`'s tests
     // besides its period are told by noticed(), by their `column`.
-    void noticeRows(const QVariantMap &condition, const QString &column);
+    void noticeRows(const RecordSelection &selection, const QString &column);
 
     bool isOn() const;
-    // The result now shown, selected by the query-condition map `condition`:
-    // following starts over from it.
-    void follow(const QVariantMap &condition);
-    // Counts the records of `condition` in a job; counted() tells the count.
-    void recount(const QVariantMap &condition);
+    // The result now shown, the records of `selection`: following starts
+    // over from it.
+    void follow(const RecordSelection &selection);
+    // Counts the records of `selection` in a job; counted() tells the count.
+    void recount(const RecordSelection &selection);
     // The result shown holds `count` records now: the paging takes the
     // count, and the newest page is read again if it was the page shown.
     void showCount(int count);
@@ -73,8 +76,8 @@ signals:
     // The table holds rows it did not at the last look (at the first look
     // since following started, always): the page counts its result again.
     void rowsAdded();
-    // The answer to recount(): `condition`'s records number `count`.
-    void counted(int count, const QVariantMap &condition);
+    // The answer to recount(): `selection`'s records number `count`.
+    void counted(int count, const RecordSelection &selection);
     void noticed(const QString &text);
     // A look or count could not read the database; following has ended.
     void failed(const QString &reason);
@@ -85,7 +88,7 @@ private:
     void takeLook(QSqlQuery rows);
     bool mayShowNewRows() const;
     bool isBusy() const;
-    QString lookSql() const;
+    BoundStatement lookStatement() const;
     void startOver();
     void fail(const QString &reason);
 
@@ -98,9 +101,9 @@ private:
     QTimer m_timer;
     std::function<bool()> m_pageBusy;
     bool m_bEndFollowsClock = false;
-    // The condition of the result followed; empty while none is shown.
-    QVariantMap m_condition;
-    QVariantMap m_noticeCondition;
+    // The selection of the result followed; none while none is shown.
+    std::optional<RecordSelection> m_selection;
+    std::optional<RecordSelection> m_notice;
     QString m_strNoticeColumn;
     // The table's highest key at the last look; -1 before the first.
     qint64 m_nLastKey = -1;

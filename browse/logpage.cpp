@@ -42,7 +42,6 @@ LogPage::~LogPage() = default;
 void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, FileCheck fileCheck)
 {
     m_controls = controls;
-    m_pDB = db;
     m_fileCheck = std::move(fileCheck);
     m_pPeriod = new PeriodChoice(controls.period, this);
     m_pLogModel = new QStandardItemModel(this);
@@ -90,7 +89,7 @@ void LogPage::setUpLive()
                              m_pJobThread, this);
     m_pLive->setPageBusy([this] { return m_pPages->isRunning(); });
     m_pLive->setEndFollowsClock(m_bEndFollowsClock);
-    m_pLive->noticeRows(RecordSelection::log(Period(), AlarmClass).conditionMap(),
+    m_pLive->noticeRows(RecordSelection::log(Period(), AlarmClass),
                         QStringLiteral("message"));
     connect(m_pLive, &LiveFollow::rowsAdded, this, &LogPage::refreshLive);
     connect(m_pLive, &LiveFollow::noticed, this, &LogPage::alarmNoticed);
@@ -119,7 +118,7 @@ void LogPage::refreshLive()
 {
     followClockWithEnd();
     m_SelectionShown = m_SelectionShown.withPeriod(m_pPeriod->period());
-    m_pLive->recount(m_SelectionShown.conditionMap());
+    m_pLive->recount(m_SelectionShown);
 }
 
 // Paging and the export keep to the period counted.
@@ -195,7 +194,7 @@ void LogPage::showResult(const RecordSelection &selection)
     m_pPaging->startResult(m_nCounted);
     requestLogPage(0, m_pPaging->pageSize());
     showTitle(selection.period(), m_nCounted);
-    m_pLive->follow(selection.conditionMap());
+    m_pLive->follow(selection);
 }
 
 void LogPage::showTitle(const Period &period, int count)
@@ -226,8 +225,11 @@ void LogPage::turnPage(bool forward)
 
 void LogPage::requestLogPage(int offset, int size)
 {
-    m_pPages->request(
-        DataBaseSql::pageSql(m_pDB->buildQuerySql(m_SelectionShown.conditionMap()), size, offset));
+    // Newest first, so that page 1 shows the latest records.
+    const QString statement = QStringLiteral("select * from %1 where %2 order by time desc "
+                                             "limit ? offset ?")
+                                  .arg(m_SelectionShown.table(), m_SelectionShown.condition());
+    m_pPages->request({statement, m_SelectionShown.boundValues() << size << offset});
 }
 
 void LogPage::onPageRead(QSqlQuery sql)
@@ -276,5 +278,5 @@ void LogPage::exportLog()
         return;
     }
     m_pExport->start(RecordExport::Log, QStringLiteral("WarnMessage_%1.csv"),
-                     m_controls.title->text(), m_SelectionShown.conditionMap(), m_pPaging->count());
+                     m_controls.title->text(), m_SelectionShown, m_pPaging->count());
 }

@@ -99,7 +99,6 @@ private:
     void onEndSet();
 
     Controls m_controls;
-    DataBaseSql *m_pDB = nullptr;
     FileCheck m_fileCheck;
     PeriodChoice *m_pPeriod = nullptr;
     QStandardItemModel *m_pLogModel = nullptr;

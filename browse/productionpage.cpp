@@ -54,7 +54,6 @@ void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
                            FileCheck fileCheck)
 {
     m_controls = controls;
-    m_pDB = db;
     m_fileCheck = std::move(fileCheck);
     m_pPeriod = new PeriodChoice(controls.period, this);
     m_pModel = new ProductionTableModel(this);
@@ -120,7 +119,7 @@ void ProductionPage::setUpLive()
                              m_pJobThread, this);
     m_pLive->setPageBusy([this] { return m_pPages->isRunning() || m_pPictures->isRunning(); });
     connect(m_pLive, &LiveFollow::rowsAdded, this,
-            [this] { m_pLive->recount(m_ResultShown.condition()); });
+            [this] { m_pLive->recount(m_ResultShown.selection()); });
     connect(m_pLive, &LiveFollow::counted, this, &ProductionPage::showLiveCount);
     connect(m_pLive, &LiveFollow::failed, this, &ProductionPage::onReadFailed);
     for (QPushButton *step : {m_controls.previous, m_controls.next})
@@ -238,13 +237,13 @@ void ProductionPage::showAnswer(const ProductionAnswer &answer)
     m_SelectionShown = m_QuerySelection;
     m_ShiftShown = m_QueryShift;
     m_CountedShown = answer.selection;
-    m_ResultShown = ResultPages(m_SelectionShown.conditionMap());
+    m_ResultShown = ResultPages(m_SelectionShown);
     m_ResultShown.pageShown(0, answer.rows);
     const int count = qMax(0, answer.count);
     m_pPaging->startResult(count);
     showHistoryTitle();
     m_controls.count->setText(QString::number(count));
-    m_pLive->follow(m_ResultShown.condition());
+    m_pLive->follow(m_SelectionShown);
 }
 
 // A result's title names its period: its bounds and, where a shift narrows
@@ -327,7 +326,7 @@ void ProductionPage::turnPage(bool forward)
     case DataBaseSql::FileState::Unusable:
         return;
     case DataBaseSql::FileState::Replaced:
-        if (!isQueryRunning() && !m_ResultShown.condition().isEmpty())
+        if (!isQueryRunning() && m_ResultShown.hasResult())
             startQuery(m_SelectionShown, m_ShiftShown);
         return;
     case DataBaseSql::FileState::Same:
@@ -338,7 +337,7 @@ void ProductionPage::turnPage(bool forward)
 
 void ProductionPage::requestHistoryPage(int offset, int size)
 {
-    m_pPages->request(m_ResultShown.pageSql(offset, size));
+    m_pPages->request(m_ResultShown.pageStatement(offset, size));
 }
 
 void ProductionPage::onPageDecoded(const QVariant &rows)
@@ -356,9 +355,8 @@ void ProductionPage::onReadFailed(const QString &reason)
 
 void ProductionPage::lookUpPicture(int row)
 {
-    const QString uid = m_pModel->index(row, ProductionTableModel::Uid).data().toString();
-    m_pPictures->request(m_pDB->buildQuerySql({{QStringLiteral("uid"), uid},
-                                               {QStringLiteral("Type"), 5}}));
+    const qint64 uid = m_pModel->index(row, ProductionTableModel::Uid).data().toLongLong();
+    m_pPictures->request({QStringLiteral("select * from wftable where uid = ?"), {uid}});
 }
 
 void ProductionPage::onPictureDecoded(const QVariant &picture)
@@ -383,5 +381,5 @@ void ProductionPage::exportHistory()
     // The records the result shown counted are exported, whatever the boxes
     // say now and whatever the station has written since.
     m_pExport->start(RecordExport::Production, QStringLiteral("History_%1.csv"),
-                     m_controls.title->text(), m_CountedShown.conditionMap(), m_pPaging->count());
+                     m_controls.title->text(), m_CountedShown, m_pPaging->count());
 }

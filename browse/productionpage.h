@@ -107,7 +107,6 @@ private:
     void showLiveCount(int count);
 
     Controls m_controls;
-    DataBaseSql *m_pDB = nullptr;
     FileCheck m_fileCheck;
     PeriodChoice *m_pPeriod = nullptr;
     ProductionTableModel *m_pModel = nullptr;

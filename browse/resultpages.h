@@ -1,14 +1,15 @@
 #pragma once
 
+#include "db/boundstatement.h"
 #include "db/recordkey.h"
+#include "db/recordselection.h"
 
-#include <QString>
-#include <QVariantMap>
+#include <optional>
 
 class ProductionRows;
 
 // The statements that read the pages of one production result, in the order
-// of the time index: by time, then by record key.
+// of the time index: by time, then by record key, each with its values bound.
 //
 // A step to the page right after or right before the page shown continues
 // from that page's first or last record instead of skipping an offset, so
@@ -19,23 +20,27 @@ class ResultPages
 {
 public:
     ResultPages() = default;
-    // The result that a production query-condition map (Type 1 or 2) selects.
-    explicit ResultPages(const QVariantMap &condition);
+    // The result of the production records `selection` selects.
+    explicit ResultPages(const RecordSelection &selection);
 
-    QVariantMap condition() const { return m_condition; }
+    // Whether a result is shown at all.
+    bool hasResult() const { return m_selection.has_value(); }
+    // The selection of the result; only while hasResult().
+    const RecordSelection &selection() const { return *m_selection; }
 
     // The statement for the `size` rows from `offset` on.
-    QString pageSql(int offset, int size) const;
+    BoundStatement pageStatement(int offset, int size) const;
     // The page from `offset` on is shown, holding `rows`.
     void pageShown(int offset, const ProductionRows &rows);
 
 private:
-    QString numberedSql(int offset, int size) const;
-    QString afterSql(int size) const;
-    QString beforeSql(int size) const;
+    BoundStatement numbered(int offset, int size) const;
+    BoundStatement after(int size) const;
+    BoundStatement before(int size) const;
     QString rowsSql(const QString &where, const QString &order) const;
+    QString besidesBounds() const;
 
-    QVariantMap m_condition;
+    std::optional<RecordSelection> m_selection;
     int m_shownOffset = 0;
     int m_shownRows = 0;
     RecordKey m_first;

@@ -3,7 +3,6 @@
 #include "db/dblog.h"
 #include "db/detachedresult.h"
 #include "db/periodbounds.h"
-#include "db/shifthours.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -584,11 +583,6 @@ QString DataBaseSql::deleteSql(QString table, QString condition)
     return QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, condition);
 }
 
-QString DataBaseSql::pageSql(const QString &statement, int limit, int offset)
-{
-    return statement + QStringLiteral(" limit %1 offset %2").arg(limit).arg(offset);
-}
-
 QString DataBaseSql::equalsCondition(QString column, QString value)
 {
     return column + QStringLiteral(" = ") + sqlLiteral(value);
@@ -618,25 +612,6 @@ int typeOf(const QVariantMap &condition)
     return condition.value(QStringLiteral("Type")).toInt();
 }
 
-// The shift's hours on each day of the period, when a shift narrows it; the
-// times are the map's own QTime values, never the operator's text.
-QString shiftHoursTest(const QVariantMap &condition)
-{
-    const ShiftHours hours(condition.value(QStringLiteral("shiftFrom")).toTime(),
-                           condition.value(QStringLiteral("shiftTo")).toTime());
-    QString test = hours.condition();
-    for (const QVariant &value : hours.boundValues())
-        test.replace(test.indexOf(QLatin1Char('?')), 1, DataBaseSql::sqlLiteral(value.toString()));
-    return test.isEmpty() ? QString() : QStringLiteral(" and ") + test;
-}
-
-// A result kept to the records its query saw: no key above the highest it read.
-QString highestKeyTest(const QVariantMap &condition)
-{
-    const QVariant key = condition.value(QStringLiteral("highestKey"));
-    return key.isValid() ? QStringLiteral(" and uid <= %1").arg(key.toLongLong()) : QString();
-}
-
 QString modelOrClassTest(const QVariantMap &condition)
 {
     switch (typeOf(condition)) {
@@ -653,19 +628,14 @@ QString modelOrClassTest(const QVariantMap &condition)
     }
 }
 
-} // namespace
-
-QString DataBaseSql::filterBesidesPeriod(const QVariantMap &condition)
-{
-    return modelOrClassTest(condition) + shiftHoursTest(condition) + highestKeyTest(condition);
-}
-
-QString DataBaseSql::tableOf(const QVariantMap &condition)
+QString tableOf(const QVariantMap &condition)
 {
     return typeOf(condition) == 3 ? QStringLiteral("warningtable") : QStringLiteral("wftable");
 }
 
-QString DataBaseSql::filterCondition(const QVariantMap &condition)
+// The tests of a map's statement, without "where": the period, model, log
+// class or key it selects by.
+QString filterCondition(const QVariantMap &condition)
 {
     switch (typeOf(condition)) {
     case 0:
@@ -674,13 +644,15 @@ QString DataBaseSql::filterCondition(const QVariantMap &condition)
     case 2:
     case 3:
     case 4:
-        return rangeCondition(condition) + filterBesidesPeriod(condition);
+        return rangeCondition(condition) + modelOrClassTest(condition);
     case 5:
         return QStringLiteral("uid = %1").arg(condition.value(QStringLiteral("uid")).toLongLong());
     default:
         return QString();
     }
 }
+
+} // namespace
 
 QString DataBaseSql::buildQuerySql(QVariantMap condition) const
 {

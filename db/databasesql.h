@@ -51,8 +51,8 @@ public:
     // error) to `read` and then resets it, so that it holds no lock once
     // `read` returns; `read` may run other statements, not this one again.
     // False when it failed or was stopped.
-    bool runPrepared(const QString &statement, const QVariantList &values,
-                     const std::function<void(QSqlQuery &)> &read = {});
+    virtual bool runPrepared(const QString &statement, const QVariantList &values,
+                             const std::function<void(QSqlQuery &)> &read = {});
     // Runs a statement and returns its rows as a copy that any thread may read.
     QSqlQuery fetchDetached(const QString &statement, const QVariantList &values);
     QSqlQuery fetchDetached(const QString &statement);
@@ -115,16 +115,6 @@ public:
     static QString equalsCondition(QString column, QString value);
     // The statement text of a query-condition map, without running it.
     QString buildQuerySql(QVariantMap condition) const;
-    // The tests of a query-condition map's statement, without "where": the
-    // period, model, log class or key it selects by.
-    static QString filterCondition(const QVariantMap &condition);
-    // The tests of a map's statement besides its period (" and model = 'A'"),
-    // each with its leading " and "; empty when there are none.
-    static QString filterBesidesPeriod(const QVariantMap &condition);
-    // The table a query-condition map's statement reads.
-    static QString tableOf(const QVariantMap &condition);
-    // One page of a row statement.
-    static QString pageSql(const QString &statement, int limit, int offset);
 
     // Milliseconds a statement waits for a lock held by another process.
     static constexpr int BusyTimeoutMs = 5000;

@@ -93,26 +93,3 @@ bool RecordSelection::operator==(const RecordSelection &other) const
     return m_records == other.m_records && m_period == other.m_period && m_model == other.m_model
         && m_logClass == other.m_logClass && m_highestKey == other.m_highestKey;
 }
-
-QVariantMap RecordSelection::conditionMap() const
-{
-    QVariantMap map{{QStringLiteral("time1"), m_period.startText()},
-                    {QStringLiteral("time2"), m_period.endText()}};
-    if (m_records == Records::Log) {
-        map.insert(QStringLiteral("Type"), 3);
-        if (m_logClass)
-            map.insert(QStringLiteral("logType"), *m_logClass);
-    } else {
-        map.insert(QStringLiteral("Type"), m_model ? 1 : 2);
-        if (m_model)
-            map.insert(QStringLiteral("name"), *m_model);
-    }
-    const ShiftHours hours = m_period.hours();
-    if (!hours.isWholeDay()) {
-        map.insert(QStringLiteral("shiftFrom"), hours.from());
-        map.insert(QStringLiteral("shiftTo"), hours.to());
-    }
-    if (m_highestKey)
-        map.insert(QStringLiteral("highestKey"), *m_highestKey);
-    return map;
-}

@@ -2,10 +2,10 @@
 
 #include "db/period.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -51,10 +51,6 @@ public:
     QString conditionBesidesBounds() const;
     QVariantList valuesBesidesBounds() const;
 
-    // The same selection as a query-condition map, for the statement
-    // builders that take one (DataBaseSql::buildQuerySql and its filters).
-    QVariantMap conditionMap() const;
-
     bool operator==(const RecordSelection &other) const;
     bool operator!=(const RecordSelection &other) const { return !(*this == other); }
 
@@ -69,3 +65,5 @@ private:
     std::optional<int> m_logClass;
     std::optional<qint64> m_highestKey;
 };
+
+Q_DECLARE_METATYPE(RecordSelection)

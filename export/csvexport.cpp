@@ -117,22 +117,27 @@ int CsvExport::writeRecords(const Run &run, CsvWriter &writer, const QStringList
 int CsvExport::writeChunk(const Run &run, CsvWriter &writer, const QStringList &columns,
                           RowFields fields, int &count)
 {
-    QSqlQuery chunk;
-    run.db.execSql(m_Query.chunkSql(columns, ChunkSize), chunk);
-    // The rows are read from SQLite directly: a QVariant and a QString for
-    // every value would take most of the export's time.
-    StatementRows rows(chunk);
-    CsvRecord record(writer, rows);
+    const BoundStatement statement = m_Query.chunkStatement(columns, ChunkSize);
     int chunkRows = 0;
-    while (rows.next()) {
-        fields(record, ++count);
-        record.end();
-        // Only a full chunk has a successor, which starts after its last record.
-        if (++chunkRows == ChunkSize)
-            m_Query.continueAfter(rows.integer(UidColumn),
-                                  rows.blob(ExportQuery::timeBytesColumn(columns)));
-    }
-    return rows.failed() ? -1 : chunkRows;
+    bool failed = false;
+    // Prepared once on the job's connection: every chunk after the first
+    // runs the same statement with other values.
+    run.db.runPrepared(statement.text, statement.values, [&](QSqlQuery &chunk) {
+        // The rows are read from SQLite directly: a QVariant and a QString
+        // for every value would take most of the export's time.
+        StatementRows rows(chunk);
+        CsvRecord record(writer, rows);
+        while (rows.next()) {
+            fields(record, ++count);
+            record.end();
+            // Only a full chunk has a successor, which starts after its last record.
+            if (++chunkRows == ChunkSize)
+                m_Query.continueAfter(rows.integer(UidColumn),
+                                      rows.blob(ExportQuery::timeBytesColumn(columns)));
+        }
+        failed = rows.failed();
+    });
+    return failed ? -1 : chunkRows;
 }
 
 // Records the station adds after the count make the export longer than expected.

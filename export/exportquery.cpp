@@ -1,38 +1,31 @@
 #include "export/exportquery.h"
 
-#include "db/databasesql.h"
-
-ExportQuery::ExportQuery(const QString &table, const QString &condition, bool newestFirst)
-    : m_strTable(table)
-    , m_strCondition(condition)
-    , m_bNewestFirst(newestFirst)
+ExportQuery::ExportQuery(const RecordSelection &selection)
+    : m_selection(selection)
+    , m_bNewestFirst(selection.records() == RecordSelection::Records::Log)
 {
 }
 
-ExportQuery ExportQuery::fromCondition(const QVariantMap &condition)
-{
-    const bool logs = condition.value(QStringLiteral("Type")).toInt() == 3;
-    return ExportQuery(DataBaseSql::tableOf(condition), DataBaseSql::filterCondition(condition),
-                       logs);
-}
-
-QString ExportQuery::chunkSql(const QStringList &columns, int limit) const
+BoundStatement ExportQuery::chunkStatement(const QStringList &columns, int limit) const
 {
     const QString order = m_bNewestFirst ? QStringLiteral("time desc, uid desc")
                                          : QStringLiteral("time, uid");
     // The continuation bound comes first, so that the index scan starts
     // at it rather than at the start of the period.
-    const QString condition = m_bContinued
-        ? keyCondition() + QStringLiteral(" and ") + m_strCondition
-        : m_strCondition;
+    QString condition = m_selection.condition();
+    QVariantList values = m_selection.boundValues();
+    if (m_bContinued) {
+        condition = keyCondition() + QStringLiteral(" and ") + condition;
+        values = m_last.boundValues() + values;
+    }
     // The time's own bytes come last: they carry the chunk's boundary exactly,
     // whatever the stored text holds (bytes that are not UTF-8, NUL).
     const QStringList selected = QStringList{QStringLiteral("uid"), QStringLiteral("time")} + columns
         + QStringList{QStringLiteral("cast(time as blob)")};
-    // One substitution pass, so that no literal's text is taken for a marker.
-    return QStringLiteral("select %1 from %2 where %3 order by %4 limit %5")
-        .arg(selected.join(QLatin1Char(',')), m_strTable, condition, order,
-             QString::number(limit));
+    // One substitution pass, so that no text is taken for a marker.
+    return {QStringLiteral("select %1 from %2 where %3 order by %4 limit ?")
+                .arg(selected.join(QLatin1Char(',')), m_selection.table(), condition, order),
+            values << limit};
 }
 
 int ExportQuery::timeBytesColumn(const QStringList &columns)
@@ -49,5 +42,5 @@ void ExportQuery::continueAfter(qint64 uid, const QByteArray &timeBytes)
 // The last record's time compares as stored: no chunk repeats or skips a record.
 QString ExportQuery::keyCondition() const
 {
-    return m_bNewestFirst ? m_last.rowsBefore() : m_last.rowsAfter();
+    return m_bNewestFirst ? m_last.rowsBeforeCondition() : m_last.rowsAfterCondition();
 }

@@ -13,12 +13,12 @@ RecordExport::RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent)
 }
 
 void RecordExport::start(Kind kind, const QString &namePattern, const QString &heading,
-                         const QVariantMap &condition, qint64 expected)
+                         const RecordSelection &selection, qint64 expected)
 {
     const QString path = ExportPath::ask(namePattern);
     if (path.isEmpty())
         return;
-    CsvExport csv(kind, ExportQuery::fromCondition(condition), path);
+    CsvExport csv(kind, ExportQuery(selection), path);
     csv.setText(heading, CsvWriter::user());
     csv.setExpectedCount(expected);
     csv.setProgress([](JobContext &context, qint64 done, qint64 total) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "db/recordselection.h"
 #include "export/csvexport.h"
 
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 class DataBaseSql;
 class JobRunner;
@@ -26,10 +26,10 @@ public:
     RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent);
 
     // Asks for the file (proposing `namePattern`) and exports the records of
-    // `condition` under `heading`; `expected` records are expected. Does
+    // `selection` under `heading`; `expected` records are expected. Does
     // nothing when the operator cancels the file dialog.
     void start(Kind kind, const QString &namePattern, const QString &heading,
-               const QVariantMap &condition, qint64 expected);
+               const RecordSelection &selection, qint64 expected);
 
 signals:
     // How the export ended, for the operator; a cancelled export says nothing.

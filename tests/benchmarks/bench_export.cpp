@@ -79,7 +79,7 @@ void throughput(const Setup &setup)
 {
     std::printf(" throughput\n");
     const int records = setup.large.records;
-    ExportRun run(&setup.db, setup.large.condition(), setup.file("export.csv"));
+    ExportRun run(&setup.db, setup.large.selection(), setup.file("export.csv"));
     const qint64 exportMs = run.run();
     reportRate("export", records, exportMs, exportMs < 0 ? "(FAILED)" : "");
     const QString csv = setup.file("sqlite3.csv");
@@ -93,7 +93,7 @@ qint64 exportPeakKiB(DetectDataDB &db, const ExportFixture &fixture, const QStri
 {
     if (!PeakMemory::reset())
         return -1;
-    ExportRun run(&db, fixture.condition(), csv);
+    ExportRun run(&db, fixture.selection(), csv);
     return run.run() < 0 ? -1 : PeakMemory::residentKiB();
 }
 
@@ -120,7 +120,7 @@ void stationWaits(const Setup &setup)
 {
     std::printf(" the station's waits (no disk flushes)\n");
     beside(setup.path, "beside the export", [&] {
-        ExportRun run(&setup.db, setup.large.condition(), setup.file("beside.csv"));
+        ExportRun run(&setup.db, setup.large.selection(), setup.file("beside.csv"));
         const qint64 ms = run.run();
         std::printf("  export beside the station: %lld ms%s\n", ms, ms < 0 ? " (FAILED)" : "");
     });

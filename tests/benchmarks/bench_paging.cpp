@@ -15,6 +15,7 @@
 #include "browse/recordimage.h"
 #include "browse/resultpages.h"
 #include "db/detectdatadb.h"
+#include "db/timetext.h"
 #include "tests/browse/boundpicker.h"
 #include "tests/browse/jobwatcher.h"
 #include "tests/browse/productioncontrols.h"
@@ -157,6 +158,27 @@ double shellRunMs(const QString &path, const QString &script)
     return ok ? clock.nsecsElapsed() / 1e6 : -1;
 }
 
+// `statement` with its values written in as literals, for the sqlite3 shell,
+// which takes texts; it selects the same rows as the bound statement.
+QString shellText(const BoundStatement &statement)
+{
+    QString text = statement.text;
+    int at = 0;
+    for (const QVariant &value : statement.values) {
+        QString literal;
+        if (value.userType() == QMetaType::QByteArray)
+            literal = QStringLiteral("X'%1'").arg(QLatin1String(value.toByteArray().toHex()));
+        else if (value.userType() == QMetaType::QString)
+            literal = DataBaseSql::sqlLiteral(value.toString());
+        else
+            literal = QString::number(value.toLongLong());
+        at = text.indexOf(QLatin1Char('?'), at);
+        text.replace(at, 1, literal);
+        at += literal.size();
+    }
+    return text;
+}
+
 // Milliseconds the sqlite3 shell takes for `statements`: the median time of a
 // shell that runs them, less that of one that runs "select 1". Each run is a
 // process of its own that opens the file anew, so the figure holds the
@@ -284,13 +306,12 @@ public:
         pickBound(answer, window.findChild<QPushButton *>("pushButton_Set2_History"), last);
     }
 
-    // The query-condition map of the period and model shown.
-    QVariantMap condition() const
+    // The selection of the period and model shown.
+    RecordSelection condition() const
     {
-        return {{QStringLiteral("Type"), 2},
-                {QStringLiteral("time1"), controls.start->text()},
-                {QStringLiteral("time2"), controls.end->text()},
-                {QStringLiteral("name"), QStringLiteral("*")}};
+        return RecordSelection::production(
+            Period(QDateTime::fromString(controls.start->text(), TimeText::format()),
+                   QDateTime::fromString(controls.end->text(), TimeText::format())));
     }
 
     // The number of the page shown, from the indicator "第N页 共M页".
@@ -351,11 +372,12 @@ void measureIdle(Heartbeat &beat)
 
 // The statements of the query of the period shown: the count (the viewer
 // counts in slices of the period; the shell in one statement) and the first page.
-QStringList queryStatements(const Reader &db, const QVariantMap &condition)
+QStringList queryStatements(const RecordSelection &condition)
 {
-    QVariantMap counting = condition;
-    counting.insert(QStringLiteral("Count"), 1);
-    return {db.statement(counting), ResultPages(condition).pageSql(0, PageSize)};
+    const BoundStatement counting{QStringLiteral("select count(*) from %1 where %2")
+                                      .arg(condition.table(), condition.condition()),
+                                  condition.boundValues()};
+    return {shellText(counting), shellText(ResultPages(condition).pageStatement(0, PageSize))};
 }
 
 bool measureQuery(PageUnderTest &page, Heartbeat &beat, const Reader &db, const QString &what)
@@ -371,7 +393,7 @@ bool measureQuery(PageUnderTest &page, Heartbeat &beat, const Reader &db, const 
         if (run >= 0)
             query.add(ms, beat);
     }
-    const QStringList statements = queryStatements(db, page.condition());
+    const QStringList statements = queryStatements(page.condition());
     printRow(QStringLiteral("%1 (%2 records)").arg(what, page.controls.count->text()), query,
              shellMs(db.path(), statements), decodeMs(db, statements.last()));
     return true;
@@ -379,12 +401,12 @@ bool measureQuery(PageUnderTest &page, Heartbeat &beat, const Reader &db, const 
 
 // The statement of the step from the page at `offset` to the one at `to`,
 // as the viewer makes it.
-QString stepStatement(const Reader &db, const QVariantMap &condition, int offset, int to)
+QString stepStatement(const Reader &db, const RecordSelection &condition, int offset, int to)
 {
     ResultPages pages(condition);
-    QSqlQuery shown = db.rows(pages.pageSql(offset, PageSize));
+    QSqlQuery shown = db.rows(shellText(pages.pageStatement(offset, PageSize)));
     pages.pageShown(offset, ProductionRows::read(shown));
-    return pages.pageSql(to, PageSize);
+    return shellText(pages.pageStatement(to, PageSize));
 }
 
 // Next from the page shown and Previous back to it, each `Repeats` times,
@@ -407,7 +429,7 @@ bool measureSteps(PageUnderTest &page, Heartbeat &beat, const Reader &db)
         if (forward < 0 || back < 0 || page.page() != from)
             return failed("a page step showed no page");
     }
-    const QVariantMap condition = page.condition();
+    const RecordSelection condition = page.condition();
     const int offset = (from - 1) * PageSize;
     const QString forward = stepStatement(db, condition, offset, offset + PageSize);
     const QString back = stepStatement(db, condition, offset + PageSize, offset);

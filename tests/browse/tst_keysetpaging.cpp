@@ -88,16 +88,40 @@ bool stepTo(QPushButton *button, const ProductionControls &page, const QStringLi
     return QTest::qWaitFor([&] { return page.column(7) == uids; }, 10000);
 }
 
+// Binds `values` to `query`'s placeholders as the Qt driver binds them.
+bool bindAll(sqlite3_stmt *query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        int bound = SQLITE_OK;
+        if (value.userType() == QMetaType::QByteArray) {
+            const QByteArray bytes = value.toByteArray();
+            bound = sqlite3_bind_blob(query, i + 1, bytes.constData(), bytes.size(),
+                                      SQLITE_TRANSIENT);
+        } else if (value.userType() == QMetaType::QString) {
+            const QByteArray text = value.toString().toUtf8();
+            bound = sqlite3_bind_text(query, i + 1, text.constData(), text.size(),
+                                      SQLITE_TRANSIENT);
+        } else {
+            bound = sqlite3_bind_int64(query, i + 1, value.toLongLong());
+        }
+        if (bound != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
 // Virtual machine steps SQLite takes for all rows of `statement` on the file
 // at `path`: its work, whatever the machine.
-qint64 stepsOf(const QString &path, const QString &statement)
+qint64 stepsOf(const QString &path, const BoundStatement &statement)
 {
     sqlite3 *db = nullptr;
     sqlite3_stmt *query = nullptr;
     qint64 steps = -1;
     if (sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &query, nullptr)
-            == SQLITE_OK) {
+        && sqlite3_prepare_v2(db, statement.text.toUtf8().constData(), -1, &query, nullptr)
+            == SQLITE_OK
+        && bindAll(query, statement.values)) {
         while (sqlite3_step(query) == SQLITE_ROW) {
         }
         steps = sqlite3_stmt_status(query, SQLITE_STMTSTATUS_VM_STEP, 0);
@@ -108,11 +132,14 @@ qint64 stepsOf(const QString &path, const QString &statement)
 }
 
 // The rows of a page statement, read as a page's job reads them.
-ProductionRows rowsOf(const FixtureDb &db, const QString &statement)
+ProductionRows rowsOf(const FixtureDb &db, const BoundStatement &statement)
 {
     QSqlQuery query(db.database());
     query.setForwardOnly(true);
-    if (!query.exec(statement))
+    query.prepare(statement.text);
+    for (const QVariant &value : statement.values)
+        query.addBindValue(value);
+    if (!query.exec())
         qWarning("the page could not be read: %s", qPrintable(query.lastError().text()));
     return ProductionRows::read(query);
 }
@@ -136,6 +163,7 @@ private slots:
     void stationWritesBetweenSteps_data();
     void stationWritesBetweenSteps();
     void deepStepCostsAsMuchAsTheFirstPage();
+    void stepsRepeatOneStatement();
 };
 
 void tst_KeysetPaging::sameRowsAsOffsetPages_data()
@@ -261,27 +289,63 @@ void tst_KeysetPaging::deepStepCostsAsMuchAsTheFirstPage()
 {
     FixtureDb db;
     QVERIFY(addSharedTimes(db, 20000, 500));
-    const QVariantMap condition{{QStringLiteral("Type"), 2},
-                                {QStringLiteral("time1"), todayAt(QTime(0, 0))},
-                                {QStringLiteral("time2"), todayAt(QTime(23, 59, 59))},
-                                {QStringLiteral("name"), QStringLiteral("*")}};
+    const RecordSelection condition = RecordSelection::production(
+        Period(QDateTime(QDate::currentDate(), QTime(0, 0)),
+               QDateTime(QDate::currentDate(), QTime(23, 59, 59))));
     const int size = 50;
     const int deep = 19000;
-    const qint64 firstPage = stepsOf(db.path(), ResultPages(condition).pageSql(0, size));
+    const qint64 firstPage = stepsOf(db.path(), ResultPages(condition).pageStatement(0, size));
     QVERIFY(firstPage > 0);
 
     ResultPages pages(condition);
-    pages.pageShown(deep, rowsOf(db, pages.pageSql(deep, size)));
+    pages.pageShown(deep, rowsOf(db, pages.pageStatement(deep, size)));
     for (const int offset : {deep + size, deep - size}) {
-        const QString step = pages.pageSql(offset, size);
-        const QString byOffset = ResultPages(condition).pageSql(offset, size);
-        QVERIFY2(step != byOffset, qPrintable(step));
+        const BoundStatement step = pages.pageStatement(offset, size);
+        const BoundStatement byOffset = ResultPages(condition).pageStatement(offset, size);
+        QVERIFY2(step != byOffset, qPrintable(step.text));
         QCOMPARE(uidsOf(rowsOf(db, step)), uidsOf(rowsOf(db, byOffset)));
         const qint64 steps = stepsOf(db.path(), step);
         QVERIFY2(steps > 0 && steps < 4 * firstPage,
                  qPrintable(QStringLiteral("%1 steps at offset %2, %3 on the first page")
                                 .arg(steps).arg(offset).arg(firstPage)));
     }
+}
+
+// Every step forward, every step back and every page read by its offset runs
+// the same text with other values, so a connection prepares each once; the
+// operator's model and the records' times are values, never text.
+void tst_KeysetPaging::stepsRepeatOneStatement()
+{
+    FixtureDb db;
+    const QString model = QStringLiteral("B'1");
+    QVERIFY(db.addRecords(50, [&](int i) {
+        return Record(todayAt(QTime(9, 0).addSecs(i / 3)), model);
+    }));
+    const RecordSelection selection = RecordSelection::production(
+        Period(QDateTime(QDate::currentDate(), QTime(0, 0)),
+               QDateTime(QDate::currentDate(), QTime(23, 59, 59)),
+               ShiftHours(QTime(8, 0), QTime(20, 0))),
+        model);
+    const int size = 10;
+    ResultPages pages(selection);
+    QList<BoundStatement> forward;
+    QList<BoundStatement> back;
+    for (const int shown : {2 * size, 3 * size}) {
+        pages.pageShown(shown, rowsOf(db, pages.pageStatement(shown, size)));
+        forward << pages.pageStatement(shown + size, size);
+        back << pages.pageStatement(shown - size, size);
+    }
+    const BoundStatement first = pages.pageStatement(0, size);
+    const BoundStatement deep = ResultPages(selection).pageStatement(3 * size, size);
+    for (const auto &[one, other] : {std::pair(forward.at(0), forward.at(1)),
+                                     std::pair(back.at(0), back.at(1)), std::pair(first, deep)}) {
+        QCOMPARE(one.text, other.text);
+        QVERIFY(one.values != other.values);
+        QVERIFY2(!one.text.contains(model) && !one.text.contains(QLatin1String("09:00")),
+                 qPrintable(one.text));
+    }
+    QCOMPARE(uidsOf(rowsOf(db, forward.at(0))), uidsOf(rowsOf(db, deep)));
+    QCOMPARE(uidsOf(rowsOf(db, deep)).size(), size);
 }
 
 QTEST_MAIN(tst_KeysetPaging)

@@ -59,6 +59,7 @@ private slots:
     void decoder_data();
     void decoder();
     void onlyTheNewestIsPassedOn();
+    void valuesAreBound();
     void aStepWaitingForALockEnds_data();
     void aStepWaitingForALockEnds();
 
@@ -118,7 +119,7 @@ void tst_LatestRows::decoder()
                       });
     Receiver receiver(reader, *m_jobs);
     for (int request = 1; request <= 2; ++request) {
-        reader.request(statement);
+        reader.request({statement, {}});
         QTRY_COMPARE(receiver.ended.size(), request);
     }
     QCOMPARE(receiver.ended, (QList<Job::Outcome>{Job::Outcome::Done, Job::Outcome::Done}));
@@ -144,12 +145,25 @@ void tst_LatestRows::onlyTheNewestIsPassedOn()
     LatestRows reader(m_thread.get(), QStringLiteral("pages"), nullptr);
     Receiver receiver(reader, *m_jobs);
     for (const char *value : {"1", "2", "3"})
-        reader.request(QStringLiteral("select '%1'").arg(QLatin1String(value)));
+        reader.request({QStringLiteral("select ?"), {QString::fromLatin1(value)}});
     QVERIFY(reader.isRunning());
     QTRY_COMPARE(receiver.ended.size(), 3);
     QCOMPARE(receiver.started.size(), 3);
     QVERIFY(!reader.isRunning());
     QCOMPARE(receiver.rows, QStringList{"3"});
+    QVERIFY(receiver.failures.isEmpty());
+}
+
+// A request's values reach the statement as values: a quote or a marker in
+// them is read back as it is, and a model is matched by its whole name.
+void tst_LatestRows::valuesAreBound()
+{
+    LatestRows reader(m_thread.get(), QStringLiteral("pages"), nullptr);
+    Receiver receiver(reader, *m_jobs);
+    reader.request({QStringLiteral("select ? || (select count(*) from wftable where model = ?)"),
+                    {QStringLiteral("it's %1 "), QStringLiteral("B")}});
+    QTRY_COMPARE(receiver.ended.size(), 1);
+    QCOMPARE(receiver.rows, QStringList{"it's %1 1"});
     QVERIFY(receiver.failures.isEmpty());
 }
 
@@ -176,7 +190,7 @@ void tst_LatestRows::aStepWaitingForALockEnds()
     Receiver receiver(*reader, *m_jobs);
     WriteLock lock(*m_fixture);
     QVERIFY(lock.isLocked());
-    reader->request(Models);
+    reader->request({Models, {}});
     QTRY_VERIFY(m_db->isWaitingForLock());
 
     QElapsedTimer clock;
@@ -184,7 +198,7 @@ void tst_LatestRows::aStepWaitingForALockEnds()
     if (how == QLatin1String("cancel"))
         receiver.started.first()->cancel();
     else if (how == QLatin1String("newer"))
-        reader->request(QStringLiteral("select 'newer'"));
+        reader->request({QStringLiteral("select 'newer'"), {}});
     else if (how == QLatin1String("destroy"))
         reader.reset();
     else
@@ -198,7 +212,7 @@ void tst_LatestRows::aStepWaitingForALockEnds()
     if (how == QLatin1String("newer")) {
         QTRY_COMPARE(receiver.rows, QStringList{"newer"});
     } else if (how == QLatin1String("cancel")) {
-        reader->request(Models);
+        reader->request({Models, {}});
         QTRY_COMPARE(receiver.rows, (QStringList{"A", "B", "C"}));
     }
     QTRY_COMPARE(receiver.ended.size(), receiver.started.size());

@@ -25,13 +25,14 @@ class RecordingDb : public DetectDataDB
 public:
     using DetectDataDB::DetectDataDB;
 
-    bool execSql(QString statement, QSqlQuery &result) override
+    bool runPrepared(const QString &statement, const QVariantList &values,
+                     const std::function<void(QSqlQuery &)> &read) override
     {
         if (statement.startsWith(QLatin1String("select max(uid)"))) {
             QMutexLocker lock(&m_mutex);
             m_lookThreads << QThread::currentThread();
         }
-        return DetectDataDB::execSql(statement, result);
+        return DetectDataDB::runPrepared(statement, values, read);
     }
 
     QVector<QThread *> lookThreads() const
@@ -55,16 +56,23 @@ QString now()
     return TimeText::of(QDateTime::currentDateTime());
 }
 
-// The condition of a production result of all models, or of a log result.
-QVariantMap productionCondition(const QString &start, const QString &end)
+Period periodOf(const QString &start, const QString &end)
 {
-    return {{"Type", 2}, {"time1", start}, {"time2", end}, {"name", "*"}};
+    return Period(QDateTime::fromString(start, TimeText::format()),
+                  QDateTime::fromString(end, TimeText::format()));
 }
 
-QVariantMap logCondition(int logClass)
+// The selection of a production result of all models, or of a log result.
+RecordSelection productionCondition(const QString &start, const QString &end)
 {
-    return {{"Type", 3}, {"time1", today("00:00:00")}, {"time2", today("23:59:59")},
-            {"logType", logClass}};
+    return RecordSelection::production(periodOf(start, end));
+}
+
+RecordSelection logCondition(int logClass, const QString &day = today(""))
+{
+    return RecordSelection::log(periodOf(day + QStringLiteral("00:00:00"),
+                                         day + QStringLiteral("23:59:59")),
+                                logClass);
 }
 
 } // namespace
@@ -77,6 +85,8 @@ private slots:
     void cleanup();
     void looksOffTheGuiThreadAndCountsAgain();
     void looksKeepOneConnection();
+    void recountKeepsToTheSelection_data();
+    void recountKeepsToTheSelection();
     void endThatFollowsTheClock_data();
     void endThatFollowsTheClock();
     void noLook_data();
@@ -136,7 +146,7 @@ void tst_LiveFollow::looksOffTheGuiThreadAndCountsAgain()
 {
     m_fixture->addRecord(FixtureDb::Record(now()));
     makeLive(LiveFollow::Newest::LastPage);
-    const QVariantMap condition = productionCondition(today("00:00:00"), today("23:59:59"));
+    const RecordSelection condition = productionCondition(today("00:00:00"), today("23:59:59"));
     connect(m_live, &LiveFollow::rowsAdded, this, [&] { m_live->recount(condition); });
     QSignalSpy counted(m_live, &LiveFollow::counted);
     m_live->follow(condition);
@@ -153,6 +163,42 @@ void tst_LiveFollow::looksOffTheGuiThreadAndCountsAgain()
     QVERIFY(!threads.contains(QThread::currentThread()));
     QVERIFY(!threads.contains(nullptr));
     QVERIFY(m_live->isOn());
+}
+
+void tst_LiveFollow::recountKeepsToTheSelection_data()
+{
+    QTest::addColumn<RecordSelection>("selection");
+    QTest::addColumn<int>("count");
+
+    const Period day = periodOf(today("00:00:00"), today("23:59:59"));
+    const Period dayShift(day.start(), day.end(), ShiftHours(QTime(8, 0), QTime(20, 0)));
+    const QString quoted = QStringLiteral("A'1");
+    QTest::newRow("every record") << RecordSelection::production(day) << 4;
+    QTest::newRow("the day shift's hours") << RecordSelection::production(dayShift) << 2;
+    QTest::newRow("a model with a quote") << RecordSelection::production(day, quoted) << 2;
+    QTest::newRow("a model in the shift") << RecordSelection::production(dayShift, quoted) << 1;
+    QTest::newRow("up to a key") << RecordSelection::production(day).upToKey(2) << 2;
+}
+
+// A recount counts the records of the whole selection, its shift's hours,
+// model and highest key included, and tells which selection it counted.
+void tst_LiveFollow::recountKeepsToTheSelection()
+{
+    QFETCH(RecordSelection, selection);
+    QFETCH(int, count);
+    for (const char *time : {"09:00:00", "21:00:00"}) {
+        for (const char *model : {"A'1", "B"})
+            QVERIFY(m_fixture->addRecord(FixtureDb::Record(today(time), QString::fromLatin1(model)))
+                    > 0);
+    }
+    makeLive(LiveFollow::Newest::LastPage);
+    QSignalSpy counted(m_live, &LiveFollow::counted);
+    m_live->recount(selection);
+
+    QVERIFY(counted.wait(5000));
+    const QVariantList answer = counted.takeFirst();
+    QCOMPARE(answer.at(0).toInt(), count);
+    QVERIFY(answer.at(1).value<RecordSelection>() == selection);
 }
 
 // Five looks at a line that writes nothing run on one thread, which opens
@@ -196,8 +242,7 @@ void tst_LiveFollow::endThatFollowsTheClock()
     m_live->setEndFollowsClock(followsClock);
     QSignalSpy added(m_live, &LiveFollow::rowsAdded);
     const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
-    m_live->follow({{"Type", 3}, {"time1", yesterday + " 00:00:00"}, {"time2", yesterday + " 23:59:59"},
-                    {"logType", 1}});
+    m_live->follow(logCondition(1, yesterday + QLatin1Char(' ')));
     m_box->setChecked(true);
 
     QCOMPARE(added.wait(2500), followsClock);

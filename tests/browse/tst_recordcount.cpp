@@ -2,7 +2,6 @@
 // column of its last row, a period's is counted in slices of it, and a count
 // that cannot be read fails the job with the reason, never as 0 records.
 #include "browse/recordcount.h"
-#include "db/conditionselection.h"
 #include "db/detectdatadb.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
@@ -34,11 +33,11 @@ void tst_RecordCount::initTestCase()
 void tst_RecordCount::counts_data()
 {
     QTest::addColumn<QString>("statement");
-    QTest::addColumn<QVariantMap>("condition");
+    QTest::addColumn<QVariant>("selection");
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("fails");
 
-    const QVariantMap none;
+    const QVariant none;
     QTest::newRow("count of 42") << "select 42" << none << 42 << false;
     QTest::newRow("count of records") << "select count(*) from wftable" << none << 3 << false;
     QTest::newRow("several rows: the last") << "select uid * 10 from wftable order by uid" << none
@@ -46,15 +45,16 @@ void tst_RecordCount::counts_data()
     QTest::newRow("no row") << "select 1 from wftable where 0" << none << 0 << false;
     QTest::newRow("text is 0") << "select 'many'" << none << 0 << false;
     QTest::newRow("count fails") << "select count(*) from nowhere" << none << 0 << true;
-    const QVariantMap day{{"Type", 2}, {"time1", "2024-05-01 00:00:00"},
-                          {"time2", "2024-05-01 23:59:59"}, {"name", "*"}, {"Count", 1}};
+    const QVariant day = QVariant::fromValue(RecordSelection::production(
+        Period(QDateTime(QDate(2024, 5, 1), QTime(0, 0)),
+               QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)))));
     QTest::newRow("a period, in slices") << "select 42" << day << 3 << false;
 }
 
 void tst_RecordCount::counts()
 {
     QFETCH(QString, statement);
-    QFETCH(QVariantMap, condition);
+    QFETCH(QVariant, selection);
     QFETCH(int, count);
     QFETCH(bool, fails);
 
@@ -65,7 +65,9 @@ void tst_RecordCount::counts()
     QList<int> counted;
     QStringList failures;
     Job *job = thread.run(JobSpec{QStringLiteral("count"), QString(), false, 0},
-                          condition.isEmpty() ? RecordCount(statement) : RecordCount(ConditionSelection::of(condition)), [&counted](int n) { counted << n; },
+                          selection.isValid() ? RecordCount(selection.value<RecordSelection>())
+                                              : RecordCount(statement),
+                          [&counted](int n) { counted << n; },
                           [&failures](const QString &reason) { failures << reason; });
     QSignalSpy ended(job, &Job::ended);
     QVERIFY(ended.wait());

@@ -10,8 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-Q_DECLARE_METATYPE(RecordSelection)
-
 namespace {
 
 const QDate LastDay(2024, 5, 6);
@@ -41,8 +39,8 @@ class tst_RecordSelection : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void mapSelectsAsTheCondition_data();
-    void mapSelectsAsTheCondition();
+    void slicesCountAsTheCondition_data();
+    void slicesCountAsTheCondition();
 
 private:
     FixtureDb m_fixture;
@@ -65,7 +63,7 @@ void tst_RecordSelection::initTestCase()
     QVERIFY(m_db->openDataBase());
 }
 
-void tst_RecordSelection::mapSelectsAsTheCondition_data()
+void tst_RecordSelection::slicesCountAsTheCondition_data()
 {
     QTest::addColumn<RecordSelection>("selection");
     QTest::addColumn<int>("records");
@@ -84,16 +82,13 @@ void tst_RecordSelection::mapSelectsAsTheCondition_data()
     QTest::newRow("every kind of log") << RecordSelection::log(ThreeDays) << 3;
 }
 
-// Counted by the map's statement, in slices of the period as the pages
-// count, and by the selection's own bound condition.
-void tst_RecordSelection::mapSelectsAsTheCondition()
+// Counted in slices of the period as the pages count, and by the
+// selection's own bound condition.
+void tst_RecordSelection::slicesCountAsTheCondition()
 {
     QFETCH(RecordSelection, selection);
     QFETCH(int, records);
 
-    QVariantMap counting = selection.conditionMap();
-    counting.insert(QStringLiteral("Count"), 1);
-    QCOMPARE(m_db->fetchCount(m_db->buildQuerySql(counting)), records);
     QSqlError error;
     QCOMPARE(PeriodSlices::countRecords(*m_db, selection, error), records);
     QVERIFY(!error.isValid());

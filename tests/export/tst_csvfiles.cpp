@@ -2,6 +2,8 @@
 // headings, numbering, decimals, quoting, record order across chunks, and
 // the outcome reported for files that cannot be written or read.
 #include "db/detectdatadb.h"
+#include "db/recordselection.h"
+#include "db/timetext.h"
 #include "export/csvwriter.h"
 #include "export/exportquery.h"
 #include "jobs/jobrunner.h"
@@ -40,22 +42,22 @@ Record record(const QString &timeOfDay, const QVariant &model, const QVariant &c
     return r;
 }
 
-QVariantMap productionCondition(const QString &model = QString())
+Period fixturePeriod()
 {
-    QVariantMap condition{{QStringLiteral("Type"), model.isEmpty() ? 2 : 1},
-                          {QStringLiteral("time1"), PeriodStart},
-                          {QStringLiteral("time2"), PeriodEnd}};
-    if (!model.isEmpty())
-        condition.insert(QStringLiteral("name"), model);
-    return condition;
+    return Period(QDateTime::fromString(PeriodStart, TimeText::format()),
+                  QDateTime::fromString(PeriodEnd, TimeText::format()));
 }
 
-QVariantMap logCondition(int logType)
+RecordSelection productionCondition(const QString &model = QString())
 {
-    return {{QStringLiteral("Type"), 3},
-            {QStringLiteral("time1"), PeriodStart},
-            {QStringLiteral("time2"), PeriodEnd},
-            {QStringLiteral("logType"), logType}};
+    if (model.isEmpty())
+        return RecordSelection::production(fixturePeriod());
+    return RecordSelection::production(fixturePeriod(), model);
+}
+
+RecordSelection logCondition(int logType)
+{
+    return RecordSelection::log(fixturePeriod(), logType);
 }
 
 // A detection database that fails on request: it asks its calling thread to
@@ -70,14 +72,16 @@ public:
     Fault fault = Fault::None;
     int healthyStatements = 0;
 
-    bool execSql(QString statement, QSqlQuery &result) override
+    bool runPrepared(const QString &statement, const QVariantList &values,
+                     const std::function<void(QSqlQuery &)> &read) override
     {
         const bool failNow = fault != Fault::None && m_statements++ >= healthyStatements;
         if (failNow && fault == Fault::Interrupt)
             QThread::currentThread()->requestInterruption();
         if (failNow && fault == Fault::BrokenStatement)
-            statement = QStringLiteral("select no_such_column from wftable");
-        return DetectDataDB::execSql(statement, result);
+            return DetectDataDB::runPrepared(QStringLiteral("select no_such_column from wftable"),
+                                             {}, read);
+        return DetectDataDB::runPrepared(statement, values, read);
     }
 
 private:
@@ -92,12 +96,12 @@ struct Answers
     int ended = 0;
 };
 
-Answers exportAnswers(DataBaseSql *db, const QVariantMap &condition, int type,
+Answers exportAnswers(DataBaseSql *db, const RecordSelection &condition, int type,
                       const QString &path, const QString &heading)
 {
     JobRunner jobs(db);
     JobThread thread(db, &jobs, QStringLiteral("export"));
-    CsvExport csv(CsvExport::Kind(type), ExportQuery::fromCondition(condition), path);
+    CsvExport csv(CsvExport::Kind(type), ExportQuery(condition), path);
     csv.setText(heading, QStringLiteral("username"));
     Answers answers;
     QObject::connect(&jobs, &JobRunner::jobEnded, &jobs, [&answers](Job *, Job::Outcome outcome) {
@@ -142,7 +146,7 @@ private slots:
 private:
     // Runs an export to its end; the outcome it reported, or false when it
     // reported none.
-    bool runExport(DataBaseSql *db, const QVariantMap &condition, int type,
+    bool runExport(DataBaseSql *db, const RecordSelection &condition, int type,
                    const QString &path, const QString &heading = QStringLiteral("标题"));
     QString target(const QString &name) const { return m_files->filePath(name); }
 
@@ -168,7 +172,7 @@ void tst_CsvFiles::cleanup()
     m_files.reset();
 }
 
-bool tst_CsvFiles::runExport(DataBaseSql *db, const QVariantMap &condition, int type,
+bool tst_CsvFiles::runExport(DataBaseSql *db, const RecordSelection &condition, int type,
                              const QString &path, const QString &heading)
 {
     const Answers answers = exportAnswers(db, condition, type, path, heading);
@@ -377,11 +381,16 @@ void tst_CsvFiles::recordOrderAcrossChunks()
                 m_fixture->addLog(1, marker, timeOf(i));
         }
     }));
-    const QVariantMap condition = type == 0 ? productionCondition() : logCondition(1);
+    const RecordSelection condition = type == 0 ? productionCondition() : logCondition(1);
 
     QStringList expected;
     QSqlQuery unpaged;
-    m_db->execSql(m_db->buildQuerySql(condition), unpaged);
+    // The page's unpaged statement: production records by the time index,
+    // log records newest first.
+    m_db->execSql(QStringLiteral("select * from %1 where %2%3")
+                      .arg(condition.table(), condition.condition(),
+                           type == 0 ? QString() : QStringLiteral(" order by time desc")),
+                  condition.boundValues(), unpaged);
     const QString markerColumn = type == 0 ? QStringLiteral("model") : QStringLiteral("message");
     while (unpaged.next())
         expected << unpaged.value(QStringLiteral("time")).toString() + QLatin1Char(',')
@@ -501,11 +510,7 @@ void tst_CsvFiles::exactChunkBoundaries()
             QVERIFY2(insert.exec(sql.arg(bytes).arg(i)), qPrintable(insert.lastError().text()));
         }
     }));
-    QVariantMap condition = productionCondition();
-    if (type == 1) {
-        condition.insert(QStringLiteral("Type"), 3);
-        condition.insert(QStringLiteral("logType"), 1);
-    }
+    const RecordSelection condition = type == 0 ? productionCondition() : logCondition(1);
     const QString path = target(QStringLiteral("export.csv"));
     QVERIFY(runExport(m_db.get(), condition, type, path));
 

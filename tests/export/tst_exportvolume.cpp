@@ -118,7 +118,7 @@ void tst_ExportVolume::cleanupTestCase()
 
 qint64 tst_ExportVolume::runExport(const ExportFixture &fixture, const QString &name)
 {
-    ExportRun run(m_db.get(), fixture.condition(), target(name));
+    ExportRun run(m_db.get(), fixture.selection(), target(name));
     return run.run();
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/exportfixture.h"
 
+#include "db/timetext.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -58,11 +60,10 @@ bool ExportFixture::addTo(FixtureDb &fixture) const
     });
 }
 
-QVariantMap ExportFixture::condition() const
+RecordSelection ExportFixture::selection() const
 {
-    return {{QStringLiteral("Type"), 2},
-            {QStringLiteral("time1"), start},
-            {QStringLiteral("time2"), end}};
+    return RecordSelection::production(Period(QDateTime::fromString(start, TimeText::format()),
+                                              QDateTime::fromString(end, TimeText::format())));
 }
 
 QString ExportFixture::selectSql() const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "db/recordselection.h"
 #include "tests/support/fixturedb.h"
 
 #include <QString>
-#include <QVariantMap>
 
 // Production records for export measurements: `records` of them from `start`,
 // one every `gapSeconds`, each carrying a small picture that an export must
@@ -25,8 +25,8 @@ public:
 
     // Adds the records to `fixture` in one transaction.
     bool addTo(FixtureDb &fixture) const;
-    // The query condition of the production page that selects them.
-    QVariantMap condition() const;
+    // The selection of the production page that selects them.
+    RecordSelection selection() const;
     // One statement reading the columns an export writes of them, in the
     // export's order: what the sqlite3 shell or a one-statement reader runs.
     QString selectSql() const;

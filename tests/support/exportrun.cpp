@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
-ExportRun::ExportRun(DataBaseSql *db, const QVariantMap &condition, const QString &path)
-    : m_condition(condition)
+ExportRun::ExportRun(DataBaseSql *db, const RecordSelection &selection, const QString &path)
+    : m_selection(selection)
     , m_strPath(path)
     , m_jobs(db)
     , m_thread(db, &m_jobs, QStringLiteral("export"))
@@ -18,7 +18,7 @@ ExportRun::ExportRun(DataBaseSql *db, const QVariantMap &condition, const QStrin
 
 qint64 ExportRun::run(int timeoutMs)
 {
-    CsvExport csv(CsvExport::Production, ExportQuery::fromCondition(m_condition), m_strPath);
+    CsvExport csv(CsvExport::Production, ExportQuery(m_selection), m_strPath);
     csv.setText(QStringLiteral("标题"), QStringLiteral("username"));
     bool written = false;
     QElapsedTimer clock;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "db/recordselection.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 
-#include <QVariantMap>
 
 class DataBaseSql;
 
@@ -15,7 +15,7 @@ class DataBaseSql;
 class ExportRun
 {
 public:
-    ExportRun(DataBaseSql *db, const QVariantMap &condition, const QString &path);
+    ExportRun(DataBaseSql *db, const RecordSelection &selection, const QString &path);
 
     ExportRun(const ExportRun &) = delete;
     ExportRun &operator=(const ExportRun &) = delete;
@@ -25,7 +25,7 @@ public:
     qint64 run(int timeoutMs = 300000);
 
 private:
-    QVariantMap m_condition;
+    RecordSelection m_selection;
     QString m_strPath;
     JobRunner m_jobs;
     JobThread m_thread;
