@@ -3,6 +3,8 @@
 #include "app/zrreport.h"
 #include "db/detectdatadb.h"
 #include "db/period.h"
+#include "jobs/job.h"
+#include "jobs/jobrunner.h"
 #include "stats/countdata.h"
 #include "stats/qreportwidget.h"
 #include "stats/statisticspage.h"
@@ -129,6 +131,7 @@ private slots:
     void periodCounts();
     void totalIsTheSumWhileTheStationWrites();
     void tableAddsUpWhileTheStationWrites();
+    void rollupChecksBetweenRuns();
 };
 
 void tst_Statistics::workerCounts_data()
@@ -362,6 +365,33 @@ void tst_Statistics::tableAddsUpWhileTheStationWrites()
         sum += row.section(QLatin1Char('='), -1).toLongLong();
     QVERIFY(sum > 20000);
     QCOMPARE(rows.last(), QStringLiteral("总数=%1").arg(sum));
+}
+
+// Once a run has made the roll-up, its stored days are counted again as
+// background jobs of the page's thread: never waited, none while a run is
+// under way.
+void tst_Statistics::rollupChecksBetweenRuns()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addModels(db, repeated("A", 3));
+    zrReport window;
+    StatisticsControls page(window);
+    auto *statistics = window.findChild<StatisticsPage *>();
+    auto *jobs = window.findChild<JobRunner *>();
+    // Whether a run was under way as each background job of the page started.
+    QList<bool> checksDuringRuns;
+    connect(jobs, &JobRunner::jobStarted, this, [&](Job *job) {
+        if (!job->isWaited() && job->name() == QStringLiteral("数据统计"))
+            checksDuringRuns << statistics->isCounting();
+    });
+    page.query->click();
+    QTRY_VERIFY(!statistics->isCounting());
+    QCOMPARE(page.rows(), (QStringList{"A=3", "NG=0", "总数=3"}));
+    const int afterRun = checksDuringRuns.size();
+    QTRY_VERIFY_WITH_TIMEOUT(checksDuringRuns.size() > afterRun,
+                             StatisticsPage::RollupCheckEverySecs * 3000);
+    // (The store of the run's recounted days is queued with the run.)
+    QVERIFY(!checksDuringRuns.mid(afterRun).contains(true));
 }
 
 QTEST_MAIN(tst_Statistics)
