@@ -1,7 +1,7 @@
 // zrReport: the prompt box.
 #include "app/zrreport.h"
 
-#include "app/appicons.h"
+#include "resources/appicons.h"
 
 #include <QPushButton>
 

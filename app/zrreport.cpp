@@ -2,7 +2,7 @@
 #include "app/zrreport.h"
 
 #include "app/alarmnotice.h"
-#include "app/appicons.h"
+#include "resources/appicons.h"
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"

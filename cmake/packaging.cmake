@@ -2,11 +2,20 @@
 # `cmake --install` lays out, installed under /usr. The libraries the viewer
 # links come from dpkg-shlibdeps; the plug-in, translations and fonts it loads
 # at run time are named here.
-set(RIMSCAN_PACKAGE_MAINTAINER "Wheel-hub line software <rimscan-viewer@localhost>"
+set(RIMSCAN_PACKAGE_MAINTAINER "Wheel-hub line software <rimscan-viewer@users.noreply.example>"
     CACHE STRING "Maintainer field of the Debian package")
+# A build folder configured earlier keeps its cached value: an address on
+# localhost reaches nobody, so it gives way to the default.
+if(RIMSCAN_PACKAGE_MAINTAINER MATCHES "@localhost(\\.localdomain)?>?$")
+    set(RIMSCAN_PACKAGE_MAINTAINER "Wheel-hub line software <rimscan-viewer@users.noreply.example>"
+        CACHE STRING "Maintainer field of the Debian package" FORCE)
+endif()
 
 set(CPACK_PACKAGE_NAME rimscan-viewer)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The Debian revision: resources/debian/changelog has an entry for it.
+set(RIMSCAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${RIMSCAN_PACKAGE_RELEASE})
 set(CPACK_PACKAGE_CONTACT "${RIMSCAN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Record viewer for a wheel-hub inspection line")
 # Debian wraps nothing itself: lines of the long description stay short.

@@ -10,7 +10,7 @@ packages=(
     libsqlite3-dev sqlite3
     poppler-utils
     fonts-noto-cjk fonts-dejavu-core
-    desktop-file-utils dpkg-dev
+    desktop-file-utils dpkg-dev appstream lintian libqt5svg5
     "$@"
 )
 

@@ -1,7 +1,8 @@
 #include "timepick/qtimedlg.h"
 
-#include "app/appicons.h"
+#include "resources/appicons.h"
 #include "timepick/qclockdlg.h"
+#include "ui_qtimedlg.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,29 +32,32 @@ bool isEnter(const QKeyEvent *event)
 
 QTimeDlg::QTimeDlg(QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::QTimeDlg>())
 {
-    ui.setupUi(this);
-    fitCalendarColumnsToText(ui.calendarWidget_timedlg);
+    ui->setupUi(this);
+    fitCalendarColumnsToText(ui->calendarWidget_timedlg);
     m_pClock = new QClockDlg(this);
     m_pClock->setMinimumSize(100, 150);
-    ui.gridLayout->addWidget(m_pClock);
+    ui->gridLayout->addWidget(m_pClock);
     setWindowIcon(AppIcons::dialog());
     setWindowFlags(Qt::WindowCloseButtonHint);
 
-    connect(ui.hour_comboBox, &QComboBox::currentTextChanged, this, &QTimeDlg::onCurrentStrChange);
-    connect(ui.minute_comboBox, &QComboBox::currentTextChanged, this, &QTimeDlg::onCurrentStrChange);
-    connect(ui.pushButton_timedlg, &QPushButton::clicked, this, &QTimeDlg::SlotOk);
-    connect(ui.calendarWidget_timedlg, &QCalendarWidget::clicked, this, &QTimeDlg::SlotCalWidget);
-    connect(ui.calendarWidget_timedlg, &QCalendarWidget::currentPageChanged, this,
+    connect(ui->hour_comboBox, &QComboBox::currentTextChanged, this, &QTimeDlg::onCurrentStrChange);
+    connect(ui->minute_comboBox, &QComboBox::currentTextChanged, this, &QTimeDlg::onCurrentStrChange);
+    connect(ui->pushButton_timedlg, &QPushButton::clicked, this, &QTimeDlg::SlotOk);
+    connect(ui->calendarWidget_timedlg, &QCalendarWidget::clicked, this, &QTimeDlg::SlotCalWidget);
+    connect(ui->calendarWidget_timedlg, &QCalendarWidget::currentPageChanged, this,
             &QTimeDlg::oncurrentPageChanged);
     // The arrow keys and a typed date move the selection without a click.
-    connect(ui.calendarWidget_timedlg, &QCalendarWidget::selectionChanged, this,
-            [this] { SlotCalWidget(ui.calendarWidget_timedlg->selectedDate()); });
-    connect(ui.calendarWidget_timedlg, &QCalendarWidget::activated, this,
+    connect(ui->calendarWidget_timedlg, &QCalendarWidget::selectionChanged, this,
+            [this] { SlotCalWidget(ui->calendarWidget_timedlg->selectedDate()); });
+    connect(ui->calendarWidget_timedlg, &QCalendarWidget::activated, this,
             &QTimeDlg::onCalendarActivated);
     // The calendar's grid takes the keys while it has the focus.
-    ui.calendarWidget_timedlg->focusProxy()->installEventFilter(this);
+    ui->calendarWidget_timedlg->focusProxy()->installEventFilter(this);
 }
+
+QTimeDlg::~QTimeDlg() = default;
 
 void QTimeDlg::setBoundKind(BoundKind kind)
 {
@@ -66,9 +70,9 @@ void QTimeDlg::SetDateTime(const QDateTime &dt)
     m_Time = QTime(dt.time().hour(), dt.time().minute());
     m_Date = dt.date();
     m_pClock->setClock(m_Time.hour(), m_Time.minute());
-    ui.hour_comboBox->setCurrentText(QString::number(m_Time.hour()));
-    ui.minute_comboBox->setCurrentText(QString::number(m_Time.minute()));
-    ui.calendarWidget_timedlg->setSelectedDate(m_Date);
+    ui->hour_comboBox->setCurrentText(QString::number(m_Time.hour()));
+    ui->minute_comboBox->setCurrentText(QString::number(m_Time.minute()));
+    ui->calendarWidget_timedlg->setSelectedDate(m_Date);
     updateText();
 }
 
@@ -93,7 +97,7 @@ bool QTimeDlg::isLoadedBoundPicked() const
 
 bool QTimeDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui.calendarWidget_timedlg->focusProxy() && event->type() == QEvent::KeyPress)
+    if (watched == ui->calendarWidget_timedlg->focusProxy() && event->type() == QEvent::KeyPress)
         m_bEnterInCalendar = isEnter(static_cast<const QKeyEvent *>(event));
     return QDialog::eventFilter(watched, event);
 }
@@ -120,9 +124,9 @@ void QTimeDlg::SlotCalWidget(QDate date)
 void QTimeDlg::onCurrentStrChange(QString str)
 {
     const int value = str.toInt();
-    if (sender() == ui.hour_comboBox)
+    if (sender() == ui->hour_comboBox)
         setTime(QTime(value, m_Time.minute()));
-    else if (sender() == ui.minute_comboBox)
+    else if (sender() == ui->minute_comboBox)
         setTime(QTime(m_Time.hour(), value));
 }
 
@@ -143,6 +147,6 @@ void QTimeDlg::setTime(const QTime &time)
 
 void QTimeDlg::updateText()
 {
-    ui.label_timedlg->setText(QStringLiteral("%1 %2").arg(m_Date.toString(QStringLiteral("yyyy-MM-dd")),
+    ui->label_timedlg->setText(QStringLiteral("%1 %2").arg(m_Date.toString(QStringLiteral("yyyy-MM-dd")),
                                                          m_Time.toString(QStringLiteral("hh:mm"))));
 }

@@ -1,13 +1,17 @@
 #pragma once
 
-#include "ui_qtimedlg.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
 #include <QTime>
 
+#include <memory>
+
 class QClockDlg;
+
+namespace Ui {
+class QTimeDlg;
+}
 
 // Picks a date in a calendar and an hour and a minute in two boxes; the
 // choice shows on a two-card clock and in a text line. A bound whose date,
@@ -23,6 +27,7 @@ public:
     enum class BoundKind { Start, End };
 
     explicit QTimeDlg(QWidget *parent = nullptr);
+    ~QTimeDlg() override;
 
     // Set before the dialog is shown; a start bound unless told otherwise.
     void setBoundKind(BoundKind kind);
@@ -48,7 +53,7 @@ private:
     void updateText();
     bool isLoadedBoundPicked() const;
 
-    Ui::QTimeDlg ui;
+    std::unique_ptr<Ui::QTimeDlg> ui;
     BoundKind m_Kind = BoundKind::Start;
     QDateTime m_Loaded;
     QDate m_Date;

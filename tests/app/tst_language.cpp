@@ -9,6 +9,7 @@
 #include "timepick/qtimedlg.h"
 
 #include <QtTest>
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QAction>
 #include <QAbstractItemView>

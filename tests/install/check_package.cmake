@@ -1,8 +1,9 @@
 cmake_minimum_required(VERSION 3.16)
 # Builds the Debian package of the build into a folder of its own and checks
 # what it installs and what it needs: the executable, its English translation,
-# desktop entry and icon under /usr, the Qt libraries, SQLite driver,
-# translations and fonts.
+# desktop entry, icons, manual page, AppStream metadata, copyright and
+# changelog under /usr, the Qt libraries, SQLite driver, translations and
+# fonts; and that lintian finds no error and no warning in it.
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${CPACK}" -G DEB -B "${OUT}"
                 WORKING_DIRECTORY "${BUILD}"
@@ -27,11 +28,20 @@ function(deb_query out option)
 endfunction()
 
 deb_query(contents -c)
+set(icons)
+foreach(size 16 32 48 64 128 256)
+    list(APPEND icons ./usr/share/icons/hicolor/${size}x${size}/apps/rimscan-viewer.png)
+endforeach()
 foreach(file
         ./usr/bin/rimscan-viewer
         ./usr/share/rimscan-viewer/language/English/rimscan_en.qm
         ./usr/share/applications/rimscan-viewer.desktop
-        ./usr/share/icons/hicolor/64x64/apps/rimscan-viewer.png)
+        ${icons}
+        ./usr/share/icons/hicolor/scalable/apps/rimscan-viewer.svg
+        ./usr/share/metainfo/example.rimscan.viewer.metainfo.xml
+        ./usr/share/man/man1/rimscan-viewer.1.gz
+        ./usr/share/doc/rimscan-viewer/copyright
+        ./usr/share/doc/rimscan-viewer/changelog.Debian.gz)
     string(FIND "${contents}" " ${file}\n" found)
     if(found EQUAL -1)
         message(FATAL_ERROR "the package lacks ${file}:\n${contents}")
@@ -55,4 +65,20 @@ foreach(needed libqt5widgets5 libqt5sql5 libqt5sql5-sqlite qttranslations5-l10n 
         message(FATAL_ERROR "the package does not depend on ${needed}: ${depends}")
     endif()
 endforeach()
+
+deb_query(maintainer -f Maintainer)
+if(maintainer MATCHES "@localhost")
+    message(FATAL_ERROR "the maintainer is on localhost: ${maintainer}")
+endif()
+
+# scripts/install-deps.sh installs lintian.
+find_program(lintian lintian)
+if(NOT lintian)
+    message(FATAL_ERROR "lintian is not installed (scripts/install-deps.sh installs it)")
+endif()
+execute_process(COMMAND "${lintian}" --fail-on error,warning "${packages}"
+                RESULT_VARIABLE flagged OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT flagged EQUAL 0)
+    message(FATAL_ERROR "lintian flags the package:\n${report}")
+endif()
 message(STATUS "package ${packages} complete")
