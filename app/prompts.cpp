@@ -1,4 +1,4 @@
-// zrReport: the prompt box and the progress of the long-lived workers.
+// zrReport: the prompt box.
 #include "app/zrreport.h"
 
 #include "resources/appicons.h"
@@ -22,15 +22,4 @@ bool zrReport::showPrompt(QMessageBox::Icon icon, QString title, QString text, i
 void zrReport::showNotice(QMessageBox::Icon icon, const QString &text)
 {
     showPrompt(icon, tr("提示"), text, 0);
-}
-
-// The waiting dialog shows what the worker is doing; it hides when the job
-// it follows has ended, not on the worker's "stop" map.
-void zrReport::onProgressForTsk(QVariantMap m_map)
-{
-    if (m_map.value(QStringLiteral("Type")).toString() != QLatin1String("start"))
-        return;
-    m_WaitingDlg.setText(m_map.contains(QStringLiteral("msg"))
-                             ? m_map.value(QStringLiteral("msg")).toString()
-                             : tr("正在查询数据"));
 }

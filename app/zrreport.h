@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QThread>
-#include <QVariantMap>
 #include <QVector>
 
 class DetectDataDB;
@@ -65,7 +64,6 @@ protected:
 protected slots:
     void onSetCurrentIndex(int nIndex);
     void handleResults(QString str);
-    void onProgressForTsk(QVariantMap m_map);
 
 private:
     // The databases the settings name, opened where they can be read; the

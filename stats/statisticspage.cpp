@@ -15,6 +15,8 @@
 #include "stats/qreportwidget.h"
 #include "stats/shiftreport.h"
 #include "stats/shiftreportjob.h"
+#include "stats/statisticsresult.h"
+#include "stats/statisticsrollup.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -38,10 +40,11 @@ StatisticsPage::StatisticsPage(QWidget *parent)
 {
 }
 
+// The job thread ends first: the roll-up's connection closes on it.
 StatisticsPage::~StatisticsPage()
 {
-    m_CountThread.quit();
-    m_CountThread.wait();
+    m_RollupChecks.stop();
+    delete m_pJobThread;
 }
 
 void StatisticsPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs,
@@ -51,11 +54,15 @@ void StatisticsPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
     m_pDB = db;
     m_pJobs = jobs;
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("statistics page"), this);
+    m_pRollup = std::make_shared<StatisticsRollup>(rollupFile);
+    m_nRunStream = m_pJobThread->newStream();
+    m_nCheckStream = m_pJobThread->newStream();
+    m_RollupChecks.setInterval(RollupCheckEverySecs * 1000);
+    connect(&m_RollupChecks, &QTimer::timeout, this, &StatisticsPage::checkRollup);
     m_fileCheck = std::move(fileCheck);
     m_pPeriod = new PeriodChoice(controls.period, this);
     PeriodCaptions::align(controls.startCaption, controls.endCaption);
     setUpReport();
-    setUpWorker(rollupFile);
     connectControls();
 }
 
@@ -71,22 +78,6 @@ void StatisticsPage::setUpReport()
     container->setLayout(layout);
     m_controls.reportArea->setWidget(container);
     m_pReportWidget->Clear();
-}
-
-void StatisticsPage::setUpWorker(const QString &rollupFile)
-{
-    m_pWorker = new CountData;
-    m_pWorker->moveToThread(&m_CountThread);
-    m_pWorker->m_pDB = m_pDB;
-    m_pWorker->setRollupFile(rollupFile);
-    connect(&m_CountThread, &QThread::finished, m_pWorker, &QObject::deleteLater);
-    connect(m_pWorker, &CountData::resultReady, this, &StatisticsPage::showCounts);
-    connect(m_pWorker, &CountData::failed, this, &StatisticsPage::countFailed);
-    connect(m_pWorker, &CountData::countsReady, this, &StatisticsPage::takeCounts);
-    connect(m_pWorker, &CountData::countProgress, this, &StatisticsPage::showCountProgress);
-    connect(m_pWorker, &CountData::statusNote, this, &StatisticsPage::statusNote);
-    m_CountThread.start();
-    m_pJobs->addWorkerThread(&m_CountThread, QStringLiteral("statistics"));
 }
 
 void StatisticsPage::connectControls()
@@ -129,71 +120,85 @@ void StatisticsPage::query()
     startCount(StatisticsRequest(m_pPeriod->period(), m_pPeriod->shiftTitle()));
 }
 
-void StatisticsPage::startCount(const StatisticsRequest &request)
+bool StatisticsPage::isCounting() const
 {
-    CountData *worker = m_pWorker;
-    // The worker is idle: the statistics run before this one has ended.
-    worker->resetStop();
-    m_pCountJob = m_pJobs->track(windowText("数据统计"), windowText("正在查询数据"),
-                                 [worker] { worker->cancel(); });
-    m_strCountFailure.clear();
-    m_Counting = request;
-    m_CountingCounts = ProductionCounts();
-    const Period period = request.period();
-    QMetaObject::invokeMethod(
-        worker, [worker, period] { worker->countPeriod(period); }, Qt::QueuedConnection);
+    return m_pJobThread->isRunning(m_nRunStream);
 }
 
-void StatisticsPage::showCounts(const QString &result, const QMap<QString, int> &counts)
+void StatisticsPage::startCount(const StatisticsRequest &request)
 {
-    Job *job = m_pCountJob;
-    m_pCountJob.clear();
-    // A cancelled or failed run shows nothing: the counts before it stay, and
-    // a failure is told, never shown as counts of 0.
-    const bool cancelled = job && job->isCancelRequested();
-    if (cancelled || !m_strCountFailure.isEmpty()) {
-        if (job)
-            job->finish(cancelled ? Job::Outcome::Cancelled : Job::Outcome::Failed);
-        if (!cancelled)
-            emit promptRequested(QMessageBox::Warning, ReadFailure::warning(m_strCountFailure));
-        return;
+    // A check under way gives way to the run.
+    m_pJobThread->cancelStream(m_nCheckStream);
+    m_pJobThread->run(
+        JobSpec{windowText("数据统计"), windowText("正在查询数据"), true, m_nRunStream},
+        CountData(request, m_pRollup),
+        [this, request](const StatisticsResult &result) { showCounts(request, result); },
+        [this](const QString &reason) { countFailed(reason); });
+    if (m_pRollup->hasFile()) {
+        keepRecounted();
+        m_RollupChecks.start();
     }
+}
+
+// A cancelled or failed run shows nothing: the counts before it stay, and a
+// failure is told, never shown as counts of 0.
+void StatisticsPage::showCounts(const StatisticsRequest &request, const StatisticsResult &result)
+{
     m_pReportWidget->Clear();
     m_pReportWidget->SetTitle(tr("统计结果 "));
-    m_CountMap = counts;
-    m_Counted = m_Counting;
-    m_CountedCounts = m_CountingCounts;
+    m_CountMap = result.perModel();
+    m_Counted = request;
+    m_CountedCounts = result.counts();
     m_bCounted = true;
     showCharts();
     m_pReportWidget->SetData(m_CountMap);
-    if (!counts.contains(QStringLiteral("NG")))
+    if (!m_CountMap.contains(QStringLiteral("NG")))
         m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
-    m_pReportWidget->AddItem(tr("总数"), result.toInt(), true);
+    m_pReportWidget->AddItem(tr("总数"), int(result.total()), true);
     m_pReportWidget->UpdateView();
-    if (job)
-        job->finish(Job::Outcome::Done);
 }
 
-void StatisticsPage::showCountProgress(qint64 counted, qint64 total)
+void StatisticsPage::countFailed(const QString &reason)
 {
-    if (m_pCountJob)
-        m_pCountJob->setProgress(counted, total, tr("已分类 %1 / %2 条").arg(counted).arg(total));
+    emit promptRequested(QMessageBox::Warning, ReadFailure::warning(reason));
 }
 
-void StatisticsPage::takeCounts(const ProductionCounts &counts)
+// Queued behind the run, so it writes once the run's answer is on its way.
+void StatisticsPage::keepRecounted()
 {
-    m_CountingCounts = counts;
+    const std::shared_ptr<StatisticsRollup> rollup = m_pRollup;
+    m_pJobThread->run(
+        JobSpec{windowText("数据统计"), QString(), false, 0},
+        [rollup](JobContext &) {
+            rollup->keepRecounted();
+            return rollup->takeNote();
+        },
+        [this](const QString &note) {
+            if (!note.isEmpty())
+                emit statusNote(note);
+        });
+}
+
+// Between runs the stored days are counted again one at a time, so that
+// records changed in place reach the roll-up within a bounded time.
+void StatisticsPage::checkRollup()
+{
+    if (isCounting() || m_pJobThread->isRunning(m_nCheckStream))
+        return;
+    const std::shared_ptr<StatisticsRollup> rollup = m_pRollup;
+    m_pJobThread->run(
+        JobSpec{windowText("数据统计"), QString(), false, m_nCheckStream},
+        [rollup](JobContext &context) {
+            DataBaseSql *db = context.database();
+            return db && rollup->checkNext(*db);
+        },
+        [](bool) {});
 }
 
 void StatisticsPage::showCharts()
 {
     m_controls.charts->showCounts(m_CountedCounts, m_Counted.period().start(),
                                   m_Counted.period().end());
-}
-
-void StatisticsPage::countFailed(const QString &reason)
-{
-    m_strCountFailure = reason;
 }
 
 void StatisticsPage::exportCount()

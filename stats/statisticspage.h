@@ -8,15 +8,13 @@
 #include <QDateTime>
 #include <QMap>
 #include <QMessageBox>
-#include <QPointer>
-#include <QVariantMap>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CountCharts;
-class CountData;
 class Job;
 class JobRunner;
 class JobThread;
@@ -24,11 +22,16 @@ class QLabel;
 class QPushButton;
 class QReportWidget;
 class QScrollArea;
+class StatisticsResult;
+class StatisticsRollup;
 
 // The statistics page: a period's production counted per model, with the
 // total, drawn as charts, and their export as CSV and as a PDF report. It
-// owns its period and shift, its statistics worker (on a thread of its own),
-// the counts shown and the request they were counted for.
+// owns its period and shift, its job thread with the per-day roll-up kept
+// there, the counts shown and the request they were counted for.
+//
+// A statistics run is a waited job on the page's thread; between runs the
+// roll-up's stored days are counted again there, as background jobs.
 //
 // The report is written in the background, a job of its own: the window
 // stays usable, the report button is disabled until the file is written,
@@ -56,7 +59,11 @@ public:
     explicit StatisticsPage(QWidget *parent = nullptr);
     ~StatisticsPage() override;
 
-    // `rollupFile`: the per-day roll-up the worker keeps; empty for none.
+    // A stored day of the roll-up is counted again this often, between runs,
+    // once the first run has made the roll-up.
+    static constexpr int RollupCheckEverySecs = 5;
+
+    // `rollupFile`: the per-day roll-up the job thread keeps; empty for none.
     void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, FileCheck fileCheck,
                const QString &rollupFile);
     // The page's name, the report's title until the first result.
@@ -64,23 +71,13 @@ public:
     void setShifts(const ShiftMap &shifts);
     void showPeriod(const QDateTime &start, const QDateTime &end);
 
-    bool isCounting() const { return !m_pCountJob.isNull(); }
+    bool isCounting() const;
 
     // The query button: the counts of the period and shift chosen.
     void query();
-    // Counts `request` on the page's worker; the run's job ends once its
-    // answer is shown.
+    // Counts `request` as a job of the page's thread; the run's job ends
+    // once its answer is shown.
     void startCount(const StatisticsRequest &request);
-    // The worker's answer: the total and the counts per model, which this
-    // page takes over.
-    void showCounts(const QString &result, const QMap<QString, int> &counts);
-    // The worker's counts per model and per hour of the run under way, drawn
-    // once that run's answer is shown.
-    void takeCounts(const ProductionCounts &counts);
-    // The worker could not read the counts of the run under way.
-    void countFailed(const QString &reason);
-    // How far the run under way has come.
-    void showCountProgress(qint64 counted, qint64 total);
     void exportCount();
     // Appends the counts shown to the CSV file at `path`; false when the
     // file could not be written, which then stays as it was.
@@ -98,8 +95,14 @@ signals:
     void statusNote(const QString &text);
 
 private:
-    void setUpWorker(const QString &rollupFile);
     void setUpReport();
+    // The answer of the run of `request`: its counts, which this page takes over.
+    void showCounts(const StatisticsRequest &request, const StatisticsResult &result);
+    void countFailed(const QString &reason);
+    // Stores the days the run counted again, once its answer is out.
+    void keepRecounted();
+    // Counts one stored day of the roll-up again, unless a run is under way.
+    void checkRollup();
     void connectControls();
     void showCharts();
     // The shift of the counts shown and its hours, for their headings.
@@ -108,24 +111,22 @@ private:
     Controls m_controls;
     DataBaseSql *m_pDB = nullptr;
     JobRunner *m_pJobs = nullptr;
-    // Runs the page's work: the report's PDF.
+    // Runs the page's work: the statistics runs, the roll-up's checks and
+    // the report's PDF.
     JobThread *m_pJobThread = nullptr;
+    // Used on m_pJobThread's thread only, by the jobs that share it.
+    std::shared_ptr<StatisticsRollup> m_pRollup;
+    int m_nRunStream = 0;
+    int m_nCheckStream = 0;
+    QTimer m_RollupChecks;
     FileCheck m_fileCheck;
     PeriodChoice *m_pPeriod = nullptr;
-    QThread m_CountThread;
-    // Lives on m_CountThread; deleted once that has ended.
-    CountData *m_pWorker = nullptr;
     QReportWidget *m_pReportWidget = nullptr;
-    QPointer<Job> m_pCountJob;
     // Set while the query button's press is checked and started.
     bool m_bChecking = false;
     QMap<QString, int> m_CountMap;
-    // The request of the run under way, and that of the counts shown.
-    StatisticsRequest m_Counting;
+    // The request of the counts shown, and those counts.
     StatisticsRequest m_Counted;
-    QString m_strCountFailure;
-    // The counts of the run under way, and those of the result shown.
-    ProductionCounts m_CountingCounts;
     ProductionCounts m_CountedCounts;
     bool m_bCounted = false;
 };

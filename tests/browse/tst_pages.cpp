@@ -284,8 +284,9 @@ void tst_Pages::statisticsPerModel()
     QCOMPARE(shown, (QStringList{"A=2", "B=1", "NG=1", "总数=4"}));
 }
 
-// The classifying worker's progress becomes the job's, for the waiting
-// dialog; the run waits behind another process's lock meanwhile.
+// The run's progress is its job's, for the waiting dialog; the run waits
+// behind another process's lock meanwhile. (The classifying progress itself:
+// tst_statistics.)
 void tst_Pages::statisticsProgress()
 {
     StatisticsPage page;
@@ -296,10 +297,8 @@ void tst_Pages::statisticsProgress()
     page.startCount(StatisticsRequest(fixturePeriod(), QString()));
     QCOMPARE(started.size(), 1);
     Job *job = started.first().first().value<Job *>();
-    page.showCountProgress(25, 100);
-    QCOMPARE(job->done(), qint64(25));
-    QCOMPARE(job->total(), qint64(100));
-    QCOMPARE(job->text(), QStringLiteral("已分类 25 / 100 条"));
+    QVERIFY(job->isWaited());
+    QTRY_COMPARE(job->text(), QStringLiteral("正在获取数量..."));
     job->cancel();
     QTRY_VERIFY_WITH_TIMEOUT(!page.isCounting(), DataBaseSql::BusyTimeoutMs);
     lock.exec(QStringLiteral("COMMIT"));

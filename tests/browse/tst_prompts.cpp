@@ -1,8 +1,9 @@
 // The window's prompt box and its waiting dialog, which follows jobs and
-// shows the progress maps of the long-lived workers.
+// shows what they are doing.
 #include "app/waitingdialog.h"
 #include "app/zrreport.h"
 #include "jobs/job.h"
+#include "jobs/jobrunner.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/modalanswer.h"
 
@@ -36,8 +37,8 @@ class tst_Prompts : public QObject
 private slots:
     void cyclingBar();
     void barFollowsTimer();
-    void progressMaps_data();
-    void progressMaps();
+    void jobTexts_data();
+    void jobTexts();
     void followsJobs();
     void cancelling_data();
     void cancelling();
@@ -84,44 +85,39 @@ void tst_Prompts::barFollowsTimer()
     QCOMPARE(values.mid(0, 4), (QList<int>{1, 2, 0, 1}));
 }
 
-void tst_Prompts::progressMaps_data()
+void tst_Prompts::jobTexts_data()
 {
-    QTest::addColumn<QVariantList>("maps");
+    QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("text");
 
-    const QVariantMap start{{"Type", "start"}};
-    const QVariantMap counting{{"Type", "start"}, {"msg", "正在获取数量"}};
-    QTest::newRow("start") << QVariantList{start} << "正在查询数据";
-    QTest::newRow("start with a text") << QVariantList{counting} << "正在获取数量";
-    QTest::newRow("changed while shown") << QVariantList{start, counting} << "正在获取数量";
-    QTest::newRow("stop keeps the last text")
-        << QVariantList{start, counting, QVariantMap{{"Type", "stop"}, {"msg", "x"}}}
-        << "正在获取数量";
-    QTest::newRow("no type changes nothing")
-        << QVariantList{start, QVariantMap{{"msg", "x"}}} << "正在查询数据";
-    QTest::newRow("type is case-sensitive")
-        << QVariantList{counting, QVariantMap{{"Type", "Start"}}} << "正在获取数量";
+    QTest::newRow("start") << QStringList() << "正在查询数据";
+    QTest::newRow("changed while shown") << QStringList{"正在获取数量"} << "正在获取数量";
+    QTest::newRow("changed twice") << QStringList{"x", "正在获取数量"} << "正在获取数量";
 }
 
-// A worker's progress maps tell what it is doing, in the dialog and its
-// title; whether the dialog shows is up to the job it follows.
-void tst_Prompts::progressMaps()
+// A waited job of the window's runner tells what it is doing, in the dialog
+// and its title; the dialog shows while the job runs and keeps its last text.
+void tst_Prompts::jobTexts()
 {
-    QFETCH(QVariantList, maps);
+    QFETCH(QStringList, texts);
     QFETCH(QString, text);
 
     FixtureDb db(QCoreApplication::applicationDirPath());
     zrReport window;
     WaitingDialog *dialog = windowWaitingDialog();
     QVERIFY(dialog);
-    for (const QVariant &map : maps) {
-        QVERIFY(QMetaObject::invokeMethod(&window, "onProgressForTsk",
-                                          Q_ARG(QVariantMap, map.toMap())));
-    }
-    QVERIFY(!dialog->isVisible());
+    auto *jobs = window.findChild<JobRunner *>();
+    QVERIFY(jobs);
+    Job *job = jobs->track(QStringLiteral("数据统计"), QStringLiteral("正在查询数据"), [] {});
+    QVERIFY(dialog->isVisible());
+    for (const QString &step : texts)
+        job->setText(step);
     QCOMPARE(dialog->windowTitle(), text);
     QCOMPARE(dialog->findChild<QLabel *>("waitingText")->text(), text);
     QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+    job->finish(Job::Outcome::Done);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->findChild<QLabel *>("waitingText")->text(), text);
 }
 
 void tst_Prompts::followsJobs()

@@ -1,10 +1,10 @@
 // Reads over a period in time slices give exactly what one statement over
 // the whole period gives, whatever the stored times hold.
-#include "db/conditionselection.h"
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/productioncounts.h"
 #include "db/recordselection.h"
+#include "db/timetext.h"
 #include "tests/support/fixturedb.h"
 
 #include <QtTest>
@@ -23,6 +23,21 @@ QVariantMap period(int type, const QString &start, const QString &end)
             {QStringLiteral("time2"), end},
             {QStringLiteral("name"), QStringLiteral("A'1")},
             {QStringLiteral("logType"), 1}};
+}
+
+// The records period(type, start, end) selects, as PeriodSlices takes them.
+RecordSelection selection(int type, const QString &start, const QString &end)
+{
+    const Period range(QDateTime::fromString(start, TimeText::format()),
+                       QDateTime::fromString(end, TimeText::format()));
+    switch (type) {
+    case 1:
+        return RecordSelection::production(range, QStringLiteral("A'1"));
+    case 3:
+        return RecordSelection::log(range, 1);
+    default:
+        return RecordSelection::production(range);
+    }
 }
 
 QString at(const QDateTime &time)
@@ -71,45 +86,50 @@ private slots:
 void tst_PeriodSlices::matchesOneStatement_data()
 {
     QTest::addColumn<Rows>("rows");
-    QTest::addColumn<QVariantMap>("condition");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
 
-    const QString start = QStringLiteral("2024-05-06 08:00:00");
-    const QString end = QStringLiteral("2024-05-06 20:00:00");
-    const Rows bounds{{start, "A"}, {end, "A"}, {"2024-05-06 08:00:01", "B"},
+    const QString first = QStringLiteral("2024-05-06 08:00:00");
+    const QString last = QStringLiteral("2024-05-06 20:00:00");
+    const Rows bounds{{first, "A"}, {last, "A"}, {"2024-05-06 08:00:01", "B"},
                       {"2024-05-06 19:59:59", "A"}};
     for (int type : {2, 4}) {
         const QByteArray kind = type == 2 ? "production: " : "statistics: ";
-        QTest::newRow(kind + "records on the period bounds") << bounds << period(type, start, end);
+        QTest::newRow(kind + "records on the period bounds") << bounds << type << first << last;
         QTest::newRow(kind + "rows on slice edges")
-            << aroundTheHours() << period(type, "2024-05-05 00:00:00", "2024-05-07 00:00:00");
+            << aroundTheHours() << type << "2024-05-05 00:00:00" << "2024-05-07 00:00:00";
         QTest::newRow(kind + "two sparse years")
-            << sparse() << period(type, "2023-01-01 00:00:00", "2025-01-01 00:00:00");
+            << sparse() << type << "2023-01-01 00:00:00" << "2025-01-01 00:00:00";
     }
     Rows sameSecond;
     for (int i = 0; i < 50; ++i)
         sameSecond << qMakePair(QVariant("2024-05-06 09:00:00"), QVariant(i % 3 ? "A" : "NG"));
-    QTest::newRow("many rows in one second") << sameSecond << period(2, start, end);
+    QTest::newRow("many rows in one second") << sameSecond << 2 << first << last;
     const Rows oddTexts{{"2024-05-06T09:00:00", "A"}, {"2024-05-06 9:00:00", "B"},
                         {"2024-05-06 09:00", "A"}, {QVariant(), "A"}, {"2024-05-06 10:00:00", QVariant()},
                         {"2024-05-06 11:00:00", ""}, {"2024-05-06 12:00:00", "A"},
                         {"2024-05-06 1\uFF10:00:00", "A"}, {"2024-05-06 \uFF109:00:00", "\u8F6E\u6BC2"},
                         {"2024-05-06 13:00:00", QByteArray("blob")}, {"2024-05-06 12:30:00", "\u8F6E\u6BC2"}};
     QTest::newRow("times and models not in the stored form")
-        << oddTexts << period(4, "2024-05-01 00:00:00", "2024-06-01 00:00:00");
+        << oddTexts << 4 << "2024-05-01 00:00:00" << "2024-06-01 00:00:00";
     QTest::newRow("one model, quote in its name")
         << Rows{{"2024-05-06 09:00:00", "A'1"}, {"2024-05-06 10:00:00", "A"},
                 {"2024-05-06 11:00:00", "A'1"}}
-        << period(1, start, end);
-    QTest::newRow("start after end") << bounds << period(2, end, start);
-    QTest::newRow("start equals end") << bounds << period(2, start, start);
+        << 1 << first << last;
+    QTest::newRow("start after end") << bounds << 2 << last << first;
+    QTest::newRow("start equals end") << bounds << 2 << first << first;
     QTest::newRow("bound not in the stored form")
-        << bounds << period(2, QStringLiteral("2024-5-6 08:00:00"), end);
+        << bounds << 2 << QStringLiteral("2024-5-6 08:00:00") << last;
 }
 
 void tst_PeriodSlices::matchesOneStatement()
 {
     QFETCH(Rows, rows);
-    QFETCH(QVariantMap, condition);
+    QFETCH(int, type);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const QVariantMap condition = period(type, start, end);
 
     FixtureDb fixture;
     QVERIFY(fixture.transaction([&] {
@@ -124,17 +144,17 @@ void tst_PeriodSlices::matchesOneStatement()
     QVariantMap counting = condition;
     counting.insert(QStringLiteral("Count"), 1);
     qint64 sliced = -1;
-    QVERIFY(PeriodSlices(db, ConditionSelection::of(condition)).count(sliced));
+    QVERIFY(PeriodSlices(db, selection(type, start, end)).count(sliced));
     QCOMPARE(sliced, qint64(db.fetchCount(db.buildQuerySql(counting))));
 
     QVariantMap logs = condition;
     logs.insert(QStringLiteral("Type"), 3);
-    QVERIFY(PeriodSlices(db, ConditionSelection::of(logs)).count(sliced));
+    QVERIFY(PeriodSlices(db, selection(3, start, end)).count(sliced));
     logs.insert(QStringLiteral("Count"), 1);
     QCOMPARE(sliced, qint64(db.fetchCount(db.buildQuerySql(logs))));
 
     ProductionCounts counts;
-    QVERIFY(PeriodSlices(db, ConditionSelection::of(condition)).countPerModel(counts));
+    QVERIFY(PeriodSlices(db, selection(type, start, end)).countPerModel(counts));
     QMap<QString, qint64> perModel;
     QMap<QString, qint64> perHour;
     QSqlQuery groups(db.database());
@@ -188,22 +208,22 @@ void tst_PeriodSlices::recordsOnTheBounds()
     for (int type : {2, 3}) {
         QVariantMap condition = period(type, start, end);
         qint64 sliced = -1;
-        QVERIFY(PeriodSlices(db, ConditionSelection::of(condition)).count(sliced));
+        QVERIFY(PeriodSlices(db, selection(type, start, end)).count(sliced));
         QCOMPARE(sliced, qint64(records));
         condition.insert(QStringLiteral("Count"), 1);
         QCOMPARE(db.fetchCount(db.buildQuerySql(condition)), records);
     }
     ProductionCounts counts;
-    QVERIFY(PeriodSlices(db, ConditionSelection::of(period(2, start, end))).countPerModel(counts));
+    QVERIFY(PeriodSlices(db, selection(2, start, end)).countPerModel(counts));
     QCOMPARE(counts.perModel(), (QMap<QString, qint64>{{QStringLiteral("A"), records}}));
 
     for (int type : {2, 3}) {
         qint64 sliced = -1;
-        QVERIFY(PeriodSlices(db, ConditionSelection::of(period(type, start, end)), PeriodSlices::End::Excluded).count(sliced));
+        QVERIFY(PeriodSlices(db, selection(type, start, end), PeriodSlices::End::Excluded).count(sliced));
         QCOMPARE(sliced, qint64(beforeEnd));
     }
     ProductionCounts excluded;
-    QVERIFY(PeriodSlices(db, ConditionSelection::of(period(2, start, end)), PeriodSlices::End::Excluded).countPerModel(excluded));
+    QVERIFY(PeriodSlices(db, selection(2, start, end), PeriodSlices::End::Excluded).countPerModel(excluded));
     QCOMPARE(excluded.total(), qint64(beforeEnd));
 }
 
@@ -216,9 +236,9 @@ void tst_PeriodSlices::stopsWhenAsked()
     std::atomic_bool stop{true};
     db.watchStopFlag(&stop);
     qint64 total = -1;
-    QVERIFY(!PeriodSlices(db, ConditionSelection::of(period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00"))).count(total));
+    QVERIFY(!PeriodSlices(db, selection(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00")).count(total));
     stop = false;
-    QVERIFY(PeriodSlices(db, ConditionSelection::of(period(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00"))).count(total));
+    QVERIFY(PeriodSlices(db, selection(2, "2024-05-06 00:00:00", "2024-05-07 00:00:00")).count(total));
     QCOMPARE(total, qint64(1));
     db.watchStopFlag(nullptr);
 }

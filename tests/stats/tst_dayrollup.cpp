@@ -1,13 +1,15 @@
-// The statistics worker with its per-day roll-up file: whatever the file
+// The statistics run with its per-day roll-up file: whatever the file
 // holds, and however the database changed since it was written, the counts
 // per model, per hour and in total are those of counting every record.
 #include "db/daymark.h"
 #include "db/detectdatadb.h"
 #include "db/productioncounts.h"
 #include "db/recordselection.h"
-#include "stats/rollupcheck.h"
 #include "stats/countdata.h"
 #include "stats/dayrollup.h"
+#include "stats/rollupcheck.h"
+#include "stats/statisticsrollup.h"
+#include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
 
 #include <QtTest>
@@ -90,49 +92,38 @@ QDateTime moment(const QDate &day, const QTime &time)
     return QDateTime(day, time);
 }
 
-// The window's statistics worker, called directly, one request at a time.
+// The statistics page's runs, called directly, one request at a time, each
+// followed by the store of the days it counted again.
 class Statistics
 {
 public:
     Statistics(DataBaseSql &db, const QString &rollupFile)
         : m_db(db)
+        , m_rollup(std::make_shared<StatisticsRollup>(rollupFile))
     {
-        m_worker.m_pDB = &db;
-        m_worker.setRollupFile(rollupFile);
-        QObject::connect(&m_worker, &CountData::countsReady,
-                         [this](const ProductionCounts &counts) { m_counts = counts; });
-        QObject::connect(&m_worker, &CountData::resultReady,
-                         [this](const QString &total) { m_total = total; });
-        QObject::connect(&m_worker, &CountData::failed,
-                         [](const QString &reason) { qWarning() << "failed:" << reason; });
-        QObject::connect(&m_worker, &CountData::statusNote,
-                         [this](const QString &text) { m_notes << text; });
     }
 
     // The counts of the period, as the statistics page asks for them.
     ProductionCounts count(const QString &start, const QString &end)
     {
-        m_counts = ProductionCounts();
-        m_total.clear();
-        const QVariantMap condition{{QStringLiteral("Type"), 4},
-                                    {QStringLiteral("time1"), start},
-                                    {QStringLiteral("time2"), end},
-                                    {QStringLiteral("CheckType"), QStringLiteral("Count")}};
-        QVariantMap counting = condition;
-        counting.insert(QStringLiteral("Count"), 1);
-        m_worker.doWork({{QStringLiteral("SqlCount"), m_db.buildQuerySql(counting)},
-                         {QStringLiteral("SqlCheck"), m_db.buildQuerySql(condition)},
-                         {QStringLiteral("Condition"), condition}});
-        return m_counts;
+        const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+        return count(Period(QDateTime::fromString(start, format), QDateTime::fromString(end, format)));
     }
 
     // The counts of a period with its shift's hours, as the page asks for them.
     ProductionCounts count(const Period &period)
     {
-        m_counts = ProductionCounts();
-        m_total.clear();
-        m_worker.countPeriod(period);
-        return m_counts;
+        CountData work(StatisticsRequest(period, QString()), m_rollup);
+        DirectJob run(&m_db);
+        const StatisticsResult result = run.run(work);
+        if (run.failed)
+            qWarning() << "failed:" << run.failure;
+        m_total = run.failed ? QString() : QString::number(result.total());
+        m_rollup->keepRecounted();
+        const QString note = m_rollup->takeNote();
+        if (!note.isEmpty())
+            m_notes << note;
+        return result.counts();
     }
 
     QString total() const { return m_total; }
@@ -140,8 +131,7 @@ public:
 
 private:
     DataBaseSql &m_db;
-    CountData m_worker;
-    ProductionCounts m_counts;
+    std::shared_ptr<StatisticsRollup> m_rollup;
     QString m_total;
     QStringList m_notes;
 };

@@ -1,11 +1,15 @@
-// Production statistics: the worker's counts and progress maps, and the
+// Production statistics: the run's counts and its job's progress, and the
 // statistics page of the real window with its model rows, "NG" row and total.
 #include "app/zrreport.h"
 #include "db/detectdatadb.h"
 #include "db/period.h"
+#include "jobs/job.h"
+#include "jobs/jobrunner.h"
 #include "stats/countdata.h"
 #include "stats/qreportwidget.h"
 #include "stats/statisticspage.h"
+#include "stats/statisticsresult.h"
+#include "tests/support/directjob.h"
 #include "tests/support/pageperiod.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
@@ -46,29 +50,31 @@ QVariantList repeated(const QVariant &model, int times)
 
 const QVariant Null = QVariant(QVariant::String);
 
-// One statistics run of the worker, called directly, with what it emitted.
+Period periodOf(const QString &start, const QString &end)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    return Period(QDateTime::fromString(start, format), QDateTime::fromString(end, format));
+}
+
+// One statistics run, its work called directly, with what it told its job.
 struct Run
 {
-    explicit Run(DataBaseSql *db, const QString &start = PeriodStart,
-                 const QString &end = PeriodEnd)
+    explicit Run(DataBaseSql *db)
+        : direct(db)
     {
-        CountData worker;
-        worker.m_pDB = db;
-        QObject::connect(&worker, &CountData::sgShowProgress,
-                         [this](const QVariantMap &map) { progress << map; });
-        QObject::connect(&worker, &CountData::resultReady,
-                         [this](const QString &total, const QMap<QString, int> &counts) {
-                             result = total;
-                             this->counts = counts;
-                             ++results;
-                         });
-        // The statements the window sends for the period.
-        const QString where = QStringLiteral(" from wftable where time >'%1' and time < '%2'")
-                                  .arg(start, end);
-        worker.doWork({{"SqlCount", "select count(*)" + where}, {"SqlCheck", "select model" + where}});
     }
 
-    QList<QVariantMap> progress;
+    Run &count(const QString &start = PeriodStart, const QString &end = PeriodEnd)
+    {
+        CountData work(StatisticsRequest(periodOf(start, end), QString()), nullptr);
+        const StatisticsResult answer = direct.run(work);
+        result = direct.failed ? QString() : QString::number(answer.total());
+        counts = answer.perModel();
+        ++results;
+        return *this;
+    }
+
+    DirectJob direct;
     QString result;
     std::optional<QMap<QString, int>> counts;
     int results = 0;
@@ -125,6 +131,7 @@ private slots:
     void periodCounts();
     void totalIsTheSumWhileTheStationWrites();
     void tableAddsUpWhileTheStationWrites();
+    void rollupChecksBetweenRuns();
 };
 
 void tst_Statistics::workerCounts_data()
@@ -150,11 +157,12 @@ void tst_Statistics::workerCounts()
     QFETCH(QStringList, counts);
     FixtureDb fixture;
     addModels(fixture, models);
-    addModels(fixture, {"outside"}, PeriodEnd);
+    addModels(fixture, {"outside"}, QStringLiteral("2024-05-06 20:00:01"));
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     QVERIFY(db.openDataBase());
 
-    const Run run(&db);
+    Run run(&db);
+    run.count();
     QCOMPARE(run.results, 1);
     QCOMPARE(run.result, total);
     QStringList found;
@@ -174,22 +182,26 @@ void tst_Statistics::workerProgress()
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     QVERIFY(db.openDataBase());
 
-    const Run run(&db);
-    const QList<QVariantMap> expected{
-        {{"Type", "start"}},
-        {{"Type", "start"}, {"msg", "正在获取数量..."}},
-        {{"Type", "start"}, {"msg", "共57条记录，正在分类核算数据，请稍后"}},
-        {{"Type", "stop"}, {"msg", "共57条记录，正在分类核算数据，请稍后"}}};
-    QCOMPARE(run.progress, expected);
+    Run run(&db);
+    run.count();
+    // The classification tells its first slice at once, later ones a few
+    // times a second.
+    const QStringList expected{"正在获取数量...", "共57条记录，正在分类核算数据，请稍后",
+                               "已分类 0 / 57 条"};
+    QCOMPARE(run.direct.texts, expected);
+    QCOMPARE(run.direct.job.done(), qint64(0));
+    QCOMPARE(run.direct.job.total(), qint64(57));
+    QVERIFY(!run.direct.failed);
 }
 
+// Without a database the run tells nothing and answers empty counts.
 void tst_Statistics::workerWithoutDatabase()
 {
-    const Run run(nullptr);
-    const QList<QVariantMap> expected{{{"Type", "start"}}, {{"Type", "stop"}}};
-    QCOMPARE(run.progress, expected);
+    Run run(nullptr);
+    run.count();
+    QVERIFY(run.direct.texts.isEmpty());
     QCOMPARE(run.results, 1);
-    QCOMPARE(run.result, QString());
+    QVERIFY(!run.direct.failed);
     QVERIFY(run.counts);
     QVERIFY(run.counts->isEmpty());
 }
@@ -289,19 +301,12 @@ void tst_Statistics::periodCounts()
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     QVERIFY(db.openDataBase());
 
-    CountData worker;
-    worker.m_pDB = &db;
-    QString total;
+    Run run(&db);
+    run.count();
+    const QString total = run.result;
     QStringList found;
-    QObject::connect(&worker, &CountData::resultReady,
-                     [&](const QString &result, const QMap<QString, int> &table) {
-                         total = result;
-                         for (auto it = table.cbegin(); it != table.cend(); ++it)
-                             found << it.key() + QLatin1Char('=') + QString::number(it.value());
-                     });
-    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-    worker.countPeriod(Period(QDateTime::fromString(PeriodStart, format),
-                              QDateTime::fromString(PeriodEnd, format)));
+    for (auto it = run.counts->cbegin(); it != run.counts->cend(); ++it)
+        found << it.key() + QLatin1Char('=') + QString::number(it.value());
     QCOMPARE(found, counts);
     QCOMPARE(total, QString::number(models.size()));
 }
@@ -316,26 +321,18 @@ void tst_Statistics::totalIsTheSumWhileTheStationWrites()
     QVERIFY(db.openDataBase());
     StationWriter station(fixture.path(), StationWriter::Flush::Never);
 
-    CountData worker;
-    worker.m_pDB = &db;
-    QString total;
-    std::optional<QMap<QString, int>> counts;
-    QObject::connect(&worker, &CountData::sgShowProgress, [&](const QVariantMap &map) {
-        // Called on this thread between the two passes.
-        if (!map.value("msg").toString().contains(QStringLiteral("正在分类核算")))
+    Run run(&db);
+    QObject::connect(&run.direct.job, &Job::changed, [&] {
+        // Told on this thread between the two passes.
+        if (!run.direct.job.text().contains(QStringLiteral("正在分类核算")) || station.written() > 0)
             return;
         station.start();
         QVERIFY(QTest::qWaitFor([&] { return station.written() >= 5; }));
         station.finish();
     });
-    QObject::connect(&worker, &CountData::resultReady,
-                     [&](const QString &result, const QMap<QString, int> &table) {
-                         total = result;
-                         counts = table;
-                     });
-    const QDateTime end = QDateTime::fromString(QLatin1String(StationWriter::Time),
-                                                QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    worker.countPeriod(Period(QDateTime::fromString(PeriodStart, "yyyy-MM-dd hh:mm:ss"), end));
+    run.count(PeriodStart, QLatin1String(StationWriter::Time));
+    const QString total = run.result;
+    const std::optional<QMap<QString, int>> counts = run.counts;
     QVERIFY(counts);
     int sum = 0;
     for (const int records : *counts)
@@ -368,6 +365,33 @@ void tst_Statistics::tableAddsUpWhileTheStationWrites()
         sum += row.section(QLatin1Char('='), -1).toLongLong();
     QVERIFY(sum > 20000);
     QCOMPARE(rows.last(), QStringLiteral("总数=%1").arg(sum));
+}
+
+// Once a run has made the roll-up, its stored days are counted again as
+// background jobs of the page's thread: never waited, none while a run is
+// under way.
+void tst_Statistics::rollupChecksBetweenRuns()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addModels(db, repeated("A", 3));
+    zrReport window;
+    StatisticsControls page(window);
+    auto *statistics = window.findChild<StatisticsPage *>();
+    auto *jobs = window.findChild<JobRunner *>();
+    // Whether a run was under way as each background job of the page started.
+    QList<bool> checksDuringRuns;
+    connect(jobs, &JobRunner::jobStarted, this, [&](Job *job) {
+        if (!job->isWaited() && job->name() == QStringLiteral("数据统计"))
+            checksDuringRuns << statistics->isCounting();
+    });
+    page.query->click();
+    QTRY_VERIFY(!statistics->isCounting());
+    QCOMPARE(page.rows(), (QStringList{"A=3", "NG=0", "总数=3"}));
+    const int afterRun = checksDuringRuns.size();
+    QTRY_VERIFY_WITH_TIMEOUT(checksDuringRuns.size() > afterRun,
+                             StatisticsPage::RollupCheckEverySecs * 3000);
+    // (The store of the run's recounted days is queued with the run.)
+    QVERIFY(!checksDuringRuns.mid(afterRun).contains(true));
 }
 
 QTEST_MAIN(tst_Statistics)
