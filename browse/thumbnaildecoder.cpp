@@ -53,10 +53,11 @@ QImage ThumbnailDecoder::decodeOne(const Request &request)
 bool ThumbnailDecoder::take(const Request &request, QImage &image)
 {
     QMutexLocker lock(&m_mutex);
-    const QImage *kept = m_cache.object(Key{request.uid, request.box, request.shape});
-    if (kept)
-        image = *kept;
-    return kept != nullptr;
+    const Kept *kept = m_cache.object(Key{request.uid, request.box, request.shape});
+    if (!kept || kept->bytesHash != qHash(request.bytes))
+        return false;
+    image = kept->image;
+    return true;
 }
 
 // A picture that cannot be decoded is kept too, as a null image: it would
@@ -64,6 +65,6 @@ bool ThumbnailDecoder::take(const Request &request, QImage &image)
 void ThumbnailDecoder::keep(const Request &request, const QImage &image)
 {
     QMutexLocker lock(&m_mutex);
-    m_cache.insert(Key{request.uid, request.box, request.shape}, new QImage(image),
+    m_cache.insert(Key{request.uid, request.box, request.shape}, new Kept{image, qHash(request.bytes)},
                    std::max<int>(1, int(image.sizeInBytes())));
 }

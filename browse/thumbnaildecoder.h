@@ -13,7 +13,9 @@
 
 // Decodes the pictures of a page on the threads of the global thread pool,
 // each at the size it is shown at, and keeps what it decoded by record key:
-// a page shown again (Previous, a live refresh) decodes nothing twice.
+// a page shown again (Previous, a live refresh) decodes nothing twice. A
+// kept image is used only for the same bytes: a record key of another file
+// (or one used again after a deletion) is decoded anew.
 //
 // The cache is bounded in bytes; the oldest images leave it first. It may be
 // used from any thread.
@@ -72,12 +74,19 @@ private:
         std::optional<QImage> image;
     };
 
+    // A decoded image and a hash of the bytes it was decoded from.
+    struct Kept
+    {
+        QImage image;
+        uint bytesHash;
+    };
+
     static QImage decodeOne(const Request &request);
     std::optional<QImage> decodeUnlessStopped(const Request &request, const StopCheck &stopped);
     bool take(const Request &request, QImage &image);
     void keep(const Request &request, const QImage &image);
 
     QMutex m_mutex;
-    QCache<Key, QImage> m_cache;
+    QCache<Key, Kept> m_cache;
     std::atomic_int m_decodes{0};
 };

@@ -212,6 +212,12 @@ void tst_Thumbnails::cachedThumbnailNotDecodedAgain()
 
     decoder.decode({Request{1, jpeg, ProductionRows::PictureSize, Shape::Fitted}});
     QCOMPARE(decoder.decodeCount(), 4);
+
+    // The same key with other bytes (another file's record) is another picture.
+    const QImage other = decoder.decode({thumbnailOf(1, FixtureDb::image(QSize(60, 80)))}).value(0);
+    QCOMPARE(decoder.decodeCount(), 5);
+    QCOMPARE(other.pixelColor(2, 25).alpha(), 0);   // 60 x 80 letterboxed: clear at the sides
+    QCOMPARE(again.at(0).pixelColor(2, 25).alpha(), 255);
 }
 
 // Room for one thumbnail: the second pushes the first out.
