@@ -465,21 +465,23 @@ bool walkTo(PageUnderTest &page, Heartbeat &beat, int target, Figures &figures)
 }
 
 // Up to 100 steps Next onto pages not shown before (fewer when the last page
-// comes first), the last of them beside its statements and its decoding.
+// comes first), beside the statements and the decoding of the first, a
+// whole page.
 bool measureNewPages(PageUnderTest &page, Heartbeat &beat, const Reader &db)
 {
     resume(beat);
     const int pages = (page.controls.count->text().toInt() + PageSize - 1) / PageSize;
-    const int steps = qMin(100, pages - page.page());
+    const int from = page.page();
+    const int steps = qMin(100, pages - from);
     if (steps < 1)
         return true;
     Figures figures;
-    if (!walkTo(page, beat, page.page() + steps, figures))
+    if (!walkTo(page, beat, from + steps, figures))
         return false;
-    const int offset = (page.page() - 1) * PageSize;
-    const QString last = stepStatement(db, page.condition(), offset - PageSize, offset);
+    const int offset = (from - 1) * PageSize;
+    const QString first = stepStatement(db, page.condition(), offset, offset + PageSize);
     printRow(QStringLiteral("next onto new pages (%1 steps)").arg(steps), figures,
-             shellMs(db.path(), {last}), decodeMs(db, last));
+             shellMs(db.path(), {first}), decodeMs(db, first));
     return true;
 }
 
