@@ -88,7 +88,7 @@ void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
 // Rows and pictures are decoded on the thread that reads them.
 void ProductionPage::setUpReaders()
 {
-    // Kept by the decoder's copies, so a job still running outlives the page.
+    // Shared by the decoder's copies: a job still running keeps it after the page has gone.
     const auto thumbnails = std::make_shared<ThumbnailDecoder>();
     m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this,
                               [thumbnails](QSqlQuery &rows, const JobContext &context) {
@@ -101,9 +101,10 @@ void ProductionPage::setUpReaders()
         m_pPaging->backToShownPage();
         onReadFailed(reason);
     });
-    m_pPictures = new LatestRows(m_pJobThread, tr("图片读取"), this, [](QSqlQuery &rows, const JobContext &) {
-        return QVariant(ProductionRows::readPicture(rows));
-    });
+    m_pPictures = new LatestRows(m_pJobThread, tr("图片读取"), this,
+                                 [](QSqlQuery &rows, const JobContext &) {
+                                     return QVariant(ProductionRows::readPicture(rows));
+                                 });
     connect(m_pPictures, &LatestRows::decoded, this, &ProductionPage::onPictureDecoded);
     connect(m_pPictures, &LatestRows::failed, this, &ProductionPage::onReadFailed);
 }

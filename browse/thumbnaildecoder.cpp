@@ -52,9 +52,10 @@ QImage ThumbnailDecoder::decodeOne(const Request &request)
 
 bool ThumbnailDecoder::take(const Request &request, QImage &image)
 {
+    const uint bytesHash = qHash(request.bytes);
     QMutexLocker lock(&m_mutex);
     const Kept *kept = m_cache.object(Key{request.uid, request.box, request.shape});
-    if (!kept || kept->bytesHash != qHash(request.bytes))
+    if (!kept || kept->bytesHash != bytesHash)
         return false;
     image = kept->image;
     return true;
@@ -64,7 +65,8 @@ bool ThumbnailDecoder::take(const Request &request, QImage &image)
 // fail again.
 void ThumbnailDecoder::keep(const Request &request, const QImage &image)
 {
+    auto kept = new Kept{image, qHash(request.bytes)};
     QMutexLocker lock(&m_mutex);
-    m_cache.insert(Key{request.uid, request.box, request.shape}, new Kept{image, qHash(request.bytes)},
+    m_cache.insert(Key{request.uid, request.box, request.shape}, kept,
                    std::max<int>(1, int(image.sizeInBytes())));
 }

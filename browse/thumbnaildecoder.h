@@ -17,8 +17,8 @@
 // kept image is used only for the same bytes: a record key of another file
 // (or one used again after a deletion) is decoded anew.
 //
-// The cache is bounded in bytes; the oldest images leave it first. It may be
-// used from any thread.
+// The cache is bounded in bytes; the images least recently used leave it
+// first. It may be used from any thread.
 class ThumbnailDecoder
 {
 public:
