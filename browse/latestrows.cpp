@@ -51,7 +51,7 @@ void LatestRows::request(const BoundStatement &statement)
             if (context.isStopped())
                 context.fail(QString());
             else if (decode && !read.rows.lastError().isValid())
-                read.decoded = decode(read.rows);
+                read.decoded = decode(read.rows, context);
             return read;
         },
         [this](const ReadRows &read) { passOn(read.rows, read.decoded); });

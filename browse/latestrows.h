@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class JobContext;
 class JobThread;
 
 // Reads rows for one purpose (the page of a table, a record's picture), each
@@ -21,12 +22,13 @@ class JobThread;
 // the newest up (a stale one waiting for a lock would wait in vain).
 //
 // Without a decoder the rows are passed on as they are (rowsReady); with one
-// they are decoded on the job's thread and passed on decoded.
+// they are decoded on the job's thread, which may end the decoding early once
+// the job is stopped, and passed on decoded.
 class LatestRows : public QObject
 {
     Q_OBJECT
 public:
-    using Decoder = std::function<QVariant(QSqlQuery &rows)>;
+    using Decoder = std::function<QVariant(QSqlQuery &rows, const JobContext &context)>;
 
     LatestRows(JobThread *thread, const QString &jobName, QObject *parent,
                Decoder decode = Decoder());

@@ -9,9 +9,11 @@
 #include "browse/reservedwidth.h"
 #include "browse/productionrows.h"
 #include "browse/productiontablemodel.h"
+#include "browse/thumbnaildecoder.h"
 #include "db/readfailure.h"
 #include "export/recordexport.h"
 #include "jobs/job.h"
+#include "jobs/jobcontext.h"
 #include "jobs/jobthread.h"
 
 #include <QCheckBox>
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+
+#include <memory>
 
 namespace {
 
@@ -83,17 +87,23 @@ void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
 // Rows and pictures are decoded on the thread that reads them.
 void ProductionPage::setUpReaders()
 {
-    m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this, [](QSqlQuery &rows) {
-        return QVariant::fromValue(ProductionRows::read(rows));
-    });
+    // Shared by the decoder's copies: a job still running keeps it after the page has gone.
+    const auto thumbnails = std::make_shared<ThumbnailDecoder>();
+    m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this,
+                              [thumbnails](QSqlQuery &rows, const JobContext &context) {
+                                  const auto stopped = [&context] { return context.isStopped(); };
+                                  return QVariant::fromValue(
+                                      ProductionRows::read(rows, *thumbnails, stopped));
+                              });
     connect(m_pPages, &LatestRows::decoded, this, &ProductionPage::onPageDecoded);
     connect(m_pPages, &LatestRows::failed, this, [this](const QString &reason) {
         m_pPaging->backToShownPage();
         onReadFailed(reason);
     });
-    m_pPictures = new LatestRows(m_pJobThread, tr("图片读取"), this, [](QSqlQuery &rows) {
-        return QVariant(ProductionRows::readPicture(rows));
-    });
+    m_pPictures = new LatestRows(m_pJobThread, tr("图片读取"), this,
+                                 [](QSqlQuery &rows, const JobContext &) {
+                                     return QVariant(ProductionRows::readPicture(rows));
+                                 });
     connect(m_pPictures, &LatestRows::decoded, this, &ProductionPage::onPictureDecoded);
     connect(m_pPictures, &LatestRows::failed, this, &ProductionPage::onReadFailed);
 }

@@ -1,6 +1,7 @@
 #include "browse/productionrows.h"
 
 #include "browse/recordimage.h"
+#include "browse/thumbnaildecoder.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -54,28 +55,54 @@ ProductionRows::Row rowOf(const QSqlQuery &sql, const Columns &columns)
     row.diameter = number(columns.diameter);
     row.height = number(columns.height);
     row.uid = valueOf(sql, columns.uid).toLongLong();
-    row.thumbnail = RecordImage(valueOf(sql, columns.pic).toByteArray())
-                        .readLetterboxed(ProductionRows::ThumbnailSize);
     return row;
+}
+
+// The rows' thumbnails and, last, the last row's picture, decoded together.
+QVector<ThumbnailDecoder::Request> picturesOf(const QVector<ProductionRows::Row> &rows,
+                                              const QVector<QByteArray> &bytes)
+{
+    QVector<ThumbnailDecoder::Request> requests;
+    requests.reserve(rows.size() + 1);
+    for (int i = 0; i < rows.size(); ++i) {
+        requests.append({rows.at(i).uid, bytes.at(i), ProductionRows::ThumbnailSize,
+                         ThumbnailDecoder::Shape::Letterboxed});
+    }
+    // Only the last row's picture stays on the page's label, so only it is decoded.
+    if (!rows.isEmpty()) {
+        requests.append({rows.last().uid, bytes.last(), ProductionRows::PictureSize,
+                         ThumbnailDecoder::Shape::Fitted});
+    }
+    return requests;
 }
 
 } // namespace
 
-ProductionRows ProductionRows::read(QSqlQuery &sql)
+ProductionRows ProductionRows::read(QSqlQuery &sql, ThumbnailDecoder &decoder,
+                                    const std::function<bool()> &stopped)
 {
     ProductionRows page;
     const Columns columns(sql.record());
-    QByteArray lastBytes;
+    QVector<QByteArray> bytes;
     while (sql.next()) {
         page.rows.append(rowOf(sql, columns));
         page.last = RecordKey(valueOf(sql, columns.storedTime).toByteArray(), page.rows.last().uid);
         if (page.rows.size() == 1)
             page.first = page.last;
-        lastBytes = valueOf(sql, columns.pic).toByteArray();
+        bytes.append(valueOf(sql, columns.pic).toByteArray());
     }
-    // Only the last row's picture stays on the page's label, so only it is decoded.
-    page.lastPicture = RecordImage(lastBytes).readToFit(PictureSize);
+    const QVector<QImage> images = decoder.decode(picturesOf(page.rows, bytes), stopped);
+    for (int i = 0; i < page.rows.size(); ++i)
+        page.rows[i].thumbnail = images.at(i);
+    if (!page.rows.isEmpty())
+        page.lastPicture = images.last();
     return page;
+}
+
+ProductionRows ProductionRows::read(QSqlQuery &sql)
+{
+    ThumbnailDecoder decoder;
+    return read(sql, decoder, {});
 }
 
 QImage ProductionRows::readPicture(QSqlQuery &sql)

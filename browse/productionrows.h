@@ -8,7 +8,10 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QSqlQuery;
+class ThumbnailDecoder;
 
 // The production records of one page, read and decoded on the thread of the
 // job that fetched them: each thumbnail and the last row's picture are small
@@ -34,7 +37,11 @@ public:
     static constexpr QSize PictureSize{150, 150};
 
     // Reads the remaining rows of `sql` (the columns of wftable, and the
-    // stored time of RecordKey where the pages next to this one continue).
+    // stored time of RecordKey where the pages next to this one continue),
+    // their pictures decoded by `decoder` until `stopped` answers true.
+    static ProductionRows read(QSqlQuery &sql, ThumbnailDecoder &decoder,
+                               const std::function<bool()> &stopped);
+    // The same with a decoder of its own: nothing is kept for later.
     static ProductionRows read(QSqlQuery &sql);
     // The picture of the first row of `sql` as it is shown: fitted in
     // PictureSize; null when there is none.

@@ -3,15 +3,50 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+
+namespace {
+
+struct Signature
+{
+    QByteArray format;
+    QByteArray prefix;
+};
+
+// The formats a station or a camera writes, by the first bytes of a file.
+const std::array<Signature, 4> &signatures()
+{
+    static const std::array<Signature, 4> known{{
+        {QByteArrayLiteral("jpeg"), QByteArrayLiteral("\xFF\xD8\xFF")},
+        {QByteArrayLiteral("png"), QByteArrayLiteral("\x89PNG\r\n\x1A\n")},
+        {QByteArrayLiteral("bmp"), QByteArrayLiteral("BM")},
+        {QByteArrayLiteral("gif"), QByteArrayLiteral("GIF8")},
+    }};
+    return known;
+}
+
+} // namespace
+
+QByteArray RecordImage::formatOf(const QByteArray &bytes)
+{
+    for (const Signature &signature : signatures()) {
+        if (bytes.startsWith(signature.prefix))
+            return signature.format;
+    }
+    return QByteArray();
+}
 
 RecordImage::RecordImage(const QByteArray &bytes)
     : m_bytes(bytes)
     , m_buffer(&m_bytes)
 {
-    if (m_bytes.isEmpty())
+    const QByteArray format = formatOf(m_bytes);
+    if (format.isEmpty())
         return;
     m_buffer.open(QIODevice::ReadOnly);
-    m_reader.emplace(&m_buffer);
+    m_reader.emplace(&m_buffer, format);
+    // Bytes that fail their own format's reader are no image: no other plugin is asked.
+    m_reader->setAutoDetectImageFormat(false);
 }
 
 QSize RecordImage::size() const

@@ -16,7 +16,8 @@
 // An image whose header claims more than MaxPixels is never decoded: a
 // decode might allocate its full size first. It shows as placeholder().
 //
-// An image is read once; make a new object for a second size. No bytes (a
+// An image is read once; make a new object for a second size. The format is
+// taken from the bytes' signature; bytes without a known one (or none, a
 // record without a picture) are no image: no reader is made for them.
 class RecordImage
 {
@@ -24,6 +25,10 @@ public:
     static constexpr qint64 MaxPixels = 50'000'000;
 
     explicit RecordImage(const QByteArray &bytes);
+
+    // The image format whose signature starts `bytes`, as QImageReader names
+    // it; empty when none does.
+    static QByteArray formatOf(const QByteArray &bytes);
 
     // The full size told by the image header; invalid when the bytes are no
     // image Qt recognises.
@@ -51,7 +56,7 @@ private:
 
     QByteArray m_bytes;
     QBuffer m_buffer;
-    // Absent without bytes: finding that they are no image would ask every
-    // image format plugin.
+    // Absent without a known signature: finding that bytes are no image
+    // would ask every image format plugin.
     std::optional<QImageReader> m_reader;
 };

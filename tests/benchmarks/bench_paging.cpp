@@ -3,14 +3,19 @@
 // and Previous at page 1 and at page 20,000, each with the time to its result,
 // the shell's time for its statements, the decoding of the page's thumbnails
 // and the GUI thread's longest stall. Also the start-up to a usable window,
-// beside the same on an empty database, and the longest stall during 100 page
-// steps and image lookups, beside the idle event loop. Each action is done
-// once before it is measured.
+// beside the same on an empty database, the idle event loop, image lookups,
+// and up to 100 steps onto pages not shown before. Each action is done once
+// before it is measured.
 //
-// Usage: bench_paging [--no-images] [records ...]   (default: 1000000)
+// Usage: bench_paging [--no-images | --camera-pictures] [records ...]
+//        (default: 1000000; camera pictures are 1024 x 768 grey JPEGs of 44 KB)
 // Each database holds its records over 90 days up to 2026-12-01 00:00. The
 // demo database writer makes it once in /tmp/rimscan-bench-paging, where the
 // next run finds it again (a million records with images take 7.5 GB).
+//
+// The viewer keeps the thumbnails it decoded: Next and Previous between two
+// pages show pages shown before; the steps onto new pages are the walk of
+// up to 100 steps.
 #include "browse/productionrows.h"
 #include "browse/recordimage.h"
 #include "browse/resultpages.h"
@@ -102,16 +107,41 @@ private:
     DetectDataDB m_builder;
 };
 
+enum class Pictures { Drawn, Camera, None };
+
+QString folderSuffix(Pictures pictures)
+{
+    switch (pictures) {
+    case Pictures::Drawn:
+        return QString();
+    case Pictures::Camera:
+        return QStringLiteral("-camera-pictures");
+    case Pictures::None:
+        break;
+    }
+    return QStringLiteral("-no-images");
+}
+
+const char *picturesText(Pictures pictures)
+{
+    switch (pictures) {
+    case Pictures::Drawn:
+        return "with images";
+    case Pictures::Camera:
+        return "with camera pictures (1024 x 768 grey JPEG)";
+    case Pictures::None:
+        break;
+    }
+    return "without images";
+}
+
 // The folder of the demo database of `records`, written on first use. It is
 // written beside and renamed when complete, so an interrupted run leaves no
 // half-written database to be found again.
-QString demoFolder(int records, bool images)
+QString demoFolder(int records, Pictures pictures)
 {
     const QString folder = QDir(CacheFolder).filePath(
-        QStringLiteral("%1-records-%2-days%3")
-            .arg(records)
-            .arg(Days)
-            .arg(images ? QString() : QStringLiteral("-no-images")));
+        QStringLiteral("%1-records-%2-days%3").arg(records).arg(Days).arg(folderSuffix(pictures)));
     if (QFile::exists(QDir(folder).filePath(QStringLiteral("wheelhubwf.db"))))
         return folder;
     const QString partial = folder + QStringLiteral(".partial");
@@ -120,7 +150,8 @@ QString demoFolder(int records, bool images)
     options.folder = partial;
     options.records = records;
     options.days = Days;
-    options.images = images;
+    options.images = pictures != Pictures::None;
+    options.cameraPictures = pictures == Pictures::Camera;
     options.force = true;
     options.end = DemoEnd;
     std::printf(" writing the demo database into %s ...\n", qPrintable(folder));
@@ -455,14 +486,24 @@ bool walkTo(PageUnderTest &page, Heartbeat &beat, int target, Figures &figures)
     return true;
 }
 
-bool measureHundredSteps(PageUnderTest &page, Heartbeat &beat)
+// Up to 100 steps Next onto pages not shown before (fewer when the last page
+// comes first), beside the statements and the decoding of the first, a
+// whole page.
+bool measureNewPages(PageUnderTest &page, Heartbeat &beat, const Reader &db)
 {
     resume(beat);
-    Figures steps;
-    if (!walkTo(page, beat, page.page() + 100, steps))
+    const int pages = (page.controls.count->text().toInt() + PageSize - 1) / PageSize;
+    const int from = page.page();
+    const int steps = qMin(100, pages - from);
+    if (steps < 1)
+        return true;
+    Figures figures;
+    if (!walkTo(page, beat, from + steps, figures))
         return false;
-    std::printf("  100 page steps: GUI stall %s ms, median step %.2f ms\n",
-                qPrintable(steps.stallText()), median(steps.waits));
+    const int offset = (from - 1) * PageSize;
+    const QString first = stepStatement(db, page.condition(), offset, offset + PageSize);
+    printRow(QStringLiteral("next onto new pages (%1 steps)").arg(steps), figures,
+             shellMs(db.path(), {first}), decodeMs(db, first));
     return true;
 }
 
@@ -501,14 +542,14 @@ bool measureImageLookups(PageUnderTest &page, Heartbeat &beat, const Reader &db)
     return true;
 }
 
-// A day's query, steps at page 1, 100 steps and image lookups on it.
+// A day's query, steps at page 1, image lookups and the steps onto new pages.
 bool measureDay(zrReport &window, PageUnderTest &page, Heartbeat &beat, const Reader &db)
 {
     const QDate day = DemoEnd.date().addDays(-1);
     page.pickPeriod(window, day, QDateTime(day, QTime(23, 59)));
     return measureQuery(page, beat, db, QStringLiteral("query of a day"))
         && measureSteps(page, beat, db) && measureImageLookups(page, beat, db)
-        && measureHundredSteps(page, beat);
+        && measureNewPages(page, beat, db);
 }
 
 // The query of all days, a walk to page 19,999 and the steps there.
@@ -559,7 +600,10 @@ int main(int argc, char *argv[])
     // The window reads rimscan.ini from the working directory.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     QStringList sizes = app.arguments().mid(1);
-    const bool images = !sizes.removeAll(QStringLiteral("--no-images"));
+    const Pictures pictures = sizes.removeAll(QStringLiteral("--no-images")) ? Pictures::None
+                              : sizes.removeAll(QStringLiteral("--camera-pictures"))
+                                  ? Pictures::Camera
+                                  : Pictures::Drawn;
     if (sizes.isEmpty())
         sizes << QStringLiteral("1000000");
 
@@ -567,8 +611,8 @@ int main(int argc, char *argv[])
     for (const QString &size : qAsConst(sizes)) {
         const int records = size.toInt();
         std::printf("%d demo production records over %d days, %s, pages of %d\n", records, Days,
-                    images ? "with images" : "without images", PageSize);
-        const QString folder = demoFolder(records, images);
+                    picturesText(pictures), PageSize);
+        const QString folder = demoFolder(records, pictures);
         measured = !folder.isEmpty() && measureDatabase(folder) && measured;
     }
     QFile::remove(Settings);

@@ -6,6 +6,7 @@
 #include "browse/latestrows.h"
 #include "db/detectdatadb.h"
 #include "jobs/job.h"
+#include "jobs/jobcontext.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 #include "tests/support/fixturedb.h"
@@ -110,7 +111,7 @@ void tst_LatestRows::decoder()
 
     QSet<QThread *> threads;
     LatestRows reader(m_thread.get(), QStringLiteral("pages"), nullptr,
-                      [&threads](QSqlQuery &rows) {
+                      [&threads](QSqlQuery &rows, const JobContext &) {
                           threads << QThread::currentThread();
                           QStringList models;
                           while (rows.next())

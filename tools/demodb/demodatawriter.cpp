@@ -172,7 +172,7 @@ bool DemoDataWriter::writeProduction(QSqlDatabase db)
 {
     std::optional<WheelPictures> pictures;
     if (m_options.images)
-        pictures.emplace(m_models, ProductionGenerator::Channels);
+        pictures.emplace(m_models, ProductionGenerator::Channels, m_options.cameraPictures);
     QSqlQuery insert(db);
     const QStringList columns{QStringLiteral("time"),     QStringLiteral("model"),
                               QStringLiteral("correlate"), QStringLiteral("detecttime"),

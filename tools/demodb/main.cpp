@@ -36,6 +36,7 @@ bool readOptions(const QCommandLineParser &parser, DemoOptions &options, QString
     }
     options.folder = folders.first();
     options.images = !parser.isSet(QStringLiteral("no-images"));
+    options.cameraPictures = parser.isSet(QStringLiteral("camera-pictures"));
     options.force = parser.isSet(QStringLiteral("force"));
     int seed = int(options.seed);
     if (!readCount(parser, QStringLiteral("records"), 0, options.records, error)
@@ -75,6 +76,8 @@ void defineOptions(QCommandLineParser &parser)
          QStringLiteral("Log records to write (default %1).").arg(defaults.logs),
          QStringLiteral("count")},
         {QStringLiteral("no-images"), QStringLiteral("Leave the record images empty (NULL).")},
+        {QStringLiteral("camera-pictures"),
+         QStringLiteral("Camera-sized images: 1024 x 768 grey JPEGs of about 44 KB.")},
         {{QStringLiteral("f"), QStringLiteral("force")},
          QStringLiteral("Replace databases that already exist.")},
         {QStringLiteral("seed"),
