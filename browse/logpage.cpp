@@ -145,7 +145,7 @@ void LogPage::query()
     const BusyClaim claim(m_bChecking);
     if (!claim.isClaimed() || isQueryRunning()) {
         emit promptRequested(QMessageBox::Information,
-                             QCoreApplication::translate("zrReport", "正在查询数据，请稍后"));
+                             tr("正在查询数据，请稍后"));
         return;
     }
     followClockWithEnd();

@@ -11,12 +11,6 @@
 namespace {
 
 const QTime DayStart(0, 0, 0);
-// Texts that moved here from the window keep the window's translations.
-QString windowText(const char *text)
-{
-    return QCoreApplication::translate("zrReport", text);
-}
-
 const QTime DayEnd(23, 59, 59);
 
 } // namespace
@@ -91,10 +85,10 @@ QString PeriodChoice::problem(const QString &dateMessage) const
         return QString();
     const ShiftInfo *shift = chosenShift();
     if (shift && shift->startTime > shift->endTime)
-        return windowText("您选择的班次时间是隔夜的，请您重新选择一下当前查询的日期，再查询");
+        return tr("您选择的班次时间是隔夜的，请您重新选择一下当前查询的日期，再查询");
     if (shift)
         return dateMessage;
-    return windowText("您选择的日期不合理，请您重新选择一下当前查询的日期，再查询");
+    return tr("您选择的日期不合理，请您重新选择一下当前查询的日期，再查询");
 }
 
 void PeriodChoice::pickBound(bool isEnd)

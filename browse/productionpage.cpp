@@ -39,12 +39,6 @@ const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLite
                               QStringLiteral("-100.000%"), QStringLiteral("-0000.000"),
                               QStringLiteral("-0000.000"), QStringLiteral("-0000.000")};
 
-// Texts that moved here from the window keep the window's translations.
-QString windowText(const char *text)
-{
-    return QCoreApplication::translate("zrReport", text);
-}
-
 } // namespace
 
 ProductionPage::ProductionPage(QWidget *parent)
@@ -205,11 +199,11 @@ void ProductionPage::query()
         return;
     const BusyClaim claim(m_bChecking);
     if (!claim.isClaimed() || isQueryRunning()) {
-        emit promptRequested(QMessageBox::Information, windowText("正在查询数据，请稍后"));
+        emit promptRequested(QMessageBox::Information, tr("正在查询数据，请稍后"));
         return;
     }
     const QString problem = m_pPeriod->problem(
-        windowText("您选择的日期不合理，请您重新选择一下当前查询的日期，再查询"));
+        tr("您选择的日期不合理，请您重新选择一下当前查询的日期，再查询"));
     if (!problem.isEmpty()) {
         emit promptRequested(QMessageBox::Information, problem);
         return;
@@ -227,7 +221,7 @@ void ProductionPage::startQuery(const RecordSelection &selection, const QString 
     // A new query makes every page step still under way stale.
     m_pPages->dropPending();
     Job *job = m_pJobThread->run(
-        JobSpec{windowText("数据查询"), windowText("正在查询数据"), true, m_nQueryStream},
+        JobSpec{tr("数据查询"), tr("正在查询数据"), true, m_nQueryStream},
         CheckData(ProductionQuery{selection, m_pPaging->pageSize()}),
         [this](const ProductionAnswer &answer) { showAnswer(answer); },
         [this](const QString &reason) { onReadFailed(reason); });

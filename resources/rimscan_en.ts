@@ -9,6 +9,29 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>轮毂检测线的生产记录、统计与日志查看程序</source>
+        <translation>Viewer of the production records, statistics and logs of a wheel-hub inspection line</translation>
+    </message>
+    <message>
+        <source>列出选项后退出</source>
+        <translation>Lists the options and exits</translation>
+    </message>
+    <message>
+        <source>显示版本后退出</source>
+        <translation>Shows the version and exits</translation>
+    </message>
+    <message>
+        <source>多余的参数：%1</source>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>%1 --help 列出可用的选项</source>
+        <translation>%1 --help lists the available options</translation>
+    </message>
+</context>
+<context>
     <name>CountChart</name>
     <message>
         <source>数量</source>
@@ -27,6 +50,56 @@
     <message>
         <source>无法写入按日汇总文件 %1，统计直接读取数据库</source>
         <translation>Cannot write the daily roll-up file %1: statistics are read from the database</translation>
+    </message>
+</context>
+<context>
+    <name>DataBaseSql</name>
+    <message>
+        <source>数据库路径是一个文件夹，不是数据库文件：%1</source>
+        <translation>The database path is a folder, not a database file: %1</translation>
+    </message>
+    <message>
+        <source>数据库路径不是普通文件（例如设备）：%1</source>
+        <translation>The database path is not a regular file (a device, for example): %1</translation>
+    </message>
+    <message>
+        <source>数据库文件无法读取：%1（%2）</source>
+        <translation>The database file cannot be read: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>文件不是数据库：%1</source>
+        <translation>The file is not a database: %1</translation>
+    </message>
+    <message>
+        <source>数据库未能打开：%1</source>
+        <translation>The database could not be opened: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseLocation</name>
+    <message>
+        <source>%1：文件只能读取，以只读方式打开，不做任何修改</source>
+        <translation>%1: the file can only be read; it is opened read-only and nothing is changed</translation>
+    </message>
+    <message>
+        <source>%1：文件不存在，也不会新建</source>
+        <translation>%1: the file does not exist and is not created</translation>
+    </message>
+    <message>
+        <source>%1：这是一个文件夹，不是数据库文件</source>
+        <translation>%1: this is a folder, not a database file</translation>
+    </message>
+    <message>
+        <source>%1：这不是普通文件（设备、管道或套接字），不能作为数据库读取</source>
+        <translation>%1: this is not a regular file (a device, pipe or socket) and cannot be read as a database</translation>
+    </message>
+    <message>
+        <source>%1：文件无法读取（%2）</source>
+        <translation>%1: the file cannot be read (%2)</translation>
+    </message>
+    <message>
+        <source>%1：文件不是数据库文件</source>
+        <translation>%1: the file is not a database file</translation>
     </message>
 </context>
 <context>
@@ -112,6 +185,14 @@
         <source>没有数据，请重新查询</source>
         <translation>No data. Please run a query first.</translation>
     </message>
+    <message>
+        <source>正在查询数据，请稍后</source>
+        <translation>A query is running, please wait</translation>
+    </message>
+    <message>
+        <source>记录正在读取，请读取完成后再导出</source>
+        <translation>The records are still being read. Please export once they are shown.</translation>
+    </message>
 </context>
 <context>
     <name>ModelChart</name>
@@ -133,6 +214,17 @@
     <message>
         <source>第%1页 共%2页</source>
         <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodChoice</name>
+    <message>
+        <source>您选择的班次时间是隔夜的，请您重新选择一下当前查询的日期，再查询</source>
+        <translation>The shift you chose runs overnight. Please choose the dates of the query again, then query.</translation>
+    </message>
+    <message>
+        <source>您选择的日期不合理，请您重新选择一下当前查询的日期，再查询</source>
+        <translation>The dates you chose are not valid. Please choose the dates of the query again, then query.</translation>
     </message>
 </context>
 <context>
@@ -191,6 +283,34 @@
     <message>
         <source>没有数据，请重新查询</source>
         <translation>No data. Please run a query first.</translation>
+    </message>
+    <message>
+        <source>正在查询数据，请稍后</source>
+        <translation>A query is running, please wait</translation>
+    </message>
+    <message>
+        <source>您选择的日期不合理，请您重新选择一下当前查询的日期，再查询</source>
+        <translation>The dates you chose are not valid. Please choose the dates of the query again, then query.</translation>
+    </message>
+    <message>
+        <source>数据查询</source>
+        <translation>Production query</translation>
+    </message>
+    <message>
+        <source>正在查询数据</source>
+        <translation>Querying data</translation>
+    </message>
+    <message>
+        <source>起始时间:%1 到 结束时间:%2 每天%3 的历史记录 共%4条</source>
+        <translation>History from %1 to %2, each day %3: %4 records</translation>
+    </message>
+    <message>
+        <source>起始时间:%1 到 结束时间:%2 每天%3 的历史记录</source>
+        <translation>History from %1 to %2, each day %3</translation>
+    </message>
+    <message>
+        <source>记录正在读取，请读取完成后再导出</source>
+        <translation>The records are still being read. Please export once they are shown.</translation>
     </message>
 </context>
 <context>
@@ -583,6 +703,29 @@
     </message>
 </context>
 <context>
+    <name>StartupWork</name>
+    <message>
+        <source>读取班次</source>
+        <translation>Reading shifts</translation>
+    </message>
+    <message>
+        <source>正在读取班次列表</source>
+        <translation>Reading the shift list</translation>
+    </message>
+    <message>
+        <source>数据库已可以读取，班次列表已更新</source>
+        <translation>The database can be read again; the shift lists are updated</translation>
+    </message>
+    <message>
+        <source>无法读取班次列表：%1</source>
+        <translation>Cannot read the shift list: %1</translation>
+    </message>
+    <message>
+        <source>数据库正被另一个程序使用，班次列表稍后读取</source>
+        <translation>The database is in use by another program; the shift lists will be read later</translation>
+    </message>
+</context>
+<context>
     <name>StatisticsPage</name>
     <message>
         <source>全天</source>
@@ -632,6 +775,77 @@
         <source>报告导出</source>
         <translation>Report export</translation>
     </message>
+    <message>
+        <source>正在查询数据，请稍后</source>
+        <translation>A query is running, please wait</translation>
+    </message>
+    <message>
+        <source>您选择的日期不合理，请您重新起始日期，再查询</source>
+        <translation>The dates you chose are not valid. Please choose the start date again, then query.</translation>
+    </message>
+    <message>
+        <source>数据统计</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>正在查询数据</source>
+        <translation>Querying data</translation>
+    </message>
+    <message>
+        <source>从%1到%2每天%3统计的数据如下</source>
+        <translation>Statistics from %1 to %2, each day %3:</translation>
+    </message>
+</context>
+<context>
+    <name>ViewerSettings</name>
+    <message>
+        <source>设置文件：%1</source>
+        <translation>Settings file: %1</translation>
+    </message>
+    <message>
+        <source>设置文件：%1（不存在，使用默认设置）</source>
+        <translation>Settings file: %1 (not there; using the default settings)</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 无法读取（%2），使用默认设置</source>
+        <translation>Settings file %1 cannot be read (%2); using the default settings</translation>
+    </message>
+    <message>
+        <source>链接指向的文件不存在</source>
+        <translation>the link points to no file</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>这不是普通文件</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>内容不是设置的格式</source>
+        <translation>its contents are not settings</translation>
+    </message>
+    <message>
+        <source>设置 %1=%2 无效：应为 language 文件夹中的一个语言名称，使用中文界面</source>
+        <translation>Setting %1=%2 refused: it must name a folder of language/; the interface is in Chinese</translation>
+    </message>
+    <message>
+        <source>不清理生产记录</source>
+        <translation>production records are not cleaned up</translation>
+    </message>
+    <message>
+        <source>不清理日志记录</source>
+        <translation>log records are not cleaned up</translation>
+    </message>
+    <message>
+        <source>设置 %1=%2 无效：应为 0 到 %3 之间的整数，%4</source>
+        <translation>Setting %1=%2 refused: it must be a whole number from 0 to %3; %4</translation>
+    </message>
+    <message>
+        <source>没有找到站点的数据库：%1 不存在，也不会新建。请在设置文件 %2 中用 database=文件路径 写明站点的数据库 wheelhubwf.db</source>
+        <translation>Station database not found: %1 does not exist and is not created. Name the station&apos;s wheelhubwf.db with database=&lt;path&gt; in the settings file %2</translation>
+    </message>
 </context>
 <context>
     <name>WaitingDialog</name>
@@ -666,16 +880,8 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>正在查询数据</source>
-        <translation>Querying data</translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation>Notice</translation>
-    </message>
-    <message>
-        <source>操作已生效</source>
-        <translation>The change has taken effect.</translation>
     </message>
     <message>
         <source>系统自动进行清理完成</source>
@@ -686,36 +892,8 @@
         <translation>Data Record Viewer</translation>
     </message>
     <message>
-        <source>全天</source>
-        <translation>Whole day</translation>
-    </message>
-    <message>
         <source>生产数据查询</source>
         <translation>Records</translation>
-    </message>
-    <message>
-        <source>正在查询数据，请稍后</source>
-        <translation>A query is running, please wait</translation>
-    </message>
-    <message>
-        <source>您选择的日期不合理，请您重新选择一下当前查询的日期，再查询</source>
-        <translation>The dates you chose are not valid. Please choose the dates of the query again, then query.</translation>
-    </message>
-    <message>
-        <source>您选择的班次时间是隔夜的，请您重新选择一下当前查询的日期，再查询</source>
-        <translation>The shift you chose runs overnight. Please choose the dates of the query again, then query.</translation>
-    </message>
-    <message>
-        <source>您选择的日期不合理，请您重新起始日期，再查询</source>
-        <translation>The dates you chose are not valid. Please choose the start date again, then query.</translation>
-    </message>
-    <message>
-        <source>数据查询</source>
-        <translation>Production query</translation>
-    </message>
-    <message>
-        <source>数据统计</source>
-        <translation>Statistics</translation>
     </message>
     <message>
         <source>%1已取消</source>
@@ -732,6 +910,10 @@
     <message>
         <source>找不到数据库文件：%1</source>
         <translation>The database file was not found: %1</translation>
+    </message>
+    <message>
+        <source>自动清理</source>
+        <translation>Automatic clean-up</translation>
     </message>
 </context>
 <context>

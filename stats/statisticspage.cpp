@@ -25,16 +25,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-// Texts that moved here from the window keep the window's translations.
-QString windowText(const char *text)
-{
-    return QCoreApplication::translate("zrReport", text);
-}
-
-} // namespace
-
 StatisticsPage::StatisticsPage(QWidget *parent)
     : QWidget(parent)
 {
@@ -108,11 +98,11 @@ void StatisticsPage::query()
         return;
     const BusyClaim claim(m_bChecking);
     if (!claim.isClaimed() || isCounting()) {
-        emit promptRequested(QMessageBox::Information, windowText("正在查询数据，请稍后"));
+        emit promptRequested(QMessageBox::Information, tr("正在查询数据，请稍后"));
         return;
     }
     const QString problem =
-        m_pPeriod->problem(windowText("您选择的日期不合理，请您重新起始日期，再查询"));
+        m_pPeriod->problem(tr("您选择的日期不合理，请您重新起始日期，再查询"));
     if (!problem.isEmpty()) {
         emit promptRequested(QMessageBox::Information, problem);
         return;
@@ -130,7 +120,7 @@ void StatisticsPage::startCount(const StatisticsRequest &request)
     // A check under way gives way to the run.
     m_pJobThread->cancelStream(m_nCheckStream);
     m_pJobThread->run(
-        JobSpec{windowText("数据统计"), windowText("正在查询数据"), true, m_nRunStream},
+        JobSpec{tr("数据统计"), tr("正在查询数据"), true, m_nRunStream},
         CountData(request, m_pRollup),
         [this, request](const StatisticsResult &result) { showCounts(request, result); },
         [this](const QString &reason) { countFailed(reason); });
@@ -168,7 +158,7 @@ void StatisticsPage::keepRecounted()
 {
     const std::shared_ptr<StatisticsRollup> rollup = m_pRollup;
     m_pJobThread->run(
-        JobSpec{windowText("数据统计"), QString(), false, 0},
+        JobSpec{tr("数据统计"), QString(), false, 0},
         [rollup](JobContext &) {
             rollup->keepRecounted();
             return rollup->takeNote();
@@ -187,7 +177,7 @@ void StatisticsPage::checkRollup()
         return;
     const std::shared_ptr<StatisticsRollup> rollup = m_pRollup;
     m_pJobThread->run(
-        JobSpec{windowText("数据统计"), QString(), false, m_nCheckStream},
+        JobSpec{tr("数据统计"), QString(), false, m_nCheckStream},
         [rollup](JobContext &context) {
             DataBaseSql *db = context.database();
             return db && rollup->checkNext(*db);
