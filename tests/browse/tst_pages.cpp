@@ -9,6 +9,7 @@
 #include "stats/statisticspage.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
+#include "tests/support/writelock.h"
 
 #include <QtTest>
 #include <QCheckBox>
@@ -216,7 +217,12 @@ void tst_Pages::productionQueryCancelled()
     const QString title = text(&page, "label_Tab2_Title");
 
     m_fixture->addRecord(FixtureDb::Record(timeAt(10)));
+    // The station's lock holds the query up until the cancel reaches it, so
+    // the cancel never comes after the query has ended.
+    WriteLock lock(*m_fixture);
+    QVERIFY(lock.isLocked());
     QCOMPARE(runProductionQuery(page, true), Job::Outcome::Cancelled);
+    lock.release();
     QVERIFY(!page.isQueryRunning());
     QCOMPARE(text(&page, "label_Number"), QStringLiteral("3"));
     QCOMPARE(rows(&page, "tableView_checkShengchang"), 3);
