@@ -39,14 +39,14 @@ int JobThread::newStream()
     return ++m_nStreams;
 }
 
-Job *JobThread::submit(const JobSpec &spec, Work work, Delivery deliver, Failure failed)
+Job *JobThread::submit(const JobSpec &jobSpec, Work work, Delivery deliver, Failure failed)
 {
-    if (spec.stream != 0)
-        dropStream(spec.stream);
+    if (jobSpec.stream != 0)
+        dropStream(jobSpec.stream);
     const int serial = ++m_nSerial;
     const auto stop = std::make_shared<std::atomic_bool>(false);
-    Job *job = m_pJobs->track(spec.name, spec.text, [stop] { *stop = true; }, spec.waited);
-    m_Pending.insert(serial, {job, stop, spec.stream, false, std::move(deliver), std::move(failed)});
+    Job *job = m_pJobs->track(jobSpec.name, jobSpec.text, [stop] { *stop = true; }, jobSpec.waited);
+    m_Pending.insert(serial, {job, stop, jobSpec.stream, false, std::move(deliver), std::move(failed)});
     if (!m_Thread.isRunning()) {
         qCDebug(jobsLog) << "starting thread:" << m_Thread.objectName();
         m_nFirstSerialOfRun = serial;

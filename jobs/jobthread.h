@@ -48,16 +48,16 @@ public:
     JobThread(DataBaseSql *db, JobRunner *jobs, const QString &name, QObject *parent = nullptr);
     ~JobThread() override;
 
-    // Runs `work(JobContext &)` on the thread as a job of `spec`. The value
+    // Runs `work(JobContext &)` on the thread as a job of `jobSpec`. The value
     // it returns reaches `done` on the owner's thread, the reason of a
     // failure reaches `failed`; neither is called for a stale answer or a
     // cancelled job.
     template <typename Work, typename Done>
-    Job *run(const JobSpec &spec, Work work, Done done, Failure failed = {})
+    Job *run(const JobSpec &jobSpec, Work work, Done done, Failure failed = {})
     {
         using Value = std::decay_t<std::invoke_result_t<Work &, JobContext &>>;
         return submit(
-            spec,
+            jobSpec,
             [work = std::move(work)](JobContext &context) mutable {
                 return std::any(work(context));
             },
@@ -108,7 +108,7 @@ private:
         bool stopped = false;
     };
 
-    Job *submit(const JobSpec &spec, Work work, Delivery deliver, Failure failed);
+    Job *submit(const JobSpec &jobSpec, Work work, Delivery deliver, Failure failed);
     // Runs a job's work; called on the thread.
     void execute(int serial, Work &work, const StopFlag &stop);
     // Runs `update` on the owner's thread with the job of `serial`, if it

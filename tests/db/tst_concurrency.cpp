@@ -153,10 +153,10 @@ void tst_Concurrency::resultsOutliveTheirThread()
     std::vector<std::unique_ptr<JobThread>> threads;
     for (int i = 0; i < 6; ++i) {
         threads.push_back(std::make_unique<JobThread>(m_db.get(), &jobs, QString::number(i)));
-        const JobSpec spec{QStringLiteral("read"), QString(), false, 0};
+        const JobSpec jobSpec{QStringLiteral("read"), QString(), false, 0};
         if (i % 2 == 1) {
             threads.back()->run(
-                spec,
+                jobSpec,
                 [](JobContext &context) {
                     return context.database()->fetchCount(
                         QStringLiteral("select count(*) from wftable where time like '2020-%'"));
@@ -168,7 +168,7 @@ void tst_Concurrency::resultsOutliveTheirThread()
             QStringLiteral("select uid, time, model, pic from wftable where time like '2020-%' "
                            "order by time limit 50 offset %1").arg(i * 50);
         threads.back()->run(
-            spec,
+            jobSpec,
             [statement](JobContext &context) { return context.database()->fetchDetached(statement); },
             [&results](const QSqlQuery &sql) { results << sql; });
     }
