@@ -45,7 +45,7 @@ void zrReport::startCleanupPass()
         ? TimeText::of(QDateTime::currentDateTime().addDays(-m_nCleanupDays))
         : QString();
     const WorkForDB pass(cutOff, m_nLogKeep > 0 ? m_nLogKeep : -1);
-    m_pCleanup->run(
+    m_pWindowJobs->run(
         JobSpec{tr("自动清理"), QString(), false, 0},
         [pass, db = m_pDetectDB](JobContext &) { return pass.doWork(*db); },
         [this](const QString &notice) { handleResults(notice); });

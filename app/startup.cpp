@@ -43,7 +43,7 @@ void zrReport::startStartupWork(const ViewerSettings &settings)
     const DatabaseLocation &detect = settings.database();
     if (!detect.mayOpen())
         return;
-    auto *startup = new StartupWork(m_pDetectDB, m_pJobs,
+    auto *startup = new StartupWork(m_pDetectDB, m_pWindowJobs,
                                     detect.state() != DatabaseLocation::State::ReadOnly, this);
     connect(startup, &StartupWork::shiftsRead, this, &zrReport::takeShifts);
     connect(startup, &StartupWork::note, this,

@@ -4,11 +4,11 @@
 #include "db/detectdatadb.h"
 #include "jobs/jobthread.h"
 
-StartupWork::StartupWork(DetectDataDB *db, JobRunner *jobs, bool mayCreateTables,
+StartupWork::StartupWork(DetectDataDB *db, JobThread *thread, bool mayCreateTables,
                          QObject *parent)
     : QObject(parent)
     , m_pDB(db)
-    , m_pThread(new JobThread(db, jobs, QStringLiteral("start-up"), this))
+    , m_pThread(thread)
     , m_bMayCreateTables(mayCreateTables)
 {
     qRegisterMetaType<ShiftMap>("ShiftMap");

@@ -7,13 +7,12 @@
 #include <QTimer>
 
 class DetectDataDB;
-class JobRunner;
 class JobThread;
 
 // The start-up reading of the detection database, off the GUI thread: a job
-// on a job thread of its own lists the tables, creates the missing ones and
-// reads the shift list. While another program holds the file locked the job is tried
-// again every few seconds, and the window is told once when the shifts could
+// on the window's job thread lists the tables, creates the missing ones and
+// reads the shift list. While another program holds the file locked the job
+// is tried again every few seconds, and the window is told once when the shifts could
 // be read after all.
 class StartupWork : public QObject
 {
@@ -22,7 +21,8 @@ public:
     // After a reading that met a lock, the next one starts this much later.
     static constexpr int RetryMs = 3000;
 
-    StartupWork(DetectDataDB *db, JobRunner *jobs, bool mayCreateTables, QObject *parent);
+    // The readings run on `thread`, which outlives this object.
+    StartupWork(DetectDataDB *db, JobThread *thread, bool mayCreateTables, QObject *parent);
 
     void start();
     // True once the shift list has been read and its job has ended.

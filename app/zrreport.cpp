@@ -47,7 +47,7 @@ zrReport::zrReport(QWidget *parent)
     connect(m_pJobs, &JobRunner::jobStarted, this, &zrReport::onJobStarted);
     connect(m_pJobs, &JobRunner::jobEnded, this, &zrReport::onJobEnded);
     setUpPages(settings.rollupFile());
-    startCleanupThread();
+    startWindowJobs();
 
     m_WaitingDlg.setWindowModality(Qt::ApplicationModal);
     m_WaitingDlg.setWindowIcon(AppIcons::dialog());
@@ -150,9 +150,9 @@ void zrReport::setUpLogPage()
     connect(logPage(), &LogPage::alarmNoticed, new AlarmNotice(statusBar()), &AlarmNotice::show);
 }
 
-void zrReport::startCleanupThread()
+void zrReport::startWindowJobs()
 {
-    m_pCleanup = new JobThread(m_pDetectDB, m_pJobs, QStringLiteral("clean-up"), this);
+    m_pWindowJobs = new JobThread(m_pDetectDB, m_pJobs, QStringLiteral("window"), this);
 }
 
 // The pages connect their own buttons, boxes and tables; the window wires

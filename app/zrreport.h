@@ -72,7 +72,7 @@ private:
     void startStartupWork(const ViewerSettings &settings);
     void takeShifts(const ShiftMap &shifts);
     void showSettingsNotes(const ViewerSettings &settings);
-    void startCleanupThread();
+    void startWindowJobs();
     void setUpPages(const QString &rollupFile);
     void setUpProductionPage();
     void setUpStatisticsPage(const QString &rollupFile);
@@ -114,6 +114,7 @@ private:
     int m_nCleanupDays = 0;
     int m_nLogKeep = 0;
     QTimer *m_pCleanupTimer = nullptr;
-    // Runs the passes.
-    JobThread *m_pCleanup = nullptr;
+    // The window's own work on the detection database, the start-up read
+    // and the clean-up passes, one job after another.
+    JobThread *m_pWindowJobs = nullptr;
 };

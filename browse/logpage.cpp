@@ -39,7 +39,7 @@ LogPage::LogPage(QWidget *parent)
 
 LogPage::~LogPage() = default;
 
-void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, FileCheck fileCheck)
+void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck)
 {
     m_controls = controls;
     m_fileCheck = std::move(fileCheck);

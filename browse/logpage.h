@@ -54,14 +54,10 @@ public:
         QLabel *startCaption = nullptr;
         QLabel *endCaption = nullptr;
     };
-    // Whether the database file can be read before a job starts; the
-    // operator has been told of a replaced or missing file.
-    using FileCheck = std::function<DataBaseSql::FileState()>;
-
     explicit LogPage(QWidget *parent = nullptr);
     ~LogPage() override;
 
-    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, FileCheck fileCheck);
+    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck);
     void showPeriod(const QDateTime &start, const QDateTime &end);
 
     // The `class` value of the records of the kind chosen.
@@ -99,7 +95,7 @@ private:
     void onEndSet();
 
     Controls m_controls;
-    FileCheck m_fileCheck;
+    DataBaseSql::FileCheck m_fileCheck;
     PeriodChoice *m_pPeriod = nullptr;
     QStandardItemModel *m_pLogModel = nullptr;
     PagingBar *m_pPaging = nullptr;

@@ -49,7 +49,7 @@ ProductionPage::ProductionPage(QWidget *parent)
 ProductionPage::~ProductionPage() = default;
 
 void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs,
-                           FileCheck fileCheck)
+                           DataBaseSql::FileCheck fileCheck)
 {
     m_controls = controls;
     m_fileCheck = std::move(fileCheck);

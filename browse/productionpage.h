@@ -57,14 +57,10 @@ public:
         QLabel *startCaption = nullptr;
         QLabel *endCaption = nullptr;
     };
-    // Whether the database file can be read before a job starts; the
-    // operator has been told of a replaced or missing file.
-    using FileCheck = std::function<DataBaseSql::FileState()>;
-
     explicit ProductionPage(QWidget *parent = nullptr);
     ~ProductionPage() override;
 
-    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, FileCheck fileCheck);
+    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck);
     // The page's name, shown as its title until the first result.
     void setName(const QString &name);
     void setShifts(const ShiftMap &shifts);
@@ -107,7 +103,7 @@ private:
     void showLiveCount(int count);
 
     Controls m_controls;
-    FileCheck m_fileCheck;
+    DataBaseSql::FileCheck m_fileCheck;
     PeriodChoice *m_pPeriod = nullptr;
     ProductionTableModel *m_pModel = nullptr;
     PagingBar *m_pPaging = nullptr;

@@ -70,6 +70,9 @@ public:
     QSqlDatabase database() const;
 
     enum class FileState { Same, Replaced, Missing, Unusable };
+    // The check a page makes before each job: the file's state, the operator
+    // having been told of a replaced, missing or unusable file.
+    using FileCheck = std::function<FileState()>;
     // Whether a job may read the file in `state`: it is there and is a database.
     static bool canRead(FileState state)
     {

@@ -38,7 +38,7 @@ StatisticsPage::~StatisticsPage()
 }
 
 void StatisticsPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs,
-                           FileCheck fileCheck, const QString &rollupFile)
+                           DataBaseSql::FileCheck fileCheck, const QString &rollupFile)
 {
     m_controls = controls;
     m_pDB = db;

@@ -52,10 +52,6 @@ public:
         QLabel *startCaption = nullptr;
         QLabel *endCaption = nullptr;
     };
-    // Whether the database file can be read before a job starts; the
-    // operator has been told of a replaced or missing file.
-    using FileCheck = std::function<DataBaseSql::FileState()>;
-
     explicit StatisticsPage(QWidget *parent = nullptr);
     ~StatisticsPage() override;
 
@@ -64,7 +60,7 @@ public:
     static constexpr int RollupCheckEverySecs = 5;
 
     // `rollupFile`: the per-day roll-up the job thread keeps; empty for none.
-    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, FileCheck fileCheck,
+    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck,
                const QString &rollupFile);
     // The page's name, the report's title until the first result.
     void setName(const QString &name);
@@ -119,7 +115,7 @@ private:
     int m_nRunStream = 0;
     int m_nCheckStream = 0;
     QTimer m_RollupChecks;
-    FileCheck m_fileCheck;
+    DataBaseSql::FileCheck m_fileCheck;
     PeriodChoice *m_pPeriod = nullptr;
     QReportWidget *m_pReportWidget = nullptr;
     // Set while the query button's press is checked and started.
