@@ -1,6 +1,7 @@
 #include "db/retention.h"
 
 #include "db/databasesql.h"
+#include "db/dblog.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -159,7 +160,16 @@ public:
 
     bool run(const Condition &statement, const std::function<void(QSqlQuery &)> &read = {})
     {
-        return m_db.runPrepared(statement.text, statement.values, read);
+        QSqlError failure;
+        const bool ran = m_db.runPrepared(statement.text, statement.values,
+                                          [&](QSqlQuery &query) {
+                                              if (read)
+                                                  read(query);
+                                              failure = query.lastError();
+                                          });
+        if (!ran && !m_db.stopRequested())
+            qCWarning(dbLog) << "clean-up statement failed:" << statement.text << failure.text();
+        return ran;
     }
 
     bool run(const QString &statement) { return run(Condition{statement, {}}); }
@@ -201,6 +211,8 @@ bool Pass::heldWrite(const std::function<bool()> &work)
         if (run(QStringLiteral("commit"))) {
             m_heldMs = held.elapsed();
             m_commitMs = m_heldMs - workMs;
+            qCDebug(dbLog) << "clean-up transaction held the file" << m_heldMs << "ms, its commit"
+                           << m_commitMs << "ms";
             return true;
         }
     }
