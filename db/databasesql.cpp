@@ -1,11 +1,11 @@
 #include "db/databasesql.h"
 
+#include "db/databasefilecheck.h"
 #include "db/dblog.h"
 #include "db/detachedresult.h"
 #include "db/periodbounds.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <QMutexLocker>
@@ -107,9 +107,6 @@ bool isBusy(const QSqlQuery &query)
     return query.lastError().nativeErrorCode() == SqliteBusyCode;
 }
 
-// The first bytes of every SQLite database file that is not empty.
-const QByteArray DatabaseHeader("SQLite format 3", 16);
-
 } // namespace
 
 DataBaseSql::DataBaseSql(const QString &dataBaseName, const QString &driver)
@@ -152,7 +149,7 @@ bool DataBaseSql::openDataBase()
     const FileIdentity file = FileIdentity::of(m_strPath);
     // Only a missing file may be created: SQLite would take a device for a
     // database, and a folder can never be one.
-    if (file.kind() != FileIdentity::Kind::Missing && !isUsable(file))
+    if (file.kind() != FileIdentity::Kind::Missing && !isUsable())
         return false;
     m_bOpened = m_pDatabase->open();
     if (m_bOpened) {
@@ -162,36 +159,31 @@ bool DataBaseSql::openDataBase()
     return m_bOpened;
 }
 
-// Whether `file` is a file the connections can read as a database; says why
-// not in unusableReason().
-bool DataBaseSql::isUsable(const FileIdentity &file)
+// Whether the file at the path is one the connections can read as a
+// database (or is missing); says why not in unusableReason().
+bool DataBaseSql::isUsable()
 {
     m_strUnusableReason.clear();
+    const DatabaseFileCheck file = DatabaseFileCheck::of(m_strPath);
     switch (file.kind()) {
-    case FileIdentity::Kind::Missing:
-    case FileIdentity::Kind::RegularFile:
-        break;
-    case FileIdentity::Kind::Folder:
-        m_strUnusableReason = tr("数据库路径是一个文件夹，不是数据库文件：%1").arg(m_strPath);
-        return false;
-    case FileIdentity::Kind::Other:
-        m_strUnusableReason = tr("数据库路径不是普通文件（例如设备）：%1").arg(m_strPath);
-        return false;
-    }
-    if (file.kind() == FileIdentity::Kind::Missing)
+    case DatabaseFileCheck::Kind::Missing:
+    case DatabaseFileCheck::Kind::Database:
         return true;
-    QFile bytes(m_strPath);
-    if (!bytes.open(QIODevice::ReadOnly)) {
-        m_strUnusableReason = tr("数据库文件无法读取：%1（%2）").arg(m_strPath, bytes.errorString());
-        return false;
-    }
-    const QByteArray header = bytes.read(DatabaseHeader.size());
-    // An empty file is an empty database.
-    if (!header.isEmpty() && header != DatabaseHeader) {
+    case DatabaseFileCheck::Kind::Folder:
+        m_strUnusableReason = tr("数据库路径是一个文件夹，不是数据库文件：%1").arg(m_strPath);
+        break;
+    case DatabaseFileCheck::Kind::NotAFile:
+        m_strUnusableReason = tr("数据库路径不是普通文件（例如设备）：%1").arg(m_strPath);
+        break;
+    case DatabaseFileCheck::Kind::Unreadable:
+        m_strUnusableReason =
+            tr("数据库文件无法读取：%1（%2）").arg(m_strPath, file.readError());
+        break;
+    case DatabaseFileCheck::Kind::NotDatabase:
         m_strUnusableReason = tr("文件不是数据库：%1").arg(m_strPath);
-        return false;
+        break;
     }
-    return true;
+    return false;
 }
 
 DataBaseSql::FileState DataBaseSql::checkFile()
@@ -201,7 +193,7 @@ DataBaseSql::FileState DataBaseSql::checkFile()
         m_strUnusableReason.clear();
         return FileState::Missing;
     }
-    if (!isUsable(file))
+    if (!isUsable())
         return FileState::Unusable;
     if (file.isSameFileAs(m_file)) {
         // A file written since the last look is read afresh: a connection's

@@ -143,7 +143,7 @@ private:
     void openExistingFile(QThread *thread, QSqlDatabase &db) const;
     void followFile(QThread *thread, QSqlDatabase &db) const;
     void closeConnection(QThread *thread, QSqlDatabase &db) const;
-    bool isUsable(const FileIdentity &file);
+    bool isUsable();
 
     QThread *m_pOwnerThread = nullptr;
     bool m_bOpened = false;

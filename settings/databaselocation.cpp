@@ -1,15 +1,9 @@
 #include "settings/databaselocation.h"
 
+#include "db/databasefilecheck.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-// The first bytes of every SQLite database file.
-const QByteArray DatabaseHeader("SQLite format 3\0", 16);
-
-} // namespace
 
 DatabaseLocation::DatabaseLocation(const QString &key, const QString &path, bool named,
                                    bool mayCreate)
@@ -17,27 +11,28 @@ DatabaseLocation::DatabaseLocation(const QString &key, const QString &path, bool
     , m_path(path)
     , m_bNamed(named)
 {
-    // QFileInfo follows symbolic links: a link is judged by what it names.
-    m_state = QFileInfo::exists(path) ? lookAtFile() : lookAtMissingFile(mayCreate);
+    m_state = lookAtFile(mayCreate);
 }
 
-DatabaseLocation::State DatabaseLocation::lookAtFile()
+DatabaseLocation::State DatabaseLocation::lookAtFile(bool mayCreate)
 {
-    const QFileInfo info(m_path);
-    if (info.isDir())
+    const DatabaseFileCheck file = DatabaseFileCheck::of(m_path);
+    switch (file.kind()) {
+    case DatabaseFileCheck::Kind::Missing:
+        return lookAtMissingFile(mayCreate);
+    case DatabaseFileCheck::Kind::Folder:
         return State::Folder;
-    if (!info.isFile())
+    case DatabaseFileCheck::Kind::NotAFile:
         return State::NotAFile;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_readError = file.errorString();
+    case DatabaseFileCheck::Kind::Unreadable:
+        m_readError = file.readError();
         return State::Unreadable;
-    }
-    // An empty file is an empty database, as SQLite takes it.
-    const QByteArray header = file.read(DatabaseHeader.size());
-    if (!header.isEmpty() && header != DatabaseHeader)
+    case DatabaseFileCheck::Kind::NotDatabase:
         return State::NotDatabase;
-    return info.isWritable() ? State::Ready : State::ReadOnly;
+    case DatabaseFileCheck::Kind::Database:
+        break;
+    }
+    return QFileInfo(m_path).isWritable() ? State::Ready : State::ReadOnly;
 }
 
 // A file is made only in a folder that exists, and never through a link

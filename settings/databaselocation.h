@@ -41,7 +41,7 @@ public:
     QString problem() const;
 
 private:
-    State lookAtFile();
+    State lookAtFile(bool mayCreate);
     State lookAtMissingFile(bool mayCreate) const;
 
     QString m_key;
