@@ -1,0 +1,42 @@
+#include "ship/lineshipper.h"
+
+LineShipper::LineShipper(const ShipSettings::Line &line, ShipSettings::Pictures pictures,
+                         const QSqlDatabase &plant)
+    : m_line(line)
+    , m_reader(line.path, pictures)
+    , m_writer(plant, line.name)
+{
+}
+
+LineShipper::Result LineShipper::plantFailed()
+{
+    m_error = m_writer.lastError().text();
+    return Result::PlantFailed;
+}
+
+LineShipper::Result LineShipper::shipChunk()
+{
+    m_shipped = 0;
+    qint64 issued = 0;
+    if (!m_reader.look() || !m_reader.highestIssuedUid(issued)) {
+        m_error = m_reader.error();
+        return Result::LineFailed;
+    }
+    PlantWriter::Keys keys;
+    if (!m_writer.resolveGeneration(m_reader.fileKey(), issued, keys) || !m_writer.begin(keys))
+        return plantFailed();
+    ShipChunk chunk;
+    if (!m_reader.read(keys.uid, keys.logUid, chunk)) {
+        m_writer.rollback();
+        m_error = m_reader.error();
+        return Result::LineFailed;
+    }
+    if (chunk.isEmpty()) {
+        m_writer.rollback();
+        return Result::UpToDate;
+    }
+    if (!m_writer.commit(keys, chunk))
+        return plantFailed();
+    m_shipped = chunk.production.size() + chunk.logs.size();
+    return Result::Shipped;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ship/linereader.h"
+#include "ship/plantwriter.h"
+#include "ship/shipsettings.h"
+
+#include <QSqlDatabase>
+
+// Ships one line: each chunk continues from the keys the plant holds for
+// the generation of the file now at the line's path, read in the chunk's
+// own transaction, so nothing but the plant decides where a chunk starts.
+class LineShipper
+{
+public:
+    enum class Result { Shipped, UpToDate, LineFailed, PlantFailed };
+
+    LineShipper(const ShipSettings::Line &line, ShipSettings::Pictures pictures,
+                const QSqlDatabase &plant);
+
+    Result shipChunk();
+    QString name() const { return m_line.name; }
+    // What failed, for LineFailed and PlantFailed.
+    QString error() const { return m_error; }
+    // The records of the last chunk shipped.
+    int shippedRecords() const { return m_shipped; }
+
+private:
+    Result plantFailed();
+
+    ShipSettings::Line m_line;
+    LineReader m_reader;
+    PlantWriter m_writer;
+    QString m_error;
+    int m_shipped = 0;
+};
