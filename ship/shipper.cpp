@@ -1,8 +1,10 @@
 #include "ship/shipper.h"
 
 #include "db/plantschema.h"
+#include "ship/plantretention.h"
 #include "ship/shiplog.h"
 
+#include <QDate>
 #include <QSqlQuery>
 
 namespace {
@@ -12,6 +14,7 @@ constexpr int FirstBackOffMs = 500;
 constexpr int LongestBackOffMs = 60000;
 // No statement of the shipper waits longer for the server.
 constexpr int StatementTimeoutMs = 60000;
+constexpr qint64 RetentionIntervalMs = 3600 * 1000;
 
 } // namespace
 
@@ -96,9 +99,10 @@ int Shipper::shipOnce()
     Pass result = Pass::Shipped;
     while (result == Pass::Shipped)
         result = pass(lineFailed);
-    if (result == Pass::Failed)
+    const bool kept = result != Pass::Failed && keepDays();
+    if (!kept)
         qCWarning(shipLog).noquote() << m_error;
-    return result == Pass::Failed || lineFailed ? 1 : 0;
+    return !kept || lineFailed ? 1 : 0;
 }
 
 void Shipper::follow()
@@ -124,6 +128,12 @@ void Shipper::step()
         return;
     }
     m_backOffMs = FirstBackOffMs;
+    if (result == Pass::UpToDate && !keepDays()) {
+        qCWarning(shipLog).noquote() << m_error;
+        disconnectPlant();
+        backOff();
+        return;
+    }
     // Lines with more to ship go on at once; up-to-date ones are looked at again later.
     m_timer.start(result == Pass::Shipped ? 0 : m_settings.pollMs());
 }
@@ -132,4 +142,19 @@ void Shipper::backOff()
 {
     m_timer.start(m_backOffMs);
     m_backOffMs = std::min(m_backOffMs * 2, LongestBackOffMs);
+}
+
+bool Shipper::keepDays()
+{
+    if (m_settings.keepDays() == 0
+        || (m_sinceRetention.isValid() && m_sinceRetention.elapsed() < RetentionIntervalMs))
+        return true;
+    PlantRetention retention(m_plant, m_settings.keepDays());
+    if (!retention.run(QDate::currentDate())) {
+        m_error = retention.error();
+        return false;
+    }
+    m_sinceRetention.start();
+    qCInfo(shipLog) << "the plant keeps the days from" << QDate::currentDate().addDays(-m_settings.keepDays());
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "ship/lineshipper.h"
 #include "ship/shipsettings.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QTimer>
@@ -40,11 +41,14 @@ private:
     Pass pass(bool &lineFailed);
     void step();
     void backOff();
+    // Bounds the plant to its days kept, at most once an hour; false when it failed.
+    bool keepDays();
 
     ShipSettings m_settings;
     QSqlDatabase m_plant;
     std::vector<std::unique_ptr<LineShipper>> m_lines;
     QTimer m_timer;
+    QElapsedTimer m_sinceRetention;
     int m_backOffMs;
     bool m_fatal = false;
     QString m_error;

@@ -1,3 +1,4 @@
+#include "db/plantschema.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/plantcluster.h"
 #include "tests/support/shipperrun.h"
@@ -29,6 +30,7 @@ private slots:
     void replacedFileStartsGeneration();
     void shipsPicturesBySetting_data();
     void shipsPicturesBySetting();
+    void keepsItsOwnDays();
     void refusesNewerSchema();
     void saysWhyItCannotShip_data();
     void saysWhyItCannotShip();
@@ -285,6 +287,35 @@ void TestShipper::shipsPicturesBySetting()
         QVERIFY(original.exec() && original.next());
         QCOMPARE(pictures.value(1).toByteArray(), original.value(0).toByteArray());
     }
+}
+
+// Whole months before the first day kept go as partitions, the rest of the
+// older days row by row, with their counts; the line keeps every record.
+void TestShipper::keepsItsOwnDays()
+{
+    const QDate today = QDate::currentDate();
+    constexpr int KeepDays = 40;
+    FixtureDb line;
+    QVERIFY(line.addRecords(120, [today](int index) {
+        return FixtureDb::Record(today.addDays(-index).toString(Qt::ISODate) + QStringLiteral(" 12:00:00"));
+    }));
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), line.path()}},
+                       {{QStringLiteral("plantKeepDays"), QString::number(KeepDays)}});
+    QString errors;
+    QVERIFY2(shipper.once(&errors) == 0, qPrintable(errors));
+    const QString firstKept = today.addDays(-KeepDays).toString(Qt::ISODate);
+    QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM plant_production")), qint64(KeepDays + 1));
+    QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM plant_production WHERE time < '%1'")
+                            .arg(firstKept)),
+             qint64(0));
+    QCOMPARE(plantCount(QStringLiteral("SELECT sum(records) FROM plant_day_counts")), qint64(KeepDays + 1));
+    const QString oldMonth = PlantSchema::monthPartition(today.addDays(-119).toString(QStringLiteral("yyyy-MM")));
+    QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = '%1'").arg(oldMonth)),
+             qint64(0));
+    const QString keptMonth = PlantSchema::monthPartition(today.toString(QStringLiteral("yyyy-MM")));
+    QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = '%1'").arg(keptMonth)),
+             qint64(1));
+    QCOMPARE(lineUids(line, QStringLiteral("wftable")).size(), 120);
 }
 
 void TestShipper::refusesNewerSchema()
