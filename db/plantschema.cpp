@@ -27,8 +27,8 @@ const QStringList Migrations[] = {
                     "started timestamptz NOT NULL DEFAULT now(), PRIMARY KEY (line, generation))"),
      // The station's columns; its time kept byte for byte, compared as bytes.
      QStringLiteral("CREATE TABLE plant_production (line text NOT NULL, generation integer NOT NULL, "
-                    "uid bigint NOT NULL, channel integer, correlate integer, detecttime text, "
-                    "diameter integer, hight integer, model text, pic bytea, "
+                    "uid bigint NOT NULL, channel integer, correlate double precision, detecttime text, "
+                    "diameter double precision, hight double precision, model text, pic bytea, "
                     "time text COLLATE \"C\" NOT NULL, PRIMARY KEY (line, generation, uid, time)) "
                     "PARTITION BY RANGE (time)"),
      QStringLiteral("CREATE TABLE plant_production_other PARTITION OF plant_production DEFAULT"),

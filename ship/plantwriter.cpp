@@ -1,21 +1,13 @@
 #include "ship/plantwriter.h"
 
 #include "db/plantschema.h"
+#include "ship/arrayliteral.h"
 
 #include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
-#include <algorithm>
-
-namespace {
-
-// Rows a multi-row INSERT carries: one statement's values stay well under
-// the server's limit of bound parameters.
-constexpr int RowsPerInsert = 500;
-
-} // namespace
 
 PlantWriter::PlantWriter(const QSqlDatabase &plant, const QString &line)
     : m_plant(plant)
@@ -132,43 +124,34 @@ bool PlantWriter::ensureMonths(const QVector<QVariantList> &rows)
 
 bool PlantWriter::insertProduction(const Keys &keys, const QVector<QVariantList> &rows)
 {
-    return insertRows(QStringLiteral("plant_production"),
-                      QStringLiteral("uid, channel, correlate, detecttime, diameter, hight, model, pic, time"),
-                      ShipChunk::ProductionColumns, keys, rows);
+    return insertRows(QStringLiteral("INSERT INTO plant_production (line, generation, uid, channel, correlate, "
+                                     "detecttime, diameter, hight, model, pic, time) SELECT ?, ?, * FROM "
+                                     "unnest(?::bigint[], ?::integer[], ?::float8[], ?::text[], ?::float8[], "
+                                     "?::float8[], ?::text[], ?::bytea[], ?::text[])"),
+                      keys, rows, ShipChunk::PictureColumn);
 }
 
 bool PlantWriter::insertLogs(const Keys &keys, const QVector<QVariantList> &rows)
 {
-    return insertRows(QStringLiteral("plant_logs"), QStringLiteral("uid, class, message, time"),
-                      ShipChunk::LogColumns, keys, rows);
+    return insertRows(QStringLiteral("INSERT INTO plant_logs (line, generation, uid, class, message, time) "
+                                     "SELECT ?, ?, * FROM unnest(?::bigint[], ?::text[], ?::text[], ?::text[])"),
+                      keys, rows);
 }
 
-// Each row's values are bound: its line and generation, then its columns.
-bool PlantWriter::insertRows(const QString &table, const QString &columns, int width,
-                             const Keys &keys, const QVector<QVariantList> &rows)
+// One statement for all rows: the line and generation, then each column as an array.
+bool PlantWriter::insertRows(const QString &statement, const Keys &keys, const QVector<QVariantList> &rows,
+                             int bytesColumn)
 {
-    QString placeholders = QStringLiteral("?,").repeated(width + 2);
-    placeholders.chop(1);
-    const QString rowText = QStringLiteral("(%1)").arg(placeholders);
-    for (int first = 0; first < rows.size(); first += RowsPerInsert) {
-        const int count = std::min(RowsPerInsert, int(rows.size()) - first);
-        QStringList values;
-        for (int i = 0; i < count; ++i)
-            values << rowText;
-        QSqlQuery query(m_plant);
-        query.prepare(QStringLiteral("INSERT INTO %1 (line, generation, %2) VALUES %3")
-                          .arg(table, columns, values.join(QLatin1Char(','))));
-        for (int i = first; i < first + count; ++i) {
-            query.addBindValue(m_line);
-            query.addBindValue(keys.generation);
-            const QVariantList &row = rows.at(i);
-            for (const QVariant &value : row)
-                query.addBindValue(value);
-        }
-        if (!run(query))
-            return false;
-    }
-    return true;
+    if (rows.isEmpty())
+        return true;
+    QSqlQuery query(m_plant);
+    query.prepare(statement);
+    query.addBindValue(m_line);
+    query.addBindValue(keys.generation);
+    for (int column = 0; column < rows.first().size(); ++column)
+        query.addBindValue(ArrayLiteral::of(rows, column, column == bytesColumn ? ArrayLiteral::Kind::Bytes
+                                                                                : ArrayLiteral::Kind::Value));
+    return run(query);
 }
 
 // The roll-up counts every record whose stamp starts with a valid day, by

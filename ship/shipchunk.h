@@ -10,6 +10,7 @@ struct ShipChunk
 {
     static constexpr int ProductionColumns = 9; // uid, channel, correlate, detecttime, diameter, hight, model, pic, time
     static constexpr int LogColumns = 4;        // uid, class, message, time
+    static constexpr int PictureColumn = 7;
 
     QVector<QVariantList> production;
     QVector<QVariantList> logs;
