@@ -1,7 +1,7 @@
 #include "ship/plantwriter.h"
 
 #include "db/plantschema.h"
-#include "ship/arrayliteral.h"
+#include "ship/plantcopy.h"
 
 #include <QDate>
 #include <QHash>
@@ -124,34 +124,24 @@ bool PlantWriter::ensureMonths(const QVector<QVariantList> &rows)
 
 bool PlantWriter::insertProduction(const Keys &keys, const QVector<QVariantList> &rows)
 {
-    return insertRows(QStringLiteral("INSERT INTO plant_production (line, generation, uid, channel, correlate, "
-                                     "detecttime, diameter, hight, model, pic, time) SELECT ?, ?, * FROM "
-                                     "unnest(?::bigint[], ?::integer[], ?::float8[], ?::text[], ?::float8[], "
-                                     "?::float8[], ?::text[], ?::bytea[], ?::text[])"),
+    return insertRows(QStringLiteral("plant_production"),
+                      QStringLiteral("uid, channel, correlate, detecttime, diameter, hight, model, pic, time"),
                       keys, rows, ShipChunk::PictureColumn);
 }
 
 bool PlantWriter::insertLogs(const Keys &keys, const QVector<QVariantList> &rows)
 {
-    return insertRows(QStringLiteral("INSERT INTO plant_logs (line, generation, uid, class, message, time) "
-                                     "SELECT ?, ?, * FROM unnest(?::bigint[], ?::text[], ?::text[], ?::text[])"),
-                      keys, rows);
+    return insertRows(QStringLiteral("plant_logs"), QStringLiteral("uid, class, message, time"), keys, rows);
 }
 
-// One statement for all rows: the line and generation, then each column as an array.
-bool PlantWriter::insertRows(const QString &statement, const Keys &keys, const QVector<QVariantList> &rows,
-                             int bytesColumn)
+bool PlantWriter::insertRows(const QString &table, const QString &columns, const Keys &keys,
+                             const QVector<QVariantList> &rows, int bytesColumn)
 {
-    if (rows.isEmpty())
+    PlantCopy copy(m_plant);
+    if (copy.copy(table, columns, m_line, keys.generation, rows, bytesColumn))
         return true;
-    QSqlQuery query(m_plant);
-    query.prepare(statement);
-    query.addBindValue(m_line);
-    query.addBindValue(keys.generation);
-    for (int column = 0; column < rows.first().size(); ++column)
-        query.addBindValue(ArrayLiteral::of(rows, column, column == bytesColumn ? ArrayLiteral::Kind::Bytes
-                                                                                : ArrayLiteral::Kind::Value));
-    return run(query);
+    m_error = QSqlError(QString(), copy.error(), QSqlError::StatementError);
+    return false;
 }
 
 // The roll-up counts every record whose stamp starts with a valid day, by

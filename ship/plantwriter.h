@@ -44,8 +44,8 @@ private:
     bool startGeneration(int generation, const QString &fileKey);
     bool insertProduction(const Keys &keys, const QVector<QVariantList> &rows);
     bool insertLogs(const Keys &keys, const QVector<QVariantList> &rows);
-    bool insertRows(const QString &statement, const Keys &keys, const QVector<QVariantList> &rows,
-                    int bytesColumn = -1);
+    bool insertRows(const QString &table, const QString &columns, const Keys &keys,
+                    const QVector<QVariantList> &rows, int bytesColumn = -1);
     bool addDayCounts(const QVector<QVariantList> &rows);
     bool ensureMonths(const QVector<QVariantList> &rows);
     bool storeKeys(const Keys &from, const Keys &to);

@@ -96,18 +96,18 @@ void throughput(PlantCluster &cluster, int records)
     const QString address = cluster.createDatabase();
     FixtureDb line;
     QTemporaryDir folder;
-    if (!fill(line, records)) {
-        std::fprintf(stderr, "could not fill the line\n");
-        return;
-    }
     ShipperRun shipper(address, {{QStringLiteral("A"), line.path()}},
                        {{QStringLiteral("shipPictures"), QStringLiteral("none")}});
+    // The schema and the line's generation are made before the clock runs.
+    if (shipper.once() != 0 || !fill(line, records)) {
+        std::fprintf(stderr, "could not prepare the plant or the line\n");
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     const int exitCode = shipper.once();
     const double shipped = clock.elapsed() / 1000.0;
-    cluster.connect(address, Plant);
-    const qint64 inPlant = scalar(QSqlDatabase::database(Plant),
+    const qint64 inPlant = scalar(cluster.connect(address, Plant),
                                   QStringLiteral("SELECT count(*) FROM plant_production"));
     const double copied = copyWithPsql(cluster, address, line, folder);
     std::printf("Shipping %d records and %d log rows without pictures (exit %d, %lld in the plant):\n",
@@ -176,7 +176,7 @@ void follow(PlantCluster &cluster, int lineCount)
                                                  {QStringLiteral("shipPictures"), QStringLiteral("none")}});
     if (shipper.once() != 0)
         std::fprintf(stderr, "the first shipping failed\n");
-    const QSqlDatabase plant = cluster.connect(address, Plant);
+    QSqlDatabase plant = cluster.connect(address, Plant);
     shipper.startFollowing();
     lines.start();
     std::vector<QHash<qint64, qint64>> written(lineCount);
@@ -218,6 +218,7 @@ void follow(PlantCluster &cluster, int lineCount)
     std::printf("  the stations' longest write: %lld ms beside the shipper, %lld ms writing alone\n",
                 beside, alone);
     shipper.kill();
+    plant = QSqlDatabase();
     QSqlDatabase::removeDatabase(Plant);
 }
 

@@ -30,6 +30,7 @@ private slots:
     void replacedFileStartsGeneration();
     void shipsPicturesBySetting_data();
     void shipsPicturesBySetting();
+    void keepsStationValues();
     void keepsItsOwnDays();
     void refusesNewerSchema();
     void saysWhyItCannotShip_data();
@@ -287,6 +288,42 @@ void TestShipper::shipsPicturesBySetting()
         QVERIFY(original.exec() && original.next());
         QCOMPARE(pictures.value(1).toByteArray(), original.value(0).toByteArray());
     }
+}
+
+// Texts with the characters the copy stream escapes, NULLs, fractions and
+// bytes arrive as the station stored them.
+void TestShipper::keepsStationValues()
+{
+    const QString awkward = QStringLiteral("a\tb\\c\td\ne\r\"'\\N 产线");
+    FixtureDb line;
+    FixtureDb::Record record(QStringLiteral("2026-05-01 08:00:00"), awkward);
+    record.correlate = 0.9375;
+    record.diameter = 432.5;
+    record.hight = QVariant();
+    record.detecttime = awkward;
+    record.pic = QByteArray::fromHex("00090a5c0d4e");
+    QVERIFY(line.addRecord(record) > 0);
+    QVERIFY(line.addLog(QStringLiteral("1"), awkward, QVariant()) > 0);
+    ShipperRun shipper(m_address, {{awkward, line.path()}},
+                       {{QStringLiteral("shipPictures"), QStringLiteral("all")}});
+    QString errors;
+    QVERIFY2(shipper.once(&errors) == 0, qPrintable(errors));
+    QSqlQuery production(plant());
+    QVERIFY(production.exec(QStringLiteral(
+        "SELECT line, model, detecttime, correlate, diameter, hight, pic FROM plant_production")));
+    QVERIFY(production.next());
+    QCOMPARE(production.value(0).toString(), awkward);
+    QCOMPARE(production.value(1).toString(), awkward);
+    QCOMPARE(production.value(2).toString(), awkward);
+    QCOMPARE(production.value(3).toDouble(), 0.9375);
+    QCOMPARE(production.value(4).toDouble(), 432.5);
+    QVERIFY(production.value(5).isNull());
+    QCOMPARE(production.value(6).toByteArray(), QByteArray::fromHex("00090a5c0d4e"));
+    QSqlQuery logs(plant());
+    QVERIFY(logs.exec(QStringLiteral("SELECT message, time FROM plant_logs")));
+    QVERIFY(logs.next());
+    QCOMPARE(logs.value(0).toString(), awkward);
+    QVERIFY(logs.value(1).isNull());
 }
 
 // Whole months before the first day kept go as partitions, the rest of the
