@@ -33,10 +33,19 @@ LineShipper::Result LineShipper::shipChunk()
     }
     if (chunk.isEmpty()) {
         m_writer.rollback();
+        m_said.clear();
         return Result::UpToDate;
     }
     if (!m_writer.commit(keys, chunk))
         return plantFailed();
     m_shipped = chunk.production.size() + chunk.logs.size();
+    m_said.clear();
     return Result::Shipped;
+}
+
+bool LineShipper::isNewError()
+{
+    const bool isNew = m_error != m_said;
+    m_said = m_error;
+    return isNew;
 }

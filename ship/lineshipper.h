@@ -21,6 +21,9 @@ public:
     QString name() const { return m_line.name; }
     // What failed, for LineFailed and PlantFailed.
     QString error() const { return m_error; }
+    // Whether error() differs from what the line last failed with, so that a
+    // following shipper says a lasting failure once, not at every look.
+    bool isNewError();
     // The records of the last chunk shipped.
     int shippedRecords() const { return m_shipped; }
 
@@ -31,5 +34,6 @@ private:
     LineReader m_reader;
     PlantWriter m_writer;
     QString m_error;
+    QString m_said;
     int m_shipped = 0;
 };

@@ -77,7 +77,8 @@ Shipper::Pass Shipper::pass(bool &lineFailed)
         case LineShipper::Result::UpToDate:
             break;
         case LineShipper::Result::LineFailed:
-            qCWarning(shipLog).noquote() << tr("产线 %1：%2").arg(line->name(), line->error());
+            if (line->isNewError())
+                qCWarning(shipLog).noquote() << tr("产线 %1：%2").arg(line->name(), line->error());
             lineFailed = true;
             break;
         case LineShipper::Result::PlantFailed:
@@ -99,7 +100,7 @@ int Shipper::shipOnce()
     Pass result = Pass::Shipped;
     while (result == Pass::Shipped)
         result = pass(lineFailed);
-    const bool kept = result != Pass::Failed && keepDays();
+    const bool kept = result != Pass::Failed && applyKeepDays();
     if (!kept)
         qCWarning(shipLog).noquote() << m_error;
     return !kept || lineFailed ? 1 : 0;
@@ -128,7 +129,7 @@ void Shipper::step()
         return;
     }
     m_backOffMs = FirstBackOffMs;
-    if (result == Pass::UpToDate && !keepDays()) {
+    if (result == Pass::UpToDate && !applyKeepDays()) {
         qCWarning(shipLog).noquote() << m_error;
         disconnectPlant();
         backOff();
@@ -144,7 +145,7 @@ void Shipper::backOff()
     m_backOffMs = std::min(m_backOffMs * 2, LongestBackOffMs);
 }
 
-bool Shipper::keepDays()
+bool Shipper::applyKeepDays()
 {
     if (m_settings.keepDays() == 0
         || (m_sinceRetention.isValid() && m_sinceRetention.elapsed() < RetentionIntervalMs))

@@ -42,7 +42,7 @@ private:
     void step();
     void backOff();
     // Bounds the plant to its days kept, at most once an hour; false when it failed.
-    bool keepDays();
+    bool applyKeepDays();
 
     ShipSettings m_settings;
     QSqlDatabase m_plant;
