@@ -10,11 +10,6 @@ constexpr int ConnectTimeoutSeconds = 5;
 
 } // namespace
 
-bool PlantAddress::isPlantAddress(const QString &text)
-{
-    return text.startsWith(Scheme + QStringLiteral("://"), Qt::CaseInsensitive);
-}
-
 PlantAddress PlantAddress::parse(const QString &text)
 {
     PlantAddress address;

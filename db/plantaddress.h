@@ -15,8 +15,6 @@ class PlantAddress
 public:
     static constexpr int DefaultPort = 5432;
 
-    // Whether `text` names a plant database rather than a file.
-    static bool isPlantAddress(const QString &text);
     // Parses `text`; an invalid address (see error()) when it is not of the
     // form above or carries a password.
     static PlantAddress parse(const QString &text);

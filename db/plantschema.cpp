@@ -87,18 +87,8 @@ bool PlantSchema::upgrade()
             return false;
         found = storedVersion();
     }
-    return found == Version;
-}
-
-bool PlantSchema::isCurrent()
-{
-    const int found = storedVersion();
-    if (found == 0)
-        m_error = tr("工厂数据库中还没有数据表：请先运行 rimscan-ship 创建它们");
-    else if (found > Version)
+    if (found > Version)
         m_error = newerText(found);
-    else if (found > 0 && found < Version)
-        m_error = tr("工厂数据库的结构版本 %1 较旧：请运行 rimscan-ship 升级").arg(found);
     return found == Version;
 }
 

@@ -25,9 +25,6 @@ public:
     // its row in the version table; false, with nothing of the failed step
     // written, when one failed or the database is newer than this program.
     bool upgrade();
-    // Whether the database holds exactly this program's schema (for a reader
-    // that never migrates); false with the reason in error() otherwise.
-    bool isCurrent();
     QString error() const { return m_error; }
 
     // The partition of production that holds `month` ("yyyy-MM"), made when

@@ -26,7 +26,12 @@ bool PlantRetention::exec(const QString &statement, const QVariant &bound)
     }
     if (ran)
         return true;
-    m_error = tr("无法清理工厂数据库：%1").arg(query.lastError().text());
+    return fail(query.lastError().text());
+}
+
+bool PlantRetention::fail(const QString &detail)
+{
+    m_error = tr("无法清理工厂数据库：%1").arg(detail);
     return false;
 }
 
@@ -34,10 +39,8 @@ bool PlantRetention::run(const QDate &today)
 {
     const QDate firstKept = today.addDays(-m_keepDays);
     const QString stamp = firstKept.toString(Qt::ISODate);
-    if (!m_plant.transaction()) {
-        m_error = tr("无法清理工厂数据库：%1").arg(m_plant.lastError().text());
-        return false;
-    }
+    if (!m_plant.transaction())
+        return fail(m_plant.lastError().text());
     const bool removed = dropMonthsBefore(firstKept)
         && exec(QStringLiteral("DELETE FROM plant_production WHERE time < ?"), stamp)
         && exec(QStringLiteral("DELETE FROM plant_logs WHERE time < ?"), stamp)
@@ -45,7 +48,7 @@ bool PlantRetention::run(const QDate &today)
     if (removed && m_plant.commit())
         return true;
     if (removed)
-        m_error = tr("无法清理工厂数据库：%1").arg(m_plant.lastError().text());
+        fail(m_plant.lastError().text());
     m_plant.rollback();
     return false;
 }
@@ -55,10 +58,8 @@ bool PlantRetention::dropMonthsBefore(const QDate &firstKept)
 {
     QSqlQuery parts(m_plant);
     if (!parts.exec(QStringLiteral("SELECT c.relname FROM pg_inherits i JOIN pg_class c ON c.oid = i.inhrelid "
-                                   "WHERE i.inhparent = 'plant_production'::regclass"))) {
-        m_error = tr("无法清理工厂数据库：%1").arg(parts.lastError().text());
-        return false;
-    }
+                                   "WHERE i.inhparent = 'plant_production'::regclass")))
+        return fail(parts.lastError().text());
     const QDate keptMonth(firstKept.year(), firstKept.month(), 1);
     QStringList old;
     while (parts.next()) {

@@ -25,6 +25,8 @@ public:
 private:
     bool dropMonthsBefore(const QDate &firstKept);
     bool exec(const QString &statement, const QVariant &bound = QVariant());
+    // Keeps the reason of a failure and gives false.
+    bool fail(const QString &detail);
 
     QSqlDatabase m_plant;
     int m_keepDays;
