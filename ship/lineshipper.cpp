@@ -14,6 +14,13 @@ LineShipper::Result LineShipper::plantFailed()
     return Result::PlantFailed;
 }
 
+// A value the plant's column cannot hold stops this line only; the others ship on.
+LineShipper::Result LineShipper::rowsRefused(const PlantWriter::Keys &keys)
+{
+    m_error = tr("工厂数据库拒收了编号 %1 之后的记录：%2").arg(keys.uid).arg(m_writer.lastError().text());
+    return Result::LineFailed;
+}
+
 LineShipper::Result LineShipper::shipChunk()
 {
     m_shipped = 0;
@@ -37,7 +44,7 @@ LineShipper::Result LineShipper::shipChunk()
         return Result::UpToDate;
     }
     if (!m_writer.commit(keys, chunk))
-        return plantFailed();
+        return m_writer.refusedRows() ? rowsRefused(keys) : plantFailed();
     m_shipped = chunk.production.size() + chunk.logs.size();
     m_said.clear();
     return Result::Shipped;

@@ -4,6 +4,7 @@
 #include "ship/plantwriter.h"
 #include "ship/shipsettings.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 
 // Ships one line: each chunk continues from the keys the plant holds for
@@ -11,6 +12,8 @@
 // own transaction, so nothing but the plant decides where a chunk starts.
 class LineShipper
 {
+    Q_DECLARE_TR_FUNCTIONS(LineShipper)
+
 public:
     enum class Result { Shipped, UpToDate, LineFailed, PlantFailed };
 
@@ -29,6 +32,7 @@ public:
 
 private:
     Result plantFailed();
+    Result rowsRefused(const PlantWriter::Keys &keys);
 
     ShipSettings::Line m_line;
     LineReader m_reader;

@@ -96,7 +96,12 @@ bool PlantCopy::send(const QString &statement, const QByteArray &data)
     sent = PQputCopyEnd(connection, sent ? nullptr : "the shipper stopped sending") == 1 && sent;
     bool done = sent;
     while (PGresult *result = PQgetResult(connection)) {
-        done = done && PQresultStatus(result) == PGRES_COMMAND_OK;
+        if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+            done = false;
+            // SQLSTATE class 22: a data exception.
+            const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+            m_refusedRows = state && qstrncmp(state, "22", 2) == 0;
+        }
         PQclear(result);
     }
     if (!done)

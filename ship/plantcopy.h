@@ -21,6 +21,9 @@ public:
     bool copy(const QString &table, const QString &columns, const QString &line, int generation,
               const QVector<QVariantList> &rows, int bytesColumn = -1);
     QString error() const { return m_error; }
+    // Whether the server refused the rows themselves (a value that does not
+    // fit its column), not the connection or the statement.
+    bool refusedRows() const { return m_refusedRows; }
 
 private:
     static void appendField(QByteArray &data, const QVariant &value, bool bytes);
@@ -29,4 +32,5 @@ private:
 
     QSqlDatabase m_plant;
     QString m_error;
+    bool m_refusedRows = false;
 };

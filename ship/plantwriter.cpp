@@ -95,6 +95,7 @@ void PlantWriter::rollback()
 
 bool PlantWriter::commit(const Keys &keys, const ShipChunk &chunk)
 {
+    m_refusedRows = false;
     const Keys shipped{keys.generation, chunk.lastUid(keys.uid), chunk.lastLogUid(keys.logUid)};
     const bool written = ensureMonths(chunk.production) && insertProduction(keys, chunk.production)
         && insertLogs(keys, chunk.logs) && addDayCounts(chunk.production) && storeKeys(keys, shipped);
@@ -140,6 +141,7 @@ bool PlantWriter::insertRows(const QString &table, const QString &columns, const
     PlantCopy copy(m_plant);
     if (copy.copy(table, columns, m_line, keys.generation, rows, bytesColumn))
         return true;
+    m_refusedRows = copy.refusedRows();
     m_error = QSqlError(QString(), copy.error(), QSqlError::StatementError);
     return false;
 }

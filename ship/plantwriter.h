@@ -38,6 +38,8 @@ public:
     void rollback();
 
     QSqlError lastError() const { return m_error; }
+    // Whether the last commit failed on the chunk's own values.
+    bool refusedRows() const { return m_refusedRows; }
 
 private:
     bool latestGeneration(Keys &keys, QString &fileKey, bool &found);
@@ -54,4 +56,5 @@ private:
     QSqlDatabase m_plant;
     QString m_line;
     QSqlError m_error;
+    bool m_refusedRows = false;
 };

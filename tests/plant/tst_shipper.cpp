@@ -31,6 +31,7 @@ private slots:
     void shipsPicturesBySetting_data();
     void shipsPicturesBySetting();
     void keepsStationValues();
+    void refusedRecordStopsItsLineOnly();
     void keepsItsOwnDays();
     void refusesNewerSchema();
     void saysWhyItCannotShip_data();
@@ -324,6 +325,28 @@ void TestShipper::keepsStationValues()
     QVERIFY(logs.next());
     QCOMPARE(logs.value(0).toString(), awkward);
     QVERIFY(logs.value(1).isNull());
+}
+
+// A value the plant cannot store holds its line at the record before it,
+// said with its key; the other lines ship all they have.
+void TestShipper::refusedRecordStopsItsLineOnly()
+{
+    FixtureDb broken;
+    FixtureDb sound;
+    QVERIFY(fillLine(broken, 20));
+    FixtureDb::Record record(QStringLiteral("2026-03-02 00:00:00"));
+    record.channel = QStringLiteral("left");
+    QVERIFY(broken.addRecord(record) > 0);
+    QVERIFY(fillLine(broken, 20));
+    QVERIFY(fillLine(sound, 50));
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), broken.path()}, {QStringLiteral("B"), sound.path()}});
+    QString errors;
+    QCOMPARE(shipper.once(&errors), 1);
+    QVERIFY2(errors.contains(QStringLiteral("产线 A：工厂数据库拒收了编号")), qPrintable(errors));
+    compareWithLine(QStringLiteral("B"), sound);
+    QVERIFY(plantUids(QStringLiteral("plant_production"), QStringLiteral("A")).size() < 41);
+    QCOMPARE(plantCount(QStringLiteral("SELECT max(uid) FROM plant_production WHERE line = 'A'")),
+             plantCount(QStringLiteral("SELECT shipped_uid FROM plant_lines WHERE line = 'A'")));
 }
 
 // Whole months before the first day kept go as partitions, the rest of the
