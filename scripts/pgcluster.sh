@@ -99,7 +99,13 @@ stop() {
 
 run() {
     local status
-    cluster_dir=$(mktemp -d "${TMPDIR:-/tmp}/rimscan-pg.XXXXXX")
+    # The postgres user must reach the folder: as root it is made in /tmp,
+    # whatever TMPDIR says.
+    local base=${TMPDIR:-/tmp}
+    if [ "$(id -u)" -eq 0 ]; then
+        base=/tmp
+    fi
+    cluster_dir=$(mktemp -d "$base/rimscan-pg.XXXXXX")
     trap 'stop "$cluster_dir" || true; rm -rf "$cluster_dir"' EXIT
     trap 'exit 130' INT TERM
     start "$cluster_dir"
