@@ -109,6 +109,10 @@ run() {
     trap 'stop "$cluster_dir" || true; rm -rf "$cluster_dir"' EXIT
     trap 'exit 130' INT TERM
     start "$cluster_dir"
+    # Should this script be killed outright (a test's time-out), no trap
+    # runs: a watcher outside its process tree stops the cluster then.
+    setsid -f bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; "$2" stop "$3"; rm -rf "$3"' \
+        watcher $$ "$script" "$cluster_dir" > /dev/null 2>&1 < /dev/null
     set +e
     PLANT_CLUSTER=$cluster_dir PLANT_CLUSTER_SCRIPT=$script "$@"
     status=$?
