@@ -35,3 +35,9 @@ bool FileIdentity::isSameVersionAs(const FileIdentity &other) const
     return isSameFileAs(other) && m_modifiedSeconds == other.m_modifiedSeconds
         && m_modifiedNanoseconds == other.m_modifiedNanoseconds && m_size == other.m_size;
 }
+
+QString FileIdentity::fileKey() const
+{
+    return m_kind == Kind::Missing ? QString()
+                                   : QStringLiteral("%1:%2").arg(quint64(m_device)).arg(quint64(m_inode));
+}

@@ -21,6 +21,9 @@ public:
     bool isSameFileAs(const FileIdentity &other) const;
     // The same file, not written between the two looks.
     bool isSameVersionAs(const FileIdentity &other) const;
+    // What names the file beyond this process (its device and inode), as
+    // text a program can store and compare with isSameFileAs()'s meaning.
+    QString fileKey() const;
 
 private:
     Kind m_kind = Kind::Missing;

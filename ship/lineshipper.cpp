@@ -1,0 +1,58 @@
+#include "ship/lineshipper.h"
+
+LineShipper::LineShipper(const ShipSettings::Line &line, ShipSettings::Pictures pictures,
+                         const QSqlDatabase &plant)
+    : m_line(line)
+    , m_reader(line.path, pictures)
+    , m_writer(plant, line.name)
+{
+}
+
+LineShipper::Result LineShipper::plantFailed()
+{
+    m_error = m_writer.lastError().text();
+    return Result::PlantFailed;
+}
+
+// A value the plant's column cannot hold stops this line only; the others ship on.
+LineShipper::Result LineShipper::rowsRefused(const PlantWriter::Keys &keys)
+{
+    m_error = tr("工厂数据库拒收了编号 %1 之后的记录：%2").arg(keys.uid).arg(m_writer.lastError().text());
+    return Result::LineFailed;
+}
+
+LineShipper::Result LineShipper::shipChunk()
+{
+    m_shipped = 0;
+    qint64 issued = 0;
+    if (!m_reader.look() || !m_reader.highestIssuedUid(issued)) {
+        m_error = m_reader.error();
+        return Result::LineFailed;
+    }
+    PlantWriter::Keys keys;
+    if (!m_writer.resolveGeneration(m_reader.fileKey(), issued, keys) || !m_writer.begin(keys))
+        return plantFailed();
+    ShipChunk chunk;
+    if (!m_reader.read(keys.uid, keys.logUid, chunk)) {
+        m_writer.rollback();
+        m_error = m_reader.error();
+        return Result::LineFailed;
+    }
+    if (chunk.isEmpty()) {
+        m_writer.rollback();
+        m_said.clear();
+        return Result::UpToDate;
+    }
+    if (!m_writer.commit(keys, chunk))
+        return m_writer.refusedRows() ? rowsRefused(keys) : plantFailed();
+    m_shipped = chunk.production.size() + chunk.logs.size();
+    m_said.clear();
+    return Result::Shipped;
+}
+
+bool LineShipper::isNewError()
+{
+    const bool isNew = m_error != m_said;
+    m_said = m_error;
+    return isNew;
+}

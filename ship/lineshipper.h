@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ship/linereader.h"
+#include "ship/plantwriter.h"
+#include "ship/shipsettings.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+
+// Ships one line: each chunk continues from the keys the plant holds for
+// the generation of the file now at the line's path, read in the chunk's
+// own transaction, so nothing but the plant decides where a chunk starts.
+class LineShipper
+{
+    Q_DECLARE_TR_FUNCTIONS(LineShipper)
+
+public:
+    enum class Result { Shipped, UpToDate, LineFailed, PlantFailed };
+
+    LineShipper(const ShipSettings::Line &line, ShipSettings::Pictures pictures,
+                const QSqlDatabase &plant);
+
+    Result shipChunk();
+    QString name() const { return m_line.name; }
+    // What failed, for LineFailed and PlantFailed.
+    QString error() const { return m_error; }
+    // Whether error() differs from what the line last failed with, so that a
+    // following shipper says a lasting failure once, not at every look.
+    bool isNewError();
+    // The records of the last chunk shipped.
+    int shippedRecords() const { return m_shipped; }
+
+private:
+    Result plantFailed();
+    Result rowsRefused(const PlantWriter::Keys &keys);
+
+    ShipSettings::Line m_line;
+    LineReader m_reader;
+    PlantWriter m_writer;
+    QString m_error;
+    QString m_said;
+    int m_shipped = 0;
+};

@@ -1,0 +1,190 @@
+#include "ship/plantwriter.h"
+
+#include "db/plantschema.h"
+#include "ship/plantcopy.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+
+PlantWriter::PlantWriter(const QSqlDatabase &plant, const QString &line)
+    : m_plant(plant)
+    , m_line(line)
+{
+}
+
+bool PlantWriter::run(QSqlQuery &query)
+{
+    if (query.exec())
+        return true;
+    m_error = query.lastError();
+    return false;
+}
+
+bool PlantWriter::resolveGeneration(const QString &fileKey, qint64 issued, Keys &keys)
+{
+    QString latestKey;
+    bool found = false;
+    if (!latestGeneration(keys, latestKey, found))
+        return false;
+    if (found && latestKey == fileKey && issued >= keys.uid)
+        return true;
+    const int generation = found ? keys.generation + 1 : 1;
+    if (!startGeneration(generation, fileKey))
+        return false;
+    keys = {generation, 0, 0};
+    return true;
+}
+
+bool PlantWriter::latestGeneration(Keys &keys, QString &fileKey, bool &found)
+{
+    QSqlQuery query(m_plant);
+    query.prepare(QStringLiteral("SELECT generation, file_identity, shipped_uid, shipped_log_uid "
+                                 "FROM plant_lines WHERE line = ? ORDER BY generation DESC LIMIT 1"));
+    query.addBindValue(m_line);
+    if (!run(query))
+        return false;
+    found = query.next();
+    if (found) {
+        keys = {query.value(0).toInt(), query.value(2).toLongLong(), query.value(3).toLongLong()};
+        fileKey = query.value(1).toString();
+    }
+    return true;
+}
+
+bool PlantWriter::startGeneration(int generation, const QString &fileKey)
+{
+    QSqlQuery query(m_plant);
+    query.prepare(QStringLiteral(
+        "INSERT INTO plant_lines (line, generation, file_identity) VALUES (?, ?, ?)"));
+    query.addBindValue(m_line);
+    query.addBindValue(generation);
+    query.addBindValue(fileKey);
+    return run(query);
+}
+
+bool PlantWriter::begin(Keys &keys)
+{
+    if (!m_plant.transaction()) {
+        m_error = m_plant.lastError();
+        return false;
+    }
+    QSqlQuery query(m_plant);
+    query.prepare(QStringLiteral("SELECT shipped_uid, shipped_log_uid FROM plant_lines "
+                                 "WHERE line = ? AND generation = ? FOR UPDATE"));
+    query.addBindValue(m_line);
+    query.addBindValue(keys.generation);
+    if (run(query) && query.next()) {
+        keys.uid = query.value(0).toLongLong();
+        keys.logUid = query.value(1).toLongLong();
+        return true;
+    }
+    if (m_error.type() == QSqlError::NoError)
+        m_error = QSqlError(QString(), QStringLiteral("the line's generation is gone"),
+                            QSqlError::StatementError);
+    rollback();
+    return false;
+}
+
+void PlantWriter::rollback()
+{
+    m_plant.rollback();
+}
+
+bool PlantWriter::commit(const Keys &keys, const ShipChunk &chunk)
+{
+    m_refusedRows = false;
+    const Keys shipped{keys.generation, chunk.lastUid(keys.uid), chunk.lastLogUid(keys.logUid)};
+    const bool written = ensureMonths(chunk.production) && insertProduction(keys, chunk.production)
+        && insertLogs(keys, chunk.logs) && addDayCounts(chunk.production) && storeKeys(keys, shipped);
+    if (written && m_plant.commit())
+        return true;
+    if (written)
+        m_error = m_plant.lastError();
+    rollback();
+    return false;
+}
+
+bool PlantWriter::ensureMonths(const QVector<QVariantList> &rows)
+{
+    QSet<QString> months;
+    for (const QVariantList &row : rows)
+        months.insert(PlantSchema::containingMonth(row.last().toString().toUtf8()));
+    months.remove(QString());
+    PlantSchema schema(m_plant);
+    for (const QString &month : qAsConst(months)) {
+        if (!schema.ensureMonth(month)) {
+            m_error = QSqlError(QString(), schema.error(), QSqlError::StatementError);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PlantWriter::insertProduction(const Keys &keys, const QVector<QVariantList> &rows)
+{
+    return insertRows(QStringLiteral("plant_production"),
+                      QStringLiteral("uid, channel, correlate, detecttime, diameter, hight, model, pic, time"),
+                      keys, rows, ShipChunk::PictureColumn);
+}
+
+bool PlantWriter::insertLogs(const Keys &keys, const QVector<QVariantList> &rows)
+{
+    return insertRows(QStringLiteral("plant_logs"), QStringLiteral("uid, class, message, time"), keys, rows);
+}
+
+bool PlantWriter::insertRows(const QString &table, const QString &columns, const Keys &keys,
+                             const QVector<QVariantList> &rows, int bytesColumn)
+{
+    PlantCopy copy(m_plant);
+    if (copy.copy(table, columns, m_line, keys.generation, rows, bytesColumn))
+        return true;
+    m_refusedRows = copy.refusedRows();
+    m_error = QSqlError(QString(), copy.error(), QSqlError::StatementError);
+    return false;
+}
+
+// The roll-up counts every record whose stamp starts with a valid day, by
+// model, a missing model as an empty name.
+bool PlantWriter::addDayCounts(const QVector<QVariantList> &rows)
+{
+    QHash<QPair<QDate, QString>, qint64> counts;
+    for (const QVariantList &row : rows) {
+        const QDate day = QDate::fromString(row.last().toString().left(10), Qt::ISODate);
+        if (day.isValid())
+            ++counts[qMakePair(day, row.at(6).toString())];
+    }
+    QSqlQuery query(m_plant);
+    query.prepare(QStringLiteral(
+        "INSERT INTO plant_day_counts (line, day, model, records) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (line, day, model) DO UPDATE SET records = plant_day_counts.records + excluded.records"));
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        query.addBindValue(m_line);
+        query.addBindValue(it.key().first);
+        query.addBindValue(it.key().second);
+        query.addBindValue(it.value());
+        if (!run(query))
+            return false;
+    }
+    return true;
+}
+
+bool PlantWriter::storeKeys(const Keys &from, const Keys &to)
+{
+    QSqlQuery query(m_plant);
+    query.prepare(QStringLiteral("UPDATE plant_lines SET shipped_uid = ?, shipped_log_uid = ? "
+                                 "WHERE line = ? AND generation = ? AND shipped_uid = ? "
+                                 "AND shipped_log_uid = ?"));
+    for (const QVariant &value : {QVariant(to.uid), QVariant(to.logUid), QVariant(m_line),
+                                  QVariant(from.generation), QVariant(from.uid), QVariant(from.logUid)})
+        query.addBindValue(value);
+    if (!run(query))
+        return false;
+    if (query.numRowsAffected() == 1)
+        return true;
+    m_error = QSqlError(QString(), QStringLiteral("the line's keys moved under this shipper"),
+                        QSqlError::TransactionError);
+    return false;
+}

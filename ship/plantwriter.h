@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ship/shipchunk.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+// Writes one line's chunks into the plant database, each in one transaction
+// with the line's new shipped keys and the roll-up's increments, so a chunk
+// is wholly in with its keys or not at all: a shipper killed, a network lost
+// or a server restarted resumes from the keys the plant holds, without a
+// duplicate or a gap.
+class PlantWriter
+{
+public:
+    // The generation of the line's file being shipped and its shipped keys.
+    struct Keys
+    {
+        int generation = 0;
+        qint64 uid = 0;
+        qint64 logUid = 0;
+    };
+
+    PlantWriter(const QSqlDatabase &plant, const QString &line);
+
+    // The generation that ships the file named `fileKey`, which has issued
+    // production keys up to `issued`: the line's latest, or a new one when
+    // another file stands at the line's path (the latest generation's file
+    // is another or has shipped keys that this file never issued).
+    bool resolveGeneration(const QString &fileKey, qint64 issued, Keys &keys);
+    // Starts a chunk's transaction and reads the keys it continues from,
+    // locking them against another shipper of the same line.
+    bool begin(Keys &keys);
+    // Writes `chunk` after `keys` and commits.
+    bool commit(const Keys &keys, const ShipChunk &chunk);
+    // Ends a begun transaction without writing.
+    void rollback();
+
+    QSqlError lastError() const { return m_error; }
+    // Whether the last commit failed on the chunk's own values.
+    bool refusedRows() const { return m_refusedRows; }
+
+private:
+    bool latestGeneration(Keys &keys, QString &fileKey, bool &found);
+    bool startGeneration(int generation, const QString &fileKey);
+    bool insertProduction(const Keys &keys, const QVector<QVariantList> &rows);
+    bool insertLogs(const Keys &keys, const QVector<QVariantList> &rows);
+    bool insertRows(const QString &table, const QString &columns, const Keys &keys,
+                    const QVector<QVariantList> &rows, int bytesColumn = -1);
+    bool addDayCounts(const QVector<QVariantList> &rows);
+    bool ensureMonths(const QVector<QVariantList> &rows);
+    bool storeKeys(const Keys &from, const Keys &to);
+    bool run(QSqlQuery &query);
+
+    QSqlDatabase m_plant;
+    QString m_line;
+    QSqlError m_error;
+    bool m_refusedRows = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QVariantList>
+#include <QVector>
+
+// The records of one line read for one plant transaction: production rows
+// (the columns of ProductionColumns) and log rows (those of LogColumns),
+// each in the order of their keys.
+struct ShipChunk
+{
+    static constexpr int ProductionColumns = 9; // uid, channel, correlate, detecttime, diameter, hight, model, pic, time
+    static constexpr int LogColumns = 4;        // uid, class, message, time
+    static constexpr int PictureColumn = 7;
+
+    QVector<QVariantList> production;
+    QVector<QVariantList> logs;
+
+    bool isEmpty() const { return production.isEmpty() && logs.isEmpty(); }
+    qint64 lastUid(qint64 before) const { return production.isEmpty() ? before : production.last().first().toLongLong(); }
+    qint64 lastLogUid(qint64 before) const { return logs.isEmpty() ? before : logs.last().first().toLongLong(); }
+};

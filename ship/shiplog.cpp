@@ -1,0 +1,3 @@
+#include "ship/shiplog.h"
+
+Q_LOGGING_CATEGORY(shipLog, "rimscan.ship", QtWarningMsg)

@@ -1,0 +1,249 @@
+// Measures rimscan-ship against a throwaway PostgreSQL cluster, each figure
+// beside a reference from the same run:
+// - shipping a line without pictures, records a second, beside psql's \copy
+//   of the same rows (a process, as rimscan-ship is);
+// - with several lines written at a line's pace, the delay from a record's
+//   write in its line to its row in the plant, beside the poll interval;
+// - the stations' longest write beside the following shipper, beside the
+//   same stations writing alone.
+//
+// Usage: bench_plant [records] [lines]   (default: 200000 10)
+// Without PLANT_CLUSTER it runs itself through scripts/pgcluster.sh.
+#include "tests/support/fixturedb.h"
+#include "tests/support/largefixture.h"
+#include "tests/support/plantcluster.h"
+#include "tests/support/shipperrun.h"
+#include "tests/support/stationwriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int RowsPerLineSecond = 20;
+constexpr int FollowSeconds = 10;
+constexpr int PollMs = 500;
+constexpr unsigned long LookMs = 10;
+
+const QString Plant = QStringLiteral("bench-plant");
+
+qint64 scalar(const QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery query(db);
+    return query.exec(statement) && query.next() ? query.value(0).toLongLong() : -1;
+}
+
+bool fill(FixtureDb &line, int records)
+{
+    QSqlQuery query(line.database());
+    for (const QString &statement : largeFixtureSql(records)) {
+        if (!query.exec(statement))
+            return false;
+    }
+    return true;
+}
+
+// The same rows as CSV files, and psql loading both into tables of the
+// plant's columns and indexes; seconds the psql process took.
+double copyWithPsql(const PlantCluster &cluster, const QString &address, const FixtureDb &line,
+                    const QTemporaryDir &folder)
+{
+    const QString production = folder.filePath(QStringLiteral("production.csv"));
+    const QString logs = folder.filePath(QStringLiteral("logs.csv"));
+    QProcess dump;
+    dump.start(QStringLiteral("sqlite3"),
+               {QStringLiteral("-csv"), line.path(),
+                QStringLiteral(".once %1").arg(production),
+                QStringLiteral("SELECT 'A', 1, uid, channel, correlate, detecttime, diameter, hight, model, "
+                               "NULL, time FROM wftable"),
+                QStringLiteral(".once %1").arg(logs),
+                QStringLiteral("SELECT 'A', 1, uid, class, message, time FROM warningtable")});
+    dump.waitForFinished(-1);
+    QSqlDatabase db = QSqlDatabase::database(Plant);
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("CREATE TABLE copy_production (LIKE plant_production INCLUDING ALL)"));
+    query.exec(QStringLiteral("CREATE TABLE copy_logs (LIKE plant_logs INCLUDING ALL)"));
+    const QString database = address.section(QLatin1Char('/'), -1);
+    QProcess psql;
+    QElapsedTimer clock;
+    clock.start();
+    psql.start(QStringLiteral("psql"),
+               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                QStringLiteral("-p"), QString::number(cluster.port()), QStringLiteral("-U"),
+                QStringLiteral("plant"), QStringLiteral("-d"), database, QStringLiteral("-c"),
+                QStringLiteral("\\copy copy_production FROM '%1' CSV").arg(production), QStringLiteral("-c"),
+                QStringLiteral("\\copy copy_logs FROM '%1' CSV").arg(logs)});
+    psql.waitForFinished(-1);
+    const double seconds = clock.elapsed() / 1000.0;
+    if (psql.exitCode() != 0)
+        std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
+    return seconds;
+}
+
+void throughput(PlantCluster &cluster, int records)
+{
+    const QString address = cluster.createDatabase();
+    FixtureDb line;
+    QTemporaryDir folder;
+    ShipperRun shipper(address, {{QStringLiteral("A"), line.path()}},
+                       {{QStringLiteral("shipPictures"), QStringLiteral("none")}});
+    // The schema and the line's generation are made before the clock runs.
+    if (shipper.once() != 0 || !fill(line, records)) {
+        std::fprintf(stderr, "could not prepare the plant or the line\n");
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const int exitCode = shipper.once();
+    const double shipped = clock.elapsed() / 1000.0;
+    const qint64 inPlant = scalar(cluster.connect(address, Plant),
+                                  QStringLiteral("SELECT count(*) FROM plant_production"));
+    const double copied = copyWithPsql(cluster, address, line, folder);
+    std::printf("Shipping %d records and %d log rows without pictures (exit %d, %lld in the plant):\n",
+                records, records, exitCode, inPlant);
+    std::printf("  rimscan-ship --once (a process)      %8.2f s  %9.0f records/s\n", shipped,
+                records / shipped);
+    std::printf("  psql \\copy of the same rows (a process) %6.2f s  %9.0f records/s\n", copied,
+                records / copied);
+    QSqlDatabase::removeDatabase(Plant);
+}
+
+struct Lines
+{
+    std::vector<std::unique_ptr<FixtureDb>> files;
+    std::vector<std::unique_ptr<StationWriter>> stations;
+    QMap<QString, QString> settings;
+
+    explicit Lines(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            files.push_back(std::make_unique<FixtureDb>());
+            settings.insert(QStringLiteral("L%1").arg(i), files.back()->path());
+        }
+    }
+    void start()
+    {
+        stations.clear();
+        for (const auto &file : files) {
+            stations.push_back(std::make_unique<StationWriter>(file->path(), StationWriter::Flush::Never,
+                                                               StationWriter::Stamp::Now));
+            stations.back()->setRowsPerSecond(RowsPerLineSecond);
+            stations.back()->start();
+        }
+    }
+    qint64 longestWrite() const
+    {
+        qint64 longest = 0;
+        for (const auto &station : stations)
+            longest = std::max(longest, station->longestWriteMs());
+        return longest;
+    }
+};
+
+qint64 highestUid(const QSqlDatabase &db, const QString &statement, const QVariant &line = QVariant())
+{
+    QSqlQuery query(db);
+    query.prepare(statement);
+    if (line.isValid())
+        query.addBindValue(line);
+    return query.exec() && query.next() ? query.value(0).toLongLong() : 0;
+}
+
+// Looks at every line and at the plant every LookMs: a record is written when
+// its line first shows it, and in the plant when the plant first shows it.
+void follow(PlantCluster &cluster, int lineCount)
+{
+    Lines lines(lineCount);
+    lines.start();
+    QThread::sleep(FollowSeconds / 2);
+    for (auto &station : lines.stations)
+        station->finish();
+    const qint64 alone = lines.longestWrite();
+
+    const QString address = cluster.createDatabase();
+    ShipperRun shipper(address, lines.settings, {{QStringLiteral("pollMs"), QString::number(PollMs)},
+                                                 {QStringLiteral("shipPictures"), QStringLiteral("none")}});
+    if (shipper.once() != 0)
+        std::fprintf(stderr, "the first shipping failed\n");
+    QSqlDatabase plant = cluster.connect(address, Plant);
+    shipper.startFollowing();
+    lines.start();
+    std::vector<QHash<qint64, qint64>> written(lineCount);
+    std::vector<qint64> delays;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < FollowSeconds * 1000 || !written.front().isEmpty()) {
+        if (clock.elapsed() >= FollowSeconds * 1000 && lines.stations.front()->isRunning()) {
+            for (auto &station : lines.stations)
+                station->finish();
+        }
+        for (int i = 0; i < lineCount; ++i) {
+            const qint64 inLine = highestUid(lines.files[i]->database(), QStringLiteral("SELECT max(uid) FROM wftable"));
+            written[i].insert(inLine, written[i].value(inLine, clock.elapsed()));
+            const qint64 inPlant = highestUid(plant, QStringLiteral("SELECT max(uid) FROM plant_production WHERE line = ?"),
+                                              QStringLiteral("L%1").arg(i));
+            for (auto it = written[i].begin(); it != written[i].end();) {
+                if (it.key() <= inPlant) {
+                    delays.push_back(clock.elapsed() - it.value());
+                    it = written[i].erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        if (clock.elapsed() > FollowSeconds * 4000)
+            break;
+        QThread::msleep(LookMs);
+    }
+    const qint64 beside = lines.longestWrite();
+    std::sort(delays.begin(), delays.end());
+    const auto at = [&delays](double share) {
+        return delays.empty() ? -1 : delays[std::min(delays.size() - 1, size_t(share * delays.size()))];
+    };
+    std::printf("%d lines at %d records/s each, shipper polling every %d ms (%zu records seen):\n", lineCount,
+                RowsPerLineSecond, PollMs, delays.size());
+    std::printf("  delay from the line to the plant: median %lld ms, 99%% %lld ms, longest %lld ms\n",
+                at(0.5), at(0.99), delays.empty() ? -1 : delays.back());
+    std::printf("  the stations' longest write: %lld ms beside the shipper, %lld ms writing alone\n",
+                beside, alone);
+    shipper.kill();
+    plant = QSqlDatabase();
+    QSqlDatabase::removeDatabase(Plant);
+}
+
+int runInCluster(const QStringList &arguments)
+{
+    QProcess cluster;
+    cluster.setProcessChannelMode(QProcess::ForwardedChannels);
+    cluster.start(QStringLiteral("bash"), QStringList{QStringLiteral(RIMSCAN_PGCLUSTER), QStringLiteral("run")}
+                                              + arguments);
+    cluster.waitForFinished(-1);
+    return cluster.exitCode();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("PLANT_CLUSTER"))
+        return runInCluster(app.arguments());
+    const QStringList arguments = app.arguments();
+    const int records = arguments.size() > 1 ? arguments.at(1).toInt() : 200000;
+    const int lines = arguments.size() > 2 ? arguments.at(2).toInt() : 10;
+    PlantCluster cluster;
+    throughput(cluster, records);
+    follow(cluster, lines);
+    return 0;
+}

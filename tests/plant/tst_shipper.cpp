@@ -1,0 +1,443 @@
+#include "db/plantschema.h"
+#include "tests/support/fixturedb.h"
+#include "tests/support/plantcluster.h"
+#include "tests/support/shipperrun.h"
+#include "tests/support/stationwriter.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+
+// rimscan-ship against a real PostgreSQL server: every line's records in
+// the plant exactly once, whatever happens to the shipper or the server.
+class TestShipper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void shipsLinesWhileStationsWrite();
+    void resumesExactlyAfterKills();
+    void resumesAfterServerRestart();
+    void replacedFileStartsGeneration_data();
+    void replacedFileStartsGeneration();
+    void shipsPicturesBySetting_data();
+    void shipsPicturesBySetting();
+    void keepsStationValues();
+    void refusedRecordStopsItsLineOnly();
+    void keepsItsOwnDays();
+    void refusesNewerSchema();
+    void saysWhyItCannotShip_data();
+    void saysWhyItCannotShip();
+
+private:
+    QSqlDatabase plant();
+    QSet<qint64> plantUids(const QString &table, const QString &line, int generation = 1);
+    qint64 plantCount(const QString &statement);
+    void compareWithLine(const QString &line, const FixtureDb &file);
+    static QSet<qint64> lineUids(const FixtureDb &file, const QString &table);
+    static bool fillLine(FixtureDb &file, int records, int firstDay = 1);
+
+    std::unique_ptr<PlantCluster> m_cluster;
+    QString m_address;
+};
+
+namespace {
+
+const QString PlantConnection = QStringLiteral("test-plant");
+constexpr int LargeLine = 30000;
+
+} // namespace
+
+void TestShipper::initTestCase()
+{
+    m_cluster = std::make_unique<PlantCluster>();
+    QVERIFY2(m_cluster->isValid(), "run through scripts/pgcluster.sh run");
+}
+
+void TestShipper::init()
+{
+    m_address = m_cluster->createDatabase();
+}
+
+void TestShipper::cleanup()
+{
+    QSqlDatabase::removeDatabase(PlantConnection);
+}
+
+QSqlDatabase TestShipper::plant()
+{
+    if (QSqlDatabase::contains(PlantConnection)) {
+        QSqlDatabase db = QSqlDatabase::database(PlantConnection);
+        if (db.isOpen())
+            return db;
+    }
+    return m_cluster->connect(m_address, PlantConnection);
+}
+
+QSet<qint64> TestShipper::plantUids(const QString &table, const QString &line, int generation)
+{
+    QSqlQuery query(plant());
+    query.prepare(QStringLiteral("SELECT uid FROM %1 WHERE line = ? AND generation = ?").arg(table));
+    query.addBindValue(line);
+    query.addBindValue(generation);
+    QSet<qint64> uids;
+    if (!query.exec())
+        qWarning() << query.lastError().text();
+    while (query.next())
+        uids.insert(query.value(0).toLongLong());
+    return uids;
+}
+
+qint64 TestShipper::plantCount(const QString &statement)
+{
+    QSqlQuery query(plant());
+    if (!query.exec(statement) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+
+QSet<qint64> TestShipper::lineUids(const FixtureDb &file, const QString &table)
+{
+    QSqlQuery query(file.database());
+    query.exec(QStringLiteral("SELECT uid FROM %1").arg(table));
+    QSet<qint64> uids;
+    while (query.next())
+        uids.insert(query.value(0).toLongLong());
+    return uids;
+}
+
+bool TestShipper::fillLine(FixtureDb &file, int records, int firstDay)
+{
+    return file.addRecords(records, [firstDay](int index) {
+        const QDateTime time(QDate(2026, 3, firstDay), QTime(0, 0));
+        FixtureDb::Record record(time.addSecs(index * 30).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                 index % 7 == 0 ? QStringLiteral("NG") : QStringLiteral("M%1").arg(index % 3));
+        record.pic = QByteArray(64, char('a' + index % 26));
+        return record;
+    }) && file.transaction([&file, records]() {
+        for (int i = 0; i < records / 10; ++i)
+            file.addLog(QString::number(i % 3 + 1), QStringLiteral("log %1").arg(i),
+                        QStringLiteral("2026-03-01 00:00:%1").arg(i % 60, 2, 10, QLatin1Char('0')));
+    });
+}
+
+// Per line, both tables and the roll-up hold exactly the line's records.
+void TestShipper::compareWithLine(const QString &line, const FixtureDb &file)
+{
+    const QSet<qint64> records = lineUids(file, QStringLiteral("wftable"));
+    QCOMPARE(plantUids(QStringLiteral("plant_production"), line), records);
+    QCOMPARE(plantUids(QStringLiteral("plant_logs"), line), lineUids(file, QStringLiteral("warningtable")));
+    QCOMPARE(plantCount(QStringLiteral("SELECT sum(records) FROM plant_day_counts WHERE line = '%1'")
+                            .arg(line)),
+             qint64(records.size()));
+}
+
+void TestShipper::shipsLinesWhileStationsWrite()
+{
+    FixtureDb lines[3];
+    std::unique_ptr<StationWriter> stations[3];
+    QMap<QString, QString> settings;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(fillLine(lines[i], 200 * (i + 1)));
+        settings.insert(QStringLiteral("L%1").arg(i), lines[i].path());
+        stations[i] = std::make_unique<StationWriter>(lines[i].path(), StationWriter::Flush::Never,
+                                                      StationWriter::Stamp::Now);
+        stations[i]->setRowsPerSecond(50);
+        stations[i]->start();
+    }
+    ShipperRun shipper(m_address, settings, {{QStringLiteral("pollMs"), QStringLiteral("100")}});
+    shipper.startFollowing();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        plantCount(QStringLiteral("SELECT count(*) FROM plant_production WHERE time > '2026-04'")) > 30,
+        60000);
+    for (auto &station : stations) {
+        station->finish();
+        QCOMPARE(station->failures(), 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QString line = QStringLiteral("L%1").arg(i);
+        const int expected = lineUids(lines[i], QStringLiteral("wftable")).size();
+        QTRY_COMPARE_WITH_TIMEOUT(plantUids(QStringLiteral("plant_production"), line).size(), expected,
+                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(plantUids(QStringLiteral("plant_logs"), line).size(),
+                                  lineUids(lines[i], QStringLiteral("warningtable")).size(), 60000);
+        compareWithLine(line, lines[i]);
+    }
+    QVERIFY(shipper.isFollowing());
+}
+
+// A kill lands anywhere, inside a chunk's transaction or between two; the
+// next run continues from the keys the plant holds.
+void TestShipper::resumesExactlyAfterKills()
+{
+    FixtureDb line;
+    QVERIFY(fillLine(line, LargeLine));
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), line.path()}},
+                       {{QStringLiteral("shipPictures"), QStringLiteral("all")}});
+    const QString shipped = QStringLiteral("SELECT count(*) FROM plant_production");
+    for (int kill = 1; kill <= 3; ++kill) {
+        shipper.startFollowing();
+        QTRY_VERIFY_WITH_TIMEOUT(plantCount(shipped) >= LargeLine * kill / 5, 60000);
+        shipper.kill();
+    }
+    QVERIFY(plantCount(shipped) < LargeLine);
+    QCOMPARE(shipper.once(), 0);
+    compareWithLine(QStringLiteral("A"), line);
+}
+
+void TestShipper::resumesAfterServerRestart()
+{
+    FixtureDb line;
+    QVERIFY(fillLine(line, LargeLine));
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), line.path()}},
+                       {{QStringLiteral("shipPictures"), QStringLiteral("all")}});
+    shipper.startFollowing();
+    const QString shipped = QStringLiteral("SELECT count(*) FROM plant_production");
+    QTRY_VERIFY_WITH_TIMEOUT(plantCount(shipped) > 0, 60000);
+    QSqlDatabase::removeDatabase(PlantConnection);
+    QVERIFY(m_cluster->stopServer());
+    QVERIFY(m_cluster->startServer());
+    QTRY_COMPARE_WITH_TIMEOUT(plantCount(shipped), qint64(LargeLine), 120000);
+    QVERIFY(shipper.isFollowing());
+    compareWithLine(QStringLiteral("A"), line);
+}
+
+void TestShipper::replacedFileStartsGeneration_data()
+{
+    QTest::addColumn<int>("newRecords");
+    QTest::addColumn<bool>("alongside");
+    // A copy moved over the path is another file, however many keys it has.
+    QTest::newRow("larger file moved over it") << 300 << true;
+    // A file deleted and written anew may get the old one's inode back; its
+    // keys, lower than those shipped, still tell it from the old one.
+    QTest::newRow("smaller file written anew") << 50 << false;
+}
+
+void TestShipper::replacedFileStartsGeneration()
+{
+    QFETCH(int, newRecords);
+    QFETCH(bool, alongside);
+    QTemporaryDir folder;
+    auto first = std::make_unique<FixtureDb>(folder.path());
+    QVERIFY(fillLine(*first, 100));
+    const QString path = first->path();
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), path}});
+    QCOMPARE(shipper.once(), 0);
+    const QSet<qint64> firstUids = lineUids(*first, QStringLiteral("wftable"));
+
+    std::unique_ptr<FixtureDb> second;
+    if (alongside) {
+        second = std::make_unique<FixtureDb>();
+        QVERIFY(fillLine(*second, newRecords, 10));
+        QVERIFY(::rename(QFile::encodeName(second->path()).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+    } else {
+        first.reset();
+        second = std::make_unique<FixtureDb>(folder.path());
+        QVERIFY(fillLine(*second, newRecords, 10));
+    }
+    QCOMPARE(shipper.once(), 0);
+    QCOMPARE(plantUids(QStringLiteral("plant_production"), QStringLiteral("A"), 1), firstUids);
+    QCOMPARE(plantUids(QStringLiteral("plant_production"), QStringLiteral("A"), 2).size(), newRecords);
+    QCOMPARE(plantCount(QStringLiteral("SELECT max(generation) FROM plant_lines WHERE line = 'A'")),
+             qint64(2));
+    QCOMPARE(plantCount(QStringLiteral("SELECT sum(records) FROM plant_day_counts")),
+             qint64(firstUids.size() + newRecords));
+}
+
+void TestShipper::shipsPicturesBySetting_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("shippedModels");
+    QTest::newRow("default") << QString() << QStringLiteral("NG");
+    QTest::newRow("none") << QStringLiteral("none") << QString();
+    QTest::newRow("ng") << QStringLiteral("ng") << QStringLiteral("NG");
+    QTest::newRow("all") << QStringLiteral("all") << QStringLiteral("M0,M1,M2,NG");
+}
+
+// The pictures shipped are the line's bytes, of the records the setting names.
+void TestShipper::shipsPicturesBySetting()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, shippedModels);
+    FixtureDb line;
+    QVERIFY(fillLine(line, 100));
+    QMap<QString, QString> settings;
+    if (!setting.isEmpty())
+        settings.insert(QStringLiteral("shipPictures"), setting);
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), line.path()}}, settings);
+    QCOMPARE(shipper.once(), 0);
+    QSqlQuery models(plant());
+    QVERIFY(models.exec(QStringLiteral("SELECT string_agg(DISTINCT model, ',' ORDER BY model) "
+                                       "FROM plant_production WHERE pic IS NOT NULL")));
+    QVERIFY(models.next());
+    QCOMPARE(models.value(0).toString(), shippedModels);
+    QSqlQuery pictures(plant());
+    QVERIFY(pictures.exec(QStringLiteral("SELECT uid, pic FROM plant_production WHERE pic IS NOT NULL")));
+    QSqlQuery original(line.database());
+    original.prepare(QStringLiteral("SELECT pic FROM wftable WHERE uid = ?"));
+    while (pictures.next()) {
+        original.addBindValue(pictures.value(0));
+        QVERIFY(original.exec() && original.next());
+        QCOMPARE(pictures.value(1).toByteArray(), original.value(0).toByteArray());
+    }
+}
+
+// Texts with the characters the copy stream escapes, NULLs, fractions and
+// bytes arrive as the station stored them.
+void TestShipper::keepsStationValues()
+{
+    const QString awkward = QStringLiteral("a\tb\\c\td\ne\r\"'\\N 产线");
+    FixtureDb line;
+    FixtureDb::Record record(QStringLiteral("2026-05-01 08:00:00"), awkward);
+    record.correlate = 0.9375;
+    record.diameter = 432.5;
+    record.hight = QVariant();
+    record.detecttime = awkward;
+    record.pic = QByteArray::fromHex("00090a5c0d4e");
+    QVERIFY(line.addRecord(record) > 0);
+    QVERIFY(line.addLog(QStringLiteral("1"), awkward, QVariant()) > 0);
+    ShipperRun shipper(m_address, {{awkward, line.path()}},
+                       {{QStringLiteral("shipPictures"), QStringLiteral("all")}});
+    QString errors;
+    QVERIFY2(shipper.once(&errors) == 0, qPrintable(errors));
+    QSqlQuery production(plant());
+    QVERIFY(production.exec(QStringLiteral(
+        "SELECT line, model, detecttime, correlate, diameter, hight, pic FROM plant_production")));
+    QVERIFY(production.next());
+    QCOMPARE(production.value(0).toString(), awkward);
+    QCOMPARE(production.value(1).toString(), awkward);
+    QCOMPARE(production.value(2).toString(), awkward);
+    QCOMPARE(production.value(3).toDouble(), 0.9375);
+    QCOMPARE(production.value(4).toDouble(), 432.5);
+    QVERIFY(production.value(5).isNull());
+    QCOMPARE(production.value(6).toByteArray(), QByteArray::fromHex("00090a5c0d4e"));
+    QSqlQuery logs(plant());
+    QVERIFY(logs.exec(QStringLiteral("SELECT message, time FROM plant_logs")));
+    QVERIFY(logs.next());
+    QCOMPARE(logs.value(0).toString(), awkward);
+    QVERIFY(logs.value(1).isNull());
+}
+
+// A value the plant cannot store holds its line at the record before it,
+// said with its key; the other lines ship all they have.
+void TestShipper::refusedRecordStopsItsLineOnly()
+{
+    FixtureDb broken;
+    FixtureDb sound;
+    QVERIFY(fillLine(broken, 20));
+    FixtureDb::Record record(QStringLiteral("2026-03-02 00:00:00"));
+    record.channel = QStringLiteral("left");
+    QVERIFY(broken.addRecord(record) > 0);
+    QVERIFY(fillLine(broken, 20));
+    QVERIFY(fillLine(sound, 50));
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), broken.path()}, {QStringLiteral("B"), sound.path()}});
+    QString errors;
+    QCOMPARE(shipper.once(&errors), 1);
+    QVERIFY2(errors.contains(QStringLiteral("产线 A：工厂数据库拒收了编号")), qPrintable(errors));
+    compareWithLine(QStringLiteral("B"), sound);
+    QVERIFY(plantUids(QStringLiteral("plant_production"), QStringLiteral("A")).size() < 41);
+    QCOMPARE(plantCount(QStringLiteral("SELECT max(uid) FROM plant_production WHERE line = 'A'")),
+             plantCount(QStringLiteral("SELECT shipped_uid FROM plant_lines WHERE line = 'A'")));
+}
+
+// Whole months before the first day kept go as partitions, the rest of the
+// older days row by row, with their counts; the line keeps every record.
+void TestShipper::keepsItsOwnDays()
+{
+    const QDate today = QDate::currentDate();
+    constexpr int KeepDays = 40;
+    FixtureDb line;
+    QVERIFY(line.addRecords(120, [today](int index) {
+        return FixtureDb::Record(today.addDays(-index).toString(Qt::ISODate) + QStringLiteral(" 12:00:00"));
+    }));
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), line.path()}},
+                       {{QStringLiteral("plantKeepDays"), QString::number(KeepDays)}});
+    QString errors;
+    QVERIFY2(shipper.once(&errors) == 0, qPrintable(errors));
+    const QString firstKept = today.addDays(-KeepDays).toString(Qt::ISODate);
+    QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM plant_production")), qint64(KeepDays + 1));
+    QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM plant_production WHERE time < '%1'")
+                            .arg(firstKept)),
+             qint64(0));
+    QCOMPARE(plantCount(QStringLiteral("SELECT sum(records) FROM plant_day_counts")), qint64(KeepDays + 1));
+    const QString oldMonth = PlantSchema::monthPartition(today.addDays(-119).toString(QStringLiteral("yyyy-MM")));
+    QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = '%1'").arg(oldMonth)),
+             qint64(0));
+    const QString keptMonth = PlantSchema::monthPartition(today.toString(QStringLiteral("yyyy-MM")));
+    QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = '%1'").arg(keptMonth)),
+             qint64(1));
+    QCOMPARE(lineUids(line, QStringLiteral("wftable")).size(), 120);
+}
+
+void TestShipper::refusesNewerSchema()
+{
+    QSqlQuery newer(plant());
+    QVERIFY(newer.exec(QStringLiteral("CREATE TABLE plant_schema (version integer PRIMARY KEY, "
+                                      "applied timestamptz NOT NULL DEFAULT now())")));
+    QVERIFY(newer.exec(QStringLiteral("INSERT INTO plant_schema (version) VALUES (99)")));
+    FixtureDb line;
+    QVERIFY(fillLine(line, 10));
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), line.path()}});
+    QString errors;
+    QCOMPARE(shipper.once(&errors), 1);
+    QVERIFY2(errors.contains(QStringLiteral("结构版本 99 比本程序")), qPrintable(errors));
+    QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")),
+             qint64(1));
+}
+
+void TestShipper::saysWhyItCannotShip_data()
+{
+    QTest::addColumn<QString>("passwords");
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<bool>("lineThere");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong password") << QStringLiteral("127.0.0.1:*:*:plant:wrong") << true << true
+                                    << QStringLiteral("拒绝了用户 plant 的密码");
+    QTest::newRow("no password") << QString() << true << true << QStringLiteral("没有用户 plant 的密码");
+    QTest::newRow("server unreachable") << QString() << false << true
+                                        << QStringLiteral("无法连接工厂数据库服务器 127.0.0.1");
+    QTest::newRow("line file missing") << QStringLiteral("keep") << true << false
+                                       << QStringLiteral("产线数据库不存在");
+}
+
+void TestShipper::saysWhyItCannotShip()
+{
+    QFETCH(QString, passwords);
+    QFETCH(bool, reachable);
+    QFETCH(bool, lineThere);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QByteArray kept = qgetenv("PGPASSFILE");
+    if (passwords != QLatin1String("keep")) {
+        const QString file = folder.filePath(QStringLiteral("pgpass"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(passwords.toUtf8() + '\n');
+        out.close();
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("PGPASSFILE", QFile::encodeName(file));
+    }
+    FixtureDb line;
+    QString address = m_address;
+    if (!reachable)
+        address.replace(QStringLiteral(":%1/").arg(m_cluster->port()), QStringLiteral(":1/"));
+    ShipperRun shipper(address, {{QStringLiteral("A"), lineThere ? line.path() : folder.filePath("gone.db")}});
+    QString errors;
+    const int exitCode = shipper.once(&errors);
+    qputenv("PGPASSFILE", kept);
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+    QCOMPARE(exitCode, 1);
+    QVERIFY(!QFile::exists(folder.filePath("gone.db")));
+}
+
+QTEST_GUILESS_MAIN(TestShipper)
+#include "tst_shipper.moc"
