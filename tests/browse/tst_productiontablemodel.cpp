@@ -160,7 +160,7 @@ void tst_ProductionTableModel::thumbnails_data()
 
 // A thumbnail is the record's image letterboxed in 50 x 50; an image that
 // cannot be decoded has none, one too large to decode has the placeholder.
-// The last row's picture is decoded with the rows.
+// The first row's picture is decoded with the rows.
 void tst_ProductionTableModel::thumbnails()
 {
     QFETCH(QVariant, pic);
@@ -178,14 +178,14 @@ void tst_ProductionTableModel::thumbnails()
 
     const QImage thumbnail = iconImage(model, 0);
     QCOMPARE(!thumbnail.isNull(), shown);
-    QCOMPARE(rows.lastPicture.size(), picture);
+    QCOMPARE(rows.firstPicture.size(), picture);
     if (!shown)
         return;
     QCOMPARE(thumbnail.size(), QSize(50, 50));
     const QImage expected = RecordImage::placeholder(QSize(50, 50));
     QCOMPARE(thumbnail == argb(expected), placeholder);
     if (placeholder)
-        QCOMPARE(argb(rows.lastPicture), argb(RecordImage::placeholder(QSize(150, 150))));
+        QCOMPARE(argb(rows.firstPicture), argb(RecordImage::placeholder(QSize(150, 150))));
     else
         QCOMPARE(thumbnail.pixelColor(25, 2).alpha(), 0);   // 80 x 60 letterboxed: clear above
 }
