@@ -125,7 +125,7 @@ void ImagePane::paintEvent(QPaintEvent *)
         return;
     }
     // Smoothing costs time per pixel painted, never per pixel of the picture.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_zoom < 1);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(m_origin, shownSize()), m_image);
 }
 

@@ -42,6 +42,8 @@ void RecordImageView::buildLayout()
     m_pCaption = new QLabel(this);
     m_pCaption->setObjectName(QStringLiteral("recordImageCaption"));
     m_pCaption->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long caption wraps instead of widening the window past the screen.
+    m_pCaption->setWordWrap(true);
     m_pPane = new ImagePane(this);
     m_pPane->setObjectName(QStringLiteral("recordImagePane"));
     connect(m_pPane, &ImagePane::zoomChanged, this, &RecordImageView::showZoom);
@@ -64,14 +66,14 @@ void RecordImageView::buildLayout()
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
-    for (QWidget *widget : {static_cast<QWidget *>(m_pPrevious), static_cast<QWidget *>(m_pNext)})
-        buttons->addWidget(widget);
+    buttons->addWidget(m_pPrevious);
+    buttons->addWidget(m_pNext);
     buttons->addStretch();
-    buttons->addWidget(m_pStatus);
     for (QPushButton *widget : {zoomOut, zoomIn, actual, fit, close})
         buttons->addWidget(widget);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pCaption);
+    layout->addWidget(m_pStatus);
     layout->addWidget(m_pPane, 1);
     layout->addLayout(buttons);
 }
