@@ -318,6 +318,8 @@ void tst_ImageView::unreadablePictures_data()
                                     << "图片无法读取";
     QTest::newRow("too large to decode") << QVariant(ImageBomb::png(QSize(10000, 10000)))
                                          << "图片太大（10000 × 10000 像素），无法显示";
+    QTest::newRow("JPEG too large even scaled down")
+        << QVariant(ImageBomb::jpeg(QSize(65000, 65000))) << "图片太大（65000 × 65000 像素），无法显示";
 }
 
 // A picture that cannot be shown says why in the view.
