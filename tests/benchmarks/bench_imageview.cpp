@@ -84,6 +84,9 @@ struct Opening
 bool open(const ProductionControls &page, int row, Heartbeat &beat, Opening &opening)
 {
     const QPoint centre = page.view->visualRect(page.view->model()->index(row, 0)).center();
+    // The heartbeat ticks before the measurement starts: a gap still open
+    // (the reference decodes run on this thread) would count towards it.
+    Heartbeat::waitUntil([] { return false; }, 50);
     beat.reset();
     QElapsedTimer clock;
     clock.start();
@@ -115,7 +118,6 @@ void measure(const ProductionControls &page, int row, const QByteArray &bytes, i
         }
         shown << opening.shownMs;
         stall = std::max(stall, opening.stallMs);
-        Heartbeat::waitUntil([] { return false; }, 100);
     }
     const QSize decoded = RecordImage(bytes).sizeWithin(RecordPicture::MaxPixels);
     QVector<double> whole;
