@@ -103,7 +103,7 @@ void ProductionPage::setUpReaders()
 void ProductionPage::setUpPictures()
 {
     m_pPictures = new RecordPictures(m_controls.view, m_controls.picture, m_pPaging, m_pPages,
-                                     m_pJobThread, this);
+                                     m_pJobThread, m_fileCheck, this);
     connect(m_pPictures, &RecordPictures::failed, this, &ProductionPage::onReadFailed);
     connect(m_pPictures, &RecordPictures::pageStepRequested, this,
             [this](bool forward) { (forward ? m_controls.next : m_controls.previous)->click(); });

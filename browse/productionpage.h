@@ -30,7 +30,7 @@ class RecordExport;
 class RecordPictures;
 
 // The production page: the records of a period, shift and model in a paged
-// table with a thumbnail each, the picture of a chosen record, and their
+// table with a thumbnail each, the picture of the current record, and their
 // export. It owns its period and shift, its filters, its query (run on a
 // thread of its own), the table's model, the paging, the request serials and
 // the selection of the result shown, which paging and the export keep to.

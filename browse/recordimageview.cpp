@@ -11,6 +11,7 @@
 #include <QShortcut>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 

@@ -26,12 +26,14 @@ BoundStatement pictureOf(qint64 uid)
 } // namespace
 
 RecordPictures::RecordPictures(QTableView *table, QLabel *box, const PagingBar *paging,
-                               LatestRows *pages, JobThread *thread, QObject *parent)
+                               LatestRows *pages, JobThread *thread,
+                               DataBaseSql::FileCheck fileCheck, QObject *parent)
     : QObject(parent)
     , m_pTable(table)
     , m_pBox(box)
     , m_pPaging(paging)
     , m_pPages(pages)
+    , m_fileCheck(std::move(fileCheck))
 {
     setUpReaders(thread);
     addKeys();
@@ -100,6 +102,8 @@ bool RecordPictures::isReading() const
 
 void RecordPictures::openView()
 {
+    if (!DataBaseSql::canRead(m_fileCheck()))
+        return;
     if (!m_pView) {
         m_pView = new RecordImageView(m_pTable->window());
         connect(m_pView, &RecordImageView::stepRequested, this, &RecordPictures::step);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/databasesql.h"
+
 #include <QObject>
 
 #include <optional>
@@ -27,9 +29,10 @@ class RecordPictures : public QObject
 {
     Q_OBJECT
 public:
-    // `pages` reads the table's pages, which `paging` steps through.
+    // `pages` reads the table's pages, which `paging` steps through;
+    // `fileCheck` is made before the view opens.
     RecordPictures(QTableView *table, QLabel *box, const PagingBar *paging, LatestRows *pages,
-                   JobThread *thread, QObject *parent);
+                   JobThread *thread, DataBaseSql::FileCheck fileCheck, QObject *parent);
 
     // The table shows `rows`, a new page: its first row becomes current, or
     // its last after a step back from the first row of the page after it.
@@ -38,7 +41,7 @@ public:
     void dropPending();
     // Whether a picture is being read.
     bool isReading() const;
-    // Opens the image view on the current row.
+    // Opens the image view on the current row, unless the file cannot be read.
     void openView();
 
 signals:
@@ -68,6 +71,7 @@ private:
     QLabel *m_pBox;
     const PagingBar *m_pPaging;
     LatestRows *m_pPages;
+    DataBaseSql::FileCheck m_fileCheck;
     LatestRows *m_pBoxPictures = nullptr;
     LatestRows *m_pViewPictures = nullptr;
     RecordImageView *m_pView = nullptr;
