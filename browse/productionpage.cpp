@@ -9,6 +9,7 @@
 #include "browse/reservedwidth.h"
 #include "browse/productionrows.h"
 #include "browse/productiontablemodel.h"
+#include "browse/recordpictures.h"
 #include "browse/thumbnaildecoder.h"
 #include "db/readfailure.h"
 #include "export/recordexport.h"
@@ -63,9 +64,10 @@ void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
     setUpReaders();
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
+    prepareHistoryView();
+    setUpPictures();
     setUpLive();
     connectControls();
-    prepareHistoryView();
     m_controls.model->setEditable(true);
     // The editable box shows its text in a line edit, which the box's style
     // sheet font does not reach.
@@ -94,12 +96,17 @@ void ProductionPage::setUpReaders()
         m_pPaging->backToShownPage();
         onReadFailed(reason);
     });
-    m_pPictures = new LatestRows(m_pJobThread, tr("图片读取"), this,
-                                 [](QSqlQuery &rows, const JobContext &) {
-                                     return QVariant(ProductionRows::readPicture(rows));
-                                 });
-    connect(m_pPictures, &LatestRows::decoded, this, &ProductionPage::onPictureDecoded);
-    connect(m_pPictures, &LatestRows::failed, this, &ProductionPage::onReadFailed);
+}
+
+// The picture box and the image view follow the table's current row; the
+// view's steps over a page's edge are the page buttons' steps.
+void ProductionPage::setUpPictures()
+{
+    m_pPictures = new RecordPictures(m_controls.view, m_controls.picture, m_pPaging, m_pPages,
+                                     m_pJobThread, m_fileCheck, this);
+    connect(m_pPictures, &RecordPictures::failed, this, &ProductionPage::onReadFailed);
+    connect(m_pPictures, &RecordPictures::pageStepRequested, this,
+            [this](bool forward) { (forward ? m_controls.next : m_controls.previous)->click(); });
 }
 
 void ProductionPage::connectControls()
@@ -108,10 +115,6 @@ void ProductionPage::connectControls()
     connect(m_controls.exportButton, &QPushButton::clicked, this, &ProductionPage::exportHistory);
     connect(m_controls.previous, &QPushButton::clicked, this, [this] { turnPage(false); });
     connect(m_controls.next, &QPushButton::clicked, this, [this] { turnPage(true); });
-    connect(m_controls.view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (DataBaseSql::canRead(m_fileCheck()))
-            lookUpPicture(index.row());
-    });
     connect(m_pPeriod, &PeriodChoice::boundChanged, m_pLive, &LiveFollow::stop);
 }
 
@@ -121,7 +124,7 @@ void ProductionPage::setUpLive()
 {
     m_pLive = new LiveFollow(m_controls.live, m_pPaging, LiveFollow::Newest::LastPage,
                              m_pJobThread, this);
-    m_pLive->setPageBusy([this] { return m_pPages->isRunning() || m_pPictures->isRunning(); });
+    m_pLive->setPageBusy([this] { return m_pPages->isRunning() || m_pPictures->isReading(); });
     connect(m_pLive, &LiveFollow::rowsAdded, this,
             [this] { m_pLive->recount(m_ResultShown.selection()); });
     connect(m_pLive, &LiveFollow::counted, this, &ProductionPage::showLiveCount);
@@ -218,8 +221,9 @@ void ProductionPage::startQuery(const RecordSelection &selection, const QString 
     m_QueryShift = shiftName;
     m_TitleShown = PageTitle::save(m_controls.title);
     PageTitle::show(m_controls.title, resultTitle(selection.period(), shiftName), false);
-    // A new query makes every page step still under way stale.
+    // A new query makes every page step and picture still under way stale.
     m_pPages->dropPending();
+    m_pPictures->dropPending();
     Job *job = m_pJobThread->run(
         JobSpec{tr("数据查询"), tr("正在查询数据"), true, m_nQueryStream},
         CheckData(ProductionQuery{selection, m_pPaging->pageSize()}),
@@ -311,14 +315,9 @@ void ProductionPage::fixColumnWidths()
 // total), and each row's header its record's number in the whole result.
 void ProductionPage::fillHistoryTable(const ProductionRows &rows, int firstNumber)
 {
-    showPicture(rows.lastPicture);
     m_pModel->setRows(rows, firstNumber);
+    m_pPictures->pageShown(rows);
     m_controls.shown->setText(tr("共显示%1条记录").arg(m_pModel->rowCount()));
-}
-
-void ProductionPage::showPicture(const QImage &picture)
-{
-    m_controls.picture->setPixmap(QPixmap::fromImage(picture));
 }
 
 // A step after the database file was replaced queries the result shown
@@ -355,17 +354,6 @@ void ProductionPage::onPageDecoded(const QVariant &rows)
 void ProductionPage::onReadFailed(const QString &reason)
 {
     emit promptRequested(QMessageBox::Warning, ReadFailure::warning(reason));
-}
-
-void ProductionPage::lookUpPicture(int row)
-{
-    const qint64 uid = m_pModel->index(row, ProductionTableModel::Uid).data().toLongLong();
-    m_pPictures->request({QStringLiteral("select * from wftable where uid = ?"), {uid}});
-}
-
-void ProductionPage::onPictureDecoded(const QVariant &picture)
-{
-    showPicture(picture.value<QImage>());
 }
 
 void ProductionPage::exportHistory()

@@ -27,9 +27,10 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class RecordExport;
+class RecordPictures;
 
 // The production page: the records of a period, shift and model in a paged
-// table with a thumbnail each, the picture of a chosen record, and their
+// table with a thumbnail each, the picture of the current record, and their
 // export. It owns its period and shift, its filters, its query (run on a
 // thread of its own), the table's model, the paging, the request serials and
 // the selection of the result shown, which paging and the export keep to.
@@ -84,20 +85,18 @@ signals:
 
 private:
     void setUpReaders();
+    void setUpPictures();
     void connectControls();
     void showAnswer(const ProductionAnswer &answer);
     void turnPage(bool forward);
     void onPageDecoded(const QVariant &rows);
-    void onPictureDecoded(const QVariant &picture);
     void prepareHistoryView();
     void fixColumnWidths();
     void fillHistoryTable(const ProductionRows &rows, int firstNumber);
-    void showPicture(const QImage &picture);
     void showHistoryTitle();
     static QString resultTitle(const Period &period, const QString &shiftName,
                                std::optional<int> count = std::nullopt);
     void requestHistoryPage(int offset, int size);
-    void lookUpPicture(int row);
     void onReadFailed(const QString &reason);
     void setUpLive();
     void showLiveCount(int count);
@@ -110,7 +109,7 @@ private:
     // Runs the page's reads: page steps, pictures, the live look.
     JobThread *m_pJobThread = nullptr;
     LatestRows *m_pPages = nullptr;
-    LatestRows *m_pPictures = nullptr;
+    RecordPictures *m_pPictures = nullptr;
     RecordExport *m_pExport = nullptr;
     LiveFollow *m_pLive = nullptr;
     // The stream of the page's queries on m_pJobThread.

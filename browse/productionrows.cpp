@@ -58,7 +58,7 @@ ProductionRows::Row rowOf(const QSqlQuery &sql, const Columns &columns)
     return row;
 }
 
-// The rows' thumbnails and, last, the last row's picture, decoded together.
+// The rows' thumbnails and, last, the first row's picture, decoded together.
 QVector<ThumbnailDecoder::Request> picturesOf(const QVector<ProductionRows::Row> &rows,
                                               const QVector<QByteArray> &bytes)
 {
@@ -68,9 +68,9 @@ QVector<ThumbnailDecoder::Request> picturesOf(const QVector<ProductionRows::Row>
         requests.append({rows.at(i).uid, bytes.at(i), ProductionRows::ThumbnailSize,
                          ThumbnailDecoder::Shape::Letterboxed});
     }
-    // Only the last row's picture stays on the page's label, so only it is decoded.
+    // A page opens at its first row, whose picture the page's label shows.
     if (!rows.isEmpty()) {
-        requests.append({rows.last().uid, bytes.last(), ProductionRows::PictureSize,
+        requests.append({rows.first().uid, bytes.first(), ProductionRows::PictureSize,
                          ThumbnailDecoder::Shape::Fitted});
     }
     return requests;
@@ -95,7 +95,7 @@ ProductionRows ProductionRows::read(QSqlQuery &sql, ThumbnailDecoder &decoder,
     for (int i = 0; i < page.rows.size(); ++i)
         page.rows[i].thumbnail = images.at(i);
     if (!page.rows.isEmpty())
-        page.lastPicture = images.last();
+        page.firstPicture = images.last();
     return page;
 }
 

@@ -14,7 +14,7 @@ class QSqlQuery;
 class ThumbnailDecoder;
 
 // The production records of one page, read and decoded on the thread of the
-// job that fetched them: each thumbnail and the last row's picture are small
+// job that fetched them: each thumbnail and the first row's picture are small
 // QImages, so the GUI thread only makes pixmaps of them.
 class ProductionRows
 {
@@ -48,9 +48,9 @@ public:
     static QImage readPicture(QSqlQuery &sql);
 
     QVector<Row> rows;
-    // The last row's picture fitted in PictureSize, which the page shows
-    // beside the table; null when that row has none.
-    QImage lastPicture;
+    // The first row's picture fitted in PictureSize, which the page shows
+    // beside the table as the page opens; null when that row has none.
+    QImage firstPicture;
     // Where the rows before and after this page continue: the keys of its
     // first and last row; default keys without rows.
     RecordKey first;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -54,34 +55,60 @@ QSize RecordImage::size() const
     return m_reader ? m_reader->size() : QSize();
 }
 
-bool RecordImage::isTooLarge() const
+// A JPEG decoder scales by m/8 (m from 1 to 8) while it decodes, to the
+// smallest of those at least `size`: each side at most an eighth of the full
+// side over the size asked for. Other decoders allocate the full size.
+qint64 RecordImage::decodePixels(const QSize &size) const
 {
-    const QSize full = size();
-    return qint64(full.width()) * full.height() > MaxPixels;
+    const QSize full = RecordImage::size();
+    if (m_reader->format() != "jpeg")
+        return qint64(full.width()) * full.height();
+    return qint64(size.width() + full.width() / 8 + 1) * (size.height() + full.height() / 8 + 1);
+}
+
+bool RecordImage::isTooLarge(const QSize &size) const
+{
+    return m_reader && decodePixels(size) > MaxPixels;
 }
 
 QImage RecordImage::read(const QSize &size)
 {
     if (size.isEmpty() || !m_reader)
         return QImage();
-    if (isTooLarge())
+    if (isTooLarge(size))
         return placeholder(size);
     m_reader->setScaledSize(size);
     return m_reader->read();
 }
 
-// Pictures keep their aspect ratio: a round wheel must not show as an oval.
-QImage RecordImage::readToFit(const QSize &box)
+QSize RecordImage::sizeWithin(qint64 pixels) const
 {
     const QSize full = size();
-    if (full.isEmpty() || box.isEmpty())
-        return QImage();
-    if (isTooLarge())
-        return placeholder(box);
+    const qint64 fullPixels = qint64(full.width()) * full.height();
+    if (fullPixels <= pixels)
+        return full;
+    return fitted(full * std::sqrt(double(pixels) / fullPixels));
+}
+
+// Pictures keep their aspect ratio: a round wheel must not show as an oval.
+// Each side is rounded to whole pixels, at least one.
+QSize RecordImage::fitted(const QSize &box) const
+{
+    const QSize full = size();
     const double scale = std::min(double(box.width()) / full.width(),
                                   double(box.height()) / full.height());
-    return read(QSize(std::max(1, qRound(full.width() * scale)),
-                      std::max(1, qRound(full.height() * scale))));
+    return QSize(std::max(1, qRound(full.width() * scale)),
+                 std::max(1, qRound(full.height() * scale)));
+}
+
+QImage RecordImage::readToFit(const QSize &box)
+{
+    if (size().isEmpty() || box.isEmpty())
+        return QImage();
+    const QSize target = fitted(box);
+    if (isTooLarge(target))
+        return placeholder(box);
+    return read(target);
 }
 
 QImage RecordImage::readLetterboxed(const QSize &box)

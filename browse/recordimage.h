@@ -13,8 +13,10 @@
 // It gives QImages, so it may run on any thread; the GUI thread only turns
 // the small result into a pixmap.
 //
-// An image whose header claims more than MaxPixels is never decoded: a
-// decode might allocate its full size first. It shows as placeholder().
+// An image whose decode would allocate more than MaxPixels is never decoded
+// (it shows as placeholder()): most decoders allocate the full size told by
+// the header first, a JPEG decoder only what it scales down to while it
+// decodes.
 //
 // An image is read once; make a new object for a second size. The format is
 // taken from the bytes' signature; bytes without a known one (or none, a
@@ -34,10 +36,16 @@ public:
     // image Qt recognises.
     QSize size() const;
 
+    // Whether decoding the image at `size` would allocate over MaxPixels.
+    bool isTooLarge(const QSize &size) const;
+
     // The image at exactly `size`, aspect ratio ignored; a null image when
     // the bytes cannot be decoded or `size` is empty, the placeholder when
     // the image is too large to decode.
     QImage read(const QSize &size);
+    // The full size, or that size scaled down with its aspect ratio kept to
+    // about `pixels` pixels; invalid when the bytes are no image.
+    QSize sizeWithin(qint64 pixels) const;
 
     // The image as large as fits in `box` with its aspect ratio kept, each
     // side rounded to whole pixels (at least one); a null image when it
@@ -52,7 +60,8 @@ public:
     static QImage placeholder(const QSize &size);
 
 private:
-    bool isTooLarge() const;
+    qint64 decodePixels(const QSize &size) const;
+    QSize fitted(const QSize &box) const;
 
     QByteArray m_bytes;
     QBuffer m_buffer;

@@ -244,7 +244,7 @@ double decodeMs(const Reader &db, const QString &pageStatement)
         for (const QByteArray &bytes : qAsConst(pictures))
             RecordImage(bytes).readLetterboxed(ProductionRows::ThumbnailSize);
         if (!pictures.isEmpty())
-            RecordImage(pictures.last()).readToFit(ProductionRows::PictureSize);
+            RecordImage(pictures.first()).readToFit(ProductionRows::PictureSize);
         runs << clock.nsecsElapsed() / 1e6;
     }
     return median(runs);

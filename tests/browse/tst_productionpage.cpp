@@ -94,16 +94,24 @@ QByteArray heavyImage(const QSize &size, int padding)
     return FixtureDb::image(size) + QByteArray(padding, 'x');
 }
 
+QPoint centreOf(const ProductionControls &page, int row, int column)
+{
+    return page.view->visualRect(page.view->model()->index(row, column)).center();
+}
+
+void click(const ProductionControls &page, int row, int column)
+{
+    QTest::mouseClick(page.view->viewport(), Qt::LeftButton, {}, centreOf(page, row, column));
+}
+
 void doubleClick(const ProductionControls &page, int row, int column)
 {
     // A double-click reaches a widget as a press and release, then the double-click.
-    const QPoint centre =
-        page.view->visualRect(page.view->model()->index(row, column)).center();
-    QTest::mouseClick(page.view->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(page.view->viewport(), Qt::LeftButton, {}, centre);
+    click(page, row, column);
+    QTest::mouseDClick(page.view->viewport(), Qt::LeftButton, {}, centreOf(page, row, column));
 }
 
-// A query whose last row has a picture, so the label starts at 150 x 150 and
+// A query whose first row has a picture, so the label starts at 150 x 150 and
 // any lookup result shows as a change.
 bool showRecords(zrReport &window, const ProductionControls &page)
 {
@@ -112,11 +120,11 @@ bool showRecords(zrReport &window, const ProductionControls &page)
         && page.pictureSize() == QSize(150, 150);
 }
 
-Record lastWithPicture()
+Record firstWithPicture()
 {
-    Record last = recordAt(100);
-    last.pic = FixtureDb::image(QSize(100, 100), Qt::white);
-    return last;
+    Record first = recordAt(-100);
+    first.pic = FixtureDb::image(QSize(100, 100), Qt::white);
+    return first;
 }
 
 // A JPEG of noise, which does not compress: over 20 MB for 3800 x 2850.
@@ -145,8 +153,8 @@ private slots:
     void queryShowsPage();
     void numberFormats_data();
     void numberFormats();
-    void lastRowPicture_data();
-    void lastRowPicture();
+    void firstRowPicture_data();
+    void firstRowPicture();
     void emptyQuery();
     void waitingDialogTitles();
     void paging_data();
@@ -236,7 +244,9 @@ void tst_ProductionPage::queryShowsPage()
         if (!icon.isNull())
             QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(50, 50)});
     }
-    QCOMPARE(page.picture->pixmap(Qt::ReturnByValue).size(), QSize(150, 113));
+    // The page opens at its first row, which has no picture.
+    QCOMPARE(page.view->currentIndex().row(), 0);
+    QVERIFY(page.picture->pixmap(Qt::ReturnByValue).isNull());
 }
 
 void tst_ProductionPage::numberFormats_data()
@@ -290,9 +300,9 @@ void tst_ProductionPage::numberFormats()
     QCOMPARE(page.cell(1, 2), QStringLiteral("95.000%"));
 }
 
-void tst_ProductionPage::lastRowPicture_data()
+void tst_ProductionPage::firstRowPicture_data()
 {
-    QTest::addColumn<QVariant>("lastPicture");
+    QTest::addColumn<QVariant>("firstPicture");
     QTest::addColumn<QSize>("shown");
 
     QTest::newRow("JPEG") << QVariant(FixtureDb::image(QSize(640, 480))) << QSize(150, 113);
@@ -308,19 +318,19 @@ void tst_ProductionPage::lastRowPicture_data()
                                     << QSize(150, 150);
 }
 
-// The picture label ends with the last row's picture, or empty when that row
-// has none, whatever the rows before it had.
-void tst_ProductionPage::lastRowPicture()
+// The picture label opens with the first row's picture, or empty when that
+// row has none, whatever the rows after it have.
+void tst_ProductionPage::firstRowPicture()
 {
-    QFETCH(QVariant, lastPicture);
+    QFETCH(QVariant, firstPicture);
     QFETCH(QSize, shown);
 
     FixtureDb db(QCoreApplication::applicationDirPath());
     Record first = recordAt(0);
-    first.pic = FixtureDb::image(QSize(100, 100));
+    first.pic = firstPicture;
     db.addRecord(first);
     Record last = recordAt(1);
-    last.pic = lastPicture;
+    last.pic = FixtureDb::image(QSize(100, 100));
     db.addRecord(last);
 
     zrReport window;
@@ -330,7 +340,7 @@ void tst_ProductionPage::lastRowPicture()
     const QPixmap picture = page.picture->pixmap(Qt::ReturnByValue);
     QCOMPARE(picture.size(), shown);
     QCOMPARE(picture.isNull(), shown.isEmpty());
-    const QIcon icon = page.view->model()->index(1, 6).data(Qt::DecorationRole).value<QIcon>();
+    const QIcon icon = page.view->model()->index(0, 6).data(Qt::DecorationRole).value<QIcon>();
     QCOMPARE(icon.isNull(), shown.isEmpty());
 }
 
@@ -610,17 +620,17 @@ void tst_ProductionPage::pictureOnDoubleClick()
     Record target = recordAt(0);
     target.pic = FixtureDb::image(stored, Qt::red, format.constData());
     db.addRecord(target);
-    db.addRecord(lastWithPicture());
+    db.addRecord(firstWithPicture());
 
     zrReport window;
     ProductionControls page(window);
     QVERIFY(showRecords(window, page));
-    doubleClick(page, 0, column);
+    doubleClick(page, 1, column);
     if (shown.isEmpty()) {
         QTRY_COMPARE(page.pictureSize(), shown);
         return;
     }
-    // The clicked record's red picture replaces the white one of the last row.
+    // The clicked record's red picture replaces the white one of the first row.
     const auto showsRed = [&page] {
         const QImage picture = page.picture->pixmap(Qt::ReturnByValue).toImage();
         const QColor centre = picture.pixelColor(picture.rect().center());
@@ -651,14 +661,14 @@ void tst_ProductionPage::missingPicture()
     Record target = recordAt(0);
     target.pic = pic;
     const qint64 uid = db.addRecord(target);
-    db.addRecord(lastWithPicture());
+    db.addRecord(firstWithPicture());
 
     zrReport window;
     ProductionControls page(window);
     QVERIFY(showRecords(window, page));
     if (deleted)
         QVERIFY(QSqlQuery(db.database()).exec(QStringLiteral("delete from wftable where uid = %1").arg(uid)));
-    doubleClick(page, 0, 0);
+    doubleClick(page, 1, 0);
     QTRY_COMPARE(page.pictureSize(), QSize(0, 0));
 }
 
@@ -670,19 +680,19 @@ void tst_ProductionPage::largePicture()
     QVERIFY2(target.pic.toByteArray().size() > 20 << 20,
              qPrintable(QString::number(target.pic.toByteArray().size())));
     db.addRecord(target);
-    db.addRecord(lastWithPicture());
+    db.addRecord(firstWithPicture());
 
     zrReport window;
     ProductionControls page(window);
     QVERIFY(showRecords(window, page));
-    QCOMPARE(page.view->model()->index(0, 6).data(Qt::DecorationRole).value<QIcon>()
+    QCOMPARE(page.view->model()->index(1, 6).data(Qt::DecorationRole).value<QIcon>()
                  .availableSizes(), QList<QSize>{QSize(50, 50)});
-    doubleClick(page, 0, 0);
+    doubleClick(page, 1, 0);
     QTRY_COMPARE(page.pictureSize(), QSize(150, 113));   // 112.5 rounded
 }
 
 // A slow lookup (its record carries a large trailer) is overtaken by a
-// second double-click; the picture shown is the one clicked last.
+// click on another row; the picture shown is the one clicked last.
 void tst_ProductionPage::stalePictureDropped()
 {
     FixtureDb db(QCoreApplication::applicationDirPath());
@@ -692,15 +702,15 @@ void tst_ProductionPage::stalePictureDropped()
     Record fast = recordAt(1);
     fast.pic = FixtureDb::image(QSize(400, 600));
     db.addRecord(fast);
-    db.addRecord(lastWithPicture());
+    db.addRecord(firstWithPicture());
 
     zrReport window;
     ProductionControls page(window);
     QVERIFY(showRecords(window, page));
 
     JobWatcher watcher;
-    doubleClick(page, 0, 0);
-    doubleClick(page, 1, 0);
+    click(page, 1, 0);
+    click(page, 2, 0);
     QTRY_COMPARE_WITH_TIMEOUT(watcher.ended(), 2, 20000);
     QCoreApplication::processEvents();
     QCOMPARE(page.pictureSize(), QSize(100, 150));

@@ -54,6 +54,8 @@ private slots:
     void thumbnails_data();
     void thumbnails();
     void hugeImageNeverDecoded();
+    void decodeBound_data();
+    void decodeBound();
     void pictureOfFirstRow();
 };
 
@@ -160,7 +162,7 @@ void tst_ProductionTableModel::thumbnails_data()
 
 // A thumbnail is the record's image letterboxed in 50 x 50; an image that
 // cannot be decoded has none, one too large to decode has the placeholder.
-// The last row's picture is decoded with the rows.
+// The first row's picture is decoded with the rows.
 void tst_ProductionTableModel::thumbnails()
 {
     QFETCH(QVariant, pic);
@@ -178,14 +180,14 @@ void tst_ProductionTableModel::thumbnails()
 
     const QImage thumbnail = iconImage(model, 0);
     QCOMPARE(!thumbnail.isNull(), shown);
-    QCOMPARE(rows.lastPicture.size(), picture);
+    QCOMPARE(rows.firstPicture.size(), picture);
     if (!shown)
         return;
     QCOMPARE(thumbnail.size(), QSize(50, 50));
     const QImage expected = RecordImage::placeholder(QSize(50, 50));
     QCOMPARE(thumbnail == argb(expected), placeholder);
     if (placeholder)
-        QCOMPARE(argb(rows.lastPicture), argb(RecordImage::placeholder(QSize(150, 150))));
+        QCOMPARE(argb(rows.firstPicture), argb(RecordImage::placeholder(QSize(150, 150))));
     else
         QCOMPARE(thumbnail.pixelColor(25, 2).alpha(), 0);   // 80 x 60 letterboxed: clear above
 }
@@ -205,6 +207,42 @@ void tst_ProductionTableModel::hugeImageNeverDecoded()
     QCOMPARE(RecordImage(bomb()).read(QSize(30, 20)).size(), QSize(30, 20));
     // Just within the bound, the same bytes are decoded, and fail.
     QVERIFY(RecordImage(ImageBomb::png(QSize(5000, 10000))).readToFit(box).isNull());
+}
+
+void tst_ProductionTableModel::decodeBound_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("tooLarge");
+
+    const QByteArray pngOf60 = ImageBomb::png(QSize(8944, 6708));
+    const QByteArray jpegOf60 = ImageBomb::jpeg(QSize(8944, 6708));
+    QTest::newRow("PNG of 60 MP, in the box") << pngOf60 << QSize(150, 112) << true;
+    QTest::newRow("JPEG of 60 MP, in the box") << jpegOf60 << QSize(150, 112) << false;
+    QTest::newRow("JPEG of 60 MP, at 16 MP") << jpegOf60 << QSize(4619, 3464) << false;
+    QTest::newRow("JPEG of 60 MP, whole") << jpegOf60 << QSize(8944, 6708) << true;
+    QTest::newRow("JPEG of 4 GP, in the box") << ImageBomb::jpeg(QSize(65000, 65000))
+                                              << QSize(150, 150) << true;
+}
+
+// A JPEG decoder scales down by up to 8 a side while it decodes: a very large
+// JPEG is decoded small, where any other format would allocate its full size.
+void tst_ProductionTableModel::decodeBound()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(bool, tooLarge);
+
+    RecordImage image(bytes);
+    QVERIFY(image.size().width() > 8000);
+    QCOMPARE(image.isTooLarge(size), tooLarge);
+    // In the box, a picture not too large is decoded (the JPEG decoder fills
+    // the missing scan grey), one too large is the placeholder.
+    if (size.width() <= 150) {
+        const QImage read = image.read(size);
+        QCOMPARE(read.size(), size);
+        QCOMPARE(argb(read) == argb(RecordImage::placeholder(size)), tooLarge);
+    }
 }
 
 // The picture of a looked-up record: its first row's, fitted in 150 x 150.

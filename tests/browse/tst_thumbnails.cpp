@@ -275,7 +275,7 @@ void tst_Thumbnails::pageReadAgainDecodesNothing()
     QCOMPARE(again.rows.size(), 5);
     for (int i = 0; i < again.rows.size(); ++i)
         QCOMPARE(again.rows.at(i).thumbnail, shown.rows.at(i).thumbnail);
-    QCOMPARE(again.lastPicture.size(), QSize(150, 107));
+    QCOMPARE(again.firstPicture.size(), QSize(150, 113));
 }
 
 QTEST_MAIN(tst_Thumbnails)

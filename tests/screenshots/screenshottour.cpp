@@ -1,6 +1,8 @@
 #include "tests/screenshots/screenshottour.h"
 
 #include "app/zrreport.h"
+#include "browse/imagepane.h"
+#include "browse/recordimageview.h"
 #include "jobs/job.h"
 #include "stats/statisticspage.h"
 #include "tests/support/modalanswer.h"
@@ -43,6 +45,7 @@ QVector<ScreenshotTour::NamedShot> ScreenshotTour::shots()
 {
     return {{"production", &ScreenshotTour::production},
             {"save dialog", &ScreenshotTour::saveDialog},
+            {"image view", &ScreenshotTour::imageView},
             {"statistics", &ScreenshotTour::statistics},
             {"report", &ScreenshotTour::report},
             {"logs", &ScreenshotTour::logs}};
@@ -79,6 +82,25 @@ bool ScreenshotTour::saveDialog()
     });
     // The dialog runs inside the click and is answered there.
     return click(QStringLiteral("pushButton_SaveHistory")) && answer.pending() == 0 && saved;
+}
+
+bool ScreenshotTour::imageView()
+{
+    showPage(ProductionRow);
+    auto *table = m_window.findChild<QTableView *>(QStringLiteral("tableView_checkShengchang"));
+    const QPoint firstRow = table->visualRect(table->model()->index(0, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, firstRow);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, firstRow);
+    auto *view = m_window.findChild<RecordImageView *>();
+    const bool shown = view && QTest::qWaitForWindowExposed(view)
+        && QTest::qWaitFor([view] { return view->findChild<ImagePane *>()->hasImage(); },
+                           QueryTimeoutMs);
+    // The status line's new text is laid out before the shot.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const bool saved = shown && save(view, QStringLiteral("imageview"));
+    if (view)
+        view->close();
+    return saved;
 }
 
 bool ScreenshotTour::statistics()

@@ -42,6 +42,8 @@ private:
     bool production();
     // The production page's save dialog.
     bool saveDialog();
+    // The first record's picture in the image view.
+    bool imageView();
     // The statistics of the period, with their charts.
     bool statistics();
     // The statistics shown as the shift report's PDF, report_<suffix>.pdf.

@@ -1,5 +1,7 @@
 #include "tests/support/imagebomb.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtEndian>
 
 namespace {
@@ -42,6 +44,21 @@ QByteArray png(const QSize &claimed)
     const QByteArray data = QByteArray::fromHex("78010100" "00ffff" "00000001");
     return QByteArray::fromHex("89504e470d0a1a0a") + chunk("IHDR", header)
         + chunk("IDAT", data) + chunk("IEND", QByteArray());
+}
+
+QByteArray jpeg(const QSize &claimed)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    // The baseline frame header: marker, length, precision, height, width.
+    const int frame = bytes.indexOf(QByteArrayLiteral("\xFF\xC0"));
+    qToBigEndian(quint16(claimed.height()), bytes.data() + frame + 5);
+    qToBigEndian(quint16(claimed.width()), bytes.data() + frame + 7);
+    return bytes;
 }
 
 } // namespace ImageBomb

@@ -10,4 +10,8 @@ namespace ImageBomb {
 // bytes of pixel data: its size reads from the header, a decode fails.
 QByteArray png(const QSize &claimed);
 
+// A JPEG whose frame header claims `claimed` pixels, followed by the scan of
+// an 8 x 8 picture: its size reads from the header, a decode fails.
+QByteArray jpeg(const QSize &claimed);
+
 } // namespace ImageBomb

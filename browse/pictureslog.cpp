@@ -1,0 +1,3 @@
+#include "browse/pictureslog.h"
+
+Q_LOGGING_CATEGORY(picturesLog, "rimscan.pictures", QtWarningMsg)
