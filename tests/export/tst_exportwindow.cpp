@@ -291,7 +291,7 @@ void tst_ExportWindow::saveDialog()
     QCOMPARE(offered.title, QStringLiteral("另存为"));
     QCOMPARE(offered.fileName, pattern.arg(QDate::currentDate().toString("yyyy_MM_dd")));
     QCOMPARE(offered.folder, m_documents);
-    QCOMPARE(offered.filters, QStringList{"CSV (*.csv)"});
+    QCOMPARE(offered.filters, QStringList({"CSV (*.csv)", "Excel (*.xlsx)"}));
     QVERIFY(offered.savesAnyFile);
 }
 

@@ -1,8 +1,7 @@
 #include "tests/support/exportrun.h"
 
 #include "db/databasesql.h"
-#include "export/csvexport.h"
-#include "export/exportquery.h"
+#include "export/recordfileexport.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -18,7 +17,7 @@ ExportRun::ExportRun(DataBaseSql *db, const RecordSelection &selection, const QS
 
 qint64 ExportRun::run(int timeoutMs)
 {
-    CsvExport csv(CsvExport::Production, ExportQuery(m_selection), m_strPath);
+    RecordFileExport csv(RecordFileExport::Production, m_selection, m_strPath);
     csv.setText(QStringLiteral("标题"), QStringLiteral("username"));
     bool written = false;
     QElapsedTimer clock;
