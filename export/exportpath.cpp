@@ -36,8 +36,11 @@ bool confirmAppending(QWidget *parent, const QString &file)
 {
     if (!QFileInfo::exists(file))
         return true;
-    const QString text = QCoreApplication::translate(
-        "ExportPath", "文件已存在，统计结果将追加到文件末尾。是否继续？");
+    // A workbook cannot be appended to: it is replaced as a whole.
+    const bool replaced = QFileInfo(file).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
+    const QString text = replaced
+        ? QCoreApplication::translate("ExportPath", "文件已存在，是否替换？")
+        : QCoreApplication::translate("ExportPath", "文件已存在，统计结果将追加到文件末尾。是否继续？");
     return QMessageBox::question(parent, QCoreApplication::translate("ExportPath", "提示"), text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;

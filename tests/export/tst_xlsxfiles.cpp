@@ -1,6 +1,7 @@
 #include "db/detectdatadb.h"
 #include "db/recordselection.h"
 #include "db/timetext.h"
+#include "export/countfile.h"
 #include "export/recordfileexport.h"
 #include "export/xlsxrecordwriter.h"
 #include "export/xlsxtable.h"
@@ -75,6 +76,7 @@ private slots:
     void sheetSplit();
     void longText_data();
     void longText();
+    void statisticsWorkbook();
     void missingFolderLeavesNoFile();
     void failedExportKeepsTheOldFile();
 
@@ -294,6 +296,30 @@ void tst_XlsxFiles::longText()
     QCOMPARE(cell.type, QStringLiteral("inlineStr"));
     QCOMPARE(cell.value.size(), qMin(message.size(), int(XlsxTable::CellText)));
     QCOMPARE(cell.value, written == QLatin1String("*") ? message : written);
+}
+
+void tst_XlsxFiles::statisticsWorkbook()
+{
+    const CountFile counts(fixturePeriod(), QString(),
+                           {{QStringLiteral("=SUM(A1:A9)"), 3}, {QStringLiteral("A"), 2}});
+    const QString path = target(QStringLiteral("count.xlsx"));
+    QVERIFY(counts.write(path));
+
+    const XlsxContent book(path);
+    QCOMPARE(book.sheetNames(), QStringList({QStringLiteral("生产统计"), QStringLiteral("筛选条件")}));
+    QCOMPARE(book.autoFilter(0), QStringLiteral("A1:C4"));
+    // Sorted as the table shows them; "NG" is listed though it counted nothing.
+    const QStringList models{QStringLiteral("=SUM(A1:A9)"), QStringLiteral("A"), QStringLiteral("NG")};
+    const QStringList numbers{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("0")};
+    for (int row = 0; row < models.size(); ++row) {
+        const Cell model = book.cell(0, QStringLiteral("B%1").arg(row + 2));
+        QCOMPARE(model.type, QStringLiteral("inlineStr"));
+        QCOMPARE(model.value, models.at(row));
+        QCOMPARE(book.cell(0, QStringLiteral("C%1").arg(row + 2)).value, numbers.at(row));
+    }
+    QVERIFY(!book.part(QStringLiteral("xl/worksheets/sheet1.xml")).contains("<f>"));
+    QCOMPARE(book.cell(1, QStringLiteral("A5")).value, QStringLiteral("总数"));
+    QCOMPARE(book.cell(1, QStringLiteral("B5")).value, QStringLiteral("5"));
 }
 
 void tst_XlsxFiles::missingFolderLeavesNoFile()
