@@ -1,23 +1,38 @@
 #include "app/commandline.h"
+#include "app/headlessexport.h"
 #include "app/zrreport.h"
 
 #include <QApplication>
 
+#include <optional>
+
 namespace {
 
-// --help and --version need no display: they are answered by a console
-// application before the GUI exists. A command line it cannot read may hold
-// Qt's own GUI options (-platform, -style …), so that one is read again once
-// QApplication has taken those out.
-bool answeredWithoutDisplay(int &argc, char *argv[], int *exitCode)
+// --help, --version and the exports need no display: they are answered by a
+// console application before the GUI exists. A command line it cannot read
+// may hold Qt's own GUI options (-platform, -style …), so that one is read
+// again once QApplication has taken those out.
+std::optional<CommandLine> readWithoutDisplay(int &argc, char *argv[])
 {
     QCoreApplication console(argc, argv);
-    const CommandLine commandLine(console.arguments());
+    CommandLine commandLine(console.arguments());
     if (commandLine.request() == CommandLine::Request::Window
         || commandLine.request() == CommandLine::Request::Invalid)
-        return false;
-    *exitCode = commandLine.respond();
-    return true;
+        return std::nullopt;
+    return commandLine;
+}
+
+// A report's charts are graphics items, which need a QApplication: it is
+// given the offscreen platform, so no display is needed.
+int exportWithoutDisplay(int &argc, char *argv[], const ExportRequest &request)
+{
+    if (request.target != ExportRequest::Target::Report) {
+        const QCoreApplication console(argc, argv);
+        return HeadlessExport(request).run();
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication painter(argc, argv);
+    return HeadlessExport(request).run();
 }
 
 } // namespace
@@ -29,12 +44,16 @@ int main(int argc, char *argv[])
     // ~/.local/share/rimscan-viewer/ (no organisation folder).
     QCoreApplication::setApplicationName(QStringLiteral("rimscan-viewer"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RIMSCAN_VERSION));
-    int exitCode = 0;
-    if (answeredWithoutDisplay(argc, argv, &exitCode))
-        return exitCode;
+    if (const std::optional<CommandLine> console = readWithoutDisplay(argc, argv)) {
+        if (console->request() == CommandLine::Request::Export)
+            return exportWithoutDisplay(argc, argv, console->exportRequest());
+        return console->respond();
+    }
 
     QApplication app(argc, argv);
     const CommandLine commandLine(app.arguments());
+    if (commandLine.request() == CommandLine::Request::Export)
+        return HeadlessExport(commandLine.exportRequest()).run();
     if (commandLine.request() != CommandLine::Request::Window)
         return commandLine.respond();
     zrReport window;
