@@ -2,6 +2,7 @@
 
 #include "app/exportrequest.h"
 #include "db/shiftinfo.h"
+#include "settings/viewersettings.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -9,40 +10,54 @@
 #include <memory>
 #include <optional>
 
+class DetectDataDB;
+class JobRunner;
 class JobThread;
 class Period;
 class StatisticsRollup;
-class ViewerSettings;
 
-// A run of the command line without a window: reads the settings as the
-// window does, checks the shift and the model against the database's shift
-// table and the model list, and writes the result of one page into a file
-// through the same jobs, statements and writers as the window. Says on
-// standard error what went wrong; the file is written whole or not at all.
+// Runs of the command line without a window: reads the settings as the
+// window does, opens the database only to read it, checks the shift and the
+// model against its shift table and the model list, and writes the result
+// of one page into a file through the same jobs, statements and writers as
+// the window. Says on standard error what went wrong; a file is written
+// whole or not at all.
 class HeadlessExport
 {
     Q_DECLARE_TR_FUNCTIONS(HeadlessExport)
 
 public:
-    explicit HeadlessExport(const ExportRequest &request);
+    HeadlessExport();
+    ~HeadlessExport();
 
-    // Runs the export to its end in an event loop of its own: the exit code
-    // (0, CommandLine::Refused or CommandLine::Failed).
-    int run();
+    // Opens the database and reads its shift table: 0, or the exit code.
+    int open();
+    const ViewerSettings &settings() const { return m_settings; }
+    const ShiftMap &shifts() const { return m_shifts; }
+    // Writes the file of `request`: the exit code (0, CommandLine::Refused
+    // or CommandLine::Failed). Needs open().
+    int write(const ExportRequest &request);
+    // open(), then write().
+    int run(const ExportRequest &request);
+
+    // Says `reason` on standard error and gives `exitCode`.
+    static int tell(const QString &reason, int exitCode);
 
 private:
-    int runWith(JobThread &thread, const ShiftMap &shifts, const ViewerSettings &settings);
-    QString modelProblem(const ViewerSettings &settings) const;
-    bool exportRecords(JobThread &thread, const Period &period);
-    bool exportCounts(JobThread &thread, const Period &period, const ViewerSettings &settings);
-    // Runs `work` as a job on `thread` and waits for its end; its failure
-    // is said on standard error.
+    QString modelProblem(const ExportRequest &request) const;
+    bool exportRecords(const ExportRequest &request, const Period &period);
+    bool exportCounts(const ExportRequest &request, const Period &period);
+    // Runs `work` as a job on the thread and waits for its end; a failure's
+    // reason is said on standard error.
     template <typename Value, typename Work>
-    std::optional<Value> await(JobThread &thread, Work work);
-    int refuse(const QString &reason) const;
-    int fail(const QString &reason) const;
+    std::optional<Value> await(Work work);
 
-    ExportRequest m_request;
-    // Outlives the job thread, which closes the roll-up's connection as it ends.
+    const ViewerSettings m_settings;
+    ShiftMap m_shifts;
+    // Destroyed in this order from the bottom: the thread closes its
+    // connections as it ends, the roll-up's among them.
     std::shared_ptr<StatisticsRollup> m_pRollup;
+    std::unique_ptr<DetectDataDB> m_pDB;
+    std::unique_ptr<JobRunner> m_pJobs;
+    std::unique_ptr<JobThread> m_pThread;
 };

@@ -28,11 +28,11 @@ int exportWithoutDisplay(int &argc, char *argv[], const ExportRequest &request)
 {
     if (request.target != ExportRequest::Target::Report) {
         const QCoreApplication console(argc, argv);
-        return HeadlessExport(request).run();
+        return HeadlessExport().run(request);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication painter(argc, argv);
-    return HeadlessExport(request).run();
+    return HeadlessExport().run(request);
 }
 
 } // namespace
@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const CommandLine commandLine(app.arguments());
     if (commandLine.request() == CommandLine::Request::Export)
-        return HeadlessExport(commandLine.exportRequest()).run();
+        return HeadlessExport().run(commandLine.exportRequest());
     if (commandLine.request() != CommandLine::Request::Window)
         return commandLine.respond();
     zrReport window;
