@@ -22,6 +22,7 @@ const QString ModelOption = QStringLiteral("model");
 const QString KindOption = QStringLiteral("kind");
 const QString FormatOption = QStringLiteral("format");
 const QString OutOption = QStringLiteral("out");
+const QString DueReportsOption = QStringLiteral("due-reports");
 
 const QHash<QString, ExportRequest::Target> &targets()
 {
@@ -86,6 +87,7 @@ QList<QCommandLineOption> exportOptions()
         {KindOption, CommandLine::tr("只导出这类日志：alarm、running 或 usage"), QStringLiteral("kind")},
         {FormatOption, CommandLine::tr("文件格式：csv、xlsx 或 pdf；不指定时按文件名"), QStringLiteral("format")},
         {OutOption, CommandLine::tr("要写入的文件"), QStringLiteral("file")},
+        {DueReportsOption, CommandLine::tr("把已结束、尚未写过的班次报告（pdf 和 xlsx）写入设置中的 reportFolder")},
     };
 }
 
@@ -115,6 +117,8 @@ CommandLine::CommandLine(const QStringList &arguments)
         m_request = Request::Version;
         m_answer = QCoreApplication::applicationName() + QLatin1Char(' ')
             + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+    } else if (parser.isSet(DueReportsOption)) {
+        m_request = Request::DueReports;
     } else if (parser.isSet(ExportOption)) {
         readExport(parser);
     } else if (!parser.positionalArguments().isEmpty()) {
@@ -204,6 +208,7 @@ int CommandLine::respond() const
         return Refused;
     case Request::Window:
     case Request::Export:
+    case Request::DueReports:
         break;
     }
     return 0;

@@ -19,7 +19,7 @@ public:
     // Invalid: a command line that may hold Qt's GUI options, read again
     // once they are taken out; RefusedExport: an export whose values are
     // wrong, answered at once.
-    enum class Request { Window, Help, Version, Invalid, Export, RefusedExport };
+    enum class Request { Window, Help, Version, Invalid, Export, RefusedExport, DueReports };
 
     // arguments: the program's name first, as QCoreApplication::arguments().
     explicit CommandLine(const QStringList &arguments);

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/duereports.h"
 #include "app/headlessexport.h"
 #include "app/zrreport.h"
 
@@ -24,15 +25,19 @@ std::optional<CommandLine> readWithoutDisplay(int &argc, char *argv[])
 
 // A report's charts are graphics items, which need a QApplication: it is
 // given the offscreen platform, so no display is needed.
-int exportWithoutDisplay(int &argc, char *argv[], const ExportRequest &request)
+int runWithoutDisplay(int &argc, char *argv[], const CommandLine &commandLine)
 {
-    if (request.target != ExportRequest::Target::Report) {
+    const bool drawsReports = commandLine.request() == CommandLine::Request::DueReports
+        || commandLine.exportRequest().target == ExportRequest::Target::Report;
+    if (!drawsReports) {
         const QCoreApplication console(argc, argv);
-        return HeadlessExport().run(request);
+        return HeadlessExport().run(commandLine.exportRequest());
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication painter(argc, argv);
-    return HeadlessExport().run(request);
+    if (commandLine.request() == CommandLine::Request::DueReports)
+        return DueReports().run();
+    return HeadlessExport().run(commandLine.exportRequest());
 }
 
 } // namespace
@@ -45,8 +50,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("rimscan-viewer"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RIMSCAN_VERSION));
     if (const std::optional<CommandLine> console = readWithoutDisplay(argc, argv)) {
-        if (console->request() == CommandLine::Request::Export)
-            return exportWithoutDisplay(argc, argv, console->exportRequest());
+        if (console->request() == CommandLine::Request::Export
+            || console->request() == CommandLine::Request::DueReports)
+            return runWithoutDisplay(argc, argv, *console);
         return console->respond();
     }
 
