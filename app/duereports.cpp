@@ -78,16 +78,23 @@ QString DueReports::folderProblem(const QString &folder)
 }
 
 // Each report written is kept in the state at once, so a later failure
-// leaves it written; the state forgets reports older than the run looks.
+// leaves it written. The state keeps the reports of the week before the
+// newest one written and never looks further back, whatever the clock says:
+// one set back finds its week's reports in the state.
 int DueReports::writeDue(HeadlessExport &session, QSettings &state, const QString &folder) const
 {
-    const QDateTime until = now();
-    const QDateTime from = until.addDays(-DaysBack);
     state.beginGroup(WrittenGroup);
+    QDateTime newest;
+    for (const QString &stem : state.childKeys())
+        newest = qMax(newest, QDateTime::fromString(state.value(stem).toString(), TimeText::format()));
+    const QDateTime kept = newest.addDays(-DaysBack);
     for (const QString &stem : state.childKeys()) {
-        if (QDateTime::fromString(state.value(stem).toString(), TimeText::format()) < from)
+        if (QDateTime::fromString(state.value(stem).toString(), TimeText::format()) < kept)
             state.remove(stem);
     }
+    const QDateTime until = now();
+    const QDateTime from = newest.isValid() ? qMax(until.addDays(-DaysBack), kept)
+                                            : until.addDays(-DaysBack);
     for (const Span &span : spansEnded(session.shifts(), from, until)) {
         const QString stem = fileStem(span);
         if (state.contains(stem))
