@@ -77,7 +77,6 @@ void XlsxBook::addFormats()
         return format;
     };
     format_set_bold(add(Style::Header, nullptr));
-    add(Style::Text, "@");
     add(Style::Integer, "0");
     add(Style::Decimal, "0.000");
     add(Style::Percent, "0.000%");

@@ -26,7 +26,7 @@ class XlsxBook
 
 public:
     // The cell formats every sheet of the book shares.
-    enum class Style { Header, Text, Integer, Decimal, Percent, DateTime, Count };
+    enum class Style { Header, Integer, Decimal, Percent, DateTime, Count };
 
     explicit XlsxBook(const QString &path);
     ~XlsxBook();
