@@ -139,14 +139,14 @@ void XlsxTable::writeText(int column, std::string_view utf8)
     m_cell.assign(utf8.data(), utf8.size());
     // More bytes than a cell's characters may still be few enough characters.
     if (utf8.size() > size_t(CellText)) {
-        const QString note = QCoreApplication::translate("XlsxTable", "…（已截断，原文共 %1 个字符）");
         size_t cut = 0;
         const size_t whole = characterCount(utf8, 0, &cut);
         if (whole > size_t(CellText)) {
-            const std::string noted = note.arg(whole).toStdString();
-            characterCount(utf8, size_t(CellText - note.arg(whole).size()), &cut);
+            const QString note =
+                QCoreApplication::translate("XlsxTable", "…（已截断，原文共 %1 个字符）").arg(whole);
+            characterCount(utf8, size_t(CellText - note.size()), &cut);
             m_cell.assign(utf8.data(), cut);
-            m_cell += noted;
+            m_cell += note.toStdString();
         }
     }
     m_book.check(worksheet_write_string(m_sheets.last(), lxw_row_t(m_nRow), lxw_col_t(column),
