@@ -23,7 +23,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "Reads the production records and logs that the inspection station writes"
     "into its SQLite database, safely next to the running station: production"
     "records of a period with a thumbnail per record, production statistics per"
-    "model, and alarm, running-state and usage logs, each exported to CSV."
+    "model, and alarm, running-state and usage logs, each exported to CSV or an"
+    "Excel workbook, also from the command line, with shift reports on a timer."
     "Chinese and English interface.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

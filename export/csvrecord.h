@@ -28,13 +28,16 @@ public:
     // Ends the line.
     void end();
 
+    // Stored text that can be written as it stands: well-formed UTF-8 that
+    // SQLite's own decoding keeps unchanged.
+    static bool isPlainUtf8(std::string_view text);
+    // Stored text that is a plain number ("-12.5"), read as QString::toDouble().
+    static bool parsePlainNumber(std::string_view text, double *value);
+
 private:
     void addFormatted(double value, int (*writeShort)(double, char *), QString (*format)(double));
     // As value(column).toDouble().
     double number(int column) const;
-
-    static bool isPlainUtf8(std::string_view text);
-    static bool parsePlainNumber(std::string_view text, double *value);
 
     CsvWriter &m_writer;
     const StatementRows &m_row;

@@ -36,11 +36,43 @@ bool confirmAppending(QWidget *parent, const QString &file)
 {
     if (!QFileInfo::exists(file))
         return true;
-    const QString text = QCoreApplication::translate(
-        "ExportPath", "文件已存在，统计结果将追加到文件末尾。是否继续？");
+    // A workbook cannot be appended to: it is replaced as a whole.
+    const bool replaced = QFileInfo(file).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
+    const QString text = replaced
+        ? QCoreApplication::translate("ExportPath", "文件已存在，是否替换？")
+        : QCoreApplication::translate("ExportPath", "文件已存在，统计结果将追加到文件末尾。是否继续？");
     return QMessageBox::question(parent, QCoreApplication::translate("ExportPath", "提示"), text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;
+}
+
+const QString CsvFilter = QStringLiteral("CSV (*.csv)");
+const QString XlsxFilter = QStringLiteral("Excel (*.xlsx)");
+
+// The types a file of the pattern's suffix may be saved as.
+QStringList nameFilters(const QString &namePattern)
+{
+    const QString suffix = QFileInfo(namePattern).suffix();
+    if (suffix == QLatin1String("csv"))
+        return {CsvFilter, XlsxFilter};
+    return {QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix)};
+}
+
+// The file with the suffix of the type chosen: the other type's suffix is
+// replaced, and a new name without one gets it; any other name stays as typed.
+QString withSuffixOf(const QString &filter, const QString &file)
+{
+    if (filter != CsvFilter && filter != XlsxFilter)
+        return file;
+    const bool xlsx = filter == XlsxFilter;
+    const QString suffix = xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv");
+    const QString other = xlsx ? QStringLiteral("csv") : QStringLiteral("xlsx");
+    const QFileInfo info(file);
+    if (info.suffix().compare(other, Qt::CaseInsensitive) == 0)
+        return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + suffix);
+    if (info.suffix().isEmpty() && !info.exists())
+        return file + QLatin1Char('.') + suffix;
+    return file;
 }
 
 } // namespace
@@ -57,11 +89,11 @@ QString ask(const QString &namePattern, Existing existing)
     const int line = dialog.fontMetrics().height();
     dialog.resize(line * DialogWidthInLines, line * DialogHeightInLines);
     dialog.setDirectory(startFolder());
-    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
+    dialog.setNameFilters(nameFilters(namePattern));
     dialog.selectFile(namePattern.arg(QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"))));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    const QString file = dialog.selectedFiles().value(0);
+    const QString file = withSuffixOf(dialog.selectedNameFilter(), dialog.selectedFiles().value(0));
     rememberFolder(file);
     if (existing == Existing::Append && !confirmAppending(dialog.parentWidget(), file))
         return QString();

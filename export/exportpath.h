@@ -14,7 +14,8 @@ enum class Existing {
 // Asks the operator for the file of an export, proposing `namePattern` with
 // today's date ("yyyy_MM_dd") in place of %1, in the folder of the last
 // export (kept as "exportFolder" in the settings file) or else the documents
-// folder; empty when the operator cancels.
+// folder; empty when the operator cancels. A CSV pattern offers an Excel
+// workbook beside it: the file then gets the suffix of the type chosen.
 QString ask(const QString &namePattern, Existing existing = Existing::Replace);
 
 } // namespace ExportPath

@@ -3,7 +3,6 @@
 #include "export/csvwriter.h"
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
-#include "export/exportquery.h"
 #include "jobs/jobthread.h"
 
 RecordExport::RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent)
@@ -18,15 +17,15 @@ void RecordExport::start(Kind kind, const QString &namePattern, const QString &h
     const QString path = ExportPath::ask(namePattern);
     if (path.isEmpty())
         return;
-    CsvExport csv(kind, ExportQuery(selection), path);
-    csv.setText(heading, CsvWriter::user());
-    csv.setExpectedCount(expected);
-    csv.setProgress([](JobContext &context, qint64 done, qint64 total) {
+    RecordFileExport file(kind, selection, path, RecordWriter::formatOf(path));
+    file.setText(heading, CsvWriter::user());
+    file.setExpectedCount(expected);
+    file.setProgress([](JobContext &context, qint64 done, qint64 total) {
         context.setProgress(done, total, tr("已导出 %1 / %2 条").arg(done).arg(total));
     });
     // A file that is on disk completely counts as written, even when the
     // cancel came too late to stop it.
-    Job *job = m_pThread->run(JobSpec{tr("数据导出"), tr("正在导出数据，请稍等"), true, 0}, csv,
+    Job *job = m_pThread->run(JobSpec{tr("数据导出"), tr("正在导出数据，请稍等"), true, 0}, file,
                               [](bool) {});
     connect(job, &Job::ended, this, [this](Job::Outcome outcome) {
         ExportOutcome::tell(outcome, [this](QMessageBox::Icon icon, const QString &text) {

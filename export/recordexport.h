@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/recordselection.h"
-#include "export/csvexport.h"
+#include "export/recordfileexport.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -11,17 +11,17 @@ class DataBaseSql;
 class JobRunner;
 class JobThread;
 
-// The export of a page's records (production or log) into a CSV file of the
-// operator's choice, run as a job on the export's own job thread, which
+// The export of a page's records (production or log) into a CSV file or an
+// Excel workbook of the operator's choice, run as a job on the export's own job thread, which
 // shows its progress and can be cancelled. A file it replaces keeps its old
 // content unless the whole new one is written.
 class RecordExport : public QObject
 {
     Q_OBJECT
 public:
-    using Kind = CsvExport::Kind;
-    static constexpr Kind Production = CsvExport::Production;
-    static constexpr Kind Log = CsvExport::Log;
+    using Kind = RecordFileExport::Kind;
+    static constexpr Kind Production = RecordFileExport::Production;
+    static constexpr Kind Log = RecordFileExport::Log;
 
     RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent);
 

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qtbase5-dev libqt5sql5-sqlite libqt5charts5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
-    libsqlite3-dev sqlite3
+    libsqlite3-dev sqlite3 libxlsxwriter-dev unzip
     postgresql libqt5sql5-psql libpq-dev
     poppler-utils
     fonts-noto-cjk fonts-dejavu-core

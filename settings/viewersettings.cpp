@@ -26,6 +26,7 @@ const QString LogKeepKey = QStringLiteral("logKeep");
 const QString DatabaseKey = QStringLiteral("database");
 const QString ModelsKey = QStringLiteral("models");
 const QString ExportFolderKey = QStringLiteral("exportFolder");
+const QString ReportFolderKey = QStringLiteral("reportFolder");
 const QString DefaultLanguage = QStringLiteral("Chinese");
 
 QString besideExecutable(const QString &relativePath)
@@ -63,6 +64,7 @@ ViewerSettings::ViewerSettings()
         readCleanup(*settings);
         m_databasePath = pathOf(*settings, DatabaseKey);
         m_modelsPath = pathOf(*settings, ModelsKey);
+        m_reportFolder = pathOf(*settings, ReportFolderKey);
     }
     locateDatabases();
 }

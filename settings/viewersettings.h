@@ -59,6 +59,10 @@ public:
     // it is missing).
     QString rollupFile() const;
 
+    // Where --due-reports writes the shift reports (`reportFolder=`, relative
+    // to the settings file's folder); empty when unset.
+    QString reportFolder() const { return m_reportFolder; }
+
     // The folder of the last export; empty when unset.
     static QString exportFolder();
     // Keeps `folder` as the folder of the last export, in the settings file
@@ -92,6 +96,7 @@ private:
     int m_nLogKeep = 0;
     QString m_databasePath;
     QString m_modelsPath;
+    QString m_reportFolder;
     std::optional<DatabaseLocation> m_database;
     std::optional<DatabaseLocation> m_models;
 };

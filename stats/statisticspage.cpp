@@ -4,7 +4,7 @@
 #include "browse/periodcaptions.h"
 #include "db/databasesql.h"
 #include "db/readfailure.h"
-#include "export/csvwriter.h"
+#include "export/countfile.h"
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
 #include "jobs/job.h"
@@ -200,39 +200,11 @@ void StatisticsPage::exportCount()
     const QString path = ExportPath::ask(QStringLiteral("Data_%1.csv"), ExportPath::Existing::Append);
     if (path.isEmpty())
         return;
-    ExportOutcome::tell(writeCountCsv(path) ? Job::Outcome::Done : Job::Outcome::Failed,
+    const CountFile file(m_Counted.period(), m_Counted.shiftName(), m_CountMap);
+    ExportOutcome::tell(file.write(path) ? Job::Outcome::Done : Job::Outcome::Failed,
                         [this](QMessageBox::Icon icon, const QString &text) {
                             emit promptRequested(icon, text);
                         });
-}
-
-bool StatisticsPage::writeCountCsv(const QString &path) const
-{
-    CsvWriter writer(path, CsvWriter::Mode::Append);
-    if (!writer.open())
-        return false;
-    // The bounds are those of the run counted, each with its own time of day,
-    // and a shift's hours are said, as they narrow each day.
-    const Period &period = m_Counted.period();
-    const QString shift = PeriodChoice::hoursCaption(m_Counted.shiftName(), period.hours());
-    writer.writeRow({shift.isEmpty()
-                         ? tr("从%1到%2统计的数据如下").arg(period.startText(), period.endText())
-                         : tr("从%1到%2每天%3统计的数据如下")
-                               .arg(period.startText(), period.endText(), shift)});
-    writer.writeRow({tr("序号"), tr("型号"), tr("数量")});
-    int number = 0;
-    int sum = 0;
-    for (auto it = m_CountMap.cbegin(); it != m_CountMap.cend(); ++it) {
-        writer.writeRow({QString::number(++number), it.key(), QString::number(it.value()),
-                         QString()});
-        sum += it.value();
-    }
-    if (!m_CountMap.contains(QStringLiteral("NG")))
-        writer.writeRow({QString::number(++number), QStringLiteral("NG"), QStringLiteral("0")});
-    writer.writeRow({QString::number(++number), tr("总数"), QString::number(sum)});
-    writer.writeTimeStamp(tr("时间:"));
-    writer.writeRow({tr("用户:"), CsvWriter::user(), QString()});
-    return writer.commit();
 }
 
 void StatisticsPage::exportReport()

@@ -77,7 +77,6 @@ public:
     void exportCount();
     // Appends the counts shown to the CSV file at `path`; false when the
     // file could not be written, which then stays as it was.
-    bool writeCountCsv(const QString &path) const;
     void exportReport();
     // Starts writing the PDF report of the result shown to `path`: the
     // charts are drawn now, the file is written by the job returned, which

@@ -7,8 +7,8 @@
 #include "export/csvwriter.h"
 #include "export/exportquery.h"
 #include "jobs/jobrunner.h"
+#include "export/recordfileexport.h"
 #include "jobs/jobthread.h"
-#include "export/csvexport.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
@@ -101,7 +101,7 @@ Answers exportAnswers(DataBaseSql *db, const RecordSelection &condition, int typ
 {
     JobRunner jobs(db);
     JobThread thread(db, &jobs, QStringLiteral("export"));
-    CsvExport csv(CsvExport::Kind(type), ExportQuery(condition), path);
+    RecordFileExport csv(RecordFileExport::Kind(type), condition, path);
     csv.setText(heading, QStringLiteral("username"));
     Answers answers;
     QObject::connect(&jobs, &JobRunner::jobEnded, &jobs, [&answers](Job *, Job::Outcome outcome) {
@@ -368,7 +368,7 @@ void tst_CsvFiles::recordOrderAcrossChunks_data()
 void tst_CsvFiles::recordOrderAcrossChunks()
 {
     QFETCH(int, type);
-    const int records = 2 * CsvExport::ChunkSize + 7;
+    const int records = 2 * RecordFileExport::ChunkSize + 7;
     const auto timeOf = [](int i) {
         return at(QTime(9, 0).addSecs(i / 13).toString(QStringLiteral("hh:mm:ss")));
     };
@@ -458,7 +458,7 @@ void tst_CsvFiles::incompleteRead()
 {
     QFETCH(int, fault);
     QFETCH(int, healthyStatements);
-    QVERIFY(m_fixture->addRecords(CsvExport::ChunkSize + 1, [](int i) {
+    QVERIFY(m_fixture->addRecords(RecordFileExport::ChunkSize + 1, [](int i) {
         return record(QTime(9, 0).addSecs(i).toString(QStringLiteral("hh:mm:ss")),
                       QStringLiteral("A"));
     }));
@@ -481,7 +481,7 @@ void tst_CsvFiles::exactChunkBoundaries_data()
     QTest::addColumn<QByteArray>("time");   // stored bytes; a digit of i % 7 follows
     QTest::addColumn<int>("records");
 
-    const int across = 2 * CsvExport::ChunkSize + 7;
+    const int across = 2 * RecordFileExport::ChunkSize + 7;
     for (int type : {0, 1}) {
         const QByteArray kind = type == 0 ? "production: " : "log: ";
         QTest::newRow(kind + "bytes that are not UTF-8")

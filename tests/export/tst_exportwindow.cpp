@@ -212,6 +212,8 @@ private slots:
     void otherExportsAskToReplace();
     void failedExportIsReported_data();
     void failedExportIsReported();
+    void excelFilterWritesAWorkbook_data();
+    void excelFilterWritesAWorkbook();
 
 private:
     QTemporaryDir m_home;
@@ -291,7 +293,7 @@ void tst_ExportWindow::saveDialog()
     QCOMPARE(offered.title, QStringLiteral("另存为"));
     QCOMPARE(offered.fileName, pattern.arg(QDate::currentDate().toString("yyyy_MM_dd")));
     QCOMPARE(offered.folder, m_documents);
-    QCOMPARE(offered.filters, QStringList{"CSV (*.csv)"});
+    QCOMPARE(offered.filters, QStringList({"CSV (*.csv)", "Excel (*.xlsx)"}));
     QVERIFY(offered.savesAnyFile);
 }
 
@@ -619,6 +621,46 @@ void tst_ExportWindow::failedExportIsReported()
     QCOMPARE(answer.seen().first().className, QStringLiteral("QFileDialog"));
     QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出失败"));
     QCOMPARE(answer.seen().last().icon, QMessageBox::Warning);
+}
+
+void tst_ExportWindow::excelFilterWritesAWorkbook_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("production, the proposed .csv") << History << "export.csv";
+    QTest::newRow("log, a name without suffix") << Log << "export";
+    QTest::newRow("statistics, the proposed .csv") << Statistics << "export.csv";
+}
+
+// Choosing the Excel type writes a workbook under the name with its suffix.
+void tst_ExportWindow::excelFilterWritesAWorkbook()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, typed);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    fillAllPages(db);
+    zrReport window;
+    Pages pages(window);
+    QVERIFY(pages.query(button));
+
+    QTemporaryDir folder;
+    ModalAnswer answer;
+    answer.answer([path = folder.filePath(typed)](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->selectNameFilter(QStringLiteral("Excel (*.xlsx)"));
+        if (QWidget *focus = dialog->focusWidget())
+            focus->clearFocus();
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    }).accept();
+    pages.button(button)->click();
+    waitForWaitedJobs();
+    QTRY_COMPARE(answer.seen().size(), 2);
+    QCOMPARE(answer.seen().constLast().text, QStringLiteral("数据导出完成"));
+    QVERIFY(ExportedFile::bytes(folder.filePath(QStringLiteral("export.xlsx"))).startsWith("PK"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("export.xlsx")});
 }
 
 QTEST_MAIN(tst_ExportWindow)

@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.16)
 # Builds the Debian package of the build into a folder of its own and checks
 # what it installs and what it needs: the executable, its English translation,
 # desktop entry, icons, manual page, AppStream metadata, copyright and
-# changelog under /usr, the Qt libraries, SQLite driver, translations and
+# changelog and the report timers under /usr, the Qt and libxlsxwriter libraries, SQLite driver, translations and
 # fonts; and that lintian finds no error and no warning in it.
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND "${CPACK}" -G DEB -B "${OUT}"
@@ -41,7 +41,11 @@ foreach(file
         ./usr/share/metainfo/example.rimscan.viewer.metainfo.xml
         ./usr/share/man/man1/rimscan-viewer.1.gz
         ./usr/share/doc/rimscan-viewer/copyright
-        ./usr/share/doc/rimscan-viewer/changelog.Debian.gz)
+        ./usr/share/doc/rimscan-viewer/changelog.Debian.gz
+        ./usr/lib/systemd/user/rimscan-due-reports.service
+        ./usr/lib/systemd/user/rimscan-due-reports.timer
+        ./usr/lib/systemd/system/rimscan-due-reports@.service
+        ./usr/lib/systemd/system/rimscan-due-reports@.timer)
     string(FIND "${contents}" " ${file}\n" found)
     if(found EQUAL -1)
         message(FATAL_ERROR "the package lacks ${file}:\n${contents}")
@@ -60,7 +64,7 @@ string(REGEX REPLACE " *\\([^)]*\\)" "" names "${depends}")
 string(REGEX REPLACE "[ \n]" "" names "${names}")
 string(REPLACE "|" "," names "${names}")
 string(REPLACE "," ";" names "${names}")
-foreach(needed libqt5widgets5 libqt5sql5 libqt5sql5-sqlite qttranslations5-l10n fonts-noto-cjk)
+foreach(needed libqt5widgets5 libqt5sql5 libqt5sql5-sqlite libxlsxwriter4 qttranslations5-l10n fonts-noto-cjk)
     if(NOT needed IN_LIST names)
         message(FATAL_ERROR "the package does not depend on ${needed}: ${depends}")
     endif()

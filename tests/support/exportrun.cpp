@@ -1,16 +1,17 @@
 #include "tests/support/exportrun.h"
 
 #include "db/databasesql.h"
-#include "export/csvexport.h"
-#include "export/exportquery.h"
+#include "export/recordfileexport.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 
-ExportRun::ExportRun(DataBaseSql *db, const RecordSelection &selection, const QString &path)
+ExportRun::ExportRun(DataBaseSql *db, const RecordSelection &selection, const QString &path,
+                     RecordWriter::Format format)
     : m_selection(selection)
     , m_strPath(path)
+    , m_format(format)
     , m_jobs(db)
     , m_thread(db, &m_jobs, QStringLiteral("export"))
 {
@@ -18,7 +19,7 @@ ExportRun::ExportRun(DataBaseSql *db, const RecordSelection &selection, const QS
 
 qint64 ExportRun::run(int timeoutMs)
 {
-    CsvExport csv(CsvExport::Production, ExportQuery(m_selection), m_strPath);
+    RecordFileExport csv(RecordFileExport::Production, m_selection, m_strPath, m_format);
     csv.setText(QStringLiteral("标题"), QStringLiteral("username"));
     bool written = false;
     QElapsedTimer clock;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "db/recordselection.h"
+#include "export/recordwriter.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 
 
 class DataBaseSql;
 
-// An export of production records into a CSV file as a job of a job thread
+// An export of production records into a CSV file or a workbook as a job of a job thread
 // of its own, as the window runs it.
 //
 // Destroying it cancels the export and waits for its thread, so a test that
@@ -15,7 +16,8 @@ class DataBaseSql;
 class ExportRun
 {
 public:
-    ExportRun(DataBaseSql *db, const RecordSelection &selection, const QString &path);
+    ExportRun(DataBaseSql *db, const RecordSelection &selection, const QString &path,
+              RecordWriter::Format format = RecordWriter::Format::Csv);
 
     ExportRun(const ExportRun &) = delete;
     ExportRun &operator=(const ExportRun &) = delete;
@@ -27,6 +29,7 @@ public:
 private:
     RecordSelection m_selection;
     QString m_strPath;
+    RecordWriter::Format m_format;
     JobRunner m_jobs;
     JobThread m_thread;
 };

@@ -1,34 +1,42 @@
 #pragma once
 
 #include "export/exportquery.h"
+#include "export/recordwriter.h"
 
 #include <QString>
 
 #include <functional>
 
-class CsvRecord;
-class CsvWriter;
 class DataBaseSql;
 class JobContext;
 
 // Writes the production records or the log records of one export into a
-// CSV file: the work of an export's job, run on the job's thread.
+// file, CSV or an Excel workbook: the work of an export's job, run on the
+// job's thread. Both formats read the same chunks; only the writer differs.
 //
 // The records are read in short chunks and written as they arrive, so memory
 // stays flat however many records the file gets.
-class CsvExport
+class RecordFileExport
 {
 public:
-    enum Kind { Production = 0, Log = 1 };
+    using Kind = RecordColumns::Kind;
+    static constexpr Kind Production = RecordColumns::Production;
+    static constexpr Kind Log = RecordColumns::Log;
     // Records written so far out of `total` expected, told to `context`.
     using Progress = std::function<void(JobContext &context, qint64 written, qint64 total)>;
+    // The file's writer; by default the one its format asks for.
+    using WriterFactory = std::function<std::unique_ptr<RecordWriter>(
+        Kind kind, const QString &path, const RecordWriter::Heading &heading)>;
 
-    CsvExport(Kind kind, const ExportQuery &query, const QString &path);
+    // The records of `selection`, which the file's heading also names.
+    RecordFileExport(Kind kind, const RecordSelection &selection, const QString &path,
+                     RecordWriter::Format format = RecordWriter::Format::Csv);
 
     void setText(const QString &heading, const QString &user);
     // The number of records the export is expected to write, for its progress.
     void setExpectedCount(qint64 count);
     void setProgress(Progress progress);
+    void setWriterFactory(WriterFactory factory);
 
     // Writes the file, reading through the job's connection, and gives up as
     // soon as the job is stopped. True when the whole file was written; else
@@ -39,9 +47,6 @@ public:
     static constexpr int ChunkSize = 1000;
 
 private:
-    // Writes the fields of the `number`th record from the chunk's current row.
-    using RowFields = void (*)(CsvRecord &record, int number);
-
     // The job one write runs in, and its connection.
     struct Run
     {
@@ -49,24 +54,17 @@ private:
         DataBaseSql &db;
     };
 
-    bool writeHistoryCsv(const Run &run);
-    bool writeLogCsv(const Run &run);
-    bool writeFile(const Run &run, const QStringList &titles, const QStringList &columns,
-                   RowFields fields, const QString &stampLabel);
-    int writeRecords(const Run &run, CsvWriter &writer, const QStringList &columns,
-                     RowFields fields);
-    int writeChunk(const Run &run, CsvWriter &writer, const QStringList &columns,
-                   RowFields fields, int &count);
+    bool writeFile(const Run &run);
+    int writeRecords(const Run &run, RecordWriter &writer);
+    int writeChunk(const Run &run, RecordWriter &writer, int &count);
     void reportProgress(const Run &run, qint64 written) const;
 
-    static void historyFields(CsvRecord &record, int number);
-    static void logFields(CsvRecord &record, int number);
-
     Kind m_kind = Production;
+    RecordWriter::Format m_format;
     qint64 m_nExpected = 0;
     Progress m_progress;
+    WriterFactory m_writerFactory;
     ExportQuery m_Query;
     QString m_strPath;
-    QString m_strHeading;
-    QString m_strUser;
+    RecordWriter::Heading m_heading;
 };

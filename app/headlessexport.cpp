@@ -1,0 +1,152 @@
+#include "app/headlessexport.h"
+
+#include "app/commandline.h"
+#include "app/startupreader.h"
+#include "browse/periodchoice.h"
+#include "db/detectdatadb.h"
+#include "db/modeldb.h"
+#include "db/recordselection.h"
+#include "export/countfile.h"
+#include "export/csvwriter.h"
+#include "export/recordfileexport.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
+#include "stats/countdata.h"
+#include "stats/shiftreport.h"
+#include "stats/shiftreportjob.h"
+#include "stats/statisticsrollup.h"
+
+#include <QDir>
+#include <QEventLoop>
+
+#include <cstdio>
+
+namespace {
+
+const QString SqliteDriver = QStringLiteral("QSQLITE");
+
+} // namespace
+
+HeadlessExport::HeadlessExport() = default;
+
+HeadlessExport::~HeadlessExport() = default;
+
+int HeadlessExport::open()
+{
+    const DatabaseLocation &location = m_settings.database();
+    // A headless run only reads: a database that is not there is never made.
+    const bool readable = location.state() == DatabaseLocation::State::Ready
+        || location.state() == DatabaseLocation::State::ReadOnly;
+    const QString path = QDir::toNativeSeparators(location.path());
+    m_pDB = std::make_unique<DetectDataDB>(location.path(), SqliteDriver);
+    if (!readable || !m_pDB->DataBaseSql::openDataBase()) {
+        const QString why = location.problem();
+        return tell(why.isEmpty() ? tr("无法读取数据库 %1").arg(path) : why, CommandLine::Failed);
+    }
+    m_pJobs = std::make_unique<JobRunner>(m_pDB.get());
+    m_pThread = std::make_unique<JobThread>(m_pDB.get(), m_pJobs.get(), QStringLiteral("command line"));
+    const auto startup = await<StartupReader::Result>(StartupReader(m_pDB.get(), false));
+    if (!startup || !startup->read)
+        return tell(tr("无法读取数据库 %1：%2").arg(path, startup ? startup->reason : QString()),
+                    CommandLine::Failed);
+    m_shifts = startup->shifts;
+    return 0;
+}
+
+int HeadlessExport::run(const ExportRequest &request)
+{
+    const int opened = open();
+    return opened != 0 ? opened : write(request);
+}
+
+int HeadlessExport::write(const ExportRequest &request)
+{
+    const QString model = modelProblem(request);
+    if (!model.isEmpty())
+        return tell(model, CommandLine::Refused);
+    if (!request.shift.isEmpty() && !m_shifts.contains(request.shift))
+        return tell(tr("未知的班次：%1（班次表中有：%2）")
+                        .arg(request.shift, m_shifts.keys().join(QStringLiteral("、"))),
+                    CommandLine::Refused);
+    const ShiftInfo shift = m_shifts.value(request.shift);
+    const Period period(request.from, request.to,
+                        request.shift.isEmpty() ? ShiftHours()
+                                                : ShiftHours(shift.startTime, shift.endTime));
+    const bool records = request.target == ExportRequest::Target::Production
+        || request.target == ExportRequest::Target::Logs;
+    if (records ? exportRecords(request, period) : exportCounts(request, period))
+        return 0;
+    return tell(tr("无法写入文件 %1").arg(QDir::toNativeSeparators(request.out)),
+                CommandLine::Failed);
+}
+
+// A model is one of the model list, as the window's box offers them.
+QString HeadlessExport::modelProblem(const ExportRequest &request) const
+{
+    if (!request.model)
+        return QString();
+    const DatabaseLocation &location = m_settings.models();
+    ModelDB models(location.path(), SqliteDriver);
+    if (!location.mayOpen() || !models.openDataBase())
+        return tr("无法读取型号列表 %1").arg(QDir::toNativeSeparators(location.path()));
+    if (!models.getModelList().contains(*request.model))
+        return tr("未知的型号：%1").arg(*request.model);
+    return QString();
+}
+
+bool HeadlessExport::exportRecords(const ExportRequest &request, const Period &period)
+{
+    const bool production = request.target == ExportRequest::Target::Production;
+    const RecordSelection selection = production ? RecordSelection::production(period, request.model)
+                                                 : RecordSelection::log(period, request.logClass);
+    RecordFileExport file(production ? RecordFileExport::Production : RecordFileExport::Log,
+                          selection, request.out,
+                          request.format == ExportRequest::Format::Xlsx ? RecordWriter::Format::Xlsx
+                                                                        : RecordWriter::Format::Csv);
+    const QString shift = PeriodChoice::hoursCaption(request.shift, period.hours());
+    file.setText(tr("起始时间:%1 到 结束时间:%2 %3的记录")
+                     .arg(period.startText(), period.endText(),
+                          shift.isEmpty() ? QString() : shift + QLatin1Char(' ')),
+                 CsvWriter::user());
+    return await<bool>(file).value_or(false);
+}
+
+bool HeadlessExport::exportCounts(const ExportRequest &request, const Period &period)
+{
+    if (!m_pRollup)
+        m_pRollup = std::make_shared<StatisticsRollup>(m_settings.rollupFile());
+    const auto result =
+        await<StatisticsResult>(CountData(StatisticsRequest(period, request.shift), m_pRollup));
+    if (!result)
+        return false;
+    if (request.target == ExportRequest::Target::Statistics)
+        return CountFile(period, request.shift, result->perModel()).write(request.out);
+    const ShiftReport report(period.start(), period.end(),
+                             PeriodChoice::hoursCaption(request.shift, period.hours()),
+                             result->counts());
+    return await<bool>(ShiftReportJob(report, request.out)).value_or(false);
+}
+
+template <typename Value, typename Work>
+std::optional<Value> HeadlessExport::await(Work work)
+{
+    std::optional<Value> value;
+    QEventLoop loop;
+    Job *job = m_pThread->run(
+        JobSpec{tr("命令行导出"), QString(), false, 0}, std::move(work),
+        [&value](const Value &answer) { value = answer; },
+        [](const QString &reason) {
+            if (!reason.isEmpty())
+                tell(reason, CommandLine::Failed);
+        });
+    QObject::connect(job, &Job::ended, &loop, &QEventLoop::quit);
+    loop.exec();
+    return value;
+}
+
+int HeadlessExport::tell(const QString &reason, int exitCode)
+{
+    std::fputs(qPrintable(reason + QLatin1Char('\n')), stderr);
+    std::fflush(stderr);
+    return exitCode;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+
+// The columns an export reads for each kind of record, the same for every
+// file format: each chunk statement gives `uid`, `time`, then these.
+namespace RecordColumns {
+
+enum Kind { Production = 0, Log = 1 };
+
+// Positions in a chunk's row.
+enum Column {
+    Uid,
+    Time,
+    // Production records:
+    Model,
+    Correlate,
+    DetectTime,
+    Diameter,
+    Height,
+    Channel,
+    // Log records:
+    Message = Model
+};
+
+// The columns read after `uid` and `time`, in the order of Column.
+inline QStringList read(Kind kind)
+{
+    if (kind == Log)
+        return {QStringLiteral("message")};
+    return {QStringLiteral("model"),    QStringLiteral("correlate"), QStringLiteral("detecttime"),
+            QStringLiteral("diameter"), QStringLiteral("hight"),     QStringLiteral("channel")};
+}
+
+} // namespace RecordColumns

@@ -1,0 +1,162 @@
+#include "export/xlsxbook.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int SheetNameLength = LXW_SHEETNAME_MAX;
+// The summary sheet's columns, in characters.
+constexpr double SummaryLabelWidth = 22;
+constexpr double SummaryValueWidth = 60;
+
+// A sheet name holds none of the characters Excel refuses in one.
+QString sheetName(const QString &name)
+{
+    QString cleaned = name.left(SheetNameLength);
+    for (QChar &c : cleaned) {
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            c = QLatin1Char('_');
+    }
+    return cleaned;
+}
+
+} // namespace
+
+XlsxBook::XlsxBook(const QString &path)
+    : m_strPath(path)
+    , m_file(QFileInfo(path).absoluteDir().filePath(QFileInfo(path).fileName()
+                                                        + QStringLiteral(".XXXXXX")))
+{
+}
+
+XlsxBook::~XlsxBook()
+{
+    // A book not committed is dropped unwritten; the temporary file goes with it.
+    if (m_pBook)
+        lxw_workbook_free(m_pBook);
+}
+
+bool XlsxBook::open()
+{
+    if (!m_file.open()) {
+        fail(m_file.errorString());
+        return false;
+    }
+    m_file.close();
+    // Readable as any exported file, not only by its writer as a temporary one.
+    m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                          | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    // Sheets of a million rows may outgrow the plain zip format's 4 GB.
+    options.use_zip64 = LXW_TRUE;
+    m_pBook = workbook_new_opt(QFile::encodeName(m_file.fileName()).constData(), &options);
+    if (!m_pBook) {
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    addFormats();
+    return true;
+}
+
+void XlsxBook::addFormats()
+{
+    const auto add = [this](Style style, const char *numberFormat) {
+        lxw_format *format = workbook_add_format(m_pBook);
+        if (numberFormat)
+            format_set_num_format(format, numberFormat);
+        m_formats[size_t(style)] = format;
+        return format;
+    };
+    format_set_bold(add(Style::Header, nullptr));
+    add(Style::Integer, "0");
+    add(Style::Decimal, "0.000");
+    add(Style::Percent, "0.000%");
+    add(Style::DateTime, "yyyy-mm-dd hh:mm:ss");
+}
+
+lxw_worksheet *XlsxBook::addSheet(const QString &name)
+{
+    lxw_worksheet *sheet = workbook_add_worksheet(m_pBook, sheetName(name).toUtf8().constData());
+    if (!sheet)
+        fail(tr("无法添加工作表"));
+    return sheet;
+}
+
+void XlsxBook::addSummarySheet(const QString &name,
+                               const QVector<QPair<QString, QVariant>> &lines)
+{
+    lxw_worksheet *sheet = addSheet(name);
+    if (!sheet)
+        return;
+    check(worksheet_set_column(sheet, 0, 0, SummaryLabelWidth, nullptr));
+    check(worksheet_set_column(sheet, 1, 1, SummaryValueWidth, nullptr));
+    lxw_row_t row = 0;
+    for (const auto &line : lines) {
+        check(worksheet_write_string(sheet, row, 0, line.first.toUtf8().constData(),
+                                     format(Style::Header)));
+        writeValue(sheet, row++, line.second);
+    }
+}
+
+void XlsxBook::writeValue(lxw_worksheet *sheet, quint32 row, const QVariant &value)
+{
+    switch (value.type()) {
+    case QVariant::Int:
+    case QVariant::LongLong:
+        check(worksheet_write_number(sheet, row, 1, value.toDouble(), format(Style::Integer)));
+        return;
+    case QVariant::DateTime: {
+        const QDateTime moment = value.toDateTime();
+        lxw_datetime cell {moment.date().year(), moment.date().month(), moment.date().day(),
+                           moment.time().hour(), moment.time().minute(),
+                           double(moment.time().second())};
+        check(worksheet_write_datetime(sheet, row, 1, &cell, format(Style::DateTime)));
+        return;
+    }
+    default:
+        check(worksheet_write_string(sheet, row, 1, value.toString().toUtf8().constData(),
+                                     nullptr));
+    }
+}
+
+void XlsxBook::check(int result)
+{
+    if (result != LXW_NO_ERROR)
+        fail(QString::fromUtf8(lxw_strerror(lxw_error(result))));
+}
+
+void XlsxBook::fail(const QString &reason)
+{
+    if (m_error.isEmpty())
+        m_error = reason;
+}
+
+bool XlsxBook::commit()
+{
+    if (!m_pBook)
+        return false;
+    const lxw_error closed = workbook_close(m_pBook);
+    m_pBook = nullptr;
+    check(closed);
+    if (!isOk())
+        return false;
+    // rename() replaces the target in one step: a reader sees the old file
+    // or the new one, never a part.
+    if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
+                    QFile::encodeName(m_strPath).constData())
+        != 0) {
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    m_file.setAutoRemove(false);
+    return true;
+}

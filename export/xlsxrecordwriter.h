@@ -1,0 +1,46 @@
+#pragma once
+
+#include "export/recordwriter.h"
+#include "export/xlsxbook.h"
+#include "export/xlsxtable.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+// The records of an export as an Excel workbook: a sheet of records (more
+// where they do not fit one) with column titles in the interface language,
+// numbers as number cells, the match score as a percentage and the time as
+// a date-time, then a sheet naming the period, the shift, the model, the
+// record count, the values that were no numbers and the export time.
+class XlsxRecordWriter : public RecordWriter
+{
+    Q_DECLARE_TR_FUNCTIONS(XlsxRecordWriter)
+
+public:
+    // `sheetRows`: the rows a sheet may have, header included.
+    XlsxRecordWriter(RecordColumns::Kind kind, const QString &path, const Heading &heading,
+                     int sheetRows = XlsxTable::SheetRows);
+    ~XlsxRecordWriter() override;
+
+    bool open() override;
+    void writeRecord(const StatementRows &row, int number) override;
+    bool isOk() const override;
+    bool commit(int count) override;
+
+    // Why the file could not be written; empty while nothing failed.
+    QString error() const { return m_book.error(); }
+
+private:
+    QStringList titles() const;
+    QVector<QPair<QString, QVariant>> summary(int count) const;
+    void writeText(const StatementRows &row, int column);
+    void writeMeasure(const StatementRows &row, int column, XlsxBook::Style style);
+
+    RecordColumns::Kind m_kind;
+    Heading m_heading;
+    int m_nSheetRows;
+    XlsxBook m_book;
+    std::unique_ptr<XlsxTable> m_table;
+    int m_nNotNumbers = 0;   // NaN and infinities, written as empty cells
+};

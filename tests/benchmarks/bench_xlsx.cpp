@@ -1,0 +1,187 @@
+// Measures an Excel export of many production records beside references
+// from the same run: the same rows written as CSV in process through
+// SQLite's C API (the limit) and by the sqlite3 shell (a process), the CSV
+// export of the window's job, and a headless CSV export of the command
+// line; then the workbook export's peak memory beside a small one.
+//
+// Usage: bench_xlsx [records ...]   (default: 1000000)
+// Each size fills a file in a RAM-backed folder with that many records two
+// seconds apart, plus a thousand records of the day before for the small
+// export.
+#include "db/detectdatadb.h"
+#include "tests/support/exportedfile.h"
+#include "tests/support/exportfixture.h"
+#include "tests/support/exportrun.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/viewerprocess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+// An export of millions of records on a slow machine still ends within this.
+constexpr int LongestRunMs = 3600 * 1000;
+
+const ExportFixture Small(QStringLiteral("2024-05-01 00:00:00"),
+                          QStringLiteral("2024-05-02 00:00:00"), 1000, 60);
+
+struct Setup
+{
+    DetectDataDB &db;
+    const QString path;
+    const QDir folder;
+    const ExportFixture large;
+
+    QString file(const char *name) const { return folder.filePath(QLatin1String(name)); }
+};
+
+void reportRate(const char *name, int records, qint64 ms, const char *note)
+{
+    std::printf("  %-44s %9d records in %7lld ms = %9.0f records/s %s\n", name, records, ms,
+                ms > 0 ? records * 1000.0 / ms : 0.0, note);
+}
+
+// Writes the fixture's rows as CSV through the C API: the fastest an export
+// of them can be. Milliseconds, or -1.
+qint64 cApiCsvMs(const QString &db, const ExportFixture &fixture, const QString &csv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3 *connection = nullptr;
+    std::FILE *out = std::fopen(QFile::encodeName(csv).constData(), "w");
+    if (!out || sqlite3_open_v2(QFile::encodeName(db).constData(), &connection,
+                                SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (out)
+            std::fclose(out);
+        sqlite3_close(connection);
+        return -1;
+    }
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql = fixture.selectSql().toUtf8();
+    bool ok = sqlite3_prepare_v2(connection, sql.constData(), -1, &statement, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(statement) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(statement);
+        for (int column = 0; column < columns; ++column)
+            std::fprintf(out, column ? ",%s" : "%s",
+                         reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+        std::fputc('\n', out);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    ok = std::fclose(out) == 0 && ok;
+    return ok ? clock.elapsed() : -1;
+}
+
+qint64 shellMs(const QString &db, const ExportFixture &fixture, const QString &csv)
+{
+    QProcess shell;
+    shell.setStandardOutputFile(csv);
+    QElapsedTimer clock;
+    clock.start();
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), db, fixture.selectSql()});
+    const bool ok = shell.waitForFinished(-1) && shell.exitStatus() == QProcess::NormalExit
+        && shell.exitCode() == 0;
+    return ok ? clock.elapsed() : -1;
+}
+
+// The command line's CSV export of the same period, in a process of its own.
+qint64 headlessMs(const Setup &setup)
+{
+    if (!ExportedFile::write(setup.file("rimscan.ini"),
+                             "[General]\ndatabase=" + setup.path.toUtf8() + "\n"))
+        return -1;
+    ViewerProcess viewer(setup.folder.path());
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = viewer.run({QStringLiteral("--export"), QStringLiteral("production"),
+                                QStringLiteral("--from"), setup.large.start,
+                                QStringLiteral("--to"), setup.large.end, QStringLiteral("--out"),
+                                setup.file("headless.csv")},
+                               -1);
+    return ok && viewer.exitCode() == 0 ? clock.elapsed() : -1;
+}
+
+void throughput(const Setup &setup)
+{
+    std::printf(" throughput\n");
+    const int records = setup.large.records;
+    ExportRun xlsx(&setup.db, setup.large.selection(), setup.file("export.xlsx"),
+                   RecordWriter::Format::Xlsx);
+    const qint64 xlsxMs = xlsx.run(LongestRunMs);
+    reportRate("workbook export (.xlsx)", records, xlsxMs, xlsxMs < 0 ? "(FAILED)" : "");
+    const qint64 apiMs = cApiCsvMs(setup.path, setup.large, setup.file("capi.csv"));
+    reportRate("CSV through the C API, in process", records, apiMs,
+               lineCount(setup.file("capi.csv")) == records ? "(reference)" : "(reference FAILED)");
+    const qint64 toolMs = shellMs(setup.path, setup.large, setup.file("sqlite3.csv"));
+    reportRate("sqlite3 -csv, a process", records, toolMs, "(reference)");
+    if (xlsxMs > 0 && apiMs > 0)
+        std::printf("  workbook export at %.2fx the C API's CSV throughput\n",
+                    double(apiMs) / double(xlsxMs));
+
+    ExportRun csv(&setup.db, setup.large.selection(), setup.file("window.csv"));
+    const qint64 windowMs = csv.run(LongestRunMs);
+    reportRate("CSV export, the window's job", records, windowMs, "(reference)");
+    const qint64 commandMs = headlessMs(setup);
+    reportRate("CSV export, headless command line (a process)", records, commandMs,
+               commandMs < 0 ? "(FAILED)" : "");
+}
+
+qint64 exportPeakKiB(DetectDataDB &db, const ExportFixture &fixture, const QString &path)
+{
+    if (!PeakMemory::reset())
+        return -1;
+    ExportRun run(&db, fixture.selection(), path, RecordWriter::Format::Xlsx);
+    return run.run(LongestRunMs) < 0 ? -1 : PeakMemory::residentKiB();
+}
+
+void memory(const Setup &setup)
+{
+    const qint64 small = exportPeakKiB(setup.db, Small, setup.file("small.xlsx"));
+    const qint64 large = exportPeakKiB(setup.db, setup.large, setup.file("large.xlsx"));
+    std::printf(" peak resident memory: %lld KiB writing a workbook of %d records, %lld KiB of "
+                "%d records (reference), %+lld KiB\n",
+                large, setup.large.records, small, Small.records, large - small);
+}
+
+void benchmark(int records)
+{
+    QTemporaryDir scratch(scratchTemplate(QStringLiteral("bench_xlsx")));
+    const ExportFixture large(QStringLiteral("2024-05-02 00:00:00"),
+                              QStringLiteral("2029-01-01 00:00:00"), records, 2);
+    std::printf("%d production records with a small picture each\n", records);
+    FixtureDb fixture(scratch.path());
+    if (!fixture.isValid() || !Small.addTo(fixture) || !large.addTo(fixture)) {
+        std::printf(" the fixture could not be written\n");
+        return;
+    }
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    if (!db.openDataBase())
+        return;
+    const Setup setup{db, fixture.path(), QDir(scratch.path()), large};
+    // Memory first: the peak of the throughput runs would hide the small one's.
+    memory(setup);
+    throughput(setup);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (const QString &argument : app.arguments().mid(1))
+        sizes << argument.toInt();
+    if (sizes.isEmpty())
+        sizes = {1000000};
+    for (int records : sizes)
+        benchmark(records);
+    return 0;
+}
