@@ -93,6 +93,8 @@ private:
     // replaced file has been reopened (and said so), a missing or unusable
     // one reported.
     DataBaseSql::FileState checkDatabaseFile();
+    // What to do about a database file that is not there.
+    QString missingDatabaseText() const;
     // What is wrong with a database path that names no database file.
     QString unusableDatabaseText() const;
 

@@ -43,6 +43,14 @@ bool confirmAppending(QWidget *parent, const QString &file)
         == QMessageBox::Yes;
 }
 
+// The filter offers the files of the proposed name's kind: "PDF (*.pdf)"
+// for a report, "CSV (*.csv)" for a table.
+QString nameFilter(const QString &namePattern)
+{
+    const QString suffix = QFileInfo(namePattern).suffix().toLower();
+    return QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix);
+}
+
 } // namespace
 
 QString ask(const QString &namePattern, Existing existing)
@@ -57,7 +65,7 @@ QString ask(const QString &namePattern, Existing existing)
     const int line = dialog.fontMetrics().height();
     dialog.resize(line * DialogWidthInLines, line * DialogHeightInLines);
     dialog.setDirectory(startFolder());
-    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
+    dialog.setNameFilter(nameFilter(namePattern));
     dialog.selectFile(namePattern.arg(QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"))));
     if (dialog.exec() != QDialog::Accepted)
         return QString();

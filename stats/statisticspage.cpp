@@ -135,7 +135,7 @@ void StatisticsPage::startCount(const StatisticsRequest &request)
 void StatisticsPage::showCounts(const StatisticsRequest &request, const StatisticsResult &result)
 {
     m_pReportWidget->Clear();
-    m_pReportWidget->SetTitle(tr("统计结果 "));
+    m_pReportWidget->SetTitle(resultTitle(request));
     m_CountMap = result.perModel();
     m_Counted = request;
     m_CountedCounts = result.counts();
@@ -146,6 +146,13 @@ void StatisticsPage::showCounts(const StatisticsRequest &request, const Statisti
         m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
     m_pReportWidget->AddItem(tr("总数"), int(result.total()), true);
     m_pReportWidget->UpdateView();
+}
+
+// The title names the shift that narrows the counts, with its hours.
+QString StatisticsPage::resultTitle(const StatisticsRequest &request)
+{
+    const QString hours = PeriodChoice::hoursCaption(request.shiftName(), request.period().hours());
+    return hours.isEmpty() ? tr("统计结果 ") : tr("统计结果 %1").arg(hours);
 }
 
 void StatisticsPage::countFailed(const QString &reason)
@@ -200,7 +207,7 @@ void StatisticsPage::exportCount()
     const QString path = ExportPath::ask(QStringLiteral("Data_%1.csv"), ExportPath::Existing::Append);
     if (path.isEmpty())
         return;
-    ExportOutcome::tell(writeCountCsv(path) ? Job::Outcome::Done : Job::Outcome::Failed,
+    ExportOutcome::tell(writeCountCsv(path) ? Job::Outcome::Done : Job::Outcome::Failed, path,
                         [this](QMessageBox::Icon icon, const QString &text) {
                             emit promptRequested(icon, text);
                         });
@@ -255,9 +262,9 @@ Job *StatisticsPage::writeReport(const QString &path)
                                  ShiftReportJob(report, path), [](bool) {});
     // One report at a time: a second writer on the same file would race the first.
     m_controls.exportReport->setEnabled(false);
-    connect(job, &Job::ended, this, [this](Job::Outcome outcome) {
+    connect(job, &Job::ended, this, [this, path](Job::Outcome outcome) {
         m_controls.exportReport->setEnabled(true);
-        ExportOutcome::tell(outcome, [this](QMessageBox::Icon icon, const QString &text) {
+        ExportOutcome::tell(outcome, path, [this](QMessageBox::Icon icon, const QString &text) {
             emit promptRequested(icon, text);
         });
     });

@@ -94,6 +94,7 @@ private:
     void setUpReport();
     // The answer of the run of `request`: its counts, which this page takes over.
     void showCounts(const StatisticsRequest &request, const StatisticsResult &result);
+    static QString resultTitle(const StatisticsRequest &request);
     void countFailed(const QString &reason);
     // Stores the days the run counted again, once its answer is out.
     void keepRecounted();

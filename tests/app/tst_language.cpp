@@ -209,12 +209,21 @@ void tst_Language::builtInTexts()
     QCOMPARE(QLocale().name(), locale);
 }
 
-// The whole window is in English, while the workers' progress titles stay
-// as they are written.
+// The whole window is in English, the workers' progress titles and the
+// waiting dialog's button included.
 void tst_Language::english()
 {
     LanguageFolder folder(QStringLiteral("English"));
     QVERIFY(folder.addShipped());
+    // The workers' texts are looked up in their own contexts.
+    QVERIFY(folder.addMessage(QStringLiteral("workers/count.qm"), QStringLiteral("CheckData"),
+                              QStringLiteral("正在获取数量"), QStringLiteral("Counting")));
+    QVERIFY(folder.addMessage(QStringLiteral("workers/rows.qm"), QStringLiteral("CheckData"),
+                              QStringLiteral("正在获取数据"), QStringLiteral("Reading")));
+    // The empty result's note is new to the shipped translation.
+    QVERIFY(folder.addMessage(QStringLiteral("workers/empty.qm"), QStringLiteral("ProductionPage"),
+                              QStringLiteral("该时段没有记录"),
+                              QStringLiteral("No records in this period")));
     const IniFile ini(languageSetting(QStringLiteral("English")));
     {
         zrReport window;
@@ -230,11 +239,16 @@ void tst_Language::english()
 
         WaitingDialog *progress = progressDialog();
         QVERIFY(progress);
+        // The dialog was made before the translations: it follows their change.
+        QTRY_COMPARE(progress->findChild<QPushButton *>("waitingCancel")->text(),
+                     QStringLiteral("Cancel"));
+        QCOMPARE(chineseTexts(shownTexts(progress)), QStringList());
         TitleRecorder recorder(progress);
         QTest::mouseClick(window.findChild<QPushButton *>("pushButton_Checkdata"), Qt::LeftButton);
-        QTRY_VERIFY(recorder.titles.contains(QStringLiteral("正在获取数据")) && !progress->isVisible());
+        QTRY_VERIFY(recorder.titles.contains(QStringLiteral("Reading")) && !progress->isVisible());
         QCOMPARE(recorder.titles.first(), QStringLiteral("Querying data"));
-        QVERIFY(recorder.titles.contains(QStringLiteral("正在获取数量")));
+        QVERIFY(recorder.titles.contains(QStringLiteral("Counting")));
+        QCOMPARE(chineseTexts(recorder.titles), QStringList());
         QCOMPARE(chineseTexts(shownTexts(&window)), QStringList());
     }
     // The translators went with the window.

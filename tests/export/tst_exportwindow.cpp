@@ -2,6 +2,7 @@
 // export, the save dialog, the files of the results shown, and the prompt
 // that tells the operator how the export went.
 #include "app/zrreport.h"
+#include "export/exportoutcome.h"
 #include "tests/browse/boundpicker.h"
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
@@ -149,6 +150,7 @@ struct Pages
         QString text;   // the closing prompt
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString file;   // masked as by ExportedFile::masked
+        QString path;   // where it was saved
     };
     Export exportFile(const QString &exportButton) const
     {
@@ -165,6 +167,7 @@ struct Pages
             result.icon = answer.seen().constLast().icon;
         }
         result.file = ExportedFile::masked(path);
+        result.path = path;
         return result;
     }
 
@@ -269,10 +272,13 @@ void tst_ExportWindow::saveDialog_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("filter");
 
-    QTest::newRow("production") << History << "History_%1.csv";
-    QTest::newRow("log") << Log << "WarnMessage_%1.csv";
-    QTest::newRow("statistics") << Statistics << "Data_%1.csv";
+    QTest::newRow("production") << History << "History_%1.csv" << "CSV (*.csv)";
+    QTest::newRow("log") << Log << "WarnMessage_%1.csv" << "CSV (*.csv)";
+    QTest::newRow("statistics") << Statistics << "Data_%1.csv" << "CSV (*.csv)";
+    QTest::newRow("report") << QStringLiteral("pushButton_SaveReport") << "Report_%1.pdf"
+                            << "PDF (*.pdf)";
 }
 
 // The dialog offers a dated name in the documents folder at first;
@@ -281,6 +287,7 @@ void tst_ExportWindow::saveDialog()
 {
     QFETCH(QString, button);
     QFETCH(QString, pattern);
+    QFETCH(QString, filter);
     FixtureDb db(QCoreApplication::applicationDirPath());
     fillAllPages(db);
     zrReport window;
@@ -291,7 +298,7 @@ void tst_ExportWindow::saveDialog()
     QCOMPARE(offered.title, QStringLiteral("另存为"));
     QCOMPARE(offered.fileName, pattern.arg(QDate::currentDate().toString("yyyy_MM_dd")));
     QCOMPARE(offered.folder, m_documents);
-    QCOMPARE(offered.filters, QStringList{"CSV (*.csv)"});
+    QCOMPARE(offered.filters, QStringList{filter});
     QVERIFY(offered.savesAnyFile);
 }
 
@@ -398,7 +405,12 @@ void tst_ExportWindow::productionFileOfTheQueryShown()
 
     const Pages::Export done = pages.exportFile(History);
     QCOMPARE(done.prompts, 2);
-    QCOMPARE(done.text, QStringLiteral("数据导出完成"));
+    // The notice names the file, as a link to its folder.
+    QVERIFY(done.text.startsWith(QStringLiteral("数据导出完成：")));
+    QVERIFY(done.text.contains(QDir::toNativeSeparators(done.path)));
+    QVERIFY(done.text.contains(QStringLiteral("href=\"%1\"")
+                                   .arg(QUrl::fromLocalFile(QFileInfo(done.path).absolutePath())
+                                            .toString(QUrl::FullyEncoded))));
     QCOMPARE(done.icon, QMessageBox::Information);
     QCOMPARE(done.file, heading + QStringLiteral(
         "\n"
@@ -426,7 +438,7 @@ void tst_ExportWindow::productionFilterChangedSinceTheQuery()
 
     const Pages::Export done = pages.exportFile(History);
     QCOMPARE(done.prompts, 2);
-    QCOMPARE(done.text, QStringLiteral("数据导出完成"));
+    QCOMPARE(done.text, ExportOutcome::doneText(done.path));
     QCOMPARE(done.file, heading + QStringLiteral(
         "\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
@@ -454,7 +466,7 @@ void tst_ExportWindow::logFileOfTheQueryShown()
 
     const Pages::Export done = pages.exportFile(Log);
     QCOMPARE(done.prompts, 2);
-    QCOMPARE(done.text, QStringLiteral("数据导出完成"));
+    QCOMPARE(done.text, ExportOutcome::doneText(done.path));
     QCOMPARE(done.file, heading + QStringLiteral(
         "\n"
         "序号,时间,信息\n"
@@ -506,7 +518,7 @@ void tst_ExportWindow::statisticsFileAppends()
         answer.chooseFile(path).accept().accept();
         pages.button(Statistics)->click();
         waitForWaitedJobs();
-        QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+        QCOMPARE(answer.seen().last().text, ExportOutcome::doneText(path));
         QCOMPARE(answer.seen().last().icon, QMessageBox::Information);
     }
     QCOMPARE(ExportedFile::masked(path), block + block);
@@ -544,7 +556,7 @@ void tst_ExportWindow::statisticsAppendQuestion()
     QCOMPARE(answer.seen().at(1).icon, QMessageBox::Question);
     const QString file = ExportedFile::masked(path);
     if (yes) {
-        QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+        QCOMPARE(answer.seen().last().text, ExportOutcome::doneText(path));
         QVERIFY2(file.startsWith("old\n从") && file.endsWith("用户:,username,\n"), qPrintable(file));
     } else {
         QCOMPARE(file, QStringLiteral("old\n"));
@@ -580,7 +592,7 @@ void tst_ExportWindow::otherExportsAskToReplace()
     QCOMPARE(answer.seen().at(1).className, QStringLiteral("QMessageBox"));
     QVERIFY(answer.seen().at(1).text.contains(QStringLiteral("export.csv")));
     QVERIFY(answer.seen().at(1).text != AppendQuestion);
-    QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+    QCOMPARE(answer.seen().last().text, ExportOutcome::doneText(path));
     QVERIFY(!ExportedFile::masked(path).startsWith(QStringLiteral("old")));
 }
 
