@@ -77,6 +77,7 @@ private:
     void setUpProductionPage();
     void setUpStatisticsPage(const QString &rollupFile);
     void setUpLogPage();
+    void setUpKeyboard();
     // The navigation entry's text of `page`.
     QString pageName(QWidget *page) const;
     void fitNavigation();

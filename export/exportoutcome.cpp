@@ -23,7 +23,8 @@ QString doneText(const QString &path)
     const QString link = QStringLiteral("<a href=\"%1\">%2</a>")
                              .arg(folder.toHtmlEscaped(),
                                   QDir::toNativeSeparators(file.absoluteFilePath()).toHtmlEscaped());
-    return QCoreApplication::translate("ExportOutcome", "数据导出完成：%1").arg(link);
+    return QStringLiteral("%1<br>%2")
+        .arg(QCoreApplication::translate("ExportOutcome", "数据导出完成"), link);
 }
 
 } // namespace ExportOutcome

@@ -215,15 +215,25 @@ void tst_Language::english()
 {
     LanguageFolder folder(QStringLiteral("English"));
     QVERIFY(folder.addShipped());
-    // The workers' texts are looked up in their own contexts.
-    QVERIFY(folder.addMessage(QStringLiteral("workers/count.qm"), QStringLiteral("CheckData"),
-                              QStringLiteral("正在获取数量"), QStringLiteral("Counting")));
-    QVERIFY(folder.addMessage(QStringLiteral("workers/rows.qm"), QStringLiteral("CheckData"),
-                              QStringLiteral("正在获取数据"), QStringLiteral("Reading")));
-    // The empty result's note is new to the shipped translation.
-    QVERIFY(folder.addMessage(QStringLiteral("workers/empty.qm"), QStringLiteral("ProductionPage"),
-                              QStringLiteral("该时段没有记录"),
-                              QStringLiteral("No records in this period")));
+    // The workers' texts are looked up in their own contexts; these and the
+    // presets' texts are new to the shipped translation.
+    const QVector<QStringList> newTexts{
+        {"CheckData", "正在获取数量", "Counting"},
+        {"CheckData", "正在获取数据", "Reading"},
+        {"ProductionPage", "该时段没有记录", "No records in this period"},
+        {"PeriodPresetBox", "自定义时段", "Own period"},
+        {"PeriodPresetBox", "快捷时段：填入开始和结束时间", "Preset periods: fill in both bounds"},
+        {"PeriodPreset", "今天", "Today"},
+        {"PeriodPreset", "昨天", "Yesterday"},
+        {"PeriodPreset", "本班", "This shift"},
+        {"PeriodPreset", "上一班", "Previous shift"},
+        {"PeriodPreset", "本周", "This week"},
+        {"PeriodPreset", "本月", "This month"},
+    };
+    for (int i = 0; i < newTexts.size(); ++i) {
+        const QStringList &text = newTexts.at(i);
+        QVERIFY(folder.addMessage(QStringLiteral("new/%1.qm").arg(i), text.at(0), text.at(1), text.at(2)));
+    }
     const IniFile ini(languageSetting(QStringLiteral("English")));
     {
         zrReport window;

@@ -406,7 +406,7 @@ void tst_ExportWindow::productionFileOfTheQueryShown()
     const Pages::Export done = pages.exportFile(History);
     QCOMPARE(done.prompts, 2);
     // The notice names the file, as a link to its folder.
-    QVERIFY(done.text.startsWith(QStringLiteral("数据导出完成：")));
+    QVERIFY(done.text.startsWith(QStringLiteral("数据导出完成<br>")));
     QVERIFY(done.text.contains(QDir::toNativeSeparators(done.path)));
     QVERIFY(done.text.contains(QStringLiteral("href=\"%1\"")
                                    .arg(QUrl::fromLocalFile(QFileInfo(done.path).absolutePath())

@@ -238,7 +238,8 @@ void tst_ShiftReport::exportedFromThePage()
     // The file is written in the background, one report at a time.
     QVERIFY(!button->isEnabled());
     QTRY_COMPARE(answer.seen().size(), 2);
-    QCOMPARE(answer.seen().at(1).text, QStringLiteral("Export completed"));
+    QVERIFY(answer.seen().at(1).text.startsWith(QStringLiteral("Export completed<br>")));
+    QVERIFY(answer.seen().at(1).text.contains(QStringLiteral(">%1</a>").arg(path)));
     QTRY_VERIFY(button->isEnabled());
     const QString text = textOf(path);
     QVERIFY(shows(text, PeriodStart));
