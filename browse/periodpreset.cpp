@@ -102,8 +102,8 @@ QVector<PeriodPreset::Span> PeriodPreset::spansAround(const QDateTime &now, cons
 }
 
 // The shift under way is the latest that started by now and has not ended;
-// the previous one is the latest that ended before it (or before now,
-// between shifts).
+// the previous one is the latest that ended by its start (shifts may meet),
+// or by now between shifts.
 std::optional<PeriodPreset::Bounds> PeriodPreset::shiftBounds(const QDateTime &now,
                                                               const ShiftMap &shifts, bool previous)
 {
@@ -119,7 +119,7 @@ std::optional<PeriodPreset::Bounds> PeriodPreset::shiftBounds(const QDateTime &n
     const QDateTime before = current == spans.crend() ? now : current->start;
     std::optional<Bounds> latest;
     for (const Span &span : spans) {
-        if (span.end < before && (!latest || span.end > latest->end))
+        if (span.end <= before && span.start < before && (!latest || span.end > latest->end))
             latest = Bounds{span.start, span.end, span.shiftName};
     }
     return latest;
