@@ -3,6 +3,7 @@
 
 #include "app/alarmnotice.h"
 #include "app/pageshortcuts.h"
+#include "app/rememberedchoice.h"
 #include "resources/appicons.h"
 #include "browse/logpage.h"
 #include "browse/periodpresetbox.h"
@@ -27,6 +28,11 @@ namespace {
 
 // A cancel is told in the status bar this long.
 constexpr int CancelNoticeMs = 5000;
+
+// The settings groups each page's choices are remembered in.
+const QString ProductionChoices = QStringLiteral("production");
+const QString StatisticsChoices = QStringLiteral("statistics");
+const QString LogChoices = QStringLiteral("log");
 
 // Every button shows clearly when it has the focus, whatever its colour.
 const QString FocusMark = QStringLiteral(
@@ -62,6 +68,7 @@ zrReport::zrReport(QWidget *parent)
     m_WaitingDlg.watchDatabase(m_pDetectDB);
     initView();
     setModelList(models);
+    rememberChoices();
     setWindowTitle(tr("数据记录查看"));
     setWindowIcon(AppIcons::window());
     fitScreen();
@@ -98,7 +105,7 @@ void zrReport::setUpProductionPage()
     controls.period = {ui->label_Time1_History, ui->label_Time2_History,
                        ui->pushButton_Set1_History, ui->pushButton_Set2_History, ui->comboBox_Banci,
                        PeriodPresetBox::placeAfter(ui->pushButton_Set2_History),
-                       QStringLiteral("production")};
+                       ProductionChoices};
     controls.query = ui->pushButton_Checkdata;
     controls.exportButton = ui->pushButton_SaveHistory;
     controls.model = ui->comboBox_Model;
@@ -124,7 +131,7 @@ void zrReport::setUpStatisticsPage(const QString &rollupFile)
     controls.period = {ui->label_Time1_Count, ui->label_Time2_Count, ui->pushButton_Set1_Count,
                        ui->pushButton_Set2_Count, ui->comboBox_Banci_Calculate,
                        PeriodPresetBox::placeAfter(ui->pushButton_Set2_Count),
-                       QStringLiteral("statistics")};
+                       StatisticsChoices};
     controls.query = ui->pushButton_Checkdata_Calculate;
     controls.exportCsv = ui->pushButton_SaveCalculate;
     controls.exportReport = ui->pushButton_SaveReport;
@@ -145,7 +152,7 @@ void zrReport::setUpLogPage()
     controls.period = {ui->label_Time1_warning, ui->label_Time2_warning,
                        ui->pushButton_Set1_Warning, ui->pushButton_Set2_Warning, nullptr,
                        PeriodPresetBox::placeAfter(ui->pushButton_Set2_Warning),
-                       QStringLiteral("log")};
+                       LogChoices};
     controls.query = ui->pushButton_Wandring;
     controls.exportButton = ui->pushButton_SaveWaring;
     controls.kind = ui->comboBox_Wandring_Log;
@@ -224,6 +231,17 @@ void zrReport::initView()
 
     // The navigation marks the page shown, which the window's keys act on.
     ui->check_listWidget->setCurrentRow(0);
+}
+
+// The model, the kind of log and the page sizes chosen are offered again at
+// the next start; an entry is kept by its text, in the interface's language.
+void zrReport::rememberChoices()
+{
+    const QString pageSize = QStringLiteral("pageSize");
+    RememberedChoice::keep(ui->comboBox_Model, ProductionChoices, QStringLiteral("model"));
+    RememberedChoice::keep(ui->LineNumber_checkShengchang, ProductionChoices, pageSize);
+    RememberedChoice::keep(ui->comboBox_Wandring_Log, LogChoices, QStringLiteral("kind"));
+    RememberedChoice::keep(ui->LineNumber_log, LogChoices, pageSize);
 }
 
 void zrReport::setModelList(QStringList names)

@@ -78,6 +78,7 @@ private:
     void setUpStatisticsPage(const QString &rollupFile);
     void setUpLogPage();
     void setUpKeyboard();
+    void rememberChoices();
     // The navigation entry's text of `page`.
     QString pageName(QWidget *page) const;
     void fitNavigation();

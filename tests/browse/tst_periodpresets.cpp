@@ -1,6 +1,7 @@
 // Period presets against a fixed clock: the bounds each fills, and the
 // window's pages offering them, remembering them across a restart and
-// computing them anew on the day of the restart.
+// computing them anew on the day of the restart; the pages' other choices
+// remembered with them.
 #include "app/zrreport.h"
 #include "browse/periodpreset.h"
 #include "browse/periodpresetbox.h"
@@ -13,6 +14,7 @@
 #include <QtTest>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 Q_DECLARE_METATYPE(PeriodPreset::Kind)
@@ -98,6 +100,7 @@ private slots:
     void presetRememberedAcrossMidnight();
     void ownBoundsEndThePreset();
     void shiftRemembered();
+    void choicesRemembered();
 
 private:
     void fixClock(const QDateTime &now);
@@ -288,6 +291,44 @@ void tst_PeriodPresets::shiftRemembered()
     QCOMPARE(page.shift->currentText(), QStringLiteral("早班"));
     QVERIFY(page.start->text().endsWith(QStringLiteral("08:00:00")));
     QVERIFY(page.end->text().endsWith(QStringLiteral("20:00:00")));
+}
+
+// The model, the kind of log and a page size chosen from the keyboard; a
+// page size the box refuses is not offered again.
+void tst_PeriodPresets::choicesRemembered()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(db.writeModels({"A", "B"}));
+    QString model;
+    QString kind;
+    {
+        zrReport window;
+        window.show();
+        QVERIFY(startupRead(window));
+        for (const char *name : {"comboBox_Model", "comboBox_Wandring_Log"}) {
+            auto *box = window.findChild<QComboBox *>(name);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down);
+        }
+        model = window.findChild<QComboBox *>("comboBox_Model")->currentText();
+        kind = window.findChild<QComboBox *>("comboBox_Wandring_Log")->currentText();
+        for (const auto &[name, size] : {std::pair{"LineNumber_checkShengchang", "25"},
+                                         std::pair{"LineNumber_log", "0"}}) {
+            auto *box = window.findChild<QLineEdit *>(name);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, size);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    }
+    QCOMPARE(model, QStringLiteral("NG"));
+    QCOMPARE(kind, QStringLiteral("运行状态查询"));
+    zrReport window;
+    QVERIFY(startupRead(window));
+    QCOMPARE(window.findChild<QComboBox *>("comboBox_Model")->currentText(), model);
+    QCOMPARE(window.findChild<QComboBox *>("comboBox_Wandring_Log")->currentText(), kind);
+    QCOMPARE(window.findChild<QLineEdit *>("LineNumber_checkShengchang")->text(), QStringLiteral("25"));
+    QCOMPARE(window.findChild<QLineEdit *>("LineNumber_log")->text(), QStringLiteral("50"));
 }
 
 QTEST_MAIN(tst_PeriodPresets)
