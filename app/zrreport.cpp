@@ -7,6 +7,7 @@
 #include "resources/appicons.h"
 #include "browse/logpage.h"
 #include "browse/periodpresetbox.h"
+#include "browse/siblinglayout.h"
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
@@ -135,6 +136,7 @@ void zrReport::setUpStatisticsPage(const QString &rollupFile)
     controls.query = ui->pushButton_Checkdata_Calculate;
     controls.exportCsv = ui->pushButton_SaveCalculate;
     controls.exportReport = ui->pushButton_SaveReport;
+    controls.printReport = addPrintButton();
     controls.charts = ui->widget_Charts;
     controls.reportArea = ui->scrollArea;
     controls.startCaption = ui->label_22;
@@ -144,6 +146,18 @@ void zrReport::setUpStatisticsPage(const QString &rollupFile)
     connect(statisticsPage(), &StatisticsPage::promptRequested, this, &zrReport::showNotice);
     connect(statisticsPage(), &StatisticsPage::statusNote, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
+}
+
+// The report's print button stands beside its export, in the same colours.
+QPushButton *zrReport::addPrintButton()
+{
+    auto *button = new QPushButton(tr("打印报告"));
+    button->setObjectName(QStringLiteral("pushButton_PrintReport"));
+    button->setStyleSheet(ui->pushButton_SaveReport->styleSheet());
+    button->setSizePolicy(ui->pushButton_SaveReport->sizePolicy());
+    SiblingLayout::insertAfter(ui->pushButton_SaveReport, button);
+    m_pPrintReport = button;
+    return button;
 }
 
 void zrReport::setUpLogPage()
@@ -178,7 +192,7 @@ void zrReport::setUpKeyboard()
     auto *keys = new PageShortcuts(this, ui->check_listWidget);
     keys->addPage(productionPage(), {ui->pushButton_Checkdata, ui->pushButton_SaveHistory, nullptr});
     keys->addPage(statisticsPage(), {ui->pushButton_Checkdata_Calculate, ui->pushButton_SaveCalculate,
-                                     ui->pushButton_SaveReport});
+                                     m_pPrintReport});
     keys->addPage(logPage(), {ui->pushButton_Wandring, ui->pushButton_SaveWaring, nullptr});
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);

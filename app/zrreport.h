@@ -17,6 +17,7 @@ class JobThread;
 class LogPage;
 class ModelDB;
 class ProductionPage;
+class QPushButton;
 class QTimer;
 class QTranslator;
 class StatisticsPage;
@@ -76,6 +77,7 @@ private:
     void setUpPages(const QString &rollupFile);
     void setUpProductionPage();
     void setUpStatisticsPage(const QString &rollupFile);
+    QPushButton *addPrintButton();
     void setUpLogPage();
     void setUpKeyboard();
     void rememberChoices();
@@ -107,6 +109,7 @@ private:
     ModelDB *m_pModelDB = nullptr;
     JobRunner *m_pJobs = nullptr;
     WaitingDialog m_WaitingDlg;
+    QPushButton *m_pPrintReport = nullptr;
     QVector<QTranslator *> m_Translators;
 
     // --- retention clean-up ---

@@ -1,6 +1,7 @@
 #include "browse/periodpresetbox.h"
 
-#include <QBoxLayout>
+#include "browse/siblinglayout.h"
+
 #include <QStandardItemModel>
 
 PeriodPresetBox::PeriodPresetBox(QWidget *parent)
@@ -20,16 +21,10 @@ PeriodPresetBox::PeriodPresetBox(QWidget *parent)
 
 PeriodPresetBox *PeriodPresetBox::placeAfter(QWidget *sibling)
 {
-    auto *box = new PeriodPresetBox(sibling->parentWidget());
+    auto *box = new PeriodPresetBox;
     sibling->ensurePolished();
     box->setFont(sibling->font());
-    auto *layout = qobject_cast<QBoxLayout *>(sibling->parentWidget()->layout());
-    for (QBoxLayout *row : sibling->parentWidget()->findChildren<QBoxLayout *>()) {
-        if (row->indexOf(sibling) >= 0)
-            layout = row;
-    }
-    if (layout)
-        layout->insertWidget(layout->indexOf(sibling) + 1, box);
+    SiblingLayout::insertAfter(sibling, box);
     return box;
 }
 

@@ -21,6 +21,8 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -75,6 +77,8 @@ void StatisticsPage::connectControls()
     connect(m_controls.query, &QPushButton::clicked, this, &StatisticsPage::query);
     connect(m_controls.exportCsv, &QPushButton::clicked, this, &StatisticsPage::exportCount);
     connect(m_controls.exportReport, &QPushButton::clicked, this, &StatisticsPage::exportReport);
+    if (m_controls.printReport)
+        connect(m_controls.printReport, &QPushButton::clicked, this, &StatisticsPage::printReport);
 }
 
 void StatisticsPage::setName(const QString &name)
@@ -256,10 +260,8 @@ void StatisticsPage::exportReport()
 Job *StatisticsPage::writeReport(const QString &path)
 {
     // The job holds the only copy of the report, charts drawn here.
-    const ShiftReport report(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
-                             m_CountedCounts);
     Job *job = m_pJobThread->run(JobSpec{tr("报告导出"), QString(), false, 0},
-                                 ShiftReportJob(report, path), [](bool) {});
+                                 ShiftReportJob(shownReport(), path), [](bool) {});
     // One report at a time: a second writer on the same file would race the first.
     m_controls.exportReport->setEnabled(false);
     connect(job, &Job::ended, this, [this, path](Job::Outcome outcome) {
@@ -269,6 +271,28 @@ Job *StatisticsPage::writeReport(const QString &path)
         });
     });
     return job;
+}
+
+ShiftReport StatisticsPage::shownReport() const
+{
+    return ShiftReport(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
+                       m_CountedCounts);
+}
+
+void StatisticsPage::printReport()
+{
+    if (!m_bCounted) {
+        emit promptRequested(QMessageBox::Warning, tr("没有数据，请重新查询"));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, window());
+    dialog.setWindowTitle(tr("打印报告"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!shownReport().print(printer))
+        emit promptRequested(QMessageBox::Warning, tr("报告打印失败，请检查打印机后重试"));
 }
 
 QString StatisticsPage::shiftShown() const

@@ -2,6 +2,7 @@
 // keys for the query, the export and the pages, the tooltips naming them and
 // the focus mark of the buttons.
 #include "app/zrreport.h"
+#include "stats/statisticspage.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
@@ -66,6 +67,7 @@ private slots:
     void enterPressesTheFocusedButton();
     void f5QueriesAgain();
     void ctrlEExports();
+    void ctrlPPrintsTheReport();
     void pageKeys_data();
     void pageKeys();
     void tooltipsNameTheKeys();
@@ -147,6 +149,26 @@ void tst_Keyboard::ctrlEExports()
     QVERIFY(ExportedFile::bytes(path).contains("总数,1\n"));
 }
 
+// On the statistics page F5 counts and Ctrl+P opens the print dialog.
+void tst_Keyboard::ctrlPPrintsTheReport()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    db.addRecord(recordToday(1));
+    KeyboardWindow w;
+    QVERIFY(w.isActive());
+    w.key(Qt::Key_2, Qt::ControlModifier);
+    w.key(Qt::Key_F5);
+    auto *page = w.window.findChild<StatisticsPage *>();
+    QTRY_VERIFY(!page->isCounting());
+    QVERIFY(w.isActive());
+
+    ModalAnswer answer;
+    answer.reject();
+    w.key(Qt::Key_P, Qt::ControlModifier);
+    QTRY_COMPARE(answer.seen().size(), 1);
+    QCOMPARE(answer.seen().first().title, QStringLiteral("打印报告"));
+}
+
 void tst_Keyboard::pageKeys_data()
 {
     QTest::addColumn<int>("from");
@@ -192,7 +214,7 @@ void tst_Keyboard::tooltipsNameTheKeys()
         QVERIFY2(tip(query).contains("F5") && tip(query).contains("Enter"), query);
     for (const char *exportButton : {"pushButton_SaveHistory", "pushButton_SaveCalculate", "pushButton_SaveWaring"})
         QVERIFY2(tip(exportButton).contains("Ctrl+E"), exportButton);
-    QVERIFY(tip("pushButton_SaveReport").contains("Ctrl+P"));
+    QVERIFY(tip("pushButton_PrintReport").contains("Ctrl+P"));
     const auto *navigation = window.findChild<QListWidget *>("check_listWidget");
     for (int row = 0; row < navigation->count(); ++row)
         QVERIFY(navigation->item(row)->toolTip().contains(QStringLiteral("Ctrl+%1").arg(row + 1)));
