@@ -105,7 +105,7 @@ void zrReport::setUpProductionPage()
     ProductionPage::Controls controls;
     controls.period = {ui->label_Time1_History, ui->label_Time2_History,
                        ui->pushButton_Set1_History, ui->pushButton_Set2_History, ui->comboBox_Banci,
-                       PeriodPresetBox::placeAfter(ui->pushButton_Set2_History),
+                       PeriodPresetBox::placeAfter(ui->comboBox_Banci),
                        ProductionChoices};
     controls.query = ui->pushButton_Checkdata;
     controls.exportButton = ui->pushButton_SaveHistory;
@@ -131,7 +131,7 @@ void zrReport::setUpStatisticsPage(const QString &rollupFile)
     StatisticsPage::Controls controls;
     controls.period = {ui->label_Time1_Count, ui->label_Time2_Count, ui->pushButton_Set1_Count,
                        ui->pushButton_Set2_Count, ui->comboBox_Banci_Calculate,
-                       PeriodPresetBox::placeAfter(ui->pushButton_Set2_Count),
+                       PeriodPresetBox::placeAfter(ui->comboBox_Banci_Calculate),
                        StatisticsChoices};
     controls.query = ui->pushButton_Checkdata_Calculate;
     controls.exportCsv = ui->pushButton_SaveCalculate;
@@ -165,7 +165,7 @@ void zrReport::setUpLogPage()
     LogPage::Controls controls;
     controls.period = {ui->label_Time1_warning, ui->label_Time2_warning,
                        ui->pushButton_Set1_Warning, ui->pushButton_Set2_Warning, nullptr,
-                       PeriodPresetBox::placeAfter(ui->pushButton_Set2_Warning),
+                       PeriodPresetBox::placeAfter(ui->pushButton_Set1_Warning),
                        LogChoices};
     controls.query = ui->pushButton_Wandring;
     controls.exportButton = ui->pushButton_SaveWaring;

@@ -229,6 +229,7 @@ void tst_Language::english()
         {"PeriodPreset", "上一班", "Previous shift"},
         {"PeriodPreset", "本周", "This week"},
         {"PeriodPreset", "本月", "This month"},
+        {"zrReport", "打印报告", "Print report"},
     };
     for (int i = 0; i < newTexts.size(); ++i) {
         const QStringList &text = newTexts.at(i);
