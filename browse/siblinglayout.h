@@ -5,8 +5,8 @@ class QWidget;
 // Widgets the code adds to a form made in the designer.
 namespace SiblingLayout {
 
-// Puts `widget` right after `sibling` in the box layout that holds it, with
-// the sibling's parent.
+// Puts `widget` right after `sibling`, in the place the sibling had in its
+// layout.
 void insertAfter(QWidget *sibling, QWidget *widget);
 
 } // namespace SiblingLayout
