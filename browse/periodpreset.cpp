@@ -85,9 +85,9 @@ PeriodPreset::Bounds PeriodPreset::days(const QDate &first, const QDate &last)
 
 // A shift that does not start before it ends runs overnight, into the next
 // day, as the shift box takes it.
-QVector<PeriodPreset::Span> PeriodPreset::spansAround(const QDateTime &now, const ShiftMap &shifts)
+QVector<PeriodPreset::Bounds> PeriodPreset::spansAround(const QDateTime &now, const ShiftMap &shifts)
 {
-    QVector<Span> spans;
+    QVector<Bounds> spans;
     for (int day = -2; day <= 0; ++day) {
         const QDate date = now.date().addDays(day);
         for (const ShiftInfo &shift : shifts) {
@@ -97,7 +97,7 @@ QVector<PeriodPreset::Span> PeriodPreset::spansAround(const QDateTime &now, cons
         }
     }
     std::sort(spans.begin(), spans.end(),
-              [](const Span &a, const Span &b) { return a.start < b.start; });
+              [](const Bounds &a, const Bounds &b) { return a.start < b.start; });
     return spans;
 }
 
@@ -107,20 +107,20 @@ QVector<PeriodPreset::Span> PeriodPreset::spansAround(const QDateTime &now, cons
 std::optional<PeriodPreset::Bounds> PeriodPreset::shiftBounds(const QDateTime &now,
                                                               const ShiftMap &shifts, bool previous)
 {
-    const QVector<Span> spans = spansAround(now, shifts);
-    const auto current = std::find_if(spans.crbegin(), spans.crend(), [&now](const Span &span) {
+    const QVector<Bounds> spans = spansAround(now, shifts);
+    const auto current = std::find_if(spans.crbegin(), spans.crend(), [&now](const Bounds &span) {
         return span.start <= now && now <= span.end;
     });
     if (!previous) {
         if (current == spans.crend())
             return std::nullopt;
-        return Bounds{current->start, current->end, current->shiftName};
+        return *current;
     }
     const QDateTime before = current == spans.crend() ? now : current->start;
     std::optional<Bounds> latest;
-    for (const Span &span : spans) {
+    for (const Bounds &span : spans) {
         if (span.end <= before && span.start < before && (!latest || span.end > latest->end))
-            latest = Bounds{span.start, span.end, span.shiftName};
+            latest = span;
     }
     return latest;
 }

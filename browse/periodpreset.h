@@ -51,17 +51,9 @@ public:
     static QDateTime now();
     static void setClock(const Clock &clock);
 
-    bool operator==(const PeriodPreset &other) const { return m_kind == other.m_kind; }
-
 private:
-    struct Span
-    {
-        QDateTime start;
-        QDateTime end;
-        QString shiftName;
-    };
     // The spans of `shifts` that start on the days around `now`, by start.
-    static QVector<Span> spansAround(const QDateTime &now, const ShiftMap &shifts);
+    static QVector<Bounds> spansAround(const QDateTime &now, const ShiftMap &shifts);
     static std::optional<Bounds> shiftBounds(const QDateTime &now, const ShiftMap &shifts,
                                              bool previous);
     static Bounds days(const QDate &first, const QDate &last);
