@@ -33,7 +33,7 @@ PeriodChoice::PeriodChoice(const Controls &controls, QObject *parent)
         // A shift the operator chooses makes the period the operator's own.
         connect(m_controls.shift, QOverload<int>::of(&QComboBox::activated), this, [this] {
             rememberShift();
-            rememberPreset(std::nullopt);
+            makeOwnPeriod();
         });
     }
     if (m_controls.preset) {
@@ -98,6 +98,13 @@ void PeriodChoice::restore()
         showShift(shift);
         applyShift();
     }
+}
+
+void PeriodChoice::makeOwnPeriod()
+{
+    if (m_controls.preset)
+        m_controls.preset->showPreset(std::nullopt);
+    rememberPreset(std::nullopt);
 }
 
 void PeriodChoice::rememberPreset(const std::optional<PeriodPreset> &preset)
@@ -182,9 +189,7 @@ void PeriodChoice::pickBound(bool isEnd)
         emit endSet();
     if (bound == before)
         return;
-    if (m_controls.preset)
-        m_controls.preset->showPreset(std::nullopt);
-    rememberPreset(std::nullopt);
+    makeOwnPeriod();
     emit boundChanged();
 }
 

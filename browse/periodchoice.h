@@ -84,6 +84,8 @@ private:
     void showShift(const QString &name);
     // Puts back the choice remembered for the page.
     void restore();
+    // The operator's own bounds or shift replace the preset shown.
+    void makeOwnPeriod();
     void rememberPreset(const std::optional<PeriodPreset> &preset);
     void rememberShift();
     const ShiftInfo *chosenShift() const;

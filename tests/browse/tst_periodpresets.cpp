@@ -280,10 +280,14 @@ void tst_PeriodPresets::shiftRemembered()
     {
         zrReport window;
         QVERIFY(startupRead(window));
-        QComboBox *box = PeriodControls::production(window).shift;
+        const PeriodControls page = PeriodControls::production(window);
+        page.choose(QStringLiteral("今天"));
+        QComboBox *box = page.shift;
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(box->currentText(), QStringLiteral("早班"));
+        // The shift chosen replaces the preset.
+        QCOMPARE(page.box->currentText(), QStringLiteral("自定义时段"));
     }
     zrReport window;
     QVERIFY(startupRead(window));
