@@ -3,7 +3,9 @@
 
 #include "db/detectdatadb.h"
 #include "settings/databaselocation.h"
+#include "settings/viewersettings.h"
 
+#include <QDir>
 #include <QStatusBar>
 
 namespace {
@@ -23,14 +25,20 @@ DataBaseSql::FileState zrReport::checkDatabaseFile()
         statusBar()->showMessage(tr("数据库文件已更换，已重新打开"), NoticeMs);
         break;
     case DataBaseSql::FileState::Missing:
-        showPrompt(QMessageBox::Warning, tr("提示"),
-                   tr("找不到数据库文件：%1").arg(m_pDetectDB->databasePath()), 0);
+        showPrompt(QMessageBox::Warning, tr("提示"), missingDatabaseText(), 0);
         break;
     case DataBaseSql::FileState::Unusable:
         showPrompt(QMessageBox::Warning, tr("提示"), unusableDatabaseText(), 0);
         break;
     }
     return state;
+}
+
+// The warning says where to name the station's database.
+QString zrReport::missingDatabaseText() const
+{
+    return tr("找不到数据库文件：%1。请检查设置文件 %2 中的 database= 是否写明了站点的数据库")
+        .arg(m_pDetectDB->databasePath(), QDir::toNativeSeparators(ViewerSettings::locate()));
 }
 
 // A job never reads a path that names no database (zeros from a folder or a

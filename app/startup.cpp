@@ -59,6 +59,7 @@ void zrReport::takeShifts(const ShiftMap &shifts)
     const QSignalBlocker statistics(ui->comboBox_Banci_Calculate);
     productionPage()->setShifts(shifts);
     statisticsPage()->setShifts(shifts);
+    logPage()->setShifts(shifts);
 }
 
 // The status bar says which settings file is in use and what is wrong with

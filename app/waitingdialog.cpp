@@ -3,6 +3,7 @@
 #include "db/databasesql.h"
 #include "jobs/job.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,10 +23,11 @@ constexpr int LockWatchMs = 200;
 WaitingDialog::WaitingDialog(QWidget *parent)
     : QDialog(parent)
     , m_pText(new QLabel(this))
-    , m_pLockText(new QLabel(tr("正在等待数据库：另一个程序正在使用它"), this))
+    , m_pLockText(new QLabel(this))
     , m_pProgressBar(new QProgressBar(this))
-    , m_pCancel(new QPushButton(tr("取消"), this))
+    , m_pCancel(new QPushButton(this))
 {
+    retranslate();
     m_pText->setObjectName(QStringLiteral("waitingText"));
     m_pText->setWordWrap(true);
     m_pText->setMinimumWidth(280);
@@ -51,6 +53,23 @@ WaitingDialog::WaitingDialog(QWidget *parent)
 }
 
 WaitingDialog::~WaitingDialog() = default;
+
+// The window's dialog is made before the interface's translations are
+// installed: its texts follow each language change.
+void WaitingDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        showCurrentJob();
+    }
+    QDialog::changeEvent(event);
+}
+
+void WaitingDialog::retranslate()
+{
+    m_pLockText->setText(tr("正在等待数据库：另一个程序正在使用它"));
+    m_pCancel->setText(tr("取消"));
+}
 
 void WaitingDialog::startWaiting(int interval, int steps)
 {

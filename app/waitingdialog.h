@@ -39,11 +39,13 @@ protected:
     // Escape and the close button cancel the job followed, or do nothing
     // while it cannot be cancelled; the dialog hides when the job has ended.
     void reject() override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void UpdateSlot();
 
 private:
+    void retranslate();
     Job *currentJob() const;
     void showCurrentJob();
     void forget(Job *job);

@@ -2,8 +2,12 @@
 #include "app/zrreport.h"
 
 #include "app/alarmnotice.h"
+#include "app/pageshortcuts.h"
+#include "app/rememberedchoice.h"
 #include "resources/appicons.h"
 #include "browse/logpage.h"
+#include "browse/periodpresetbox.h"
+#include "browse/siblinglayout.h"
 #include "browse/productionpage.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
@@ -17,6 +21,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -24,6 +29,15 @@ namespace {
 
 // A cancel is told in the status bar this long.
 constexpr int CancelNoticeMs = 5000;
+
+// The settings groups each page's choices are remembered in.
+const QString ProductionChoices = QStringLiteral("production");
+const QString StatisticsChoices = QStringLiteral("statistics");
+const QString LogChoices = QStringLiteral("log");
+
+// Every button shows clearly when it has the focus, whatever its colour.
+const QString FocusMark = QStringLiteral(
+    "QPushButton:focus { border: 3px solid rgb(0, 60, 200); padding: 2px; }");
 
 // Room left and right of the widest navigation entry, and each entry's height.
 constexpr int NavigationPadding = 12;
@@ -47,6 +61,7 @@ zrReport::zrReport(QWidget *parent)
     connect(m_pJobs, &JobRunner::jobStarted, this, &zrReport::onJobStarted);
     connect(m_pJobs, &JobRunner::jobEnded, this, &zrReport::onJobEnded);
     setUpPages(settings.rollupFile());
+    setUpKeyboard();
     startWindowJobs();
 
     m_WaitingDlg.setWindowModality(Qt::ApplicationModal);
@@ -54,6 +69,7 @@ zrReport::zrReport(QWidget *parent)
     m_WaitingDlg.watchDatabase(m_pDetectDB);
     initView();
     setModelList(models);
+    rememberChoices();
     setWindowTitle(tr("数据记录查看"));
     setWindowIcon(AppIcons::window());
     fitScreen();
@@ -88,7 +104,9 @@ void zrReport::setUpProductionPage()
 {
     ProductionPage::Controls controls;
     controls.period = {ui->label_Time1_History, ui->label_Time2_History,
-                       ui->pushButton_Set1_History, ui->pushButton_Set2_History, ui->comboBox_Banci};
+                       ui->pushButton_Set1_History, ui->pushButton_Set2_History, ui->comboBox_Banci,
+                       PeriodPresetBox::placeAfter(ui->comboBox_Banci),
+                       ProductionChoices};
     controls.query = ui->pushButton_Checkdata;
     controls.exportButton = ui->pushButton_SaveHistory;
     controls.model = ui->comboBox_Model;
@@ -112,10 +130,13 @@ void zrReport::setUpStatisticsPage(const QString &rollupFile)
 {
     StatisticsPage::Controls controls;
     controls.period = {ui->label_Time1_Count, ui->label_Time2_Count, ui->pushButton_Set1_Count,
-                       ui->pushButton_Set2_Count, ui->comboBox_Banci_Calculate};
+                       ui->pushButton_Set2_Count, ui->comboBox_Banci_Calculate,
+                       PeriodPresetBox::placeAfter(ui->comboBox_Banci_Calculate),
+                       StatisticsChoices};
     controls.query = ui->pushButton_Checkdata_Calculate;
     controls.exportCsv = ui->pushButton_SaveCalculate;
     controls.exportReport = ui->pushButton_SaveReport;
+    controls.printReport = addPrintButton();
     controls.charts = ui->widget_Charts;
     controls.reportArea = ui->scrollArea;
     controls.startCaption = ui->label_22;
@@ -127,11 +148,25 @@ void zrReport::setUpStatisticsPage(const QString &rollupFile)
             [this](const QString &text) { statusBar()->showMessage(text); });
 }
 
+// The report's print button stands beside its export, in the same colours.
+QPushButton *zrReport::addPrintButton()
+{
+    auto *button = new QPushButton(tr("打印报告"));
+    button->setObjectName(QStringLiteral("pushButton_PrintReport"));
+    button->setStyleSheet(ui->pushButton_SaveReport->styleSheet());
+    button->setSizePolicy(ui->pushButton_SaveReport->sizePolicy());
+    SiblingLayout::insertAfter(ui->pushButton_SaveReport, button);
+    m_pPrintReport = button;
+    return button;
+}
+
 void zrReport::setUpLogPage()
 {
     LogPage::Controls controls;
     controls.period = {ui->label_Time1_warning, ui->label_Time2_warning,
-                       ui->pushButton_Set1_Warning, ui->pushButton_Set2_Warning, nullptr};
+                       ui->pushButton_Set1_Warning, ui->pushButton_Set2_Warning, nullptr,
+                       PeriodPresetBox::placeAfter(ui->pushButton_Set1_Warning),
+                       LogChoices};
     controls.query = ui->pushButton_Wandring;
     controls.exportButton = ui->pushButton_SaveWaring;
     controls.kind = ui->comboBox_Wandring_Log;
@@ -148,6 +183,20 @@ void zrReport::setUpLogPage()
     logPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); });
     connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
     connect(logPage(), &LogPage::alarmNoticed, new AlarmNotice(statusBar()), &AlarmNotice::show);
+}
+
+// The whole flow works from the keyboard: Enter presses the focused button,
+// the window's keys act on the page shown.
+void zrReport::setUpKeyboard()
+{
+    auto *keys = new PageShortcuts(this, ui->check_listWidget);
+    keys->addPage(productionPage(), {ui->pushButton_Checkdata, ui->pushButton_SaveHistory, nullptr});
+    keys->addPage(statisticsPage(), {ui->pushButton_Checkdata_Calculate, ui->pushButton_SaveCalculate,
+                                     m_pPrintReport});
+    keys->addPage(logPage(), {ui->pushButton_Wandring, ui->pushButton_SaveWaring, nullptr});
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(true);
+    setStyleSheet(FocusMark);
 }
 
 void zrReport::startWindowJobs()
@@ -192,9 +241,21 @@ void zrReport::initView()
     // both periods.
     productionPage()->setShifts(ShiftMap());
     statisticsPage()->setShifts(ShiftMap());
+    logPage()->setShifts(ShiftMap());
 
-    ui->label_Title->setText(tr("生产数据查询"));
-    ui->stackedWidget->setCurrentIndex(0);
+    // The navigation marks the page shown, which the window's keys act on.
+    ui->check_listWidget->setCurrentRow(0);
+}
+
+// The model, the kind of log and the page sizes chosen are offered again at
+// the next start; an entry is kept by its text, in the interface's language.
+void zrReport::rememberChoices()
+{
+    const QString pageSize = QStringLiteral("pageSize");
+    RememberedChoice::keep(ui->comboBox_Model, ProductionChoices, QStringLiteral("model"));
+    RememberedChoice::keep(ui->LineNumber_checkShengchang, ProductionChoices, pageSize);
+    RememberedChoice::keep(ui->comboBox_Wandring_Log, LogChoices, QStringLiteral("kind"));
+    RememberedChoice::keep(ui->LineNumber_log, LogChoices, pageSize);
 }
 
 void zrReport::setModelList(QStringList names)

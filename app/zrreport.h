@@ -17,6 +17,7 @@ class JobThread;
 class LogPage;
 class ModelDB;
 class ProductionPage;
+class QPushButton;
 class QTimer;
 class QTranslator;
 class StatisticsPage;
@@ -76,7 +77,10 @@ private:
     void setUpPages(const QString &rollupFile);
     void setUpProductionPage();
     void setUpStatisticsPage(const QString &rollupFile);
+    QPushButton *addPrintButton();
     void setUpLogPage();
+    void setUpKeyboard();
+    void rememberChoices();
     // The navigation entry's text of `page`.
     QString pageName(QWidget *page) const;
     void fitNavigation();
@@ -93,6 +97,8 @@ private:
     // replaced file has been reopened (and said so), a missing or unusable
     // one reported.
     DataBaseSql::FileState checkDatabaseFile();
+    // What to do about a database file that is not there.
+    QString missingDatabaseText() const;
     // What is wrong with a database path that names no database file.
     QString unusableDatabaseText() const;
 
@@ -103,6 +109,7 @@ private:
     ModelDB *m_pModelDB = nullptr;
     JobRunner *m_pJobs = nullptr;
     WaitingDialog m_WaitingDlg;
+    QPushButton *m_pPrintReport = nullptr;
     QVector<QTranslator *> m_Translators;
 
     // --- retention clean-up ---

@@ -27,7 +27,7 @@ ProductionAnswer CheckData::operator()(JobContext &context) const
     ProductionAnswer answer;
     answer.selection = m_query.selection;
     QSqlError error;
-    context.setText(QStringLiteral("正在获取数量"));
+    context.setText(tr("正在获取数量"));
     const qint64 key = highestKey(db, error);
     if (!error.isValid()) {
         answer.selection = m_query.selection.upToKey(key);
@@ -46,7 +46,7 @@ ProductionAnswer CheckData::operator()(JobContext &context) const
 void CheckData::readFirstPage(JobContext &context, ProductionAnswer &answer,
                               QSqlError &error) const
 {
-    context.setText(QStringLiteral("正在获取数据"));
+    context.setText(tr("正在获取数据"));
     const BoundStatement first = ResultPages(answer.selection).pageStatement(0, m_query.pageSize);
     QSqlQuery page = context.database()->fetchDetached(first.text, first.values);
     error = page.lastError();

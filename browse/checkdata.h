@@ -3,6 +3,8 @@
 #include "browse/productionanswer.h"
 #include "browse/productionquery.h"
 
+#include <QCoreApplication>
+
 class DataBaseSql;
 class JobContext;
 class QSqlError;
@@ -14,6 +16,7 @@ class QSqlError;
 // page that cannot be read fails the job with the reason.
 class CheckData
 {
+    Q_DECLARE_TR_FUNCTIONS(CheckData)
 public:
     explicit CheckData(const ProductionQuery &query);
 

@@ -133,6 +133,11 @@ void LogPage::showPeriod(const QDateTime &start, const QDateTime &end)
     m_pPeriod->showPeriod(start, end);
 }
 
+void LogPage::setShifts(const ShiftMap &shifts)
+{
+    m_pPeriod->setShifts(shifts, QString());
+}
+
 int LogPage::logClass() const
 {
     return m_controls.kind->currentData().toInt();

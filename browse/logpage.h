@@ -59,6 +59,8 @@ public:
 
     void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck);
     void showPeriod(const QDateTime &start, const QDateTime &end);
+    // The shifts the period presets know.
+    void setShifts(const ShiftMap &shifts);
 
     // The `class` value of the records of the kind chosen.
     int logClass() const;

@@ -1,6 +1,8 @@
 #include "browse/periodchoice.h"
 
+#include "browse/periodpresetbox.h"
 #include "db/timetext.h"
+#include "settings/viewersettings.h"
 #include "timepick/qtimedlg.h"
 
 #include <QComboBox>
@@ -13,6 +15,10 @@ namespace {
 const QTime DayStart(0, 0, 0);
 const QTime DayEnd(23, 59, 59);
 
+const QString PeriodKey = QStringLiteral("period");
+const QString ShiftKey = QStringLiteral("shift");
+const QString OwnBounds = QStringLiteral("custom");
+
 } // namespace
 
 PeriodChoice::PeriodChoice(const Controls &controls, QObject *parent)
@@ -21,22 +27,96 @@ PeriodChoice::PeriodChoice(const Controls &controls, QObject *parent)
 {
     connect(m_controls.setStart, &QPushButton::clicked, this, [this] { pickBound(false); });
     connect(m_controls.setEnd, &QPushButton::clicked, this, [this] { pickBound(true); });
-    if (m_controls.shift)
+    if (m_controls.shift) {
         connect(m_controls.shift, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &PeriodChoice::applyShift);
+        // A shift the operator chooses makes the period the operator's own.
+        connect(m_controls.shift, QOverload<int>::of(&QComboBox::activated), this, [this] {
+            rememberShift();
+            makeOwnPeriod();
+        });
+    }
+    if (m_controls.preset) {
+        connect(m_controls.preset, &PeriodPresetBox::presetChosen, this, [this](const PeriodPreset &preset) {
+            if (!applyPreset(preset))
+                m_controls.preset->showPreset(std::nullopt);
+        });
+    }
 }
 
 void PeriodChoice::setShifts(const ShiftMap &shifts, const QString &wholeDay)
 {
     m_shifts = shifts;
-    QComboBox *box = m_controls.shift;
-    if (!box)
+    if (m_controls.preset)
+        m_controls.preset->offerShifts(!shifts.isEmpty());
+    if (QComboBox *box = m_controls.shift) {
+        box->clear();
+        // The whole day is the entry without a shift's name, whatever its text.
+        box->addItem(wholeDay);
+        for (const QString &name : shifts.keys())
+            box->addItem(name, name);
+    }
+    restore();
+}
+
+bool PeriodChoice::applyPreset(const PeriodPreset &preset)
+{
+    const std::optional<PeriodPreset::Bounds> bounds = preset.boundsAt(PeriodPreset::now(), m_shifts);
+    if (!bounds)
+        return false;
+    showShift(bounds->shiftName);
+    showPeriod(bounds->start, bounds->end);
+    if (m_controls.preset)
+        m_controls.preset->showPreset(preset);
+    rememberPreset(preset);
+    rememberShift();
+    emit boundChanged();
+    return true;
+}
+
+// The shift box's entry of `name`, the whole day for none.
+void PeriodChoice::showShift(const QString &name)
+{
+    if (m_controls.shift)
+        m_controls.shift->setCurrentIndex(qMax(0, m_controls.shift->findData(name)));
+}
+
+// A shift preset waits for the shifts; a shift no longer there leaves the
+// whole day.
+void PeriodChoice::restore()
+{
+    if (m_controls.memory.isEmpty())
         return;
-    box->clear();
-    // The whole day is the entry without a shift's name, whatever its text.
-    box->addItem(wholeDay);
-    for (const QString &name : shifts.keys())
-        box->addItem(name, name);
+    const std::optional<PeriodPreset> preset = PeriodPreset::fromId(
+        ViewerSettings::remembered(m_controls.memory, PeriodKey).toString());
+    if (preset && (!preset->needsShifts() || !m_shifts.isEmpty())) {
+        applyPreset(*preset);
+        return;
+    }
+    const QString shift = ViewerSettings::remembered(m_controls.memory, ShiftKey).toString();
+    if (m_shifts.contains(shift)) {
+        showShift(shift);
+        applyShift();
+    }
+}
+
+void PeriodChoice::makeOwnPeriod()
+{
+    if (m_controls.preset)
+        m_controls.preset->showPreset(std::nullopt);
+    rememberPreset(std::nullopt);
+}
+
+void PeriodChoice::rememberPreset(const std::optional<PeriodPreset> &preset)
+{
+    if (!m_controls.memory.isEmpty())
+        ViewerSettings::remember(m_controls.memory, PeriodKey, preset ? preset->id() : OwnBounds);
+}
+
+void PeriodChoice::rememberShift()
+{
+    if (!m_controls.memory.isEmpty())
+        ViewerSettings::remember(m_controls.memory, ShiftKey, shiftName());
 }
 
 void PeriodChoice::showPeriod(const QDateTime &start, const QDateTime &end)
@@ -107,8 +187,10 @@ void PeriodChoice::pickBound(bool isEnd)
         showPeriod(bound, m_end);
     if (isEnd)
         emit endSet();
-    if (bound != before)
-        emit boundChanged();
+    if (bound == before)
+        return;
+    makeOwnPeriod();
+    emit boundChanged();
 }
 
 void PeriodChoice::applyShift()

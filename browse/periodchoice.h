@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/periodpreset.h"
 #include "db/period.h"
 #include "db/shiftinfo.h"
 
@@ -7,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+class PeriodPresetBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -19,6 +21,11 @@ class QPushButton;
 // A shift chosen in the box sets the period to one span of that shift, on
 // the end's day; the operator may then move the start days back, and the
 // period is that shift's hours on each of its days.
+//
+// A preset fills both bounds, and the shift box where it is one shift. The
+// kind of period (a preset or bounds of the operator's own) and the shift
+// the operator chose are remembered in the settings, and offered again at
+// the next start: a preset is computed anew from the clock.
 class PeriodChoice : public QObject
 {
     Q_OBJECT
@@ -31,14 +38,22 @@ public:
         QPushButton *setEnd = nullptr;
         // Null on a page without shifts.
         QComboBox *shift = nullptr;
+        // Null on a page without presets.
+        PeriodPresetBox *preset = nullptr;
+        // The settings group the page's choices are remembered in; empty
+        // for none.
+        QString memory;
     };
 
     PeriodChoice(const Controls &controls, QObject *parent);
 
     // Fills the shift box: the whole day first, shown as `wholeDay`, then
     // the shifts of `shifts`; choosing the whole day sets the period to the
-    // end's day.
+    // end's day. The remembered choice is then applied.
     void setShifts(const ShiftMap &shifts, const QString &wholeDay);
+    // Fills the bounds (and the shift) from `preset` at the clock's time;
+    // false, with nothing changed, when it names no period now (no shift).
+    bool applyPreset(const PeriodPreset &preset);
     void showPeriod(const QDateTime &start, const QDateTime &end);
 
     QDateTime start() const { return m_start; }
@@ -66,6 +81,13 @@ signals:
 private:
     void pickBound(bool isEnd);
     void applyShift();
+    void showShift(const QString &name);
+    // Puts back the choice remembered for the page.
+    void restore();
+    // The operator's own bounds or shift replace the preset shown.
+    void makeOwnPeriod();
+    void rememberPreset(const std::optional<PeriodPreset> &preset);
+    void rememberShift();
     const ShiftInfo *chosenShift() const;
 
     Controls m_controls;

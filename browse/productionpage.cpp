@@ -220,7 +220,7 @@ void ProductionPage::startQuery(const RecordSelection &selection, const QString 
     m_QuerySelection = selection;
     m_QueryShift = shiftName;
     m_TitleShown = PageTitle::save(m_controls.title);
-    PageTitle::show(m_controls.title, resultTitle(selection.period(), shiftName), false);
+    PageTitle::show(m_controls.title, resultTitle(selection, shiftName), false);
     // A new query makes every page step and picture still under way stale.
     m_pPages->dropPending();
     m_pPictures->dropPending();
@@ -254,14 +254,24 @@ void ProductionPage::showAnswer(const ProductionAnswer &answer)
     m_pLive->follow(m_SelectionShown);
 }
 
-// A result's title names its period: its bounds and, where a shift narrows
-// it, that shift's hours on each of its days; then its count, once there.
-QString ProductionPage::resultTitle(const Period &period, const QString &shiftName,
+// A result's title names the model it is narrowed to and its period: its
+// bounds and, where a shift narrows it, that shift's hours on each of its
+// days; then its count, once there, or that the period holds no record.
+QString ProductionPage::resultTitle(const RecordSelection &selection, const QString &shiftName,
+                                    std::optional<int> count)
+{
+    const QString title = periodTitle(selection.period(), shiftName, count);
+    return selection.model() ? tr("型号:%1 ").arg(*selection.model()) + title : title;
+}
+
+QString ProductionPage::periodTitle(const Period &period, const QString &shiftName,
                                     std::optional<int> count)
 {
     const QString start = period.startText();
     const QString end = period.endText();
     const QString shift = PeriodChoice::hoursCaption(shiftName, period.hours());
+    if (count == 0)
+        return periodTitle(period, shiftName) + QLatin1Char(' ') + tr("该时段没有记录");
     if (shift.isEmpty()) {
         return count ? tr("起始时间:%1 到 结束时间:%2 的历史记录 共%3条").arg(start, end).arg(*count)
                      : tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(start, end);
@@ -276,7 +286,7 @@ QString ProductionPage::resultTitle(const Period &period, const QString &shiftNa
 void ProductionPage::showHistoryTitle()
 {
     PageTitle::show(m_controls.title,
-                    resultTitle(m_SelectionShown.period(), m_ShiftShown, m_pPaging->count()), true);
+                    resultTitle(m_SelectionShown, m_ShiftShown, m_pPaging->count()), true);
 }
 
 void ProductionPage::prepareHistoryView()

@@ -94,7 +94,9 @@ private:
     void fixColumnWidths();
     void fillHistoryTable(const ProductionRows &rows, int firstNumber);
     void showHistoryTitle();
-    static QString resultTitle(const Period &period, const QString &shiftName,
+    static QString resultTitle(const RecordSelection &selection, const QString &shiftName,
+                               std::optional<int> count = std::nullopt);
+    static QString periodTitle(const Period &period, const QString &shiftName,
                                std::optional<int> count = std::nullopt);
     void requestHistoryPage(int offset, int size);
     void onReadFailed(const QString &reason);

@@ -10,10 +10,14 @@
 // How an export that writes one file ends, and what the operator is told.
 namespace ExportOutcome {
 
-// Hands `prompt` the notice of an export that ended with `outcome`; a
-// cancelled export says nothing. A file that could not be written
-// completely is reported, never announced as done.
-void tell(Job::Outcome outcome,
+// Hands `prompt` the notice of an export to `path` that ended with
+// `outcome`; a cancelled export says nothing. A file that could not be
+// written completely is reported, never announced as done.
+void tell(Job::Outcome outcome, const QString &path,
           const std::function<void(QMessageBox::Icon icon, const QString &text)> &prompt);
+
+// The notice of a completed export: it names the file, as a link that opens
+// the file's folder.
+QString doneText(const QString &path);
 
 } // namespace ExportOutcome

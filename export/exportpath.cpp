@@ -55,6 +55,7 @@ QStringList nameFilters(const QString &namePattern)
     const QString suffix = QFileInfo(namePattern).suffix();
     if (suffix == QLatin1String("csv"))
         return {CsvFilter, XlsxFilter};
+    // Any other kind of file (a report's PDF) is offered as its own kind.
     return {QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix)};
 }
 

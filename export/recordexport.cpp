@@ -27,8 +27,8 @@ void RecordExport::start(Kind kind, const QString &namePattern, const QString &h
     // cancel came too late to stop it.
     Job *job = m_pThread->run(JobSpec{tr("数据导出"), tr("正在导出数据，请稍等"), true, 0}, file,
                               [](bool) {});
-    connect(job, &Job::ended, this, [this](Job::Outcome outcome) {
-        ExportOutcome::tell(outcome, [this](QMessageBox::Icon icon, const QString &text) {
+    connect(job, &Job::ended, this, [this, path](Job::Outcome outcome) {
+        ExportOutcome::tell(outcome, path, [this](QMessageBox::Icon icon, const QString &text) {
             emit promptRequested(icon, text);
         });
     });

@@ -231,9 +231,24 @@ QString ViewerSettings::exportFolder()
     return openSettings(locate())->value(ExportFolderKey).toString();
 }
 
+void ViewerSettings::setExportFolder(const QString &folder)
+{
+    store(ExportFolderKey, folder);
+}
+
+QVariant ViewerSettings::remembered(const QString &group, const QString &key)
+{
+    return openSettings(locate())->value(group + QLatin1Char('/') + key);
+}
+
+void ViewerSettings::remember(const QString &group, const QString &key, const QVariant &value)
+{
+    store(group + QLatin1Char('/') + key, value);
+}
+
 // A settings file that cannot be read as settings is left as it is rather
 // than written over.
-void ViewerSettings::setExportFolder(const QString &folder)
+void ViewerSettings::store(const QString &key, const QVariant &value)
 {
     const QString fileName = locate();
     const std::unique_ptr<QSettings> settings = openSettings(fileName);
@@ -241,5 +256,5 @@ void ViewerSettings::setExportFolder(const QString &folder)
     if ((info.exists() || info.isSymLink()) && !fileProblem(fileName, *settings).isEmpty())
         return;
     QDir().mkpath(info.absolutePath());
-    settings->setValue(ExportFolderKey, folder);
+    settings->setValue(key, value);
 }

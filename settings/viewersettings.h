@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -69,6 +70,12 @@ public:
     // in use.
     static void setExportFolder(const QString &folder);
 
+    // A choice the operator made on a page (`group`), kept in the settings
+    // file in use so that the next start offers it again; invalid when none
+    // was kept.
+    static QVariant remembered(const QString &group, const QString &key);
+    static void remember(const QString &group, const QString &key, const QVariant &value);
+
 private:
     bool checkFile(const QSettings &settings);
     // What keeps the existing file `fileName` from being read as settings;
@@ -86,6 +93,8 @@ private:
     bool mayCreateBesideExecutable() const;
     void locateDatabases();
     void note(const QString &problem);
+    // Writes `value` at `key` of the settings file in use.
+    static void store(const QString &key, const QVariant &value);
 
     QString m_fileName;
     bool m_bFileExists = false;

@@ -27,7 +27,7 @@ StatisticsResult CountData::operator()(JobContext &context)
     DataBaseSql *db = context.database();
     if (!db)
         return StatisticsResult();
-    context.setText(QStringLiteral("正在获取数量..."));
+    context.setText(tr("正在获取数量..."));
     DayRollup *rollup = m_pRollup ? m_pRollup->prepared(*db) : nullptr;
     auto counter = std::make_unique<RollupCount>(*db, rollup, m_request.selection(),
                                                  QDate::currentDate());
@@ -37,7 +37,7 @@ StatisticsResult CountData::operator()(JobContext &context)
     qint64 total = 0;
     if (!counter->count(total))
         return fail(context, counter->lastError());
-    context.setText(QStringLiteral("共%1条记录，正在分类核算数据，请稍后").arg(total));
+    context.setText(tr("共%1条记录，正在分类核算数据，请稍后").arg(total));
     // Progress at the first slice, then a few times a second, never per slice.
     QElapsedTimer sinceReport;
     const auto report = [&](qint64 counted) {

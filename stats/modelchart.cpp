@@ -73,20 +73,22 @@ ModelChart::ModelChart(QGraphicsItem *parent)
     : CountChart(parent)
     , m_modelSet(new QtCharts::QBarSet(QString()))
     , m_ngSet(new QtCharts::QBarSet(Ng))
+    , m_othersSet(new QtCharts::QBarSet(QString()))
     , m_modelAxis(new QtCharts::QBarCategoryAxis)
 {
     m_modelSet->setColor(modelColor());
     m_ngSet->setColor(warningColor());
+    m_othersSet->setColor(othersColor());
     auto *series = new QtCharts::QHorizontalStackedBarSeries;
     series->append(m_modelSet);
     series->append(m_ngSet);
+    series->append(m_othersSet);
     series->setBarWidth(0.7);
     addSeries(series);
     addStyledAxis(m_modelAxis, Qt::AlignLeft);
     addStyledAxis(recordAxis(), Qt::AlignBottom);
     series->attachAxis(m_modelAxis);
     series->attachAxis(recordAxis());
-    setTitle(tr("各型号数量"));
 }
 
 void ModelChart::setCounts(const QMap<QString, qint64> &perModel)
@@ -114,12 +116,16 @@ int ModelChart::barsThatFit() const
     return qBound(FewestBars, int((size().height() - frame) / band), int(ShownModels));
 }
 
+// The record axis fits the named bars: the folded models' bar, often the
+// largest, runs past it where it is longer, and the title gives its count.
 void ModelChart::showBars()
 {
     m_nShownBars = barsThatFit();
-    const QList<Bar> bars = shown(ranked(m_perModel), m_nShownBars, tr("其他"));
-    m_modelSet->remove(0, m_modelSet->count());
-    m_ngSet->remove(0, m_ngSet->count());
+    const QList<Bar> all = ranked(m_perModel);
+    const QList<Bar> bars = shown(all, m_nShownBars, tr("其他"));
+    const bool folded = all.size() > bars.size();
+    for (QtCharts::QBarSet *set : {m_modelSet, m_ngSet, m_othersSet})
+        set->remove(0, set->count());
     m_modelAxis->clear();
     // Horizontal bars stand from the bottom up: the largest, first, goes last.
     // Each set changes in one step: every change lays the bars out again.
@@ -127,16 +133,25 @@ void ModelChart::showBars()
     std::reverse(categories.begin(), categories.end());
     QList<qreal> models;
     QList<qreal> ng;
+    QList<qreal> others;
     qint64 largest = 0;
-    for (auto bar = bars.crbegin(); bar != bars.crend(); ++bar) {
-        const bool isNg = bar->first == Ng;
-        models.append(isNg ? 0 : qreal(bar->second));
-        ng.append(isNg ? qreal(bar->second) : 0);
-        largest = qMax(largest, bar->second);
+    for (int index = bars.size() - 1; index >= 0; --index) {
+        const Bar &bar = bars.at(index);
+        const bool isOthers = folded && index == bars.size() - 1;
+        const bool isNg = !isOthers && bar.first == Ng;
+        models.append(isNg || isOthers ? 0 : qreal(bar.second));
+        ng.append(isNg ? qreal(bar.second) : 0);
+        others.append(isOthers ? qreal(bar.second) : 0);
+        if (!isOthers)
+            largest = qMax(largest, bar.second);
     }
     m_modelSet->append(models);
     m_ngSet->append(ng);
+    m_othersSet->append(others);
     m_modelAxis->append(categories);
+    const qint64 othersRecords = folded ? bars.constLast().second : 0;
+    const QString note = tr("（其他 %1 条，超出刻度）").arg(othersRecords);
+    setTitle(tr("各型号数量") + (othersRecords > largest ? note : QString()));
     fitRecords(largest);
 }
 
@@ -151,7 +166,7 @@ QList<qint64> ModelChart::records() const
 {
     QList<qint64> topDown;
     for (int bar = m_modelSet->count() - 1; bar >= 0; --bar)
-        topDown.append(qint64(m_modelSet->at(bar) + m_ngSet->at(bar)));
+        topDown.append(qint64(m_modelSet->at(bar) + m_ngSet->at(bar) + m_othersSet->at(bar)));
     return topDown;
 }
 

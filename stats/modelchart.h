@@ -42,6 +42,8 @@ public:
     static QString label(const QString &model);
     static QColor modelColor() { return QColor(70, 130, 180); }
     static QColor warningColor() { return QColor(220, 50, 47); }
+    // The folded models' bar is no model: it stands apart in grey.
+    static QColor othersColor() { return QColor(160, 160, 160); }
 
 protected:
     void resizeEvent(QGraphicsSceneResizeEvent *event) override;
@@ -55,5 +57,6 @@ private:
     int m_nShownBars = ShownModels;
     QtCharts::QBarSet *m_modelSet = nullptr;
     QtCharts::QBarSet *m_ngSet = nullptr;
+    QtCharts::QBarSet *m_othersSet = nullptr;
     QtCharts::QBarCategoryAxis *m_modelAxis = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "stats/productionchart.h"
 
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr int MaxTicks = 7;
+// Room between two labels of the time axis, in pixels.
+constexpr qreal LabelGap = 12;
 constexpr int SecondsPerHour = 3600;
 const QString HourKey = QStringLiteral("yyyy-MM-dd hh");
 const QString DayKey = QStringLiteral("yyyy-MM-dd");
@@ -65,7 +68,7 @@ ProductionChart::Step ProductionChart::stepFor(const QDateTime &start, const QDa
 }
 
 void ProductionChart::setCounts(const QMap<QString, qint64> &perHour, const QDateTime &start,
-                                const QDateTime &end)
+                                const QDateTime &end, const QDateTime &now)
 {
     m_step = stepFor(start, end);
     // A period that is no range of time has no points.
@@ -80,23 +83,23 @@ void ProductionChart::setCounts(const QMap<QString, qint64> &perHour, const QDat
         // Within one day the hour says it all and leaves room for the labels.
         m_timeAxis->setFormat(start.date() == end.date() ? QStringLiteral("hh:00")
                                                          : QStringLiteral("MM-dd hh:00"));
-        setHours(perHour, start, end);
+        setHours(perHour, start, end, now);
     } else {
         setTitle(tr("每日产量"));
         m_timeAxis->setTitleText(tr("日期"));
         // The period's bounds above the charts give the year.
         m_timeAxis->setFormat(QStringLiteral("MM-dd"));
-        setDays(perHour, start.date(), end.date());
+        setDays(perHour, start.date(), end.date(), now);
     }
 }
 
 void ProductionChart::setHours(const QMap<QString, qint64> &perHour, const QDateTime &start,
-                               const QDateTime &end)
+                               const QDateTime &end, const QDateTime &now)
 {
     QVector<QPointF> points;
     const QDateTime first = startOfHour(start);
     QDateTime hour = first;
-    for (; hour <= end; hour = hour.addSecs(SecondsPerHour))
+    for (; hour <= end && hour.addSecs(SecondsPerHour) <= now; hour = hour.addSecs(SecondsPerHour))
         points.append(QPointF(qreal(hour.toMSecsSinceEpoch()),
                               qreal(perHour.value(hour.toString(HourKey)))));
     m_series->replace(points);
@@ -104,12 +107,13 @@ void ProductionChart::setHours(const QMap<QString, qint64> &perHour, const QDate
 }
 
 void ProductionChart::setDays(const QMap<QString, qint64> &perHour, const QDate &first,
-                              const QDate &last)
+                              const QDate &last, const QDateTime &now)
 {
     QMap<QString, qint64> perDay;
     for (auto it = perHour.cbegin(); it != perHour.cend(); ++it)
         perDay[it.key().left(DayKey.size())] += it.value();
-    const auto [from, to] = daysShown(perDay, first, last);
+    const auto [from, shownTo] = daysShown(perDay, first, last);
+    const QDate to = std::min(shownTo, now.date().addDays(-1));
     QVector<QPointF> points;
     for (QDate day = from; day <= to; day = day.addDays(1))
         points.append(QPointF(qreal(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()),
@@ -118,13 +122,33 @@ void ProductionChart::setDays(const QMap<QString, qint64> &perHour, const QDate 
     fitAxes(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
 }
 
+void ProductionChart::resizeEvent(QGraphicsSceneResizeEvent *event)
+{
+    CountChart::resizeEvent(event);
+    fitTicks();
+}
+
+qreal ProductionChart::labelRoom() const
+{
+    const QString widest = QDateTime(QDate(2000, 12, 28), QTime(20, 0)).toString(m_timeAxis->format());
+    return QFontMetricsF(m_timeAxis->labelsFont()).horizontalAdvance(widest) + LabelGap;
+}
+
+// No more labels than points, nor than fit whole side by side.
+void ProductionChart::fitTicks()
+{
+    const qreal width = plotArea().width() > 0 ? plotArea().width() : size().width();
+    const int fitting = width > 0 ? int(width / labelRoom()) + 1 : MaxTicks;
+    m_timeAxis->setTickCount(qBound(2, qMin(m_series->count(), fitting), MaxTicks));
+}
+
 void ProductionChart::fitAxes(const QDateTime &first, const QDateTime &last)
 {
     const QVector<QPointF> points = m_series->pointsVector();
     // A single point still gets a range to stand in.
     const QDateTime end = last > first ? last : first.addSecs(SecondsPerHour);
     m_timeAxis->setRange(first, end);
-    m_timeAxis->setTickCount(qBound(2, points.size(), MaxTicks));
+    fitTicks();
     qreal largest = 0;
     for (const QPointF &point : points)
         largest = qMax(largest, point.y());

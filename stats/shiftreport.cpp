@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 
 #include <cmath>
@@ -94,16 +95,33 @@ bool ShiftReport::write(const QString &path, const std::function<bool()> &stoppe
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
                                          QPageLayout::Millimeter));
-        writer.setTitle(tr("生产班次报告"));
+        writer.setTitle(title());
         writer.setCreator(QCoreApplication::applicationName());
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        paint(painter, QRectF(QPointF(), QSizeF(writer.width(), writer.height())));
-        if (!painter.end())
+        if (!paintOn(writer))
             return false;
     }
     return !stopped() && file.commit();
+}
+
+bool ShiftReport::print(QPrinter &printer) const
+{
+    printer.setDocName(title());
+    return paintOn(printer);
+}
+
+QString ShiftReport::title()
+{
+    return tr("生产班次报告");
+}
+
+// The file and the printer get the same page.
+bool ShiftReport::paintOn(QPaintDevice &device) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    paint(painter, QRectF(QPointF(), QSizeF(device.width(), device.height())));
+    return painter.end();
 }
 
 QString ShiftReport::ngShare() const

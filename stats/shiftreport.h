@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class QPaintDevice;
 class QPainter;
+class QPrinter;
 class QRectF;
 
 // The printable record of one statistics result: one A4 page of PDF with
@@ -32,10 +34,15 @@ public:
     bool write(const QString &path,
                const std::function<bool()> &stopped = [] { return false; }) const;
 
+    // Prints the page on `printer`, as set up by its dialog; false when it
+    // could not be printed.
+    bool print(QPrinter &printer) const;
     // The NG records' share of all, as the report prints it ("12.5%").
     QString ngShare() const;
 
 private:
+    static QString title();
+    bool paintOn(QPaintDevice &device) const;
     void paint(QPainter &painter, const QRectF &page) const;
     qreal paintHeading(QPainter &painter, const QRectF &area) const;
     qreal paintTable(QPainter &painter, const QRectF &area) const;

@@ -21,6 +21,8 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -75,6 +77,8 @@ void StatisticsPage::connectControls()
     connect(m_controls.query, &QPushButton::clicked, this, &StatisticsPage::query);
     connect(m_controls.exportCsv, &QPushButton::clicked, this, &StatisticsPage::exportCount);
     connect(m_controls.exportReport, &QPushButton::clicked, this, &StatisticsPage::exportReport);
+    if (m_controls.printReport)
+        connect(m_controls.printReport, &QPushButton::clicked, this, &StatisticsPage::printReport);
 }
 
 void StatisticsPage::setName(const QString &name)
@@ -135,7 +139,7 @@ void StatisticsPage::startCount(const StatisticsRequest &request)
 void StatisticsPage::showCounts(const StatisticsRequest &request, const StatisticsResult &result)
 {
     m_pReportWidget->Clear();
-    m_pReportWidget->SetTitle(tr("统计结果 "));
+    m_pReportWidget->SetTitle(resultTitle(request));
     m_CountMap = result.perModel();
     m_Counted = request;
     m_CountedCounts = result.counts();
@@ -146,6 +150,13 @@ void StatisticsPage::showCounts(const StatisticsRequest &request, const Statisti
         m_pReportWidget->AddItem(QStringLiteral("NG"), 0, true);
     m_pReportWidget->AddItem(tr("总数"), int(result.total()), true);
     m_pReportWidget->UpdateView();
+}
+
+// The title names the shift that narrows the counts, with its hours.
+QString StatisticsPage::resultTitle(const StatisticsRequest &request)
+{
+    const QString hours = PeriodChoice::hoursCaption(request.shiftName(), request.period().hours());
+    return hours.isEmpty() ? tr("统计结果 ") : tr("统计结果 %1").arg(hours);
 }
 
 void StatisticsPage::countFailed(const QString &reason)
@@ -201,7 +212,7 @@ void StatisticsPage::exportCount()
     if (path.isEmpty())
         return;
     const CountFile file(m_Counted.period(), m_Counted.shiftName(), m_CountMap);
-    ExportOutcome::tell(file.write(path) ? Job::Outcome::Done : Job::Outcome::Failed,
+    ExportOutcome::tell(file.write(path) ? Job::Outcome::Done : Job::Outcome::Failed, path,
                         [this](QMessageBox::Icon icon, const QString &text) {
                             emit promptRequested(icon, text);
                         });
@@ -221,19 +232,39 @@ void StatisticsPage::exportReport()
 Job *StatisticsPage::writeReport(const QString &path)
 {
     // The job holds the only copy of the report, charts drawn here.
-    const ShiftReport report(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
-                             m_CountedCounts);
     Job *job = m_pJobThread->run(JobSpec{tr("报告导出"), QString(), false, 0},
-                                 ShiftReportJob(report, path), [](bool) {});
+                                 ShiftReportJob(shownReport(), path), [](bool) {});
     // One report at a time: a second writer on the same file would race the first.
     m_controls.exportReport->setEnabled(false);
-    connect(job, &Job::ended, this, [this](Job::Outcome outcome) {
+    connect(job, &Job::ended, this, [this, path](Job::Outcome outcome) {
         m_controls.exportReport->setEnabled(true);
-        ExportOutcome::tell(outcome, [this](QMessageBox::Icon icon, const QString &text) {
+        ExportOutcome::tell(outcome, path, [this](QMessageBox::Icon icon, const QString &text) {
             emit promptRequested(icon, text);
         });
     });
     return job;
+}
+
+ShiftReport StatisticsPage::shownReport() const
+{
+    return ShiftReport(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
+                       m_CountedCounts);
+}
+
+void StatisticsPage::printReport()
+{
+    if (!m_bCounted) {
+        emit promptRequested(QMessageBox::Warning, tr("没有数据，请重新查询"));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, window());
+    dialog.setWindowTitle(tr("打印报告"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!shownReport().print(printer))
+        emit promptRequested(QMessageBox::Warning, tr("报告打印失败，请检查打印机后重试"));
 }
 
 QString StatisticsPage::shiftShown() const

@@ -22,6 +22,7 @@ class QLabel;
 class QPushButton;
 class QReportWidget;
 class QScrollArea;
+class ShiftReport;
 class StatisticsResult;
 class StatisticsRollup;
 
@@ -47,6 +48,7 @@ public:
         QPushButton *query = nullptr;
         QPushButton *exportCsv = nullptr;
         QPushButton *exportReport = nullptr;
+        QPushButton *printReport = nullptr;
         CountCharts *charts = nullptr;
         QScrollArea *reportArea = nullptr;
         QLabel *startCaption = nullptr;
@@ -83,6 +85,9 @@ public:
     // ends as done once the whole file is there, else the file there stays
     // as it was. The operator is told how it ended.
     Job *writeReport(const QString &path);
+    // Prints the report of the result shown on a printer the operator
+    // chooses in the print dialog.
+    void printReport();
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
@@ -91,8 +96,10 @@ signals:
 
 private:
     void setUpReport();
+    ShiftReport shownReport() const;
     // The answer of the run of `request`: its counts, which this page takes over.
     void showCounts(const StatisticsRequest &request, const StatisticsResult &result);
+    static QString resultTitle(const StatisticsRequest &request);
     void countFailed(const QString &reason);
     // Stores the days the run counted again, once its answer is out.
     void keepRecounted();

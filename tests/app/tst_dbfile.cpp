@@ -9,6 +9,7 @@
 #include "browse/productionpage.h"
 #include "stats/statisticspage.h"
 #include "tests/support/pageperiod.h"
+#include "tests/support/databasenotice.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/inifile.h"
@@ -128,7 +129,7 @@ void tst_DbFile::deletedFileIsReported()
     ModalAnswer answer;
     w.window.findChild<QPushButton *>(button)->click();
     QTRY_COMPARE(answer.seen().size(), 1);
-    QCOMPARE(answer.seen().first().text, QStringLiteral("找不到数据库文件：%1").arg(db.path()));
+    QCOMPARE(answer.seen().first().text, DatabaseNotice::missing(db.path()));
     QCOMPARE(answer.seen().first().icon, QMessageBox::Warning);
     QVERIFY(!waitingDialogVisible());
     QVERIFY(!QFileInfo::exists(db.path()));

@@ -2,6 +2,7 @@
 // Cancel stop a job (also one waiting for a locked database), a cancelled or
 // interrupted export leaves no partial file, and closing asks first.
 #include "app/zrreport.h"
+#include "export/exportoutcome.h"
 #include "db/databasesql.h"
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
@@ -144,7 +145,7 @@ void tst_Jobs::cancelledCountDoesNotEndAnExport()
     w.button("pushButton_SaveHistory")->click();
     QVERIFY(waitForWaitedJobs());
     QCOMPARE(answer.seen().size(), 2);
-    QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+    QCOMPARE(answer.seen().last().text, ExportOutcome::doneText(path));
     QVERIFY(ExportedFile::bytes(path).contains("总数,2000\n"));
 }
 
@@ -219,7 +220,7 @@ void tst_Jobs::cancelledExportKeepsTheOldFile()
     QCOMPARE(ExportedFile::bytes(path), old);
     QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("history.csv")});
     for (const ModalAnswer::Seen &box : answer.seen())
-        QVERIFY2(box.text != QLatin1String("数据导出失败") && box.text != QLatin1String("数据导出完成"),
+        QVERIFY2(box.text != QLatin1String("数据导出失败") && !box.text.startsWith(QLatin1String("数据导出完成")),
                  qPrintable(box.text));
 }
 
@@ -240,12 +241,13 @@ void tst_Jobs::progressReachesTheTotal()
 
     QTemporaryDir folder;
     ModalAnswer answer;
-    answer.chooseFile(folder.filePath(QStringLiteral("history.csv")));
+    const QString path = folder.filePath(QStringLiteral("history.csv"));
+    answer.chooseFile(path);
     w.button("pushButton_SaveHistory")->click();
     QVERIFY(waitForWaitedJobs());
     QCOMPARE(lastValue, 100);
     QCOMPARE(text->text(), QStringLiteral("已导出 5000 / 5000 条"));
-    QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+    QCOMPARE(answer.seen().last().text, ExportOutcome::doneText(path));
 }
 
 // The folder of the file goes while the export writes: the export has
@@ -308,7 +310,7 @@ void tst_Jobs::closingDuringAnExport()
     }
     QVERIFY(w->window.isVisible());
     QVERIFY(waitForWaitedJobs());
-    QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+    QCOMPARE(answer.seen().last().text, ExportOutcome::doneText(path));
     QVERIFY(ExportedFile::bytes(path).contains(QByteArray("总数,") + QByteArray::number(ManyRecords) + '\n'));
 }
 

@@ -3,6 +3,7 @@
 #include "app/zrreport.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/inifile.h"
+#include "tests/support/databasenotice.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/startupread.h"
 #include "tests/support/writelock.h"
@@ -283,7 +284,7 @@ void tst_Startup::databaseInAMissingFolder()
     ModalAnswer answer;
     window.findChild<QPushButton *>("pushButton_Checkdata")->click();
     QTRY_COMPARE(answer.seen().size(), 1);
-    QCOMPARE(answer.seen().first().text, QStringLiteral("找不到数据库文件：%1").arg(missing));
+    QCOMPARE(answer.seen().first().text, DatabaseNotice::missing(missing));
     QVERIFY(!QFileInfo::exists(missing));
     QVERIFY(!QFileInfo::exists(appFile("wheelhubwf.db")));
 }

@@ -46,8 +46,13 @@ struct ProductionControls
         title->clear();
         query->click();
     }
-    // Only the result's title carries the record count.
-    bool resultShown() const { return title->text().endsWith(QStringLiteral("条")); }
+    // Only the result's title carries the record count, or says that the
+    // period holds none.
+    bool resultShown() const
+    {
+        return title->text().endsWith(QStringLiteral("条"))
+            || title->text().endsWith(QStringLiteral("该时段没有记录"));
+    }
 
     QString cell(int row, int column) const
     {

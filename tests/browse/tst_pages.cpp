@@ -37,7 +37,7 @@ PeriodChoice::Controls periodControls(QWidget *page, const char *start, const ch
 {
     return {child<QLabel>(page, start), child<QLabel>(page, end),
             child<QPushButton>(page, setStart), child<QPushButton>(page, setEnd),
-            shift ? child<QComboBox>(page, shift) : nullptr};
+            shift ? child<QComboBox>(page, shift) : nullptr, nullptr, QString()};
 }
 
 // The widgets of a page, named as the window's form names them.

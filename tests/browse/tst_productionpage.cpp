@@ -358,6 +358,11 @@ void tst_ProductionPage::emptyQuery()
     QCOMPARE(page.count->text(), QStringLiteral("0"));
     QCOMPARE(page.indicator->text(), pageText(0, 0));
     QCOMPARE(page.shown->text(), QStringLiteral("共显示0条记录"));
+    // The title names the model filter and says that nothing was found.
+    QVERIFY2(page.title->text().startsWith(QStringLiteral("型号:A 起始时间:")),
+             qPrintable(page.title->text()));
+    QVERIFY2(page.title->text().endsWith(QStringLiteral("的历史记录 该时段没有记录")),
+             qPrintable(page.title->text()));
     QVERIFY(page.picture->pixmap(Qt::ReturnByValue).isNull());
 
     page.next->click();
@@ -495,6 +500,8 @@ void tst_ProductionPage::modelFilter()
     QVERIFY(page.runQuery());
     QCOMPARE(page.column(1), models);
     QCOMPARE(page.count->text(), QString::number(models.size()));
+    QCOMPARE(page.title->text().startsWith(QStringLiteral("型号:%1 ").arg(filter)),
+             filter != QStringLiteral("全部"));
 }
 
 // The page steps fetch the records of the query shown, whatever the period

@@ -142,7 +142,7 @@ void tst_QueryDispatch::periodCheck()
     if (message.isEmpty()) {
         QCOMPARE(texts(answer.seen()), QStringList());
         if (page == QLatin1String("history"))
-            QTRY_VERIFY(production.title->text().endsWith(QStringLiteral("共0条")));
+            QTRY_VERIFY(production.title->text().endsWith(QStringLiteral(" 该时段没有记录")));
         return;
     }
     QCOMPARE(texts(answer.seen()), QStringList{message});

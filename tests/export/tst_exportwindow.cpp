@@ -2,6 +2,7 @@
 // export, the save dialog, the files of the results shown, and the prompt
 // that tells the operator how the export went.
 #include "app/zrreport.h"
+#include "export/exportoutcome.h"
 #include "tests/browse/boundpicker.h"
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
@@ -149,6 +150,7 @@ struct Pages
         QString text;   // the closing prompt
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString file;   // masked as by ExportedFile::masked
+        QString path;   // where it was saved
     };
     Export exportFile(const QString &exportButton) const
     {
@@ -165,6 +167,7 @@ struct Pages
             result.icon = answer.seen().constLast().icon;
         }
         result.file = ExportedFile::masked(path);
+        result.path = path;
         return result;
     }
 
@@ -271,10 +274,14 @@ void tst_ExportWindow::saveDialog_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("filters");
 
-    QTest::newRow("production") << History << "History_%1.csv";
-    QTest::newRow("log") << Log << "WarnMessage_%1.csv";
-    QTest::newRow("statistics") << Statistics << "Data_%1.csv";
+    const QStringList tables{"CSV (*.csv)", "Excel (*.xlsx)"};
+    QTest::newRow("production") << History << "History_%1.csv" << tables;
+    QTest::newRow("log") << Log << "WarnMessage_%1.csv" << tables;
+    QTest::newRow("statistics") << Statistics << "Data_%1.csv" << tables;
+    QTest::newRow("report") << QStringLiteral("pushButton_SaveReport") << "Report_%1.pdf"
+                            << QStringList{"PDF (*.pdf)"};
 }
 
 // The dialog offers a dated name in the documents folder at first;
@@ -283,6 +290,7 @@ void tst_ExportWindow::saveDialog()
 {
     QFETCH(QString, button);
     QFETCH(QString, pattern);
+    QFETCH(QStringList, filters);
     FixtureDb db(QCoreApplication::applicationDirPath());
     fillAllPages(db);
     zrReport window;
@@ -293,7 +301,7 @@ void tst_ExportWindow::saveDialog()
     QCOMPARE(offered.title, QStringLiteral("另存为"));
     QCOMPARE(offered.fileName, pattern.arg(QDate::currentDate().toString("yyyy_MM_dd")));
     QCOMPARE(offered.folder, m_documents);
-    QCOMPARE(offered.filters, QStringList({"CSV (*.csv)", "Excel (*.xlsx)"}));
+    QCOMPARE(offered.filters, filters);
     QVERIFY(offered.savesAnyFile);
 }
 
@@ -400,7 +408,12 @@ void tst_ExportWindow::productionFileOfTheQueryShown()
 
     const Pages::Export done = pages.exportFile(History);
     QCOMPARE(done.prompts, 2);
-    QCOMPARE(done.text, QStringLiteral("数据导出完成"));
+    // The notice names the file, as a link to its folder.
+    QVERIFY(done.text.startsWith(QStringLiteral("数据导出完成<br>")));
+    QVERIFY(done.text.contains(QDir::toNativeSeparators(done.path)));
+    QVERIFY(done.text.contains(QStringLiteral("href=\"%1\"")
+                                   .arg(QUrl::fromLocalFile(QFileInfo(done.path).absolutePath())
+                                            .toString(QUrl::FullyEncoded))));
     QCOMPARE(done.icon, QMessageBox::Information);
     QCOMPARE(done.file, heading + QStringLiteral(
         "\n"
@@ -428,7 +441,7 @@ void tst_ExportWindow::productionFilterChangedSinceTheQuery()
 
     const Pages::Export done = pages.exportFile(History);
     QCOMPARE(done.prompts, 2);
-    QCOMPARE(done.text, QStringLiteral("数据导出完成"));
+    QCOMPARE(done.text, ExportOutcome::doneText(done.path));
     QCOMPARE(done.file, heading + QStringLiteral(
         "\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
@@ -456,7 +469,7 @@ void tst_ExportWindow::logFileOfTheQueryShown()
 
     const Pages::Export done = pages.exportFile(Log);
     QCOMPARE(done.prompts, 2);
-    QCOMPARE(done.text, QStringLiteral("数据导出完成"));
+    QCOMPARE(done.text, ExportOutcome::doneText(done.path));
     QCOMPARE(done.file, heading + QStringLiteral(
         "\n"
         "序号,时间,信息\n"
@@ -508,7 +521,7 @@ void tst_ExportWindow::statisticsFileAppends()
         answer.chooseFile(path).accept().accept();
         pages.button(Statistics)->click();
         waitForWaitedJobs();
-        QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+        QCOMPARE(answer.seen().last().text, ExportOutcome::doneText(path));
         QCOMPARE(answer.seen().last().icon, QMessageBox::Information);
     }
     QCOMPARE(ExportedFile::masked(path), block + block);
@@ -546,7 +559,7 @@ void tst_ExportWindow::statisticsAppendQuestion()
     QCOMPARE(answer.seen().at(1).icon, QMessageBox::Question);
     const QString file = ExportedFile::masked(path);
     if (yes) {
-        QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+        QCOMPARE(answer.seen().last().text, ExportOutcome::doneText(path));
         QVERIFY2(file.startsWith("old\n从") && file.endsWith("用户:,username,\n"), qPrintable(file));
     } else {
         QCOMPARE(file, QStringLiteral("old\n"));
@@ -582,7 +595,7 @@ void tst_ExportWindow::otherExportsAskToReplace()
     QCOMPARE(answer.seen().at(1).className, QStringLiteral("QMessageBox"));
     QVERIFY(answer.seen().at(1).text.contains(QStringLiteral("export.csv")));
     QVERIFY(answer.seen().at(1).text != AppendQuestion);
-    QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出完成"));
+    QCOMPARE(answer.seen().last().text, ExportOutcome::doneText(path));
     QVERIFY(!ExportedFile::masked(path).startsWith(QStringLiteral("old")));
 }
 

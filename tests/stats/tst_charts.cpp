@@ -16,6 +16,8 @@
 #include <QtTest>
 #include <QBarSet>
 #include <QChartView>
+#include <QDateTimeAxis>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -133,6 +135,11 @@ private slots:
     void recordAxisIsRound();
     void production_data();
     void production();
+    void timeStillToComeHasNoPoint_data();
+    void timeStillToComeHasNoPoint();
+    void othersBarStandsApart();
+    void timeLabelsWhole_data();
+    void timeLabelsWhole();
     void chartsHoldTheTableNumbers_data();
     void chartsHoldTheTableNumbers();
     void periodWithoutRecordsShowsANote();
@@ -305,6 +312,116 @@ void tst_Charts::production()
     QCOMPARE(points(chart, QStringLiteral("MM-dd hh")), expected);
     if (!expected.isEmpty())
         QCOMPARE(chart.title(), hourly ? QStringLiteral("每小时产量") : QStringLiteral("每日产量"));
+}
+
+void tst_Charts::timeStillToComeHasNoPoint_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("today's hours up to the one under way")
+        << "2024-05-06 00:00:00" << "2024-05-06 23:59:59" << "2024-05-06 10:30:00"
+        << QStringList{"00=0", "01=0", "02=0", "03=0", "04=0", "05=0", "06=0", "07=0", "08=4", "09=2"};
+    QTest::newRow("an hour just over")
+        << "2024-05-06 08:00:00" << "2024-05-06 23:59:59" << "2024-05-06 10:00:00"
+        << QStringList{"08=4", "09=2"};
+    QTest::newRow("the days before today")
+        << "2024-05-03 00:00:00" << "2024-05-08 23:59:59" << "2024-05-06 10:30:00"
+        << QStringList{"03=0", "04=0", "05=0"};
+    QTest::newRow("a period that is over")
+        << "2024-05-06 08:00:00" << "2024-05-06 10:59:59" << "2024-05-07 00:00:00"
+        << QStringList{"08=4", "09=2", "10=0"};
+    QTest::newRow("a period still to come")
+        << "2024-05-07 00:00:00" << "2024-05-07 23:59:59" << "2024-05-06 10:30:00"
+        << QStringList();
+}
+
+// The hour or day under way and those to come have no point: the line
+// never drops to 0 for them.
+void tst_Charts::timeStillToComeHasNoPoint()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, now);
+    QFETCH(QStringList, expected);
+    const Counted counts{{"2024-05-06 08", 4}, {"2024-05-06 09", 2}};
+    ProductionChart chart;
+    chart.setCounts(counts, at(start), at(end), at(now));
+    const QString format = chart.step() == ProductionChart::Step::Hour ? QStringLiteral("hh")
+                                                                       : QStringLiteral("dd");
+    QCOMPARE(points(chart, format), expected);
+}
+
+// The folded models' bar is grey and the record axis fits the named bars;
+// the title gives the folded count where its bar runs past the axis.
+void tst_Charts::othersBarStandsApart()
+{
+    ModelChart chart;
+    Counted counts = manyModels(ModelChart::ShownModels - 2);
+    for (int model = 0; model < 200; ++model)
+        counts.insert(QStringLiteral("Z%1").arg(model, 3, 10, QLatin1Char('0')), 50);
+    chart.setCounts(counts);
+    QCOMPARE(chart.labels().constLast(), QStringLiteral("其他"));
+    const auto *axis = qobject_cast<QtCharts::QValueAxis *>(chart.axes(Qt::Horizontal).first());
+    QVERIFY(axis->max() < chart.records().constLast());
+    QVERIFY(axis->max() >= chart.records().first());
+    QVERIFY2(chart.title().contains(QString::number(chart.records().constLast())), qPrintable(chart.title()));
+    QCOMPARE(chart.modelSet()->at(0), 0.0);   // the bottom bar, the others'
+    QCOMPARE(ModelChart::othersColor().red(), ModelChart::othersColor().blue());
+
+    chart.setCounts(manyModels(ModelChart::ShownModels + 1));
+    QCOMPARE(chart.labels().constLast(), QStringLiteral("其他"));
+    QCOMPARE(chart.title(), QStringLiteral("各型号数量"));
+}
+
+void tst_Charts::timeLabelsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+
+    // The chart's width on a page of 1024 pixels at scale 1, of 1280 at 1.5
+    // and of 1920 at 2, and narrower.
+    for (const int width : {260, 420, 560, 700}) {
+        const QByteArray name = QByteArray::number(width);
+        QTest::newRow(name + " hours of a day") << width << "2024-05-06 00:00:00" << "2024-05-06 23:59:59";
+        QTest::newRow(name + " hours of two days") << width << "2024-05-05 00:00:00" << "2024-05-06 23:59:59";
+        QTest::newRow(name + " days of a month") << width << "2024-05-01 00:00:00" << "2024-05-31 23:59:59";
+    }
+}
+
+// Every label of the time axis shows whole: none is elided, and each fits
+// the room between two ticks.
+void tst_Charts::timeLabelsWhole()
+{
+    QFETCH(int, width);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    auto *chart = new ProductionChart;
+    QtCharts::QChartView view(chart);
+    view.resize(width, 220);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    chart->setCounts({{"2024-05-06 08", 4}}, at(start), at(end), at("2030-01-01 00:00:00"));
+    QTRY_VERIFY(chart->plotArea().width() > 0);
+    QCoreApplication::processEvents();
+
+    const auto *axis = qobject_cast<QtCharts::QDateTimeAxis *>(chart->axes(Qt::Horizontal).first());
+    const QFontMetricsF metrics(axis->labelsFont());
+    const qint64 from = axis->min().toMSecsSinceEpoch();
+    const qint64 to = axis->max().toMSecsSinceEpoch();
+    const qreal room = chart->plotArea().width() / (axis->tickCount() - 1);
+    for (int tick = 0; tick < axis->tickCount(); ++tick) {
+        const QString label = QDateTime::fromMSecsSinceEpoch(from + (to - from) * tick / (axis->tickCount() - 1))
+                                  .toString(axis->format());
+        QVERIFY2(metrics.horizontalAdvance(label) <= room, qPrintable(label));
+    }
+    for (const QGraphicsItem *item : view.scene()->items()) {
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item))
+            QVERIFY2(!text->toPlainText().endsWith(QStringLiteral("...")), qPrintable(text->toPlainText()));
+    }
 }
 
 void tst_Charts::chartsHoldTheTableNumbers_data()

@@ -12,6 +12,8 @@
 #include "tests/support/modalanswer.h"
 
 #include <QtTest>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -143,6 +145,7 @@ private slots:
     void pageHoldsTheCounts();
     void exportedFromThePage();
     void failureFromThePageIsReported();
+    void printedFromThePage();
     void closedWhileWriting_data();
     void closedWhileWriting();
     void failedWriteLeavesNoFile();
@@ -238,7 +241,8 @@ void tst_ShiftReport::exportedFromThePage()
     // The file is written in the background, one report at a time.
     QVERIFY(!button->isEnabled());
     QTRY_COMPARE(answer.seen().size(), 2);
-    QCOMPARE(answer.seen().at(1).text, QStringLiteral("Export completed"));
+    QVERIFY(answer.seen().at(1).text.startsWith(QStringLiteral("Export completed<br>")));
+    QVERIFY(answer.seen().at(1).text.contains(QStringLiteral(">%1</a>").arg(path)));
     QTRY_VERIFY(button->isEnabled());
     const QString text = textOf(path);
     QVERIFY(shows(text, PeriodStart));
@@ -252,6 +256,36 @@ void tst_ShiftReport::exportedFromThePage()
 
 // A report that cannot be written, even one that fails at once, is told as
 // failed and leaves no file.
+// The print dialog's printer gets the same page as the file; a printer
+// here is one that prints into a PDF file.
+void tst_ShiftReport::printedFromThePage()
+{
+    zrReport window;
+    QVERIFY(countPeriod(window));
+    QTemporaryDir folder;
+    const QString written = folder.filePath(QStringLiteral("written.pdf"));
+    const QString printed = folder.filePath(QStringLiteral("printed.pdf"));
+    ModalAnswer answer;
+    answer.chooseFile(written).accept();
+    window.findChild<QPushButton *>("pushButton_SaveReport")->click();
+    QTRY_COMPARE(answer.seen().size(), 2);
+
+    answer.answer([printed](QWidget *modal) {
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(printed);
+        // The dialog's own accept() would take the printer from its boxes.
+        dialog->done(QDialog::Accepted);
+    });
+    window.findChild<QPushButton *>("pushButton_PrintReport")->click();
+    QTRY_COMPARE(answer.seen().size(), 3);
+    QCOMPARE(answer.seen().last().title, QStringLiteral("打印报告"));
+    const QString text = textOf(printed);
+    QVERIFY2(shows(text, PeriodStart), qPrintable(text.left(400)));
+    QCOMPARE(text.simplified(), textOf(written).simplified());
+}
+
 void tst_ShiftReport::failureFromThePageIsReported()
 {
     FixtureDb db(QCoreApplication::applicationDirPath());

@@ -12,10 +12,12 @@
 #include "tests/support/directjob.h"
 #include "tests/support/pageperiod.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/startupread.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/stationwriter.h"
 
 #include <QtTest>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -126,6 +128,7 @@ private slots:
     void workerWithoutDatabase();
     void tableRows_data();
     void tableRows();
+    void titleNamesTheShift();
     void secondRunReplacesTheFirst();
     void periodCounts_data();
     void periodCounts();
@@ -251,6 +254,21 @@ void tst_Statistics::tableRows()
     const QAbstractItemModel *model = page.view->model();
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("型号"));
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("数量"));
+}
+
+// A result narrowed to a shift names it, with its hours, in its title.
+void tst_Statistics::titleNamesTheShift()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    db.addShift(QStringLiteral("早班"), QStringLiteral("08:00:00"), QStringLiteral("20:00:00"));
+    addModels(db, {"A"});
+    zrReport window;
+    QVERIFY(startupRead(window));
+    StatisticsControls page(window);
+    window.findChild<QComboBox *>("comboBox_Banci_Calculate")->setCurrentText(QStringLiteral("早班"));
+    page.query->click();
+    QTRY_COMPARE(page.rows(), (QStringList{"A=1", "NG=0", "总数=1"}));
+    QCOMPARE(page.title->text(), QStringLiteral("统计结果 早班 08:00:00-20:00:00"));
 }
 
 void tst_Statistics::secondRunReplacesTheFirst()
