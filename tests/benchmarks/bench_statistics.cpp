@@ -7,9 +7,9 @@
 // (cold) run, which fills it, and the next (warm) run, beside the sliced
 // count and the in-process statements.
 //
-// Usage: bench_statistics [--folder PATH] [records] [days] [station rows/s]
+// Usage: bench_statistics [--folder PATH] [--no-pictures] [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
-// The records, each with a 2 KB picture, spread evenly over `days` from
+// The records, each with a 2 KB picture unless --no-pictures, spread evenly over `days` from
 // 2019-01-01, in a folder on disk (default /var/tmp). A roll-up's run is
 // timed up to its answer; the store of the days it counted again, which
 // comes after the answer, is timed on its own.
@@ -161,9 +161,9 @@ RollupRun rolledUp(DetectDataDB &db, const QString &path, DayRollup &rollup,
     return run;
 }
 
-bool fill(FixtureDb &fixture, int records, int days)
+bool fill(FixtureDb &fixture, int records, int days, bool pictures)
 {
-    const QByteArray picture(2048, 'p');
+    const QByteArray picture = pictures ? QByteArray(2048, 'p') : QByteArray();
     const double step = days * 86400.0 / records;
     return fixture.addRecords(records, [&](int i) {
         FixtureDb::Record record(at(First.addSecs(qint64(i * step))),
@@ -248,15 +248,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     const BenchFolder base(args);
+    const bool pictures = !args.removeAll(QStringLiteral("--no-pictures"));
     const int records = args.value(1, QStringLiteral("1000000")).toInt();
     const int days = args.value(2, QStringLiteral("365")).toInt();
     stationRowsPerSecond = args.value(3, QStringLiteral("20")).toInt();
 
     QTemporaryDir folder(base.scratchTemplate(QStringLiteral("bench-statistics")));
     FixtureDb fixture(folder.path());
-    std::printf("filling %d records over %d days; the station writes %d rows/s ...\n", records,
-                days, stationRowsPerSecond);
-    if (!fill(fixture, records, days))
+    std::printf("filling %d records %s over %d days; the station writes %d rows/s ...\n",
+                records, pictures ? "with 2 KB pictures" : "without pictures", days,
+                stationRowsPerSecond);
+    if (!fill(fixture, records, days, pictures))
         return 1;
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     db.openDataBase();
