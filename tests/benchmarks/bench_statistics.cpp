@@ -4,8 +4,8 @@
 // the same statements run in process through the SQLite C API (the limit),
 // each beside the same station, with the station's longest write beside
 // each. Then the same periods answered with the per-day roll-up: its first
-// (cold) run, which fills it, and the next (warm) run, beside the sliced
-// count and the in-process statements.
+// (cold) run, which fills it, and the next (warm) runs (their median of
+// three), beside the sliced count and the in-process statements.
 //
 // Usage: bench_statistics [--folder PATH] [--no-pictures] [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
@@ -161,6 +161,20 @@ RollupRun rolledUp(DetectDataDB &db, const QString &path, DayRollup &rollup,
     return run;
 }
 
+// The warm run that took the median time of three: a warm run is short, and
+// one write of a station flushing to a shared disk can hold it for longer.
+RollupRun warmRun(DetectDataDB &db, const QString &path, DayRollup &rollup,
+                  const RecordSelection &selection)
+{
+    QVector<RollupRun> runs;
+    for (int run = 0; run < 3; ++run)
+        runs << rolledUp(db, path, rollup, selection);
+    std::sort(runs.begin(), runs.end(), [](const RollupRun &a, const RollupRun &b) {
+        return a.answer.ms < b.answer.ms;
+    });
+    return runs.at(1);
+}
+
 bool fill(FixtureDb &fixture, int records, int days, bool pictures)
 {
     const QByteArray picture = pictures ? QByteArray(2048, 'p') : QByteArray();
@@ -182,7 +196,7 @@ void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupF
     QFile::remove(rollupFile);
     DayRollup rollup(rollupFile, path);
     const RollupRun cold = rolledUp(db, path, rollup, selection);
-    const RollupRun warm = rolledUp(db, path, rollup, selection);
+    const RollupRun warm = warmRun(db, path, rollup, selection);
     const Figure slices = beside(path, [&] { sliced(db, selection); });
     const qint64 limit = reference(path, selection).ms;
     const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, selection);
@@ -204,7 +218,7 @@ void measureShift(DetectDataDB &db, const QString &path, const QString &rollupFi
     QFile::remove(rollupFile);
     DayRollup rollup(rollupFile, path);
     const RollupRun cold = rolledUp(db, path, rollup, selection);
-    const RollupRun warm = rolledUp(db, path, rollup, selection);
+    const RollupRun warm = warmRun(db, path, rollup, selection);
     const Figure slices = beside(path, [&] { sliced(db, selection); });
     const qint64 limit = reference(path, selection).ms;
     const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, selection);
