@@ -6,11 +6,13 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
-// More added records than this are not read one by one: the statement would
-// hold the read lock for long, and so many days are counted again anyway.
-constexpr qint64 MostRecordsRead = 100000;
+// The keys one statement reads the records of: a few milliseconds of the
+// read lock, so that the station is never held off for long.
+constexpr qint64 KeysAStatement = 5000;
 
 bool run(DataBaseSql &db, QSqlQuery &query, const QString &statement, const QVariantList &values,
          QSqlError &error)
@@ -36,11 +38,17 @@ bool AddedDays::read(DataBaseSql &db, qint64 after, AddedDays &added, QSqlError 
     error = QSqlError();
     if (!added.readHighestKey(db, error))
         return false;
-    if (after < 0 || added.m_highestKey - after > MostRecordsRead) {
+    if (after < 0) {
         added.m_everyDay = true;
         return true;
     }
-    return added.m_highestKey <= after || added.readDaysAbove(db, after, error);
+    for (qint64 from = after; from < added.m_highestKey; from += KeysAStatement) {
+        if (db.stopRequested())
+            return false;
+        if (!added.readDays(db, from, std::min(from + KeysAStatement, added.m_highestKey), error))
+            return false;
+    }
+    return true;
 }
 
 // max() of the key is one seek to the end of the table's own tree.
@@ -56,11 +64,11 @@ bool AddedDays::readHighestKey(DataBaseSql &db, QSqlError &error)
 }
 
 // The records between the two keys only: a range of the table's own tree.
-bool AddedDays::readDaysAbove(DataBaseSql &db, qint64 after, QSqlError &error)
+bool AddedDays::readDays(DataBaseSql &db, qint64 after, qint64 upTo, QSqlError &error)
 {
     QSqlQuery query(db.database());
     if (!run(db, query, QStringLiteral("select time from wftable where uid > ? and uid <= ?"),
-             {after, m_highestKey}, error))
+             {after, upTo}, error))
         return false;
     while (query.next()) {
         const QDate day = RecordSpan::dayHolding(query.value(0).toString());

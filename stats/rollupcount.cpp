@@ -168,8 +168,9 @@ bool RollupCount::markWholeDays()
 // file's key as it was: the next run reads the same days again.
 bool RollupCount::dropAddedDays()
 {
+    const qint64 seen = m_rollup->highestKey();
     AddedDays added;
-    if (!AddedDays::read(m_db, m_rollup->highestKey(), added, m_error))
+    if (!AddedDays::read(m_db, seen, added, m_error))
         return false;
     if (added.everyDay()) {
         m_stored.clear();
@@ -179,7 +180,7 @@ bool RollupCount::dropAddedDays()
     const QSet<QDate> days = added.days();
     for (const QDate &day : days)
         m_stored.remove(day);
-    if (added.highestKey() > m_rollup->highestKey())
+    if (added.highestKey() > seen)
         m_rollup->forgetAdded(days, added.highestKey());
     return true;
 }
