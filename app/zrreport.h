@@ -120,6 +120,8 @@ private:
     void startCleanupPass();
     int m_nCleanupDays = 0;
     int m_nLogKeep = 0;
+    // The statistics' roll-up, which forgets the days a clean-up deletes from.
+    QString m_strRollupFile;
     QTimer *m_pCleanupTimer = nullptr;
     // The window's own work on the detection database, the start-up read
     // and the clean-up passes, one job after another.

@@ -29,7 +29,7 @@ struct ConnectionState
     std::atomic<const std::atomic_bool *> stop{nullptr};
     int generation = 0;   // of the file the connection was opened on
     QElapsedTimer lockWait;
-    qint64 lockWaitedMs = 0;   // all naps so far, for lockWaitMs()
+    qint64 lockWaitedNs = 0;   // all naps so far, as slept, for lockWaitMs()
     // On the clock of waitClockMs(), for isWaitingForLock(); 0 before the first nap.
     std::atomic<qint64> napEnds{0};
     QHash<QString, QSqlQuery> prepared;   // by statement text
@@ -68,10 +68,34 @@ qint64 waitClockMs()
 // A connection counts as waiting for a lock this long after its last nap.
 constexpr qint64 WaitingGraceMs = 100;
 
-int napMs(int attempt)
+// The station holds its lock for a fraction of a millisecond a row: the
+// first naps are that short, so that a reader is not held a whole
+// millisecond or more for each of its writes; longer locks get longer naps.
+unsigned long napUs(int attempt)
 {
-    static const int naps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
+    static const unsigned long naps[] = {50,   100,   200,   500,   1000,  2000,
+                                         5000, 10000, 15000, 20000, 25000, 50000};
     return naps[std::min<size_t>(size_t(attempt), std::size(naps) - 1)];
+}
+
+// Every nap of every connection in the process, for the benchmarks' account
+// of where a read's time goes.
+std::atomic<qint64> napsTaken{0};
+std::atomic<qint64> nappedNs{0};
+
+void nap(int attempt, ConnectionState *state = nullptr)
+{
+    const unsigned long us = napUs(attempt);
+    if (state)
+        state->napEnds = waitClockMs() + qint64(us / 1000) + 1;
+    QElapsedTimer slept;
+    slept.start();
+    QThread::usleep(us);
+    const qint64 ns = slept.nsecsElapsed();
+    ++napsTaken;
+    nappedNs += ns;
+    if (state)
+        state->lockWaitedNs += ns;
 }
 
 // SQLite's busy handler: waits in short naps for a lock held by another
@@ -89,10 +113,7 @@ int waitForLock(void *context, int attempt)
                        << "ms on" << state->handle;
         return 0;
     }
-    const int nap = napMs(attempt);
-    state->napEnds = waitClockMs() + nap;
-    QThread::msleep(nap);
-    state->lockWaitedMs += nap;
+    nap(attempt, state);
     return state->stopRequested() ? 0 : 1;
 }
 
@@ -374,7 +395,12 @@ bool DataBaseSql::isWaitingForLock() const
 
 qint64 DataBaseSql::lockWaitMs() const
 {
-    return stateOf(QThread::currentThread())->lockWaitedMs;
+    return stateOf(QThread::currentThread())->lockWaitedNs / 1000000;
+}
+
+DataBaseSql::LockNaps DataBaseSql::lockNapsOfProcess()
+{
+    return {napsTaken.load(), nappedNs.load() / 1e6};
 }
 
 bool DataBaseSql::stopRequested() const
@@ -396,7 +422,7 @@ bool DataBaseSql::runBound(QSqlQuery &query, const QVariantList &values) const
             return true;
         if (!isBusy(query) || stopRequested() || clock.elapsed() >= BusyTimeoutMs)
             return false;
-        QThread::msleep(napMs(attempt));
+        nap(attempt);
     }
 }
 
@@ -414,7 +440,7 @@ bool DataBaseSql::prepareAndRun(QSqlQuery &query, const QString &statement,
     for (int attempt = 0; !query.prepare(statement); ++attempt) {
         if (!isBusy(query) || stopRequested() || clock.elapsed() >= BusyTimeoutMs)
             return false;
-        QThread::msleep(napMs(attempt));
+        nap(attempt);
     }
     return runBound(query, values);
 }

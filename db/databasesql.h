@@ -108,6 +108,14 @@ public:
     // True while a statement of any thread waits for a lock held by another
     // process (any thread may ask).
     bool isWaitingForLock() const;
+    // The naps every connection of the process has taken waiting for locks,
+    // all told: how many and how long they slept.
+    struct LockNaps
+    {
+        qint64 naps = 0;
+        double ms = 0;
+    };
+    static LockNaps lockNapsOfProcess();
 
     static QString sqlLiteral(const QString &text);
     static QString createTableSql(QString table, QString keyColumn, QString keyType,

@@ -89,3 +89,19 @@ bool DayMark::read(DataBaseSql &db, const QDate &first, const QDate &last,
     }
     return true;
 }
+
+bool DayMark::readLatest(DataBaseSql &db, const QDate &day, QString &latest, QSqlError &error)
+{
+    QSqlQuery query(db.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("select max(time) from wftable where time >= ? and time < ?"))) {
+        error = db.database().isOpen() ? query.lastError() : db.database().lastError();
+        return false;
+    }
+    query.addBindValue(startOf(day));
+    query.addBindValue(startOf(day.addDays(1)));
+    db.execPrepared(query);
+    latest = query.next() ? query.value(0).toString() : QString();
+    error = query.lastError();
+    return !error.isValid();
+}

@@ -40,4 +40,7 @@ struct DayMark
     // error in `error`, when one failed or the thread was asked to stop.
     static bool read(DataBaseSql &db, const QDate &first, const QDate &last,
                      QMap<QDate, DayMark> &marks, QSqlError &error);
+    // Reads the latest stamp of `day` into `latest` (null for a day without
+    // records): one seek of the time index.
+    static bool readLatest(DataBaseSql &db, const QDate &day, QString &latest, QSqlError &error);
 };

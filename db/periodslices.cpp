@@ -181,8 +181,12 @@ bool PeriodSlices::countPerModel(ProductionCounts &counts,
         });
 }
 
-// The rows are read from SQLite directly and counted here: SQLite's GROUP BY
-// sorts every row first, which costs more than the count itself.
+// The rows are read from SQLite directly and counted here, per model and
+// hour, in the order the time index gives them: a GROUP BY of both would
+// sort them first. This is not cheaper than SQLite's own GROUP BY of the
+// model over the same rows: beside it, on a year of 1 M records with
+// pictures and of 10 M without, the sliced count took 1.1 to 1.7 times as
+// long; the reading of the rows, which both do, is most of either.
 bool PeriodSlices::countPerModel(const CountRow &add, const std::function<void()> &sliceDone)
 {
     return forEachSlice(QStringLiteral("model,time"), [&](QSqlQuery &rows) {

@@ -18,6 +18,11 @@ namespace {
 // How long a statement waits for another viewer writing the same file.
 constexpr int BusyTimeoutMs = 2000;
 
+// The keys of rollup_info beside the version and the database.
+const QString HighestKey = QStringLiteral("highest_key");
+// Counts the clean-up's forgetting of days.
+const QString Generation = QStringLiteral("generation");
+
 // The key of a file: its path, device, inode and birth time, so that a file
 // put in place of another has another key. Stored with a roll-up for the
 // database it was counted from; kept for the roll-up's own file, so that one
@@ -195,8 +200,10 @@ bool DayRollup::prepare()
     const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen()
         && fileKeyOf(m_filePath) == m_fileIdentity;
     const bool ready = (isOpen || open()) ? belongsHere() || rebuild() : rebuild();
-    if (ready)
+    if (ready) {
         m_fileIdentity = fileKeyOf(m_filePath);
+        m_generation = info(Generation);
+    }
     return ready;
 }
 
@@ -235,6 +242,11 @@ bool DayRollup::belongsHere() const
 // an interrupted write, which would otherwise be played into the new file.
 bool DayRollup::rebuild()
 {
+    return removeFiles() && open() && createLayout();
+}
+
+bool DayRollup::removeFiles()
+{
     close();
     for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
                                   QStringLiteral("-shm")}) {
@@ -242,7 +254,7 @@ bool DayRollup::rebuild()
         if (file.exists() && !file.remove())
             return fail(file.errorString());
     }
-    return open() && createLayout();
+    return true;
 }
 
 bool DayRollup::createLayout()
@@ -264,8 +276,9 @@ bool DayRollup::createLayout()
                                      " hour text not null, model text not null,"
                                      " records integer not null,"
                                      " primary key (day, hour, model)) without rowid"))
-        && run(query, QStringLiteral("insert into rollup_info values ('version', ?), ('database', ?)"),
-               {QString::number(Version), m_databaseIdentity})
+        && run(query, QStringLiteral("insert into rollup_info values ('version', ?), ('database', ?),"
+                                     " (?, 0)"),
+               {QString::number(Version), m_databaseIdentity, Generation})
         && db.commit();
     if (created)
         return true;
@@ -373,32 +386,99 @@ bool DayRollup::markChecked(const QDate &day)
 
 bool DayRollup::remove(const QDate &day)
 {
+    return removeDays(QStringLiteral("day = ?"), {dayText(day)});
+}
+
+bool DayRollup::removeDays(const QString &condition, const QVariantList &values)
+{
     for (const char *table : {"days", "day_models", "day_hours", "day_hour_models"}) {
-        if (!exec(QStringLiteral("delete from %1 where day = ?").arg(QLatin1String(table)),
-                  {dayText(day)}))
+        if (!exec(QStringLiteral("delete from %1 where %2").arg(QLatin1String(table), condition),
+                  values))
             return false;
     }
     return true;
+}
+
+QString DayRollup::info(const QString &key) const
+{
+    QSqlQuery value = select(QStringLiteral("select value from rollup_info where key = ?"), {key});
+    return value.next() ? value.value(0).toString() : QString();
+}
+
+bool DayRollup::setInfo(const QString &key, const QVariant &value)
+{
+    return exec(QStringLiteral("insert or replace into rollup_info values (?, ?)"), {key, value});
+}
+
+// Runs `write` as one transaction: all of it or nothing.
+bool DayRollup::inTransaction(const std::function<bool()> &write)
+{
+    m_errorText.clear();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    if (write() && db.commit())
+        return true;
+    const QString reason = m_errorText.isEmpty() ? db.lastError().text() : m_errorText;
+    db.rollback();
+    return fail(reason);
 }
 
 bool DayRollup::store(const QMap<QDate, Day> &days)
 {
     if (days.isEmpty())
         return true;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction())
-        return fail(db.lastError().text());
-    StoreStatements statements(db);
-    bool ok = statements.prepared();
-    const QString checked = checkedNow();
-    for (auto it = days.cbegin(); ok && it != days.cend(); ++it)
-        ok = statements.storeDay(dayText(it.key()), *it, checked);
-    if (ok && db.commit())
+    return inTransaction([&] {
+        if (info(Generation) != m_generation)
+            return true;
+        StoreStatements statements(QSqlDatabase::database(m_connection, false));
+        bool ok = statements.prepared();
+        const QString checked = checkedNow();
+        for (auto it = days.cbegin(); ok && it != days.cend(); ++it)
+            ok = statements.storeDay(dayText(it.key()), *it, checked);
+        return ok || fail(statements.errorText());
+    });
+}
+
+qint64 DayRollup::highestKey() const
+{
+    bool known = false;
+    const qint64 key = info(HighestKey).toLongLong(&known);
+    return known ? key : -1;
+}
+
+bool DayRollup::forgetAdded(const QSet<QDate> &days, qint64 highestKey)
+{
+    return inTransaction([&] {
+        for (const QDate &day : days) {
+            if (!remove(day))
+                return false;
+        }
+        return setInfo(HighestKey, highestKey);
+    });
+}
+
+bool DayRollup::forgetEveryDay(qint64 highestKey)
+{
+    return inTransaction([&] {
+        return removeDays(QStringLiteral("1"), {}) && setInfo(HighestKey, highestKey);
+    });
+}
+
+// A statistics run that prepared before this sees another generation at its
+// store, and stores nothing it counted while the clean-up deleted.
+bool DayRollup::forgetThrough(const QDate &day)
+{
+    if (!QFile::exists(m_filePath))
         return true;
-    const QString reason = statements.errorText().isEmpty() ? db.lastError().text()
-                                                            : statements.errorText();
-    db.rollback();
-    return fail(reason);
+    const bool forgotten = (QSqlDatabase::database(m_connection, false).isOpen() || open())
+        && inTransaction([&] {
+               return removeDays(QStringLiteral("day <= ?"), {dayText(day)})
+                   && exec(QStringLiteral("update rollup_info set value = value + 1"
+                                          " where key = ?"),
+                           {Generation});
+           });
+    return forgotten || removeFiles();
 }
 
 bool DayRollup::fail(const QString &errorText)

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
@@ -16,9 +17,12 @@ class QSqlQuery;
 // The viewer's own file of per-day production counts for days that are over,
 // kept beside its settings (never in the station's database): for each day
 // its index mark, its counts per model, per hour and per hour and model. A day's counts are
-// trusted only while the database's mark of that day is the one stored and
-// its rows add up to it; RollupCheck counts the stored days again, one at a
-// time, to catch records changed in place, which leave the mark as it was.
+// trusted only while its rows add up to its mark and no record was added to
+// it or deleted from it by the viewer since it was stored: the file notes
+// the highest record key it accounts for (see AddedDays), and the viewer's
+// clean-up forgets the days it deletes from. RollupCheck counts the stored
+// days again, one at a time, to catch what other programs change or delete
+// in place.
 //
 // The file names the version of its layout and the database it belongs to;
 // a file that is missing, unreadable, of another version or of another
@@ -68,7 +72,7 @@ public:
 
     static constexpr char FileName[] = "rimscan-rollup.db";
     // The layout of the file; a file of another version is rebuilt.
-    static constexpr int Version = 2;
+    static constexpr int Version = 3;
 
     // `filePath`: the roll-up file; `databasePath`: the detection database
     // whose days it holds.
@@ -89,8 +93,21 @@ public:
     QMap<QDate, Day> days(const QDate &first, const QDate &last, Detail detail = Detail::Totals);
     // Stores `days`, replacing what the file held of them, in one
     // transaction, each noted as checked now; false when the file could not
-    // be written.
+    // be written. Nothing is stored when the clean-up forgot days since
+    // prepare(): the days may have been counted while it deleted from them.
     bool store(const QMap<QDate, Day> &days);
+    // The highest record key the stored days account for; -1 when none is
+    // noted yet.
+    qint64 highestKey() const;
+    // Forgets `days`, which gained records above highestKey(), and notes
+    // `highestKey`, in one write.
+    bool forgetAdded(const QSet<QDate> &days, qint64 highestKey);
+    // Forgets every stored day and notes `highestKey`.
+    bool forgetEveryDay(qint64 highestKey);
+    // Forgets the days up to and including `day`, from which the viewer's
+    // clean-up deletes; needs no prepare(). A file that cannot be written
+    // is removed, so that no forgotten day can be trusted.
+    bool forgetThrough(const QDate &day);
     // The stored day that was counted or checked longest ago; invalid when
     // the file holds none.
     QDate dayCheckedLongestAgo();
@@ -104,6 +121,11 @@ private:
     bool open();
     bool belongsHere() const;
     bool rebuild();
+    bool removeFiles();
+    QString info(const QString &key) const;
+    bool setInfo(const QString &key, const QVariant &value);
+    bool removeDays(const QString &condition, const QVariantList &values);
+    bool inTransaction(const std::function<bool()> &write);
     bool createLayout();
     QSqlQuery select(const QString &statement, const QVariantList &values) const;
     // Rows of (day, name, records) as counts per name of each day.
@@ -122,4 +144,6 @@ private:
     QString m_fileIdentity;
     QString m_connection;
     QString m_errorText;
+    // The count of the clean-up's forgetting, when prepare() read it.
+    QString m_generation;
 };

@@ -1,5 +1,6 @@
 #include "stats/rollupcount.h"
 
+#include "db/addeddays.h"
 #include "db/databasesql.h"
 #include "db/productioncounts.h"
 #include "db/recordspan.h"
@@ -151,7 +152,7 @@ bool RollupCount::markWholeDays()
     // A shift needs the hours' models; whole days their totals only.
     m_stored = m_rollup->days(first, last,
                               isShift() ? DayRollup::Detail::HourModels : DayRollup::Detail::Totals);
-    if (!DayMark::read(m_db, first, last, m_marks, m_error))
+    if (!dropAddedDays() || !markDays(first, last))
         return false;
     // A record stamped after the period's end but before the next day (a
     // stamp not in the stored form) makes the last day partial.
@@ -159,6 +160,52 @@ bool RollupCount::markWholeDays()
     if (m_marks.last().records > 0 && m_marks.last().latest > end)
         m_marks.erase(std::prev(m_marks.end()));
     return true;
+}
+
+// The stored days that gained records since the roll-up last looked are
+// forgotten, in the file too, and counted again; the rest stay trusted
+// without a row of theirs read. A note that cannot be written leaves the
+// file's key as it was: the next run reads the same days again.
+bool RollupCount::dropAddedDays()
+{
+    const qint64 seen = m_rollup->highestKey();
+    AddedDays added;
+    if (!AddedDays::read(m_db, seen, added, m_error))
+        return false;
+    if (added.everyDay()) {
+        m_stored.clear();
+        m_rollup->forgetEveryDay(added.highestKey());
+        return true;
+    }
+    const QSet<QDate> days = added.days();
+    for (const QDate &day : days)
+        m_stored.remove(day);
+    if (added.highestKey() > seen)
+        m_rollup->forgetAdded(days, added.highestKey());
+    return true;
+}
+
+// A stored day's mark is the one it was stored with; each run of the other
+// days is marked from the time index. The last day's latest stamp, which
+// tells whether the period holds it whole, is one seek.
+bool RollupCount::markDays(const QDate &first, const QDate &last)
+{
+    for (QDate day = first; day <= last;) {
+        const auto stored = m_stored.constFind(day);
+        if (stored != m_stored.cend()) {
+            m_marks.insert(day, stored->mark);
+            day = day.addDays(1);
+            continue;
+        }
+        QDate end = day;
+        while (end < last && !m_stored.contains(end.addDays(1)))
+            end = end.addDays(1);
+        if (!DayMark::read(m_db, day, end, m_marks, m_error))
+            return false;
+        day = end.addDays(1);
+    }
+    return !m_stored.contains(last)
+        || DayMark::readLatest(m_db, last, m_marks[last].latest, m_error);
 }
 
 // What the whole days leave of the period: its start up to the first whole

@@ -19,8 +19,9 @@ class ProductionCounts;
 
 // Counts a statistics period's production records per model and hour: each
 // day that is over, holds records and lies wholly inside the period comes
-// from the roll-up while the database's mark of it is the one stored, and
-// is otherwise counted again and stored; the rest (today, the partial first
+// from the roll-up unless records were added to it since it was stored
+// (found by their keys, see AddedDays), and is otherwise counted again and
+// stored; a warm run reads no row of a day it takes from the roll-up; the rest (today, the partial first
 // and last days, a period filtered by model) is read from the database in
 // slices. With a shift, such a day gives the whole hours of the shift from
 // the roll-up and the rest of the shift's hours (a bound inside an hour,
@@ -76,6 +77,8 @@ private:
     QDate firstWholeDay() const;
     QDate lastWholeDay() const;
     bool markWholeDays();
+    bool dropAddedDays();
+    bool markDays(const QDate &first, const QDate &last);
     void planStretches();
     bool isShift() const;
     bool countDays(ProductionCounts &counts, const std::function<void(qint64)> &counted);

@@ -1,18 +1,23 @@
 // Measures a CSV export of many production records, each figure beside a
-// reference from the same run: throughput beside the sqlite3 shell writing
-// the same rows and columns with -csv, peak memory beside a small export,
-// and the station's longest wait beside the station writing alone and
-// beside one statement reading the same rows.
+// reference from the same run: throughput beside the same statement read in
+// process through the SQLite C API (the limit) and beside the sqlite3 shell
+// writing the same rows and columns with -csv (a process of its own), peak
+// memory beside a small export, the export and the in-process read beside a
+// station writing 20 rows/s (with the lock waits of the export's
+// connections apart from the rest of its time), and the station's longest
+// wait beside the station writing alone and beside one statement reading
+// the same rows.
 //
-// Usage: bench_export [records ...]   (default: 300000)
-// Each size fills a file in a RAM-backed folder with that many records two
-// seconds apart, plus a thousand records of the day before for the small
-// export.
+// Usage: bench_export [--folder PATH] [records ...]   (default: 300000)
+// Each size fills a file in a folder on disk (default /var/tmp) with that
+// many records two seconds apart, plus a thousand records of the day before
+// for the small export.
 #include "db/detectdatadb.h"
+#include "tests/benchmarks/benchfolder.h"
+#include "tests/benchmarks/sqlitereference.h"
 #include "tests/support/exportfixture.h"
 #include "tests/support/exportrun.h"
 #include "tests/support/onestatementread.h"
-#include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
 
 #include <QCoreApplication>
@@ -27,6 +32,8 @@ namespace {
 
 // How long the station writes alone for its reference waits.
 constexpr unsigned long StationAloneMs = 3000;
+// A line's pace.
+constexpr int StationRowsPerSecond = 20;
 
 const ExportFixture Small(QStringLiteral("2024-05-01 00:00:00"),
                           QStringLiteral("2024-05-02 00:00:00"), 1000, 60);
@@ -84,8 +91,44 @@ void throughput(const Setup &setup)
     reportRate("export", records, exportMs, exportMs < 0 ? "(FAILED)" : "");
     const QString csv = setup.file("sqlite3.csv");
     const qint64 toolMs = shellMs(setup.path, setup.large, csv);
+    SqliteReference sqlite(setup.path);
+    const double limitMs = sqlite.runMs({{setup.large.selectSql(), {}}});
+    reportRate("C API in process, same statement", records, qint64(limitMs),
+               sqlite.rows() == records ? "(the limit)" : "(reference FAILED)");
     reportRate("sqlite3 -csv, same rows and columns", records, toolMs,
-               lineCount(csv) == records ? "(reference)" : "(reference FAILED)");
+               lineCount(csv) == records ? "(a process, writing CSV)" : "(reference FAILED)");
+}
+
+// The export and the same statement in process, alone and beside a station
+// at a line's pace; for the export, the naps its connections took waiting
+// for the station's lock, apart from the rest of its time.
+void besideLine(const Setup &setup)
+{
+    std::printf(" beside a station writing %d rows/s (flushing to disk)\n", StationRowsPerSecond);
+    const auto exportMs = [&] {
+        ExportRun run(&setup.db, setup.large.selection(), setup.file("line.csv"));
+        return double(run.run());
+    };
+    SqliteReference sqlite(setup.path);
+    const auto limitMs = [&] { return sqlite.runMs({{setup.large.selectSql(), {}}}); };
+    const double exportAlone = exportMs();
+    const double limitAlone = limitMs();
+    StationWriter station(setup.path);
+    station.setRowsPerSecond(StationRowsPerSecond);
+    station.start();
+    const DataBaseSql::LockNaps before = DataBaseSql::lockNapsOfProcess();
+    const double exportBeside = exportMs();
+    const DataBaseSql::LockNaps after = DataBaseSql::lockNapsOfProcess();
+    const double limitBeside = limitMs();
+    station.finish();
+    std::printf("  export         alone %8.0f ms, beside %8.0f ms = %5.2fx; lock naps %lld, "
+                "%.1f ms\n",
+                exportAlone, exportBeside, exportBeside / qMax(exportAlone, 1.0),
+                after.naps - before.naps, after.ms - before.ms);
+    std::printf("  C API (limit)  alone %8.0f ms, beside %8.0f ms = %5.2fx\n", limitAlone,
+                limitBeside, limitBeside / qMax(limitAlone, 1.0));
+    std::printf("  export beside / C API beside %.2fx\n", exportBeside / qMax(limitBeside, 1.0));
+    reportStation("beside both", station);
 }
 
 // Peak resident memory of an export of `fixture`'s records, -1 when unknown.
@@ -134,9 +177,9 @@ void stationWaits(const Setup &setup)
     beside(setup.path, "alone (reference)", [] { QThread::msleep(StationAloneMs); });
 }
 
-void benchmark(int records)
+void benchmark(const BenchFolder &base, int records)
 {
-    QTemporaryDir scratch(scratchTemplate(QStringLiteral("bench_export")));
+    QTemporaryDir scratch(base.scratchTemplate(QStringLiteral("bench_export")));
     const ExportFixture large = largeFixture(records);
     std::printf("%d production records with a small picture each\n", records);
     FixtureDb fixture(scratch.path());
@@ -149,6 +192,7 @@ void benchmark(int records)
         return;
     const Setup setup{db, fixture.path(), QDir(scratch.path()), large};
     throughput(setup);
+    besideLine(setup);
     memory(setup);
     stationWaits(setup);
     std::fflush(stdout);
@@ -159,12 +203,14 @@ void benchmark(int records)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    const BenchFolder base(arguments);
     QList<int> sizes;
-    for (const QString &argument : app.arguments().mid(1))
+    for (const QString &argument : qAsConst(arguments))
         sizes << argument.toInt();
     if (sizes.isEmpty())
         sizes = {300000};
     for (int records : sizes)
-        benchmark(records);
+        benchmark(base, records);
     return 0;
 }

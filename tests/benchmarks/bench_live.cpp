@@ -1,23 +1,25 @@
 // Measures what following the line live costs the station: its longest wait
 // for the database while the window follows both pages live, beside the
-// station writing alone and beside the sqlite3 shell running the same look
-// and count statements once a second, with the connections the window opens
-// meanwhile; and what one look costs, beside the shell running the same
-// statement.
+// station writing alone and beside the same look and count statements run
+// once a second in process through the SQLite C API, with the connections
+// the window opens meanwhile; and what one look costs, beside the same
+// statement in process (the limit) and in the sqlite3 shell (a process).
 //
-// Usage: bench_live [records [days [seconds]]]   (default: 200000 over 30 days, 10 s)
+// Usage: bench_live [--folder PATH] [records [days [seconds]]]
+//        (default: 200000 over 30 days, 10 s)
 // Writes a demo database with that many records, the newest now, into a
-// RAM-backed folder, and names it in a rimscan.ini in the working directory,
-// where the window reads it; both go at the end.
+// folder on disk (default /var/tmp), and names it in a rimscan.ini in the
+// working directory, where the window reads it; both go at the end.
 #include "app/zrreport.h"
 #include "db/detectdatadb.h"
 #include "db/timetext.h"
 #include "jobs/job.h"
 #include "jobs/jobrunner.h"
+#include "tests/benchmarks/benchfolder.h"
+#include "tests/benchmarks/sqlitereference.h"
 #include "tests/support/databaseopens.h"
 #include "tests/support/heartbeat.h"
 #include "tests/support/inifile.h"
-#include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
 #include "tools/demodb/demodatawriter.h"
 
@@ -93,7 +95,16 @@ bool runShell(const QString &path, const QString &script)
         && shell.exitCode() == 0;
 }
 
-// One look, the production page's, in the viewer and in the shell.
+// The live pages' statements, each run once, in process.
+QVector<BoundStatement> liveReference()
+{
+    QVector<BoundStatement> statements;
+    for (const QString &statement : liveStatements())
+        statements.append({statement, {}});
+    return statements;
+}
+
+// One look, the production page's, in the viewer, in process and in the shell.
 void lookCost(DetectDataDB &db, const QString &path)
 {
     const QString look = liveStatements().first();
@@ -102,14 +113,22 @@ void lookCost(DetectDataDB &db, const QString &path)
     for (int i = 0; i < Repeats; ++i)
         db.fetchCount(look);
     const qint64 viewerMs = clock.elapsed();
+    SqliteReference sqlite(path);
+    clock.restart();
+    for (int i = 0; i < Repeats; ++i)
+        sqlite.runMs({{look, {}}});
+    const qint64 limitMs = clock.elapsed();
     clock.restart();
     const bool ok = runShell(path, QString(look + QStringLiteral(";\n")).repeated(Repeats));
     const qint64 shellMs = clock.elapsed();
     std::printf(" one look (%s)\n", qPrintable(look));
     std::printf("  viewer: %d looks in %lld ms = %.3f ms a look\n", Repeats, viewerMs,
                 double(viewerMs) / Repeats);
+    std::printf("  C API in process, same statement: %d in %lld ms = %.3f ms each%s (the limit)\n",
+                Repeats, limitMs, double(limitMs) / Repeats,
+                sqlite.errorText().isEmpty() ? "" : " FAILED");
     std::printf("  sqlite3 shell, same statement: %d in %lld ms = %.3f ms each, start-up "
-                "included%s (reference)\n",
+                "included%s (a process)\n",
                 Repeats, shellMs, double(shellMs) / Repeats, ok ? "" : " FAILED");
 }
 
@@ -178,9 +197,9 @@ void stationWaits(const QString &path, int seconds)
                 "records at the end\n",
                 liveJobs, qPrintable(recordCount));
 
-    const QString script = liveStatements().join(QStringLiteral(";\n")) + QStringLiteral(";\n");
-    stationFor(path, "beside the shell's looks and counts", ms,
-               [&] { runShell(path, script); });
+    SqliteReference sqlite(path);
+    const QVector<BoundStatement> statements = liveReference();
+    stationFor(path, "beside the same in process", ms, [&] { sqlite.runMs(statements); });
 }
 
 DemoOptions demoOptions(const QStringList &arguments, const QString &folder)
@@ -201,9 +220,11 @@ DemoOptions demoOptions(const QStringList &arguments, const QString &folder)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QTemporaryDir scratch(scratchTemplate(QStringLiteral("bench_live")));
-    const DemoOptions options = demoOptions(app.arguments(), scratch.path());
-    const int seconds = app.arguments().value(3, QStringLiteral("10")).toInt();
+    QStringList arguments = app.arguments();
+    const BenchFolder base(arguments);
+    const QTemporaryDir scratch(base.scratchTemplate(QStringLiteral("bench_live")));
+    const DemoOptions options = demoOptions(arguments, scratch.path());
+    const int seconds = arguments.value(3, QStringLiteral("10")).toInt();
     std::printf("%d demo production records over %d days, the newest now\n", options.records,
                 options.days);
     DemoDataWriter writer(options);

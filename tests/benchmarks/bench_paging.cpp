@@ -1,17 +1,22 @@
-// Measures the production page on a large demo database beside the sqlite3
-// shell running the same statements: a day's query, and the page steps Next
-// and Previous at page 1 and at page 20,000, each with the time to its result,
-// the shell's time for its statements, the decoding of the page's thumbnails
-// and the GUI thread's longest stall. Also the start-up to a usable window,
+// Measures the production page on a large demo database beside the same
+// statements run in process through the SQLite C API: a day's query, and the
+// page steps Next and Previous at page 1 and at page 20,000, each with the
+// time to its result, the statements' time, the decoding of the page's
+// thumbnails and the GUI thread's longest stall. Also the start-up to a usable window,
 // beside the same on an empty database, the idle event loop, image lookups,
 // and up to 100 steps onto pages not shown before. Each action is done once
 // before it is measured.
 //
-// Usage: bench_paging [--no-images | --camera-pictures] [records ...]
+// Usage: bench_paging [--folder PATH] [--no-images | --camera-pictures] [records ...]
 //        (default: 1000000; camera pictures are 1024 x 768 grey JPEGs of 44 KB)
 // Each database holds its records over 90 days up to 2026-12-01 00:00. The
-// demo database writer makes it once in /tmp/rimscan-bench-paging, where the
-// next run finds it again (a million records with images take 7.5 GB).
+// demo database writer makes it once in PATH/rimscan-bench-paging (default
+// /var/tmp), where the next run finds it again (a million records with
+// images take 7.5 GB).
+//
+// A step's time runs from the click to the table's reset with the new page,
+// both taken on the GUI thread; the benchmark waits for that signal itself,
+// never for a polling interval.
 //
 // The viewer keeps the thumbnails it decoded: Next and Previous between two
 // pages show pages shown before; the steps onto new pages are the walk of
@@ -24,14 +29,16 @@
 #include "tests/browse/boundpicker.h"
 #include "tests/browse/jobwatcher.h"
 #include "tests/browse/productioncontrols.h"
+#include "tests/benchmarks/benchfolder.h"
+#include "tests/benchmarks/sqlitereference.h"
 #include "tests/support/heartbeat.h"
 #include "tools/demodb/demodatawriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QWindow>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -49,12 +56,11 @@ constexpr int Repeats = 7;
 // Each action runs once before it is measured: the first time loads the
 // window's code and data for it, from the disk on a machine short of memory.
 constexpr int WarmUp = -1;
-// A shell process takes a few milliseconds of its own, which vary by more
-// than a page's statement takes: the medians of this many runs hold still.
-constexpr int ShellRuns = 161;
+// The in-process reference's runs: a page's statement takes a tenth of a
+// millisecond, so its median of this many holds still.
+constexpr int ReferenceRuns = 61;
 constexpr int IdleSliceMs = 100;
 const QDateTime DemoEnd(QDate(2026, 12, 1), QTime(0, 0));
-const QString CacheFolder = QStringLiteral("/tmp/rimscan-bench-paging");
 const QString Settings = QStringLiteral("rimscan.ini");
 
 double median(QVector<double> values)
@@ -71,13 +77,15 @@ bool failed(const char *what)
 }
 
 // The benchmark's own connection to the demo database, apart from the
-// window's, and the statement builder the window uses.
+// window's, the statement builder the window uses, and the in-process
+// reference that runs the window's statements.
 class Reader
 {
 public:
     explicit Reader(const QString &path)
         : m_path(path)
         , m_builder(QStringLiteral("bench-paging-statements"), QStringLiteral("QSQLITE"))
+        , m_reference(path)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
         db.setDatabaseName(path);
@@ -85,19 +93,26 @@ public:
     }
     ~Reader() { QSqlDatabase::removeDatabase(Connection); }
 
-    QString path() const { return m_path; }
     // The statement the window builds from a query-condition map.
-    QString statement(const QVariantMap &condition) const
+    BoundStatement statement(const QVariantMap &condition) const
     {
-        return m_builder.buildQuerySql(condition);
+        return {m_builder.buildQuerySql(condition), {}};
     }
-    QSqlQuery rows(const QString &statement) const
+    QSqlQuery rows(const BoundStatement &statement) const
     {
         QSqlQuery query(QSqlDatabase::database(Connection));
         query.setForwardOnly(true);
-        if (!query.exec(statement))
+        query.prepare(statement.text);
+        for (const QVariant &value : statement.values)
+            query.addBindValue(value);
+        if (!query.exec())
             failed("a statement of the benchmark failed");
         return query;
+    }
+    // Milliseconds the statements take in process: the median of many runs.
+    double referenceMs(const QVector<BoundStatement> &statements)
+    {
+        return m_reference.medianMs(statements, ReferenceRuns);
     }
 
 private:
@@ -105,6 +120,7 @@ private:
     QString m_path;
     // Builds statements only; it never opens a file.
     DetectDataDB m_builder;
+    SqliteReference m_reference;
 };
 
 enum class Pictures { Drawn, Camera, None };
@@ -138,9 +154,9 @@ const char *picturesText(Pictures pictures)
 // The folder of the demo database of `records`, written on first use. It is
 // written beside and renamed when complete, so an interrupted run leaves no
 // half-written database to be found again.
-QString demoFolder(int records, Pictures pictures)
+QString demoFolder(const BenchFolder &base, int records, Pictures pictures)
 {
-    const QString folder = QDir(CacheFolder).filePath(
+    const QString folder = QDir(base.filePath(QStringLiteral("rimscan-bench-paging"))).filePath(
         QStringLiteral("%1-records-%2-days%3").arg(records).arg(Days).arg(folderSuffix(pictures)));
     if (QFile::exists(QDir(folder).filePath(QStringLiteral("wheelhubwf.db"))))
         return folder;
@@ -175,63 +191,9 @@ void useDatabases(const QString &folder)
                       QDir(folder).filePath(QStringLiteral("pattern/modelTemplate.db")));
 }
 
-// Milliseconds the sqlite3 shell takes to run `script` on `path`, from the
-// start of its process to its end; -1 when it failed.
-double shellRunMs(const QString &path, const QString &script)
-{
-    QProcess shell;
-    QElapsedTimer clock;
-    clock.start();
-    shell.start(QStringLiteral("sqlite3"), {path});
-    shell.write(script.toUtf8());
-    shell.closeWriteChannel();
-    const bool ok = shell.waitForFinished(-1) && shell.exitCode() == 0;
-    return ok ? clock.nsecsElapsed() / 1e6 : -1;
-}
-
-// `statement` with its values written in as literals, for the sqlite3 shell,
-// which takes texts; it selects the same rows as the bound statement.
-QString shellText(const BoundStatement &statement)
-{
-    QString text = statement.text;
-    int at = 0;
-    for (const QVariant &value : statement.values) {
-        QString literal;
-        if (value.userType() == QMetaType::QByteArray)
-            literal = QStringLiteral("X'%1'").arg(QLatin1String(value.toByteArray().toHex()));
-        else if (value.userType() == QMetaType::QString)
-            literal = DataBaseSql::sqlLiteral(value.toString());
-        else
-            literal = QString::number(value.toLongLong());
-        at = text.indexOf(QLatin1Char('?'), at);
-        text.replace(at, 1, literal);
-        at += literal.size();
-    }
-    return text;
-}
-
-// Milliseconds the sqlite3 shell takes for `statements`: the median time of a
-// shell that runs them, less that of one that runs "select 1". Each run is a
-// process of its own that opens the file anew, so the figure holds the
-// shell's reading of the schema; the viewer's page steps keep their
-// connection and its schema from one step to the next.
-double shellMs(const QString &path, const QStringList &statements)
-{
-    const QString script = statements.join(QStringLiteral(";\n")) + QStringLiteral(";\n");
-    const QString empty = QStringLiteral("select 1;\n");
-    shellRunMs(path, script);   // the file's pages in the system's cache, as for the viewer
-    QVector<double> runs;
-    QVector<double> emptyRuns;
-    for (int run = 0; run < ShellRuns; ++run) {
-        runs << shellRunMs(path, script);
-        emptyRuns << shellRunMs(path, empty);
-    }
-    return median(runs) - median(emptyRuns);
-}
-
 // What the viewer does for one page besides its statements: decoding each
 // thumbnail at its shown size and the last row's picture, in milliseconds.
-double decodeMs(const Reader &db, const QString &pageStatement)
+double decodeMs(const Reader &db, const BoundStatement &pageStatement)
 {
     QList<QByteArray> pictures;
     QSqlQuery rows = db.rows(pageStatement);
@@ -250,7 +212,7 @@ double decodeMs(const Reader &db, const QString &pageStatement)
     return median(runs);
 }
 
-// Serves the event loop for two ticks of `beat`: the shell's and the
+// Serves the event loop for two ticks of `beat`: the reference's and the
 // decoding's figures are taken on this thread, and the gap they leave is the
 // benchmark's, not the window's.
 void resume(Heartbeat &beat)
@@ -281,18 +243,19 @@ struct Figures
 
 void printHeader()
 {
-    std::printf("  %-34s %9s %9s %8s %7s  %s\n", "", "viewer", "sqlite3", "decode", "ratio",
+    std::printf("  %-34s %9s %9s %8s %7s  %s\n", "", "viewer", "C API", "decode", "ratio",
                 "GUI stall ms");
     std::printf("  %-34s %9s %9s %8s %7s  %s\n", "action (median of repeats)", "ms", "ms", "ms",
                 "", "longest (median)");
 }
 
-// The ratio is the viewer's time to the shell's statements with the decoding.
-void printRow(const QString &action, const Figures &figures, double shell, double decode)
+// The ratio is the viewer's time to the statements in process with the
+// decoding.
+void printRow(const QString &action, const Figures &figures, double reference, double decode)
 {
     const double viewer = median(figures.waits);
-    std::printf("  %-34s %9.2f %9.2f %8.2f %6.2fx  %s\n", qPrintable(action), viewer, shell,
-                decode, viewer / qMax(shell + decode, 0.01), qPrintable(figures.stallText()));
+    std::printf("  %-34s %9.2f %9.2f %8.2f %6.2fx  %s\n", qPrintable(action), viewer, reference,
+                decode, viewer / qMax(reference + decode, 0.01), qPrintable(figures.stallText()));
     std::fflush(stdout);
 }
 
@@ -305,10 +268,7 @@ public:
         : controls(window)
     {
         QObject::connect(controls.view->model(), &QAbstractItemModel::modelReset,
-                         controls.view, [this] {
-                             ++m_shown;
-                             m_shownNs = m_clock.nsecsElapsed();
-                         });
+                         controls.view, [this] { m_shownNs = m_clock.nsecsElapsed(); });
         m_clock.start();
     }
 
@@ -319,10 +279,12 @@ public:
     double press(QPushButton *button)
     {
         QCoreApplication::sendPostedEvents();
-        const int shown = m_shown;
+        // Waits for the table's own signal: the next click follows the page
+        // at once, as it does for an operator holding the key.
+        QSignalSpy shown(controls.view->model(), &QAbstractItemModel::modelReset);
         const qint64 pressed = m_clock.nsecsElapsed();
         button->click();
-        if (!Heartbeat::waitUntil([&] { return m_shown > shown; }))
+        if (shown.isEmpty() && !shown.wait(Heartbeat::ResultTimeoutMs))
             return -1;
         return (m_shownNs - pressed) / 1e6;
     }
@@ -356,7 +318,6 @@ public:
 
 private:
     QElapsedTimer m_clock;
-    int m_shown = 0;
     qint64 m_shownNs = 0;
 };
 
@@ -402,16 +363,17 @@ void measureIdle(Heartbeat &beat)
 }
 
 // The statements of the query of the period shown: the count (the viewer
-// counts in slices of the period; the shell in one statement) and the first page.
-QStringList queryStatements(const RecordSelection &condition)
+// counts in slices of the period; the reference in one statement) and the
+// first page.
+QVector<BoundStatement> queryStatements(const RecordSelection &condition)
 {
     const BoundStatement counting{QStringLiteral("select count(*) from %1 where %2")
                                       .arg(condition.table(), condition.condition()),
                                   condition.boundValues()};
-    return {shellText(counting), shellText(ResultPages(condition).pageStatement(0, PageSize))};
+    return {counting, ResultPages(condition).pageStatement(0, PageSize)};
 }
 
-bool measureQuery(PageUnderTest &page, Heartbeat &beat, const Reader &db, const QString &what)
+bool measureQuery(PageUnderTest &page, Heartbeat &beat, Reader &db, const QString &what)
 {
     resume(beat);
     Figures query;
@@ -424,25 +386,26 @@ bool measureQuery(PageUnderTest &page, Heartbeat &beat, const Reader &db, const 
         if (run >= 0)
             query.add(ms, beat);
     }
-    const QStringList statements = queryStatements(page.condition());
+    const QVector<BoundStatement> statements = queryStatements(page.condition());
     printRow(QStringLiteral("%1 (%2 records)").arg(what, page.controls.count->text()), query,
-             shellMs(db.path(), statements), decodeMs(db, statements.last()));
+             db.referenceMs(statements), decodeMs(db, statements.last()));
     return true;
 }
 
 // The statement of the step from the page at `offset` to the one at `to`,
 // as the viewer makes it.
-QString stepStatement(const Reader &db, const RecordSelection &condition, int offset, int to)
+BoundStatement stepStatement(const Reader &db, const RecordSelection &condition, int offset,
+                             int to)
 {
     ResultPages pages(condition);
-    QSqlQuery shown = db.rows(shellText(pages.pageStatement(offset, PageSize)));
+    QSqlQuery shown = db.rows(pages.pageStatement(offset, PageSize));
     pages.pageShown(offset, ProductionRows::read(shown));
-    return shellText(pages.pageStatement(to, PageSize));
+    return pages.pageStatement(to, PageSize);
 }
 
 // Next from the page shown and Previous back to it, each `Repeats` times,
 // printed as the steps from and to `page`.
-bool measureSteps(PageUnderTest &page, Heartbeat &beat, const Reader &db)
+bool measureSteps(PageUnderTest &page, Heartbeat &beat, Reader &db)
 {
     resume(beat);
     const int from = page.page();
@@ -462,13 +425,12 @@ bool measureSteps(PageUnderTest &page, Heartbeat &beat, const Reader &db)
     }
     const RecordSelection condition = page.condition();
     const int offset = (from - 1) * PageSize;
-    const QString forward = stepStatement(db, condition, offset, offset + PageSize);
-    const QString back = stepStatement(db, condition, offset + PageSize, offset);
-    const QString path = db.path();
+    const BoundStatement forward = stepStatement(db, condition, offset, offset + PageSize);
+    const BoundStatement back = stepStatement(db, condition, offset + PageSize, offset);
     printRow(QStringLiteral("next, page %1 to %2").arg(from).arg(from + 1), next,
-             shellMs(path, {forward}), decodeMs(db, forward));
+             db.referenceMs({forward}), decodeMs(db, forward));
     printRow(QStringLiteral("previous, page %1 to %2").arg(from + 1).arg(from), previous,
-             shellMs(path, {back}), decodeMs(db, back));
+             db.referenceMs({back}), decodeMs(db, back));
     return true;
 }
 
@@ -489,7 +451,7 @@ bool walkTo(PageUnderTest &page, Heartbeat &beat, int target, Figures &figures)
 // Up to 100 steps Next onto pages not shown before (fewer when the last page
 // comes first), beside the statements and the decoding of the first, a
 // whole page.
-bool measureNewPages(PageUnderTest &page, Heartbeat &beat, const Reader &db)
+bool measureNewPages(PageUnderTest &page, Heartbeat &beat, Reader &db)
 {
     resume(beat);
     const int pages = (page.controls.count->text().toInt() + PageSize - 1) / PageSize;
@@ -501,9 +463,9 @@ bool measureNewPages(PageUnderTest &page, Heartbeat &beat, const Reader &db)
     if (!walkTo(page, beat, from + steps, figures))
         return false;
     const int offset = (from - 1) * PageSize;
-    const QString first = stepStatement(db, page.condition(), offset, offset + PageSize);
+    const BoundStatement first = stepStatement(db, page.condition(), offset, offset + PageSize);
     printRow(QStringLiteral("next onto new pages (%1 steps)").arg(steps), figures,
-             shellMs(db.path(), {first}), decodeMs(db, first));
+             db.referenceMs({first}), decodeMs(db, first));
     return true;
 }
 
@@ -514,7 +476,7 @@ void doubleClick(const ProductionControls &page, int row)
     QTest::mouseDClick(page.view->viewport(), Qt::LeftButton, {}, centre);
 }
 
-bool measureImageLookups(PageUnderTest &page, Heartbeat &beat, const Reader &db)
+bool measureImageLookups(PageUnderTest &page, Heartbeat &beat, Reader &db)
 {
     resume(beat);
     Figures lookups;
@@ -530,7 +492,7 @@ bool measureImageLookups(PageUnderTest &page, Heartbeat &beat, const Reader &db)
         if (row >= 0)
             lookups.add(clock.nsecsElapsed() / 1e6, beat);
     }
-    const QString statement = db.statement(
+    const BoundStatement statement = db.statement(
         {{QStringLiteral("uid"), page.controls.cell(0, 7)}, {QStringLiteral("Type"), 5}});
     QSqlQuery row = db.rows(statement);
     QElapsedTimer decode;
@@ -538,12 +500,12 @@ bool measureImageLookups(PageUnderTest &page, Heartbeat &beat, const Reader &db)
     if (row.next())
         RecordImage(row.value(QStringLiteral("pic")).toByteArray()).readToFit(ProductionRows::PictureSize);
     printRow(QStringLiteral("image lookup (double-click)"), lookups,
-             shellMs(db.path(), {statement}), decode.nsecsElapsed() / 1e6);
+             db.referenceMs({statement}), decode.nsecsElapsed() / 1e6);
     return true;
 }
 
 // A day's query, steps at page 1, image lookups and the steps onto new pages.
-bool measureDay(zrReport &window, PageUnderTest &page, Heartbeat &beat, const Reader &db)
+bool measureDay(zrReport &window, PageUnderTest &page, Heartbeat &beat, Reader &db)
 {
     const QDate day = DemoEnd.date().addDays(-1);
     page.pickPeriod(window, day, QDateTime(day, QTime(23, 59)));
@@ -553,7 +515,7 @@ bool measureDay(zrReport &window, PageUnderTest &page, Heartbeat &beat, const Re
 }
 
 // The query of all days, a walk to page 19,999 and the steps there.
-bool measureDeep(zrReport &window, PageUnderTest &page, Heartbeat &beat, const Reader &db)
+bool measureDeep(zrReport &window, PageUnderTest &page, Heartbeat &beat, Reader &db)
 {
     page.pickPeriod(window, DemoEnd.date().addDays(-Days - 1), DemoEnd);
     if (!measureQuery(page, beat, db, QStringLiteral("query of %1 days").arg(Days)))
@@ -577,7 +539,7 @@ bool measureDeep(zrReport &window, PageUnderTest &page, Heartbeat &beat, const R
 bool measureDatabase(const QString &folder)
 {
     measureStartUp(folder);
-    const Reader db(QDir(folder).filePath(QStringLiteral("wheelhubwf.db")));
+    Reader db(QDir(folder).filePath(QStringLiteral("wheelhubwf.db")));
     zrReport window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -600,6 +562,7 @@ int main(int argc, char *argv[])
     // The window reads rimscan.ini from the working directory.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     QStringList sizes = app.arguments().mid(1);
+    const BenchFolder folder(sizes);
     const Pictures pictures = sizes.removeAll(QStringLiteral("--no-images")) ? Pictures::None
                               : sizes.removeAll(QStringLiteral("--camera-pictures"))
                                   ? Pictures::Camera
@@ -612,8 +575,8 @@ int main(int argc, char *argv[])
         const int records = size.toInt();
         std::printf("%d demo production records over %d days, %s, pages of %d\n", records, Days,
                     picturesText(pictures), PageSize);
-        const QString folder = demoFolder(records, pictures);
-        measured = !folder.isEmpty() && measureDatabase(folder) && measured;
+        const QString databases = demoFolder(folder, records, pictures);
+        measured = !databases.isEmpty() && measureDatabase(databases) && measured;
     }
     QFile::remove(Settings);
     return measured ? 0 : 1;

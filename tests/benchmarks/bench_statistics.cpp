@@ -1,16 +1,18 @@
 // Measures the statistics of a month, 90 days and a year on a large file
 // beside a writing station: the time of the sliced count beside one
-// statement over the whole period and beside the sqlite3 shell running that
-// statement, and the station's longest wait beside each. Then the same
-// periods answered with the per-day roll-up: its first (cold) run, which
-// fills it, and the next (warm) run, beside the sliced count and the shell.
+// statement over the whole period through the viewer's connection and beside
+// the same statements run in process through the SQLite C API (the limit),
+// each beside the same station, with the station's longest write beside
+// each. Then the same periods answered with the per-day roll-up: its first
+// (cold) run, which fills it, and the next (warm) runs (their median of
+// three), beside the sliced count and the in-process statements.
 //
-// Usage: bench_statistics [records] [days] [station rows/s]
+// Usage: bench_statistics [--folder PATH] [--no-pictures] [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
-// The records, each with a 2 KB picture, spread evenly over `days` from
-// 2019-01-01, in a RAM-backed folder. A roll-up's run is timed up to its
-// answer; the store of the days it counted again, which comes after the
-// answer, is timed on its own.
+// The records, each with a 2 KB picture unless --no-pictures, spread evenly over `days` from
+// 2019-01-01, in a folder on disk (default /var/tmp). A roll-up's run is
+// timed up to its answer; the store of the days it counted again, which
+// comes after the answer, is timed on its own.
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/productioncounts.h"
@@ -18,14 +20,14 @@
 #include "stats/dayrollup.h"
 #include "stats/rollupcheck.h"
 #include "stats/rollupcount.h"
+#include "tests/benchmarks/benchfolder.h"
+#include "tests/benchmarks/sqlitereference.h"
 #include "tests/support/fixturedb.h"
-#include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -44,7 +46,7 @@ QString at(const QDateTime &time)
 }
 
 // The statistics of `days` days from the first: as the viewer counts them,
-// and as the query-condition map the one statement and the shell run.
+// and as the query-condition map the one statement runs.
 RecordSelection statisticsOf(int days)
 {
     return RecordSelection::production(Period(First, First.addDays(days)));
@@ -90,22 +92,6 @@ qint64 oneStatement(DetectDataDB &db, const QVariantMap &condition)
     return total;
 }
 
-// Milliseconds the sqlite3 shell takes for the two statements, or -1.
-qint64 shellMs(const DetectDataDB &db, const QString &path, const QVariantMap &condition)
-{
-    QVariantMap counting = condition;
-    counting.insert(QStringLiteral("Count"), 1);
-    const QString statements = db.buildQuerySql(counting) + QLatin1Char(';')
-        + QStringLiteral("select model,count(*) from (%1) group by model;")
-              .arg(db.buildQuerySql(condition));
-    QElapsedTimer clock;
-    clock.start();
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {path, statements});
-    const bool ok = sqlite.waitForFinished(-1) && sqlite.exitCode() == 0;
-    return ok ? clock.elapsed() : -1;
-}
-
 struct Figure
 {
     qint64 ms = -1;
@@ -130,6 +116,22 @@ Figure beside(const QString &path, const std::function<void()> &read)
     station.finish();
     figure.stationWaitMs = station.longestWriteMs();
     figure.stationFailures = station.failures();
+    return figure;
+}
+
+// The statistics of `selection` as two statements, the total and the
+// counts per model, run in process beside the station.
+Figure reference(const QString &path, const RecordSelection &selection)
+{
+    const QString where = selection.condition();
+    const QVector<BoundStatement> statements{
+        {QStringLiteral("select count(*) from wftable where %1").arg(where), selection.boundValues()},
+        {QStringLiteral("select model,count(*) from wftable where %1 group by model").arg(where),
+         selection.boundValues()}};
+    SqliteReference sqlite(path);
+    Figure figure = beside(path, [&] { sqlite.runMs(statements); });
+    if (!sqlite.errorText().isEmpty())
+        figure.ms = -1;
     return figure;
 }
 
@@ -159,9 +161,23 @@ RollupRun rolledUp(DetectDataDB &db, const QString &path, DayRollup &rollup,
     return run;
 }
 
-bool fill(FixtureDb &fixture, int records, int days)
+// The warm run that took the median time of three: a warm run is short, and
+// one write of a station flushing to a shared disk can hold it for longer.
+RollupRun warmRun(DetectDataDB &db, const QString &path, DayRollup &rollup,
+                  const RecordSelection &selection)
 {
-    const QByteArray picture(2048, 'p');
+    QVector<RollupRun> runs;
+    for (int run = 0; run < 3; ++run)
+        runs << rolledUp(db, path, rollup, selection);
+    std::sort(runs.begin(), runs.end(), [](const RollupRun &a, const RollupRun &b) {
+        return a.answer.ms < b.answer.ms;
+    });
+    return runs.at(1);
+}
+
+bool fill(FixtureDb &fixture, int records, int days, bool pictures)
+{
+    const QByteArray picture = pictures ? QByteArray(2048, 'p') : QByteArray();
     const double step = days * 86400.0 / records;
     return fixture.addRecords(records, [&](int i) {
         FixtureDb::Record record(at(First.addSecs(qint64(i * step))),
@@ -180,44 +196,19 @@ void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupF
     QFile::remove(rollupFile);
     DayRollup rollup(rollupFile, path);
     const RollupRun cold = rolledUp(db, path, rollup, selection);
-    const RollupRun warm = rolledUp(db, path, rollup, selection);
+    const RollupRun warm = warmRun(db, path, rollup, selection);
     const Figure slices = beside(path, [&] { sliced(db, selection); });
-    const qint64 shell = shellMs(db, path, conditionOf(period));
+    const qint64 limit = reference(path, selection).ms;
     const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, selection);
     std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %8lld ms | %10lld ms %10lld ms"
                 "   same counts %s, failed writes %d / %d\n",
-                period, cold.total, cold.answer.ms, warm.answer.ms, slices.ms, shell, cold.keptMs,
+                period, cold.total, cold.answer.ms, warm.answer.ms, slices.ms, limit, cold.keptMs,
                 cold.answer.stationWaitMs, warm.answer.stationWaitMs, same ? "yes" : "NO",
                 cold.answer.stationFailures, warm.answer.stationFailures);
 }
 
-// A selection's test with its values written in, as the sqlite3 shell takes it.
-QString literalCondition(const RecordSelection &selection)
-{
-    QString condition = selection.condition();
-    for (const QVariant &value : selection.boundValues())
-        condition.replace(condition.indexOf(QLatin1Char('?')), 1,
-                          DataBaseSql::sqlLiteral(value.toString()));
-    return condition;
-}
-
-qint64 shellMs(const QString &path, const RecordSelection &selection)
-{
-    const QString where = literalCondition(selection);
-    const QString statements = QStringLiteral("select count(*) from wftable where %1;"
-                                              "select model,count(*) from wftable where %1"
-                                              " group by model;")
-                                   .arg(where);
-    QElapsedTimer clock;
-    clock.start();
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {path, statements});
-    const bool ok = sqlite.waitForFinished(-1) && sqlite.exitCode() == 0;
-    return ok ? clock.elapsed() : -1;
-}
-
 // A shift over `period` days: cold (the file removed) and warm, beside the
-// sliced count with the shift's test and the shell running it.
+// sliced count with the shift's test and the same statements in process.
 void measureShift(DetectDataDB &db, const QString &path, const QString &rollupFile, int period,
                   const ShiftHours &hours)
 {
@@ -227,14 +218,14 @@ void measureShift(DetectDataDB &db, const QString &path, const QString &rollupFi
     QFile::remove(rollupFile);
     DayRollup rollup(rollupFile, path);
     const RollupRun cold = rolledUp(db, path, rollup, selection);
-    const RollupRun warm = rolledUp(db, path, rollup, selection);
+    const RollupRun warm = warmRun(db, path, rollup, selection);
     const Figure slices = beside(path, [&] { sliced(db, selection); });
-    const qint64 shell = shellMs(path, selection);
+    const qint64 limit = reference(path, selection).ms;
     const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, selection);
     std::printf("%-5s-%5s %8lld | %9lld %9lld %12lld %12lld | %10lld ms %10lld ms"
                 "   same counts %s, failed writes %d / %d\n",
                 qPrintable(hours.from().toString("hh:mm")), qPrintable(hours.to().toString("hh:mm")),
-                cold.counts.total(), cold.answer.ms, warm.answer.ms, slices.ms, shell,
+                cold.counts.total(), cold.answer.ms, warm.answer.ms, slices.ms, limit,
                 cold.answer.stationWaitMs, warm.answer.stationWaitMs, same ? "yes" : "NO",
                 cold.answer.stationFailures, warm.answer.stationFailures);
 }
@@ -269,22 +260,26 @@ void measureCheck(DetectDataDB &db, const QString &path, const QString &rollupFi
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const BenchFolder base(args);
+    const bool pictures = !args.removeAll(QStringLiteral("--no-pictures"));
     const int records = args.value(1, QStringLiteral("1000000")).toInt();
     const int days = args.value(2, QStringLiteral("365")).toInt();
     stationRowsPerSecond = args.value(3, QStringLiteral("20")).toInt();
 
-    QTemporaryDir folder(scratchTemplate(QStringLiteral("bench-statistics")));
+    QTemporaryDir folder(base.scratchTemplate(QStringLiteral("bench-statistics")));
     FixtureDb fixture(folder.path());
-    std::printf("filling %d records over %d days; the station writes %d rows/s ...\n", records,
-                days, stationRowsPerSecond);
-    if (!fill(fixture, records, days))
+    std::printf("filling %d records %s over %d days; the station writes %d rows/s ...\n",
+                records, pictures ? "with 2 KB pictures" : "without pictures", days,
+                stationRowsPerSecond);
+    if (!fill(fixture, records, days, pictures))
         return 1;
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     db.openDataBase();
 
-    std::printf("%-8s %10s | %12s %14s %12s | %16s %16s\n", "period", "records", "sliced ms",
-                "one stmt ms", "sqlite3 ms", "station sliced", "station one");
+    std::printf("%-8s %10s | %12s %14s %12s | %16s %16s %16s\n", "period", "records",
+                "sliced ms", "one stmt ms", "C API ms", "station sliced", "station one",
+                "station C API");
     for (const int period : {31, 90, 365}) {
         if (period > days)
             continue;
@@ -294,15 +289,17 @@ int main(int argc, char *argv[])
         sliced(db, selection);   // warm the file's pages
         const Figure slices = beside(fixture.path(), [&] { total = sliced(db, selection); });
         const Figure whole = beside(fixture.path(), [&] { oneStatement(db, condition); });
-        const qint64 shell = shellMs(db, fixture.path(), condition);
-        std::printf("%-8d %10lld | %12lld %14lld %12lld | %13lld ms %13lld ms   failed writes %d / %d\n",
-                    period, total, slices.ms, whole.ms, shell, slices.stationWaitMs,
-                    whole.stationWaitMs, slices.stationFailures, whole.stationFailures);
+        const Figure limit = reference(fixture.path(), selection);
+        std::printf("%-8d %10lld | %12lld %14lld %12lld | %13lld ms %13lld ms %13lld ms"
+                    "   failed writes %d / %d\n",
+                    period, total, slices.ms, whole.ms, limit.ms, slices.stationWaitMs,
+                    whole.stationWaitMs, limit.stationWaitMs, slices.stationFailures,
+                    whole.stationFailures);
     }
 
     std::printf("\nwith the per-day roll-up (cold: first run, which fills it; warm: the next)\n");
     std::printf("%-8s %10s | %9s %9s %12s %12s | %11s | %13s %13s\n", "period", "records",
-                "cold ms", "warm ms", "sliced ms", "sqlite3 ms", "cold store", "station cold",
+                "cold ms", "warm ms", "sliced ms", "C API ms", "cold store", "station cold",
                 "station warm");
     const QString rollupFile = QDir(folder.path()).filePath(QLatin1String(DayRollup::FileName));
     for (const int period : {31, 90, 365}) {
@@ -312,7 +309,7 @@ int main(int argc, char *argv[])
 
     std::printf("\na shift over %d days with the roll-up (cold: the file removed first)\n", days);
     std::printf("%-11s %8s | %9s %9s %12s %12s | %13s %13s\n", "shift", "records", "cold ms",
-                "warm ms", "sliced ms", "sqlite3 ms", "station cold", "station warm");
+                "warm ms", "sliced ms", "C API ms", "station cold", "station warm");
     for (const ShiftHours &hours : {ShiftHours(QTime(8, 0), QTime(20, 0)),
                                     ShiftHours(QTime(20, 0), QTime(8, 0)),
                                     ShiftHours(QTime(8, 30), QTime(20, 15))})

@@ -671,8 +671,9 @@ void tst_ExportWindow::excelFilterWritesAWorkbook()
     pages.button(button)->click();
     waitForWaitedJobs();
     QTRY_COMPARE(answer.seen().size(), 2);
-    QCOMPARE(answer.seen().constLast().text, QStringLiteral("数据导出完成"));
-    QVERIFY(ExportedFile::bytes(folder.filePath(QStringLiteral("export.xlsx"))).startsWith("PK"));
+    const QString workbook = folder.filePath(QStringLiteral("export.xlsx"));
+    QCOMPARE(answer.seen().constLast().text, ExportOutcome::doneText(workbook));
+    QVERIFY(ExportedFile::bytes(workbook).startsWith("PK"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("export.xlsx")});
 }
 

@@ -11,6 +11,7 @@
 #include "stats/statisticsrollup.h"
 #include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/vmstepcounter.h"
 
 #include <QtTest>
 #include <QRandomGenerator>
@@ -196,6 +197,8 @@ private slots:
     void stampsOutOfTheStoredForm();
     void recountsChangedDays_data();
     void recountsChangedDays();
+    void cleanUpForgetsTheDaysItDeletesFrom();
+    void warmRunReadsNoRowOfUnchangedDays();
     void replacedDatabase();
     void badRollupFile_data();
     void badRollupFile();
@@ -316,33 +319,104 @@ void tst_DayRollup::stampsOutOfTheStoredForm()
 void tst_DayRollup::recountsChangedDays_data()
 {
     QTest::addColumn<QStringList>("changes");   // statements on the detection database
+    // Records added are found by their keys at the next run; records that
+    // another program deletes, by the check of the stored days between runs.
+    QTest::addColumn<bool>("byTheCheck");
 
     const QString day = FirstDay.addDays(3).toString(QStringLiteral("yyyy-MM-dd"));
     const QString ofDay = QStringLiteral("substr(time,1,10) = '%1'").arg(day);
     QTest::newRow("first record deleted")
         << QStringList{QStringLiteral("delete from wftable where uid = (select min(uid) from"
-                                      " wftable where %1)").arg(ofDay)};
+                                      " wftable where %1)").arg(ofDay)}
+        << true;
     QTest::newRow("a middle record deleted")
         << QStringList{QStringLiteral("delete from wftable where uid = (select min(uid) + 5 from"
-                                      " wftable where %1)").arg(ofDay)};
+                                      " wftable where %1)").arg(ofDay)}
+        << true;
     QTest::newRow("whole day deleted, as the clean-up does")
-        << QStringList{QStringLiteral("delete from wftable where time < '%1 23:59:59.9'").arg(day)};
-    QTest::newRow("late record added")
-        << QStringList{QStringLiteral("insert into wftable (time, model) values ('%1 12:00:00',"
-                                      " 'late')").arg(day)};
+        << QStringList{QStringLiteral("delete from wftable where time < '%1 23:59:59.9'").arg(day)}
+        << true;
+    const QString late = QStringLiteral("insert into wftable (time, model) values ('%1 12:00:00',"
+                                        " 'late')").arg(day);
+    QTest::newRow("late record added") << QStringList{late} << false;
+    // The day's record count stays as it was.
+    QTest::newRow("one record deleted and a late one added")
+        << QStringList{QStringLiteral("delete from wftable where uid = (select min(uid) from"
+                                      " wftable where %1)").arg(ofDay),
+                       late}
+        << false;
 }
 
 void tst_DayRollup::recountsChangedDays()
 {
     QFETCH(QStringList, changes);
+    QFETCH(bool, byTheCheck);
 
     Statistics statistics(*m_db, m_rollupFile);
     statistics.count(WholeStart, WholeEnd);
     for (const QString &change : changes)
         QVERIFY(exec(m_fixture->database(), change));
+    if (byTheCheck) {
+        DayRollup rollup(m_rollupFile, m_db->databasePath());
+        QVERIFY(rollup.prepare());
+        RollupCheck check(*m_db, rollup);
+        for (int checked = 0; checked < 7; ++checked)
+            QVERIFY(check.checkNext());
+    }
     const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
     QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
     QCOMPARE(statistics.total(), QString::number(expected.total()));
+}
+
+// The viewer's clean-up forgets the days it deletes from, so the next run
+// counts them again; a store prepared before the forgetting stores nothing,
+// as its counts may come from before the deletion.
+void tst_DayRollup::cleanUpForgetsTheDaysItDeletesFrom()
+{
+    Statistics statistics(*m_db, m_rollupFile);
+    statistics.count(WholeStart, WholeEnd);
+    DayRollup beforeCleanUp(m_rollupFile, m_db->databasePath());
+    QVERIFY(beforeCleanUp.prepare());
+    const QDate cutDay = FirstDay.addDays(3);
+    const QMap<QDate, DayRollup::Day> counted = beforeCleanUp.days(cutDay, cutDay);
+    QVERIFY(counted.contains(cutDay));
+
+    QVERIFY(m_db->deleteDataBefore(at(cutDay, QTime(12, 0))));
+    QVERIFY(DayRollup(m_rollupFile, m_db->databasePath()).forgetThrough(cutDay));
+    QVERIFY(beforeCleanUp.store(counted));
+    QCOMPARE(rolledUpDays(m_rollupFile, m_db->databasePath()), daysFrom(cutDay.addDays(1), 4));
+
+    const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+    QCOMPARE(statistics.total(), QString::number(expected.total()));
+}
+
+// The look at the stored days reads no row of a day that did not change:
+// a warm run takes as many steps of SQLite's machine on days of a thousand
+// records more as before.
+void tst_DayRollup::warmRunReadsNoRowOfUnchangedDays()
+{
+    constexpr int AddedPerDay = 1000;
+    Statistics statistics(*m_db, m_rollupFile);
+    const auto warmSteps = [&] {
+        VmStepCounter steps(m_db->database());
+        statistics.count(WholeStart, WholeEnd);
+        return steps.isCounting() ? steps.steps() : -1;
+    };
+    statistics.count(WholeStart, WholeEnd);
+    const qint64 before = warmSteps();
+    QVERIFY(before > 0);
+    QVERIFY(m_fixture->transaction([&] {
+        for (int day = 1; day <= 7; ++day)
+            addDay(*m_fixture, FirstDay.addDays(day), AddedPerDay);
+    }));
+    const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);   // counts the days again
+
+    const qint64 after = warmSteps();
+    QCOMPARE(statistics.total(), QString::number(expected.total()));
+    QVERIFY2(after - before < AddedPerDay,
+             qPrintable(QStringLiteral("%1 steps, %2 before").arg(after).arg(before)));
 }
 
 // A file put in place of the database, with the same days, record counts
