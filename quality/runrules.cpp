@@ -1,5 +1,6 @@
 #include "quality/runrules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,10 +36,11 @@ bool RunRules::beyondOnSide(const QVector<std::optional<double>> &zones, int las
                             int of, double limit)
 {
     const int side = sideOf(zones.at(last));
-    if (side == 0 || last + 1 < window || !(*zones.at(last) * side > limit))
+    if (side == 0 || !(*zones.at(last) * side > limit))
         return false;
+    // At the chart's start the window holds the points there are.
     int beyond = 0;
-    for (int i = last - window + 1; i <= last; ++i)
+    for (int i = std::max(0, last - window + 1); i <= last; ++i)
         if (sideOf(zones.at(i)) == side && *zones.at(i) * side > limit)
             ++beyond;
     return beyond >= of;
