@@ -18,7 +18,9 @@ Capability::Capability(const ProcessEstimate &estimate, const Tolerance &toleran
 {
     if (estimate.overall().isEmpty())
         return;
-    const double mean = estimate.overall().mean();
+    // The mean in long double: near 1e9 the distance to a close limit
+    // would lose its digits in a double.
+    const long double mean = estimate.overall().exactMean();
     m_cp = spread(tolerance, estimate.withinSigma());
     m_cpk = centring(tolerance, mean, estimate.withinSigma());
     m_pp = spread(tolerance, estimate.overallSigma());
@@ -32,10 +34,11 @@ std::optional<double> Capability::spread(const Tolerance &tolerance, std::option
     return (tolerance.upper() - tolerance.lower()) / (6 * *sigma);
 }
 
-std::optional<double> Capability::centring(const Tolerance &tolerance, double mean,
+std::optional<double> Capability::centring(const Tolerance &tolerance, long double mean,
                                            std::optional<double> sigma)
 {
     if (!usable(tolerance, sigma))
         return std::nullopt;
-    return std::min(tolerance.upper() - mean, mean - tolerance.lower()) / (3 * *sigma);
+    const long double nearest = std::min(tolerance.upper() - mean, mean - tolerance.lower());
+    return double(nearest / (3 * *sigma));
 }

@@ -21,7 +21,7 @@ public:
 
 private:
     static std::optional<double> spread(const Tolerance &tolerance, std::optional<double> sigma);
-    static std::optional<double> centring(const Tolerance &tolerance, double mean,
+    static std::optional<double> centring(const Tolerance &tolerance, long double mean,
                                           std::optional<double> sigma);
 
     std::optional<double> m_cp;
