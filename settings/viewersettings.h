@@ -58,6 +58,8 @@ public:
     // folder can be written, else in the per-user data folder (made where
     // it is missing).
     QString rollupFile() const;
+    // The quality page's tolerances and baselines, where the roll-up goes.
+    QString toleranceFile() const;
 
     // The folder of the last export; empty when unset.
     static QString exportFolder();
@@ -66,6 +68,8 @@ public:
     static void setExportFolder(const QString &folder);
 
 private:
+    // A file of the viewer's own named `name`, as rollupFile() places it.
+    QString ownFile(const QString &name) const;
     bool checkFile(const QSettings &settings);
     // What keeps the existing file `fileName` from being read as settings;
     // empty when nothing does.
