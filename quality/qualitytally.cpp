@@ -61,6 +61,7 @@ void QualityTally::addModelRecord(std::string_view time, qint64 key,
         return;
     }
     const double shown = *value * m_request.measure().scale();
+    m_values.push_back(shown);
     const Tolerance &tolerance = m_request.tolerance();
     if (tolerance.isSet()) {
         m_result.belowLower += shown < tolerance.lower();
@@ -96,6 +97,7 @@ QualityResult QualityTally::result() const
 {
     QualityResult result = m_result;
     result.subgroups = m_request.subgroupSize() > 0 ? countedSubgroups() : hourSubgroups();
+    result.histogram = histogram();
     result.ngShares.reserve(int(m_shares.size()));
     for (const auto &share : m_shares)
         result.ngShares.append(share.second);
@@ -134,4 +136,15 @@ QVector<QualitySubgroup> QualityTally::countedSubgroups() const
         subgroups.append(subgroup);
     }
     return subgroups;
+}
+
+Histogram QualityTally::histogram() const
+{
+    if (m_values.empty())
+        return Histogram();
+    const auto [lowest, highest] = std::minmax_element(m_values.begin(), m_values.end());
+    const Tolerance &tolerance = m_request.tolerance();
+    const double low = tolerance.isSet() ? std::min(*lowest, tolerance.lower()) : *lowest;
+    const double high = tolerance.isSet() ? std::max(*highest, tolerance.upper()) : *highest;
+    return Histogram(m_values, low, high);
 }

@@ -43,6 +43,7 @@ private:
                        const std::optional<double> &score) const;
     QVector<QualitySubgroup> hourSubgroups() const;
     QVector<QualitySubgroup> countedSubgroups() const;
+    Histogram histogram() const;
 
     QualityRequest m_request;
     QByteArray m_model;
@@ -50,4 +51,6 @@ private:
     std::map<std::string, QualitySubgroup, std::less<>> m_hours;
     std::map<std::string, NgShare, std::less<>> m_shares;
     std::vector<Reading> m_readings;
+    // Every usable value, for the histogram.
+    std::vector<double> m_values;
 };

@@ -1,0 +1,103 @@
+#include "quality/controlchart.h"
+
+#include <QLineSeries>
+#include <QPen>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int TitlePointSize = 9;
+constexpr int LabelPointSize = 7;
+constexpr qreal MarkSize = 7;
+
+// The lowest and highest y of every series, with a little room around.
+std::pair<qreal, qreal> rangeOf(const ControlChartData &data)
+{
+    qreal low = qInf();
+    qreal high = -qInf();
+    for (const QVector<QPointF> *points :
+         {&data.values, &data.centre, &data.lower, &data.upper}) {
+        for (const QPointF &point : *points) {
+            low = std::min(low, point.y());
+            high = std::max(high, point.y());
+        }
+    }
+    if (!(low <= high))
+        return {0, 1};
+    const qreal room = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.01, 0.5);
+    return {low - room, high + room};
+}
+
+} // namespace
+
+ControlChart::ControlChart(QGraphicsItem *parent)
+    : QChart(parent)
+    , m_xAxis(new QtCharts::QValueAxis)
+    , m_yAxis(new QtCharts::QValueAxis)
+{
+    setMargins(QMargins(4, 2, 8, 2));
+    setBackgroundRoundness(0);
+    QFont title;
+    title.setPointSize(TitlePointSize);
+    title.setBold(true);
+    setTitleFont(title);
+    legend()->hide();
+    QFont labels;
+    labels.setPointSize(LabelPointSize);
+    for (QtCharts::QValueAxis *axis : {m_xAxis, m_yAxis}) {
+        axis->setLabelsFont(labels);
+        addAxis(axis, axis == m_xAxis ? Qt::AlignBottom : Qt::AlignLeft);
+    }
+    m_xAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_values = addLine(QColor(0x1f, 0x5f, 0xa8), Qt::SolidLine);
+    m_centre = addLine(QColor(0x2e, 0x8b, 0x57), Qt::SolidLine);
+    m_lower = addLine(QColor(0xc0, 0x39, 0x2b), Qt::DashLine);
+    m_upper = addLine(QColor(0xc0, 0x39, 0x2b), Qt::DashLine);
+    m_marked = new QtCharts::QScatterSeries;
+    m_marked->setColor(Qt::red);
+    m_marked->setBorderColor(Qt::red);
+    m_marked->setMarkerSize(MarkSize);
+    addSeries(m_marked);
+    m_marked->attachAxis(m_xAxis);
+    m_marked->attachAxis(m_yAxis);
+    for (QtCharts::QXYSeries *clickable : {static_cast<QtCharts::QXYSeries *>(m_values),
+                                           static_cast<QtCharts::QXYSeries *>(m_marked)})
+        connect(clickable, &QtCharts::QXYSeries::clicked, this,
+                [this](const QPointF &point) { emit subgroupClicked(qRound(point.x())); });
+}
+
+QtCharts::QLineSeries *ControlChart::addLine(const QColor &color, Qt::PenStyle style)
+{
+    auto *series = new QtCharts::QLineSeries;
+    QPen pen(color);
+    pen.setWidthF(1.2);
+    pen.setStyle(style);
+    series->setPen(pen);
+    addSeries(series);
+    series->attachAxis(m_xAxis);
+    series->attachAxis(m_yAxis);
+    return series;
+}
+
+void ControlChart::show(const ControlChartData &data)
+{
+    setTitle(data.title);
+    m_values->replace(data.values);
+    m_centre->replace(data.centre);
+    m_lower->replace(data.lower);
+    m_upper->replace(data.upper);
+    m_marked->replace(data.marked);
+    fitAxes(data);
+}
+
+void ControlChart::fitAxes(const ControlChartData &data)
+{
+    const qreal last = data.values.isEmpty() ? 1 : std::max<qreal>(data.values.constLast().x(), 1);
+    m_xAxis->setRange(0, last);
+    const auto [low, high] = rangeOf(data);
+    m_yAxis->setRange(low, high);
+}
