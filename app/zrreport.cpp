@@ -9,6 +9,7 @@
 #include "db/modeldb.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
+#include "quality/qualitypage.h"
 #include "settings/viewersettings.h"
 #include "stats/statisticspage.h"
 #include "ui_zrreport.h"
@@ -46,7 +47,7 @@ zrReport::zrReport(QWidget *parent)
     m_pJobs = new JobRunner(m_pDetectDB, this);
     connect(m_pJobs, &JobRunner::jobStarted, this, &zrReport::onJobStarted);
     connect(m_pJobs, &JobRunner::jobEnded, this, &zrReport::onJobEnded);
-    setUpPages(settings.rollupFile());
+    setUpPages(settings.rollupFile(), settings.toleranceFile());
     startWindowJobs();
 
     m_WaitingDlg.setWindowModality(Qt::ApplicationModal);
@@ -75,11 +76,12 @@ QString zrReport::pageName(QWidget *page) const
     return ui->check_listWidget->item(ui->stackedWidget->indexOf(page))->text();
 }
 
-void zrReport::setUpPages(const QString &rollupFile)
+void zrReport::setUpPages(const QString &rollupFile, const QString &toleranceFile)
 {
     setUpProductionPage();
     setUpStatisticsPage(rollupFile);
     setUpLogPage();
+    setUpQualityPage(toleranceFile);
     productionPage()->setName(pageName(productionPage()));
     statisticsPage()->setName(pageName(statisticsPage()));
 }
@@ -150,6 +152,27 @@ void zrReport::setUpLogPage()
     connect(logPage(), &LogPage::alarmNoticed, new AlarmNotice(statusBar()), &AlarmNotice::show);
 }
 
+// The fourth entry of the navigation, styled as the form's entries are; a
+// subgroup's records open on the production page.
+void zrReport::setUpQualityPage(const QString &toleranceFile)
+{
+    m_pQualityPage = new QualityPage(ui->stackedWidget);
+    ui->stackedWidget->addWidget(m_pQualityPage);
+    QListWidget *list = ui->check_listWidget;
+    QListWidgetItem *entry = list->item(list->count() - 1)->clone();
+    entry->setText(tr("质量分析"));
+    list->addItem(entry);
+    fitNavigation();
+    m_pQualityPage->setUp(m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); },
+                          toleranceFile);
+    connect(m_pQualityPage, &QualityPage::promptRequested, this, &zrReport::showNotice);
+    connect(m_pQualityPage, &QualityPage::recordsRequested, this,
+            [this](const RecordSelection &selection, const QString &shiftName) {
+                ui->check_listWidget->setCurrentRow(ui->stackedWidget->indexOf(productionPage()));
+                productionPage()->showRecords(selection, shiftName);
+            });
+}
+
 void zrReport::startWindowJobs()
 {
     m_pWindowJobs = new JobThread(m_pDetectDB, m_pJobs, QStringLiteral("window"), this);
@@ -186,12 +209,14 @@ void zrReport::initView()
     const QDateTime now = QDateTime::currentDateTime();
     productionPage()->showPeriod(now, now);
     statisticsPage()->showPeriod(now, now);
+    m_pQualityPage->showPeriod(QDateTime(now.date(), QTime(0, 0)), now);
     logPage()->showPeriod(QDateTime(now.date(), QTime(0, 0)), now);
 
     // Until the shifts are read the boxes hold the whole day, which sets
     // both periods.
     productionPage()->setShifts(ShiftMap());
     statisticsPage()->setShifts(ShiftMap());
+    m_pQualityPage->setShifts(ShiftMap());
 
     ui->label_Title->setText(tr("生产数据查询"));
     ui->stackedWidget->setCurrentIndex(0);
@@ -200,6 +225,7 @@ void zrReport::initView()
 void zrReport::setModelList(QStringList names)
 {
     productionPage()->setModelList(names);
+    m_pQualityPage->setModelList(names);
 }
 
 ProductionPage *zrReport::productionPage() const

@@ -17,6 +17,7 @@ class JobThread;
 class LogPage;
 class ModelDB;
 class ProductionPage;
+class QualityPage;
 class QTimer;
 class QTranslator;
 class StatisticsPage;
@@ -73,10 +74,11 @@ private:
     void takeShifts(const ShiftMap &shifts);
     void showSettingsNotes(const ViewerSettings &settings);
     void startWindowJobs();
-    void setUpPages(const QString &rollupFile);
+    void setUpPages(const QString &rollupFile, const QString &toleranceFile);
     void setUpProductionPage();
     void setUpStatisticsPage(const QString &rollupFile);
     void setUpLogPage();
+    void setUpQualityPage(const QString &toleranceFile);
     // The navigation entry's text of `page`.
     QString pageName(QWidget *page) const;
     void fitNavigation();
@@ -97,6 +99,9 @@ private:
     QString unusableDatabaseText() const;
 
     Ui::zrReportClass *ui = nullptr;
+
+    // The quality page, made here: the form holds the other three.
+    QualityPage *m_pQualityPage = nullptr;
 
     // --- application shell ---
     DetectDataDB *m_pDetectDB = nullptr;

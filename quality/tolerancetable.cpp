@@ -144,16 +144,26 @@ bool ToleranceTable::parseLine(const QString &line, ToleranceEntry &entry, QStri
     return parseBaseline(fields, entry, problem);
 }
 
-// Three empty limits are no tolerance: a baseline may be kept without one.
 bool ToleranceTable::parseTolerance(const QStringList &fields, ToleranceEntry &entry,
                                     QString &problem)
 {
-    if (fields.mid(Nominal, 3).join(QString()).trimmed().isEmpty())
+    return toleranceOf(fields.at(Nominal), fields.at(Lower), fields.at(Upper), entry.tolerance,
+                       problem);
+}
+
+// Three empty limits are no tolerance: a baseline may be kept without one.
+bool ToleranceTable::toleranceOf(const QString &nominalText, const QString &lowerText,
+                                 const QString &upperText, Tolerance &tolerance, QString &problem)
+{
+    if ((nominalText + lowerText + upperText).trimmed().isEmpty()) {
+        tolerance = Tolerance();
         return true;
+    }
     double limits[3] = {};
-    for (int field : {Nominal, Lower, Upper}) {
-        if (!numberOf(fields.at(field), limits[field - Nominal])) {
-            problem = tr("%1 不是数字").arg(fields.at(field));
+    const QString texts[3] = {nominalText, lowerText, upperText};
+    for (int i = 0; i < 3; ++i) {
+        if (!numberOf(texts[i], limits[i])) {
+            problem = tr("%1 不是数字").arg(texts[i]);
             return false;
         }
     }
@@ -166,7 +176,7 @@ bool ToleranceTable::parseTolerance(const QStringList &fields, ToleranceEntry &e
         problem = tr("名义值 %1 不在下限与上限之间").arg(textOf(nominal));
         return false;
     }
-    entry.tolerance = Tolerance(nominal, lower, upper);
+    tolerance = Tolerance(nominal, lower, upper);
     return true;
 }
 

@@ -33,6 +33,10 @@ public:
     // (when it is not empty) are left out and named in `skipped`.
     bool read(const QString &path, QString &problem, const QStringList &models = {},
               QStringList *skipped = nullptr);
+    // The tolerance of three limits' texts, none when all three are empty;
+    // false with the reason when they are no numbers or out of order.
+    static bool toleranceOf(const QString &nominal, const QString &lower, const QString &upper,
+                            Tolerance &tolerance, QString &problem);
     // Writes the table to `path` whole or not at all.
     bool write(const QString &path, QString &problem) const;
 
