@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int ChartMinimumHeight = 150;
+constexpr int ChartMinimumHeight = 110;
 
 void addLimits(ControlChartData &data, qreal x, const std::optional<double> &lower,
                const std::optional<double> &upper)

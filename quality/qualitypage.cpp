@@ -26,6 +26,7 @@ namespace {
 constexpr int DefaultSubgroupSize = 5;
 constexpr int LargestSubgroupSize = 100000;
 constexpr int SummaryWidth = 260;
+constexpr int ModelNameLength = 10;
 
 // A figure as the page shows it; an absent one as "—", never inf or nan.
 QString shown(const std::optional<double> &value, char format = 'g', int precision = 10)
@@ -63,7 +64,8 @@ QualityPage::QualityPage(QWidget *parent)
     setObjectName(QStringLiteral("qualityPage"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choicesRow());
-    layout->addLayout(settingsRow());
+    layout->addLayout(measureRow());
+    layout->addLayout(actionsRow());
     layout->addWidget(resultArea(), 1);
 }
 
@@ -80,12 +82,6 @@ QLayout *QualityPage::choicesRow()
     m_pSetEnd = button(QStringLiteral("qualitySetEnd"), tr("设置"));
     m_pShift = new QComboBox;
     m_pShift->setObjectName(QStringLiteral("qualityShift"));
-    m_pModel = new QComboBox;
-    m_pModel->setObjectName(QStringLiteral("qualityModel"));
-    m_pMeasure = new QComboBox;
-    m_pMeasure->setObjectName(QStringLiteral("qualityMeasure"));
-    for (int kind = 0; kind < QualityMeasure::Count; ++kind)
-        m_pMeasure->addItem(QualityMeasure(static_cast<QualityMeasure::Kind>(kind)).name(), kind);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("开始时间")));
     row->addWidget(m_pStart);
@@ -94,15 +90,21 @@ QLayout *QualityPage::choicesRow()
     row->addWidget(m_pEnd);
     row->addWidget(m_pSetEnd);
     row->addWidget(m_pShift);
-    row->addWidget(new QLabel(tr("型号")));
-    row->addWidget(m_pModel, 1);
-    row->addWidget(new QLabel(tr("测量项")));
-    row->addWidget(m_pMeasure);
+    row->addStretch(1);
     return row;
 }
 
-QLayout *QualityPage::settingsRow()
+QLayout *QualityPage::measureRow()
 {
+    m_pModel = new QComboBox;
+    m_pModel->setObjectName(QStringLiteral("qualityModel"));
+    // Long model names do not widen the page beyond a small screen.
+    m_pModel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pModel->setMinimumContentsLength(ModelNameLength);
+    m_pMeasure = new QComboBox;
+    m_pMeasure->setObjectName(QStringLiteral("qualityMeasure"));
+    for (int kind = 0; kind < QualityMeasure::Count; ++kind)
+        m_pMeasure->addItem(QualityMeasure(static_cast<QualityMeasure::Kind>(kind)).name(), kind);
     m_pSubgroup = new QComboBox;
     m_pSubgroup->setObjectName(QStringLiteral("qualitySubgroup"));
     m_pSubgroup->addItem(tr("每小时一组"));
@@ -117,16 +119,26 @@ QLayout *QualityPage::settingsRow()
     m_pThreshold->setRange(0, 100);
     m_pThreshold->setSuffix(QStringLiteral(" %"));
     m_pThreshold->setValue(QualityRequest::DefaultScoreThreshold);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("型号")));
+    row->addWidget(m_pModel, 1);
+    row->addWidget(new QLabel(tr("测量项")));
+    row->addWidget(m_pMeasure);
+    row->addWidget(m_pSubgroup);
+    row->addWidget(m_pSubgroupSize);
+    row->addWidget(new QLabel(tr("相似度阈值")));
+    row->addWidget(m_pThreshold);
+    return row;
+}
+
+QLayout *QualityPage::actionsRow()
+{
     m_pUseBaseline = new QCheckBox(tr("按基准计算控制限"));
     m_pUseBaseline->setObjectName(QStringLiteral("qualityUseBaseline"));
     m_pQuery = button(QStringLiteral("qualityQuery"), tr("查询"));
     m_pTolerances = button(QStringLiteral("qualityTolerances"), tr("公差..."));
     m_pFixBaseline = button(QStringLiteral("qualityFixBaseline"), tr("固定为基准"));
     auto *row = new QHBoxLayout;
-    row->addWidget(m_pSubgroup);
-    row->addWidget(m_pSubgroupSize);
-    row->addWidget(new QLabel(tr("相似度阈值")));
-    row->addWidget(m_pThreshold);
     row->addWidget(m_pUseBaseline);
     row->addStretch(1);
     row->addWidget(m_pTolerances);

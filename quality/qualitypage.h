@@ -67,7 +67,8 @@ signals:
 
 private:
     QLayout *choicesRow();
-    QLayout *settingsRow();
+    QLayout *measureRow();
+    QLayout *actionsRow();
     QWidget *resultArea();
     void connectControls();
     std::optional<QualityRequest> requestOfChoices();
