@@ -12,7 +12,7 @@ namespace {
 
 QString textOf(double value, bool isSet)
 {
-    return isSet ? QString::number(value, 'g', 17) : QString();
+    return isSet ? ToleranceTable::numberText(value) : QString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "quality/measurevalue.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -24,11 +25,6 @@ bool numberOf(const QString &text, double &value)
     if (number)
         value = *number;
     return number.has_value();
-}
-
-QString textOf(double value)
-{
-    return QString::number(value, 'g', 17);
 }
 
 } // namespace
@@ -113,6 +109,11 @@ bool ToleranceTable::write(const QString &path, QString &problem) const
     return false;
 }
 
+QString ToleranceTable::numberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
 QString ToleranceTable::header()
 {
     return QStringLiteral("model,measure,nominal,lower,upper,baseline_start,baseline_end,"
@@ -169,11 +170,11 @@ bool ToleranceTable::toleranceOf(const QString &nominalText, const QString &lowe
     }
     const auto [nominal, lower, upper] = limits;
     if (lower > upper) {
-        problem = tr("下限 %1 高于上限 %2").arg(textOf(lower), textOf(upper));
+        problem = tr("下限 %1 高于上限 %2").arg(numberText(lower), numberText(upper));
         return false;
     }
     if (nominal < lower || nominal > upper) {
-        problem = tr("名义值 %1 不在下限与上限之间").arg(textOf(nominal));
+        problem = tr("名义值 %1 不在下限与上限之间").arg(numberText(nominal));
         return false;
     }
     tolerance = Tolerance(nominal, lower, upper);
@@ -205,13 +206,13 @@ QStringList ToleranceTable::fieldsOf(const ToleranceEntry &entry)
     QStringList fields{entry.model, entry.measure.key()};
     const Tolerance &tolerance = entry.tolerance;
     if (tolerance.isSet())
-        fields << textOf(tolerance.nominal()) << textOf(tolerance.lower())
-               << textOf(tolerance.upper());
+        fields << numberText(tolerance.nominal()) << numberText(tolerance.lower())
+               << numberText(tolerance.upper());
     else
         fields << QString() << QString() << QString();
     if (!entry.baseline)
         return fields << QString() << QString() << QString() << QString();
     const Baseline &baseline = *entry.baseline;
     return fields << TimeText::of(baseline.start()) << TimeText::of(baseline.end())
-                  << textOf(baseline.centre()) << textOf(baseline.sigma());
+                  << numberText(baseline.centre()) << numberText(baseline.sigma());
 }

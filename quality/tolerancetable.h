@@ -37,6 +37,9 @@ public:
     // false with the reason when they are no numbers or out of order.
     static bool toleranceOf(const QString &nominal, const QString &lower, const QString &upper,
                             Tolerance &tolerance, QString &problem);
+    // A limit as the file and the dialog show it: the shortest text that
+    // reads back as the same number.
+    static QString numberText(double value);
     // Writes the table to `path` whole or not at all.
     bool write(const QString &path, QString &problem) const;
 
