@@ -73,9 +73,8 @@ ControlChart::ControlChart(QGraphicsItem *parent)
 QtCharts::QLineSeries *ControlChart::addLine(const QColor &color, Qt::PenStyle style)
 {
     auto *series = new QtCharts::QLineSeries;
-    QPen pen(color);
-    pen.setWidthF(1.2);
-    pen.setStyle(style);
+    // A cosmetic pen one pixel wide: a year of points draws fastest so.
+    QPen pen(color, 0, style);
     series->setPen(pen);
     addSeries(series);
     series->attachAxis(m_xAxis);

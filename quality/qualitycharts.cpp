@@ -12,13 +12,24 @@ namespace {
 
 constexpr int ChartMinimumHeight = 110;
 
+// Adds a point of a line that often stays level: a level stretch keeps only
+// its first and last point, so a year of equal limits draws as one segment.
+void addLevel(QVector<QPointF> &line, const QPointF &point)
+{
+    const int size = line.size();
+    if (size >= 2 && line.at(size - 1).y() == point.y() && line.at(size - 2).y() == point.y())
+        line.last() = point;
+    else
+        line << point;
+}
+
 void addLimits(ControlChartData &data, qreal x, const std::optional<double> &lower,
                const std::optional<double> &upper)
 {
     if (lower)
-        data.lower << QPointF(x, *lower);
+        addLevel(data.lower, QPointF(x, *lower));
     if (upper)
-        data.upper << QPointF(x, *upper);
+        addLevel(data.upper, QPointF(x, *upper));
 }
 
 } // namespace
@@ -51,7 +62,7 @@ void QualityCharts::addView(QtCharts::QChart *chart, int row, int column, int co
     static_cast<QGridLayout *>(layout())->addWidget(view, row, column, 1, columns);
 }
 
-void QualityCharts::show(const QualityAnalysis &analysis, const Tolerance &tolerance)
+void QualityCharts::showAnalysis(const QualityAnalysis &analysis, const Tolerance &tolerance)
 {
     const ProcessEstimate &estimate = analysis.estimate();
     m_pHistogram->show(analysis.result().histogram, tolerance, estimate.overall().mean(),
@@ -70,7 +81,7 @@ ControlChartData QualityCharts::meanData(const QualityAnalysis &analysis)
     const QVector<ControlPoint> &points = chart.points();
     for (int i = 0; i < points.size(); ++i) {
         data.values << QPointF(i, points.at(i).mean);
-        data.centre << QPointF(i, chart.centre());
+        addLevel(data.centre, QPointF(i, chart.centre()));
         addLimits(data, i, points.at(i).meanLower, points.at(i).meanUpper);
     }
     for (const RunRules::Hit &hit : analysis.hits())
@@ -89,7 +100,7 @@ ControlChartData QualityCharts::deviationData(const QualityAnalysis &analysis)
         if (point.deviation)
             data.values << QPointF(i, *point.deviation);
         if (point.deviationCentre)
-            data.centre << QPointF(i, *point.deviationCentre);
+            addLevel(data.centre, QPointF(i, *point.deviationCentre));
         addLimits(data, i, point.deviationLower, point.deviationUpper);
     }
     return data;
@@ -103,9 +114,9 @@ ControlChartData QualityCharts::ngShareData(const QualityAnalysis &analysis)
     const QVector<PChart::Point> &points = chart.points();
     for (int i = 0; i < points.size(); ++i) {
         data.values << QPointF(i, points.at(i).share);
-        data.centre << QPointF(i, chart.centre());
-        data.lower << QPointF(i, points.at(i).lower);
-        data.upper << QPointF(i, points.at(i).upper);
+        addLevel(data.centre, QPointF(i, chart.centre()));
+        addLevel(data.lower, QPointF(i, points.at(i).lower));
+        addLevel(data.upper, QPointF(i, points.at(i).upper));
     }
     return data;
 }

@@ -22,7 +22,7 @@ class QualityCharts : public QWidget
 public:
     explicit QualityCharts(QWidget *parent = nullptr);
 
-    void show(const QualityAnalysis &analysis, const Tolerance &tolerance);
+    void showAnalysis(const QualityAnalysis &analysis, const Tolerance &tolerance);
 
     // The charts in the page's order: histogram, X̄, S, p, match score.
     HistogramChart *histogram() const { return m_pHistogram; }

@@ -307,7 +307,7 @@ void QualityPage::showAnalysis()
                               baselineInUse(m_requestShown));
     fillSummary(*m_shown);
     fillHits(*m_shown);
-    m_pCharts->show(*m_shown, m_requestShown.tolerance());
+    m_pCharts->showAnalysis(*m_shown, m_requestShown.tolerance());
     const bool wanted = m_pUseBaseline->isChecked();
     m_pNote->setText(wanted && !baselineInUse(m_requestShown)
                          ? tr("此型号和测量项还没有基准，控制限按所选时间段计算")
