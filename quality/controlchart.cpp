@@ -13,6 +13,9 @@ namespace {
 constexpr int TitlePointSize = 9;
 constexpr int LabelPointSize = 7;
 constexpr qreal MarkSize = 7;
+// More points than a chart has pixels across are drawn as each stretch's
+// lowest and highest point.
+constexpr int MostDrawnPoints = 1000;
 
 // The lowest and highest y of every series, with a little room around.
 std::pair<qreal, qreal> rangeOf(const ControlChartData &data)
@@ -30,6 +33,26 @@ std::pair<qreal, qreal> rangeOf(const ControlChartData &data)
         return {0, 1};
     const qreal room = high > low ? (high - low) * 0.05 : std::max(std::abs(high) * 0.01, 0.5);
     return {low - room, high + room};
+}
+
+// The points in their order, stretches of many kept as their lowest and
+// highest point: the line looks the same at the chart's width, and its
+// drawing costs what its pixels cost, not what a year of hours costs.
+QVector<QPointF> drawn(const QVector<QPointF> &points)
+{
+    if (points.size() <= MostDrawnPoints)
+        return points;
+    const int stretch = (points.size() + MostDrawnPoints / 2 - 1) / (MostDrawnPoints / 2);
+    QVector<QPointF> kept;
+    kept.reserve(MostDrawnPoints + 2);
+    for (int first = 0; first < points.size(); first += stretch) {
+        const auto begin = points.cbegin() + first;
+        const auto end = points.cbegin() + std::min(first + stretch, int(points.size()));
+        const auto [low, high] = std::minmax_element(
+            begin, end, [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+        kept << (low < high ? *low : *high) << (low < high ? *high : *low);
+    }
+    return kept;
 }
 
 } // namespace
@@ -85,10 +108,10 @@ QtCharts::QLineSeries *ControlChart::addLine(const QColor &color, Qt::PenStyle s
 void ControlChart::show(const ControlChartData &data)
 {
     setTitle(data.title);
-    m_values->replace(data.values);
-    m_centre->replace(data.centre);
-    m_lower->replace(data.lower);
-    m_upper->replace(data.upper);
+    m_values->replace(drawn(data.values));
+    m_centre->replace(drawn(data.centre));
+    m_lower->replace(drawn(data.lower));
+    m_upper->replace(drawn(data.upper));
     m_marked->replace(data.marked);
     fitAxes(data);
 }

@@ -42,8 +42,11 @@ QualityResult QualityData::operator()(JobContext &context)
             ++rows;
         },
         report);
-    if (!read) {
-        context.fail(ReadFailure::describe(slices.lastError()));
+    PeriodSlices shares(*db, m_request.allModels());
+    const PeriodSlices::CountRow count = [&](const QString &model, const QString &hour,
+                                             qint64 records) { tally.addCount(model, hour, records); };
+    if (!read || !shares.countPerModel(count, report)) {
+        context.fail(ReadFailure::describe((read ? shares : slices).lastError()));
         return QualityResult();
     }
     return tally.result();

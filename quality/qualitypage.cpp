@@ -1,9 +1,12 @@
 #include "quality/qualitypage.h"
 
 #include "db/readfailure.h"
+#include "export/exportoutcome.h"
+#include "export/exportpath.h"
 #include "jobs/jobthread.h"
 #include "quality/qualitycharts.h"
 #include "quality/qualitydata.h"
+#include "quality/subgroupcsv.h"
 #include "quality/tolerancedialog.h"
 
 #include <QCheckBox>
@@ -138,11 +141,13 @@ QLayout *QualityPage::actionsRow()
     m_pQuery = button(QStringLiteral("qualityQuery"), tr("查询"));
     m_pTolerances = button(QStringLiteral("qualityTolerances"), tr("公差..."));
     m_pFixBaseline = button(QStringLiteral("qualityFixBaseline"), tr("固定为基准"));
+    m_pExport = button(QStringLiteral("qualityExport"), tr("导出子组CSV"));
     auto *row = new QHBoxLayout;
     row->addWidget(m_pUseBaseline);
     row->addStretch(1);
     row->addWidget(m_pTolerances);
     row->addWidget(m_pFixBaseline);
+    row->addWidget(m_pExport);
     row->addWidget(m_pQuery);
     return row;
 }
@@ -198,6 +203,7 @@ void QualityPage::connectControls()
     connect(m_pQuery, &QPushButton::clicked, this, &QualityPage::query);
     connect(m_pTolerances, &QPushButton::clicked, this, &QualityPage::editTolerances);
     connect(m_pFixBaseline, &QPushButton::clicked, this, &QualityPage::fixBaseline);
+    connect(m_pExport, &QPushButton::clicked, this, &QualityPage::exportSubgroups);
     connect(m_pSubgroup, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pSubgroupSize,
             [this](int index) { m_pSubgroupSize->setEnabled(index == 1); });
     connect(m_pUseBaseline, &QCheckBox::toggled, this, &QualityPage::showAnalysis);
@@ -384,6 +390,23 @@ void QualityPage::fixBaseline()
     m_tolerances.set(entry);
     keepTolerances();
     showAnalysis();
+}
+
+void QualityPage::exportSubgroups()
+{
+    if (!m_shown) {
+        emit promptRequested(QMessageBox::Warning,
+                             QCoreApplication::translate("StatisticsPage", "没有数据，请重新查询"));
+        return;
+    }
+    const QString path = ExportPath::ask(QStringLiteral("Quality_%1.csv"));
+    if (path.isEmpty())
+        return;
+    const bool written = SubgroupCsv::write(path, m_requestShown, *m_shown);
+    ExportOutcome::tell(written ? Job::Outcome::Done : Job::Outcome::Failed,
+                        [this](QMessageBox::Icon icon, const QString &text) {
+                            emit promptRequested(icon, text);
+                        });
 }
 
 void QualityPage::keepTolerances()

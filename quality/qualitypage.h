@@ -54,6 +54,8 @@ public:
     void editTolerances();
     // Fixes the result shown as the baseline of its model and measure.
     void fixBaseline();
+    // The export button: the subgroup table of the result shown as CSV.
+    void exportSubgroups();
     // Opens the records of the shown result's subgroup `index`.
     void openSubgroup(int index);
 
@@ -102,6 +104,7 @@ private:
     QPushButton *m_pQuery = nullptr;
     QPushButton *m_pTolerances = nullptr;
     QPushButton *m_pFixBaseline = nullptr;
+    QPushButton *m_pExport = nullptr;
     QLabel *m_pNote = nullptr;
     QTableWidget *m_pSummary = nullptr;
     QListWidget *m_pHits = nullptr;

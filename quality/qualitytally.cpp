@@ -7,7 +7,7 @@
 
 namespace {
 
-enum Column { TimeColumn, ModelColumn, ValueColumn, ScoreColumn, KeyColumn };
+enum Column { TimeColumn, ValueColumn, ScoreColumn, KeyColumn };
 
 // A record's hour as the statistics count it: "yyyy-MM-dd hh".
 constexpr size_t HourLength = 13;
@@ -17,39 +17,47 @@ QString textOf(std::string_view text)
     return QString::fromUtf8(text.data(), int(text.size()));
 }
 
-bool isText(const StatementRows &row, int column, std::string_view text)
+// The entry of `hour`, made by `make` when there is none. Rows come mostly in
+// time order, so the entry of the row before is tried first.
+template <typename Map, typename Make>
+typename Map::iterator hourEntry(Map &map, typename Map::iterator &last, std::string_view hour,
+                                 const Make &make)
 {
-    return row.kind(column) == StatementRows::Kind::Text && row.text(column) == text;
+    if (last != map.end() && last->first == hour)
+        return last;
+    last = map.find(hour);
+    if (last == map.end())
+        last = map.emplace(std::string(hour), make()).first;
+    return last;
 }
 
 } // namespace
 
 QualityTally::QualityTally(const QualityRequest &request)
     : m_request(request)
-    , m_model(request.model().toUtf8())
+    , m_lastHour(m_hours.end())
 {
 }
 
 QString QualityTally::columns() const
 {
-    return QStringLiteral("time,model,%1,correlate,uid").arg(m_request.measure().column());
+    return QStringLiteral("time,%1,correlate,uid").arg(m_request.measure().column());
 }
 
 void QualityTally::add(const StatementRows &row)
 {
-    const std::string_view time = row.text(TimeColumn);
-    const std::string_view hour = time.substr(0, HourLength);
-    auto share = m_shares.find(hour);
-    if (share == m_shares.end())
-        share = m_shares.emplace(std::string(hour), NgShare{textOf(hour), 0, 0}).first;
-    ++share->second.records;
-    if (isText(row, ModelColumn, "NG"))
-        ++share->second.ng;
-    if (!isText(row, ModelColumn, std::string_view(m_model.constData(), size_t(m_model.size()))))
-        return;
     const std::optional<double> score = MeasureValue::of(row, ScoreColumn);
-    addModelRecord(time, row.integer(KeyColumn), MeasureValue::of(row, ValueColumn),
+    addModelRecord(row.text(TimeColumn), row.integer(KeyColumn), MeasureValue::of(row, ValueColumn),
                    score ? std::optional<double>(*score * 100) : std::nullopt);
+}
+
+void QualityTally::addCount(const QString &model, const QString &hour, qint64 records)
+{
+    NgShare &share = m_shares[hour];
+    share.hour = hour;
+    share.records += records;
+    if (model == QLatin1String("NG"))
+        share.ng += records;
 }
 
 void QualityTally::addModelRecord(std::string_view time, qint64 key,
@@ -72,13 +80,12 @@ void QualityTally::addModelRecord(std::string_view time, qint64 key,
         return;
     }
     const std::string_view hour = time.substr(0, HourLength);
-    auto subgroup = m_hours.find(hour);
-    if (subgroup == m_hours.end()) {
+    const auto subgroup = hourEntry(m_hours, m_lastHour, hour, [hour] {
         QualitySubgroup first;
         first.firstTime = textOf(hour) + QStringLiteral(":00:00");
         first.lastTime = textOf(hour) + QStringLiteral(":59:59");
-        subgroup = m_hours.emplace(std::string(hour), first).first;
-    }
+        return first;
+    });
     addToSubgroup(subgroup->second, shown, score);
 }
 
@@ -98,9 +105,7 @@ QualityResult QualityTally::result() const
     QualityResult result = m_result;
     result.subgroups = m_request.subgroupSize() > 0 ? countedSubgroups() : hourSubgroups();
     result.histogram = histogram();
-    result.ngShares.reserve(int(m_shares.size()));
-    for (const auto &share : m_shares)
-        result.ngShares.append(share.second);
+    result.ngShares = m_shares.values().toVector();
     return result;
 }
 

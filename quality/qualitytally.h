@@ -3,7 +3,7 @@
 #include "quality/qualityrequest.h"
 #include "quality/qualityresult.h"
 
-#include <QByteArray>
+#include <QMap>
 
 #include <map>
 #include <optional>
@@ -13,17 +13,22 @@
 
 class StatementRows;
 
-// Gathers a quality run's rows into its result: every row's hour into the
-// NG share, and the chosen model's rows into subgroups of an hour, or of a
-// number of records in the order of their time and key.
+// Gathers a quality run's rows into its result: the chosen model's rows into
+// subgroups of an hour, or of a number of records in the order of their time
+// and key, and every model's counts per hour into the NG share.
 class QualityTally
 {
 public:
     explicit QualityTally(const QualityRequest &request);
+    QualityTally(const QualityTally &) = delete;
+    QualityTally &operator=(const QualityTally &) = delete;
 
     // The columns each row has, in this order.
     QString columns() const;
+    // A record of the model.
     void add(const StatementRows &row);
+    // The records of any model in an hour.
+    void addCount(const QString &model, const QString &hour, qint64 records);
     QualityResult result() const;
 
 private:
@@ -46,10 +51,12 @@ private:
     Histogram histogram() const;
 
     QualityRequest m_request;
-    QByteArray m_model;
     QualityResult m_result;
-    std::map<std::string, QualitySubgroup, std::less<>> m_hours;
-    std::map<std::string, NgShare, std::less<>> m_shares;
+    using Hours = std::map<std::string, QualitySubgroup, std::less<>>;
+    Hours m_hours;
+    // The entry the row before went to.
+    Hours::iterator m_lastHour;
+    QMap<QString, NgShare> m_shares;
     std::vector<Reading> m_readings;
     // Every usable value, for the histogram.
     std::vector<double> m_values;

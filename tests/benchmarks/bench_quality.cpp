@@ -124,23 +124,27 @@ qint64 shellMs(const QString &path, const QString &start, const QString &end)
     return ok ? clock.elapsed() : -1;
 }
 
-// The longest stall of the event loop while `action` runs and its paint
-// events are served, the longest of `Repetitions` runs.
-qint64 longestStall(Heartbeat &beat, const std::function<void()> &action)
+// The longest stall of the event loop in each of `Repetitions` runs of
+// `action`, its paint events served, sorted: the first run is the first
+// drawing of the charts.
+QVector<qint64> stalls(Heartbeat &beat, const std::function<void()> &action)
 {
-    qint64 longest = 0;
+    QVector<qint64> longest;
     for (int run = 0; run < Repetitions; ++run) {
         beat.reset();
         QTimer::singleShot(0, action);
         Heartbeat::waitUntil([] { return false; }, SettleMs);
-        longest = std::max(longest, beat.longest());
+        longest << beat.longest();
     }
     return longest;
 }
 
-qint64 idleStall(Heartbeat &beat)
+void printStalls(const char *what, QVector<qint64> figures)
 {
-    return longestStall(beat, [] { QThread::usleep(0); });
+    const qint64 first = figures.first();
+    std::sort(figures.begin(), figures.end());
+    std::printf("  %-36s GUI stall first %4lld ms, longest %4lld ms, median %4lld ms\n", what,
+                first, figures.last(), figures.at(figures.size() / 2));
 }
 
 // A year of hourly subgroups of five, made up in memory.
@@ -184,15 +188,17 @@ void measureReading(const QString &path, int days)
 
 void measureDrawing()
 {
-    const QualityAnalysis analysis(madeUpYear(), Tolerance(432, 430.5, 433.5));
+    const Tolerance tolerance(432, 430.5, 433.5);
+    const QualityAnalysis analysis(madeUpYear(), tolerance);
     QualityCharts charts;
     charts.resize(900, 560);
     charts.show();
     Heartbeat beat;
-    const qint64 idle = idleStall(beat);
-    const qint64 drawing = longestStall(beat, [&] { charts.showAnalysis(analysis, Tolerance(432, 430.5, 433.5)); });
-    std::printf("drawing %d hourly subgroups: GUI stall longest %lld ms (idle event loop %lld ms)\n",
-                int(analysis.result().subgroups.size()), drawing, idle);
+    std::printf("the charts of %d hourly subgroups, %d runs\n",
+                int(analysis.result().subgroups.size()), Repetitions);
+    printStalls("idle event loop", stalls(beat, [] {}));
+    printStalls("drawing the charts",
+                stalls(beat, [&] { charts.showAnalysis(analysis, tolerance); }));
 }
 
 } // namespace

@@ -4,12 +4,16 @@
 #include "quality/capability.h"
 #include "quality/chartconstants.h"
 #include "quality/processestimate.h"
+#include "quality/qualityanalysis.h"
+#include "quality/qualityrequest.h"
 #include "quality/runrules.h"
+#include "quality/subgroupcsv.h"
 #include "quality/subgroupstats.h"
 #include "quality/tolerance.h"
 #include "quality/xbarschart.h"
 
 #include <QtTest>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -51,6 +55,7 @@ private slots:
     void indicesWithoutSpread_data();
     void indicesWithoutSpread();
     void limitsFollowSubgroupSize();
+    void subgroupTableAsCsv();
 };
 
 // The constants as printed in the usual tables, to their four decimals.
@@ -206,6 +211,53 @@ void TestQualityComputations::limitsFollowSubgroupSize()
     const XbarSChart flat(subgroups, 11, 0.0);
     for (const ControlPoint &point : flat.points())
         QVERIFY(!point.meanUpper && !point.zone && !point.deviationUpper);
+}
+
+// One line per subgroup with its figures, empty where a figure does not
+// exist (the S of a subgroup of one), and the rules a subgroup broke.
+void TestQualityComputations::subgroupTableAsCsv()
+{
+    QualityResult result;
+    const QVector<QVector<double>> values{{10, 12}, {11}, {30, 31}, {11, 12}};
+    for (int i = 0; i < values.size(); ++i) {
+        QualitySubgroup subgroup;
+        subgroup.firstTime = QStringLiteral("2024-05-06 0%1:00:00").arg(i);
+        subgroup.lastTime = QStringLiteral("2024-05-06 0%1:59:59").arg(i);
+        subgroup.stats = statsOf(values.at(i));
+        subgroup.scored = 2;
+        subgroup.belowThreshold = 1;
+        result.subgroups << subgroup;
+    }
+    const QualityAnalysis analysis(result, Tolerance());
+    QVERIFY(!analysis.hits().isEmpty());
+    const QualityRequest request(Period(QDateTime(QDate(2024, 5, 6), QTime(0, 0)),
+                                        QDateTime(QDate(2024, 5, 6), QTime(23, 59, 59))),
+                                 QStringLiteral("A"), QualityMeasure(QualityMeasure::Diameter));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("quality.csv"));
+    QVERIFY(SubgroupCsv::write(path, request, analysis));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'),
+                                                                          Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2 + values.size() + 2);
+    const QStringList single = lines.at(3).split(QLatin1Char(','));
+    QCOMPARE(single.size(), 11);
+    QCOMPARE(single.at(2), QStringLiteral("1"));
+    QCOMPARE(single.at(3), QStringLiteral("11"));
+    QCOMPARE(single.at(4), QString());
+    QCOMPARE(single.at(9), QStringLiteral("50"));
+    QStringList rules;
+    for (int i = 0; i < values.size(); ++i)
+        rules << lines.at(2 + i).split(QLatin1Char(',')).last();
+    QStringList expected;
+    for (int i = 0; i < values.size(); ++i)
+        expected << QString();
+    for (const RunRules::Hit &hit : analysis.hits())
+        expected[hit.point] += (expected[hit.point].isEmpty() ? QString() : QStringLiteral(" "))
+            + QString::number(int(hit.rule));
+    QCOMPARE(rules, expected);
+    QVERIFY(rules.at(2).startsWith(QLatin1Char('1')));
 }
 
 QTEST_APPLESS_MAIN(TestQualityComputations)
