@@ -12,7 +12,9 @@
 #include "db/detectdatadb.h"
 #include "quality/qualityanalysis.h"
 #include "quality/qualitycharts.h"
+#include "db/periodslices.h"
 #include "quality/qualitydata.h"
+#include "quality/qualitytally.h"
 #include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/heartbeat.h"
@@ -171,6 +173,13 @@ void measureReading(const QString &path, int days)
     const QString end = at(First.addDays(days).addSecs(-1));
     const QualityRequest request(Period(First, First.addDays(days).addSecs(-1)),
                                  QStringLiteral("M0"), QualityMeasure(QualityMeasure::Diameter));
+    // The X̄–S alone: the model's rows in slices, as the run reads them.
+    QualityTally tally(request);
+    const Figure measure = beside(path, [&] {
+        PeriodSlices(db, request.selection()).readRows(tally.columns(), [&](const StatementRows &row) {
+            tally.add(row);
+        });
+    });
     QualityResult result;
     const Figure sliced = beside(path, [&] {
         QualityData work(request);
@@ -180,10 +189,11 @@ void measureReading(const QString &path, int days)
     int groups = 0;
     const Figure reference = beside(path, [&] { groups = referenceGroups(path, start, end); });
     const qint64 shell = shellMs(path, start, end);
-    std::printf("%-6d %8lld %9d | %10lld %12lld %10lld | %14lld ms %14lld ms   same hours %s\n",
-                days, result.records, int(result.subgroups.size()), sliced.ms, reference.ms,
-                shell, sliced.stationWriteMs, reference.stationWriteMs,
-                groups == result.subgroups.size() ? "yes" : "NO");
+    std::printf("%-6d %8lld %9d | %10lld %10lld %10lld %10lld | %11lld ms %11lld ms %11lld ms"
+                "   same hours %s\n",
+                days, result.records, int(result.subgroups.size()), measure.ms, sliced.ms,
+                reference.ms, shell, measure.stationWriteMs, sliced.stationWriteMs,
+                reference.stationWriteMs, groups == result.subgroups.size() ? "yes" : "NO");
 }
 
 void measureDrawing()
@@ -219,8 +229,10 @@ int main(int argc, char *argv[])
     if (!fill(fixture, records, days))
         return 1;
     std::printf("X̄–S per hour of one model, read cold (no roll-up)\n");
-    std::printf("%-6s %8s %9s | %10s %12s %10s | %17s %17s\n", "days", "records", "hours",
-                "sliced ms", "C API ms", "sqlite3 ms", "station sliced", "station C API");
+    std::printf("X̄–S: the model's rows only; run: with the NG share of all models\n");
+    std::printf("%-6s %8s %9s | %10s %10s %10s %10s | %14s %14s %14s\n", "days", "records",
+                "hours", "X̄–S ms", "run ms", "C API ms", "sqlite3 ms", "station X̄–S",
+                "station run", "station C API");
     for (const int period : {31, 365}) {
         if (period <= days)
             measureReading(fixture.path(), period);
