@@ -13,6 +13,7 @@ namespace {
 constexpr int TitlePointSize = 9;
 constexpr int LabelPointSize = 7;
 constexpr qreal MarkSize = 7;
+constexpr int WantedTicks = 5;
 // More points than a chart has pixels across are drawn as each stretch's
 // lowest and highest point.
 constexpr int MostDrawnPoints = 1000;
@@ -76,6 +77,7 @@ ControlChart::ControlChart(QGraphicsItem *parent)
         addAxis(axis, axis == m_xAxis ? Qt::AlignBottom : Qt::AlignLeft);
     }
     m_xAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_xAxis->setTickAnchor(0);
     m_values = addLine(QColor(0x1f, 0x5f, 0xa8), Qt::SolidLine);
     m_centre = addLine(QColor(0x2e, 0x8b, 0x57), Qt::SolidLine);
     m_lower = addLine(QColor(0xc0, 0x39, 0x2b), Qt::DashLine);
@@ -116,10 +118,20 @@ void ControlChart::show(const ControlChartData &data)
     fitAxes(data);
 }
 
+// The subgroups' axis in whole steps of 1, 2 or 5 times a power of ten, at
+// most about five of them, so that no two ticks show the same number.
 void ControlChart::fitAxes(const ControlChartData &data)
 {
     const qreal last = data.values.isEmpty() ? 1 : std::max<qreal>(data.values.constLast().x(), 1);
+    qreal step = 1;
+    for (qreal power = 1; step * WantedTicks < last; power *= 10)
+        for (const qreal factor : {1, 2, 5})
+            if (step * WantedTicks < last)
+                step = factor * power;
+    m_xAxis->setTickType(QtCharts::QValueAxis::TicksFixed);
     m_xAxis->setRange(0, last);
+    m_xAxis->setTickInterval(step);
+    m_xAxis->setTickType(QtCharts::QValueAxis::TicksDynamic);
     const auto [low, high] = rangeOf(data);
     m_yAxis->setRange(low, high);
 }

@@ -31,10 +31,11 @@ constexpr int LargestSubgroupSize = 100000;
 constexpr int SummaryWidth = 260;
 constexpr int ModelNameLength = 10;
 
-// A figure as the page shows it; an absent one as "—", never inf or nan.
-QString shown(const std::optional<double> &value, char format = 'g', int precision = 10)
+// A figure as the page shows it, to three decimals; an absent one as "—",
+// never inf or nan.
+QString shown(const std::optional<double> &value)
 {
-    return value ? QString::number(*value, format, precision) : QStringLiteral("—");
+    return value ? QString::number(*value, 'f', 3) : QStringLiteral("—");
 }
 
 QString ruleText(RunRules::Rule rule)
@@ -337,10 +338,10 @@ void QualityPage::fillSummary(const QualityAnalysis &analysis)
         {tr("组内标准差"), shown(estimate.withinSigma())},
         {tr("最小值"), shown(ifAny(overall.min()))},
         {tr("最大值"), shown(ifAny(overall.max()))},
-        {QStringLiteral("Cp"), shown(indices.cp(), 'f', 3)},
-        {QStringLiteral("Cpk"), shown(indices.cpk(), 'f', 3)},
-        {QStringLiteral("Pp"), shown(indices.pp(), 'f', 3)},
-        {QStringLiteral("Ppk"), shown(indices.ppk(), 'f', 3)},
+        {QStringLiteral("Cp"), shown(indices.cp())},
+        {QStringLiteral("Cpk"), shown(indices.cpk())},
+        {QStringLiteral("Pp"), shown(indices.pp())},
+        {QStringLiteral("Ppk"), shown(indices.ppk())},
         {tr("低于下限"), toleranced ? QString::number(result.belowLower) : QStringLiteral("—")},
         {tr("高于上限"), toleranced ? QString::number(result.aboveUpper) : QStringLiteral("—")},
         {tr("子组数"), QString::number(result.subgroups.size())}};
