@@ -10,6 +10,7 @@
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 #include "quality/qualitypage.h"
+#include "quality/qualityreportpage.h"
 #include "settings/viewersettings.h"
 #include "stats/statisticspage.h"
 #include "ui_zrreport.h"
@@ -166,6 +167,8 @@ void zrReport::setUpQualityPage(const QString &toleranceFile)
     m_pQualityPage->setUp(m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); },
                           toleranceFile);
     connect(m_pQualityPage, &QualityPage::promptRequested, this, &zrReport::showNotice);
+    statisticsPage()->addReportPage([this] { return m_pQualityPage->reportPage(); },
+                                    QualityReportPage::layoutSize());
     connect(m_pQualityPage, &QualityPage::recordsRequested, this,
             [this](const RecordSelection &selection, const QString &shiftName) {
                 ui->check_listWidget->setCurrentRow(ui->stackedWidget->indexOf(productionPage()));

@@ -6,6 +6,7 @@
 #include "jobs/jobthread.h"
 #include "quality/qualitycharts.h"
 #include "quality/qualitydata.h"
+#include "quality/qualityreportpage.h"
 #include "quality/subgroupcsv.h"
 #include "quality/tolerancedialog.h"
 
@@ -408,6 +409,11 @@ void QualityPage::exportSubgroups()
                         [this](QMessageBox::Icon icon, const QString &text) {
                             emit promptRequested(icon, text);
                         });
+}
+
+QPicture QualityPage::reportPage() const
+{
+    return m_shown ? QualityReportPage::record(m_requestShown, *m_shown) : QPicture();
 }
 
 void QualityPage::keepTolerances()

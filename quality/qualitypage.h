@@ -8,6 +8,7 @@
 #include "quality/tolerancetable.h"
 
 #include <QMessageBox>
+#include <QPicture>
 #include <QWidget>
 
 #include <optional>
@@ -61,6 +62,8 @@ public:
 
     const std::optional<QualityAnalysis> &analysisShown() const { return m_shown; }
     const ToleranceTable &tolerances() const { return m_tolerances; }
+    // The result shown as a page of the PDF report; null while none is shown.
+    QPicture reportPage() const;
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);

@@ -47,12 +47,13 @@ QPicture recorded(QtCharts::QChart *chart)
     return picture;
 }
 
-// Plays `chart` into `target` where the scene would have drawn it: scaled to
-// fit with its aspect kept, at the top left, clipped to `target`.
-void playChart(QPainter &painter, const QPicture &chart, const QRectF &target)
+// Plays `chart`, laid out at `size`, into `target` where the scene would have
+// drawn it: scaled to fit with its aspect kept, at the top left, clipped to
+// `target`.
+void playChart(QPainter &painter, const QPicture &chart, const QRectF &target,
+               const QSizeF &size = ChartLayoutSize)
 {
-    const qreal scale = qMin(target.width() / ChartLayoutSize.width(),
-                             target.height() / ChartLayoutSize.height());
+    const qreal scale = qMin(target.width() / size.width(), target.height() / size.height());
     painter.save();
     painter.setClipRect(target, Qt::IntersectClip);
     painter.translate(target.topLeft());
@@ -99,11 +100,21 @@ bool ShiftReport::write(const QString &path, const std::function<bool()> &stoppe
         QPainter painter;
         if (!painter.begin(&writer))
             return false;
-        paint(painter, QRectF(QPointF(), QSizeF(writer.width(), writer.height())));
+        const QRectF page(QPointF(), QSizeF(writer.width(), writer.height()));
+        paint(painter, page);
+        for (const auto &[extra, size] : m_extraPages) {
+            writer.newPage();
+            playChart(painter, extra, page, size);
+        }
         if (!painter.end())
             return false;
     }
     return !stopped() && file.commit();
+}
+
+void ShiftReport::addPage(const QPicture &page, const QSizeF &layoutSize)
+{
+    m_extraPages.append({page, layoutSize});
 }
 
 QString ShiftReport::ngShare() const

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QPicture>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -34,6 +35,9 @@ public:
 
     // The NG records' share of all, as the report prints it ("12.5%").
     QString ngShare() const;
+    // A further page after the counts: `page` drawn at `layoutSize`, scaled
+    // onto the page.
+    void addPage(const QPicture &page, const QSizeF &layoutSize);
 
 private:
     void paint(QPainter &painter, const QRectF &page) const;
@@ -50,4 +54,5 @@ private:
     ProductionCounts m_counts;
     QPicture m_modelChart;
     QPicture m_productionChart;
+    QVector<QPair<QPicture, QSizeF>> m_extraPages;
 };

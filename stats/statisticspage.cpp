@@ -246,11 +246,21 @@ void StatisticsPage::exportReport()
         writeReport(path);
 }
 
+void StatisticsPage::addReportPage(std::function<QPicture()> page, const QSizeF &layoutSize)
+{
+    m_reportPages.append({std::move(page), layoutSize});
+}
+
 Job *StatisticsPage::writeReport(const QString &path)
 {
     // The job holds the only copy of the report, charts drawn here.
-    const ShiftReport report(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
-                             m_CountedCounts);
+    ShiftReport report(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
+                       m_CountedCounts);
+    for (const auto &[page, size] : m_reportPages) {
+        const QPicture picture = page();
+        if (!picture.isNull())
+            report.addPage(picture, size);
+    }
     Job *job = m_pJobThread->run(JobSpec{tr("报告导出"), QString(), false, 0},
                                  ShiftReportJob(report, path), [](bool) {});
     // One report at a time: a second writer on the same file would race the first.

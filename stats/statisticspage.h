@@ -8,7 +8,10 @@
 #include <QDateTime>
 #include <QMap>
 #include <QMessageBox>
+#include <QPicture>
+#include <QSizeF>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -84,6 +87,9 @@ public:
     // ends as done once the whole file is there, else the file there stays
     // as it was. The operator is told how it ended.
     Job *writeReport(const QString &path);
+    // Another page's part of the report: `page` gives its picture, drawn at
+    // `layoutSize`, when the report is made; a null picture adds no page.
+    void addReportPage(std::function<QPicture()> page, const QSizeF &layoutSize);
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
@@ -125,4 +131,5 @@ private:
     StatisticsRequest m_Counted;
     ProductionCounts m_CountedCounts;
     bool m_bCounted = false;
+    QVector<QPair<std::function<QPicture()>, QSizeF>> m_reportPages;
 };

@@ -4,12 +4,15 @@
 #include "quality/controlchart.h"
 #include "quality/qualitycharts.h"
 #include "quality/qualitypage.h"
+#include "stats/statisticspage.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/modalanswer.h"
 
 #include <QtTest>
 #include <QChartView>
 #include <QListWidget>
+#include <QProcess>
 #include <QTableWidget>
 
 namespace {
@@ -42,6 +45,16 @@ void fill(FixtureDb &db)
     QVERIFY(db.writeModels({"A", "B"}));
 }
 
+// What a poppler tool prints for `arguments`, empty when it failed.
+QString poppler(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
 QString summaryValue(const QTableWidget *summary, const QString &name)
 {
     for (int row = 0; row < summary->rowCount(); ++row)
@@ -62,6 +75,7 @@ private slots:
     void queryShowsSummaryAndHits();
     void hitOpensProductionRecords_data();
     void hitOpensProductionRecords();
+    void reportHasQualityPage();
 
 private:
     void runQuery();
@@ -147,6 +161,30 @@ void TestQualityPage::hitOpensProductionRecords()
     QCOMPARE(m_production->start->text(), at(OutlierHour, 0));
     QCOMPARE(m_production->end->text(), at(OutlierHour, 0).left(13) + QStringLiteral(":59:59"));
     QCOMPARE(m_production->model->currentText(), QStringLiteral("A"));
+}
+
+// The statistics page's PDF report gets a second page: the quality result
+// shown, with its summary.
+void TestQualityPage::reportHasQualityPage()
+{
+    runQuery();
+    auto *statistics = m_window->findChild<StatisticsPage *>();
+    statistics->showPeriod(QDateTime(Day, QTime(0, 0)), QDateTime(Day, QTime(23, 59, 59)));
+    m_window->findChild<QPushButton *>(QStringLiteral("pushButton_Checkdata_Calculate"))->click();
+    QTRY_VERIFY(!statistics->isCounting());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    // The notice that the report is written is accepted.
+    ModalAnswer answer;
+    statistics->writeReport(path);
+    QTRY_COMPARE_WITH_TIMEOUT(answer.seen().size(), 1, 60000);
+    QVERIFY2(poppler(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression("Pages:\\s+2\\n")),
+             qPrintable(path));
+    const QString second = poppler(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-f"), QStringLiteral("2"), path, QStringLiteral("-")});
+    for (const QString &expected : {QStringLiteral("质量分析：型号 A，直径"), QStringLiteral("记录数 120"),
+                                    QStringLiteral("判异规则：1 次")})
+        QVERIFY2(second.contains(expected.normalized(QString::NormalizationForm_KC)), qPrintable(second));
 }
 
 QTEST_MAIN(TestQualityPage)
