@@ -194,13 +194,16 @@ void TestQualityReading::oracle_data()
                               << Tolerance(1e9, 1e9 - 0.5, 1e9 + 0.5);
     QTest::newRow("a day of busy hours") << withOtherModels(spread(24, 400, 432, 1.2)) << diameter;
     QTest::newRow("no tolerance") << spread(4, 5, 432, 1) << Tolerance();
+    QTest::newRow("100,000 records over a month")
+        << spread(30 * 24, 139, 432, 1.1, 0.0003) << diameter;
 }
 
 void TestQualityReading::oracle()
 {
     QFETCH(Entries, entries);
     QFETCH(Tolerance, tolerance);
-    QualityRequest request(Period(QDateTime(Day, QTime(0, 0)), QDateTime(Day, QTime(23, 59, 59))),
+    // A month from the day: the largest fixture's span.
+    QualityRequest request(Period(QDateTime(Day, QTime(0, 0)), QDateTime(Day.addDays(31), QTime(0, 0))),
                            QStringLiteral("A"), QualityMeasure(QualityMeasure::Diameter));
     request.setTolerance(tolerance);
     const QualityAnalysis analysis(read(entries, request), tolerance);
