@@ -4,6 +4,7 @@
 #include "app/startupwork.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
+#include "quality/qualitypage.h"
 #include "settings/viewersettings.h"
 #include "ui_zrreport.h"
 
@@ -60,6 +61,7 @@ void zrReport::takeShifts(const ShiftMap &shifts)
     productionPage()->setShifts(shifts);
     statisticsPage()->setShifts(shifts);
     logPage()->setShifts(shifts);
+    m_pQualityPage->setShifts(shifts);
 }
 
 // The status bar says which settings file is in use and what is wrong with

@@ -13,6 +13,8 @@
 #include "db/modeldb.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
+#include "quality/qualitypage.h"
+#include "quality/qualityreportpage.h"
 #include "settings/viewersettings.h"
 #include "stats/statisticspage.h"
 #include "ui_zrreport.h"
@@ -60,7 +62,7 @@ zrReport::zrReport(QWidget *parent)
     m_pJobs = new JobRunner(m_pDetectDB, this);
     connect(m_pJobs, &JobRunner::jobStarted, this, &zrReport::onJobStarted);
     connect(m_pJobs, &JobRunner::jobEnded, this, &zrReport::onJobEnded);
-    setUpPages(settings.rollupFile());
+    setUpPages(settings.rollupFile(), settings.toleranceFile());
     setUpKeyboard();
     startWindowJobs();
 
@@ -91,11 +93,12 @@ QString zrReport::pageName(QWidget *page) const
     return ui->check_listWidget->item(ui->stackedWidget->indexOf(page))->text();
 }
 
-void zrReport::setUpPages(const QString &rollupFile)
+void zrReport::setUpPages(const QString &rollupFile, const QString &toleranceFile)
 {
     setUpProductionPage();
     setUpStatisticsPage(rollupFile);
     setUpLogPage();
+    setUpQualityPage(toleranceFile);
     productionPage()->setName(pageName(productionPage()));
     statisticsPage()->setName(pageName(statisticsPage()));
 }
@@ -194,9 +197,34 @@ void zrReport::setUpKeyboard()
     keys->addPage(statisticsPage(), {ui->pushButton_Checkdata_Calculate, ui->pushButton_SaveCalculate,
                                      m_pPrintReport});
     keys->addPage(logPage(), {ui->pushButton_Wandring, ui->pushButton_SaveWaring, nullptr});
+    keys->addPage(m_pQualityPage,
+                  {m_pQualityPage->queryButton(), m_pQualityPage->exportButton(), nullptr});
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
     setStyleSheet(FocusMark);
+}
+
+// The fourth entry of the navigation, styled as the form's entries are; a
+// subgroup's records open on the production page.
+void zrReport::setUpQualityPage(const QString &toleranceFile)
+{
+    m_pQualityPage = new QualityPage(ui->stackedWidget);
+    ui->stackedWidget->addWidget(m_pQualityPage);
+    QListWidget *list = ui->check_listWidget;
+    QListWidgetItem *entry = list->item(list->count() - 1)->clone();
+    entry->setText(tr("质量分析"));
+    list->addItem(entry);
+    fitNavigation();
+    m_pQualityPage->setUp(m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); },
+                          toleranceFile);
+    connect(m_pQualityPage, &QualityPage::promptRequested, this, &zrReport::showNotice);
+    statisticsPage()->addReportPage([this] { return m_pQualityPage->reportPage(); },
+                                    QualityReportPage::layoutSize());
+    connect(m_pQualityPage, &QualityPage::recordsRequested, this,
+            [this](const RecordSelection &selection, const QString &shiftName) {
+                ui->check_listWidget->setCurrentRow(ui->stackedWidget->indexOf(productionPage()));
+                productionPage()->showRecords(selection, shiftName);
+            });
 }
 
 void zrReport::startWindowJobs()
@@ -235,6 +263,7 @@ void zrReport::initView()
     const QDateTime now = QDateTime::currentDateTime();
     productionPage()->showPeriod(now, now);
     statisticsPage()->showPeriod(now, now);
+    m_pQualityPage->showPeriod(QDateTime(now.date(), QTime(0, 0)), now);
     logPage()->showPeriod(QDateTime(now.date(), QTime(0, 0)), now);
 
     // Until the shifts are read the boxes hold the whole day, which sets
@@ -242,6 +271,7 @@ void zrReport::initView()
     productionPage()->setShifts(ShiftMap());
     statisticsPage()->setShifts(ShiftMap());
     logPage()->setShifts(ShiftMap());
+    m_pQualityPage->setShifts(ShiftMap());
 
     // The navigation marks the page shown, which the window's keys act on.
     ui->check_listWidget->setCurrentRow(0);
@@ -261,6 +291,7 @@ void zrReport::rememberChoices()
 void zrReport::setModelList(QStringList names)
 {
     productionPage()->setModelList(names);
+    m_pQualityPage->setModelList(names);
 }
 
 ProductionPage *zrReport::productionPage() const

@@ -18,6 +18,7 @@ class LogPage;
 class ModelDB;
 class ProductionPage;
 class QPushButton;
+class QualityPage;
 class QTimer;
 class QTranslator;
 class StatisticsPage;
@@ -74,13 +75,14 @@ private:
     void takeShifts(const ShiftMap &shifts);
     void showSettingsNotes(const ViewerSettings &settings);
     void startWindowJobs();
-    void setUpPages(const QString &rollupFile);
+    void setUpPages(const QString &rollupFile, const QString &toleranceFile);
     void setUpProductionPage();
     void setUpStatisticsPage(const QString &rollupFile);
     QPushButton *addPrintButton();
     void setUpLogPage();
     void setUpKeyboard();
     void rememberChoices();
+    void setUpQualityPage(const QString &toleranceFile);
     // The navigation entry's text of `page`.
     QString pageName(QWidget *page) const;
     void fitNavigation();
@@ -103,6 +105,9 @@ private:
     QString unusableDatabaseText() const;
 
     Ui::zrReportClass *ui = nullptr;
+
+    // The quality page, made here: the form holds the other three.
+    QualityPage *m_pQualityPage = nullptr;
 
     // --- application shell ---
     DetectDataDB *m_pDetectDB = nullptr;

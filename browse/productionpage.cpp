@@ -215,6 +215,18 @@ void ProductionPage::query()
                m_pPeriod->shiftTitle());
 }
 
+void ProductionPage::showRecords(const RecordSelection &selection, const QString &shiftName)
+{
+    showPeriod(selection.period().start(), selection.period().end());
+    QComboBox *box = m_controls.model;
+    const int model = selection.model() ? box->findData(*selection.model()) : 0;
+    if (model >= 0)
+        box->setCurrentIndex(model);
+    else
+        box->setEditText(*selection.model());
+    startQuery(selection, shiftName);
+}
+
 void ProductionPage::startQuery(const RecordSelection &selection, const QString &shiftName)
 {
     m_QuerySelection = selection;

@@ -201,6 +201,19 @@ bool PeriodSlices::countPerModel(const CountRow &add, const std::function<void()
     });
 }
 
+bool PeriodSlices::readRows(const QString &columns, const RowTake &take,
+                            const std::function<void()> &sliceDone)
+{
+    return forEachSlice(columns, [&](QSqlQuery &rows) {
+        StatementRows records(rows);
+        while (records.next())
+            take(records);
+        if (sliceDone)
+            sliceDone();
+        return records.error();
+    });
+}
+
 void PeriodSlices::setPeriod(const Period &period)
 {
     m_selection = m_selection.withPeriod(period);

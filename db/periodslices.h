@@ -12,6 +12,7 @@
 
 class DataBaseSql;
 class ProductionCounts;
+class StatementRows;
 
 // Reads the records of a selection in time slices of its period, each slice
 // a statement of its own that holds the database's read lock only briefly,
@@ -47,6 +48,11 @@ public:
     // `add`; `sliceDone`, if given, is called after each slice.
     using CountRow = std::function<void(const QString &model, const QString &hour, qint64 records)>;
     bool countPerModel(const CountRow &add, const std::function<void()> &sliceDone = {});
+    // Every row of `columns` of the selection's records, slice by slice,
+    // handed to `take`; `sliceDone`, if given, is called after each slice.
+    using RowTake = std::function<void(const StatementRows &row)>;
+    bool readRows(const QString &columns, const RowTake &take,
+                  const std::function<void()> &sliceDone = {});
     // From now on countPerModel() also hands `note` every record's stamp
     // that is not in the stored form "yyyy-MM-dd hh:mm:ss".
     void noteIrregularStamps(const std::function<void(const QString &stamp)> &note);

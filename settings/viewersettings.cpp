@@ -1,5 +1,6 @@
 #include "settings/viewersettings.h"
 
+#include "quality/tolerancetable.h"
 #include "stats/dayrollup.h"
 
 #include <QCoreApplication>
@@ -218,12 +219,22 @@ void ViewerSettings::locateDatabases()
 
 QString ViewerSettings::rollupFile() const
 {
+    return ownFile(QLatin1String(DayRollup::FileName));
+}
+
+QString ViewerSettings::toleranceFile() const
+{
+    return ownFile(QLatin1String(ToleranceTable::FileName));
+}
+
+QString ViewerSettings::ownFile(const QString &name) const
+{
     const QFileInfo folder(QFileInfo(m_fileName).absolutePath());
     if (m_bFileExists && folder.isDir() && folder.isWritable())
-        return folder.absoluteFilePath() + QLatin1Char('/') + QLatin1String(DayRollup::FileName);
+        return folder.absoluteFilePath() + QLatin1Char('/') + name;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
-    return QDir(data).filePath(QLatin1String(DayRollup::FileName));
+    return QDir(data).filePath(name);
 }
 
 QString ViewerSettings::exportFolder()

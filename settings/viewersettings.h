@@ -59,6 +59,8 @@ public:
     // folder can be written, else in the per-user data folder (made where
     // it is missing).
     QString rollupFile() const;
+    // The quality page's tolerances and baselines, where the roll-up goes.
+    QString toleranceFile() const;
 
     // Where --due-reports writes the shift reports (`reportFolder=`, relative
     // to the settings file's folder); empty when unset.
@@ -77,6 +79,8 @@ public:
     static void remember(const QString &group, const QString &key, const QVariant &value);
 
 private:
+    // A file of the viewer's own named `name`, as rollupFile() places it.
+    QString ownFile(const QString &name) const;
     bool checkFile(const QSettings &settings);
     // What keeps the existing file `fileName` from being read as settings;
     // empty when nothing does.

@@ -48,12 +48,13 @@ QPicture recorded(QtCharts::QChart *chart)
     return picture;
 }
 
-// Plays `chart` into `target` where the scene would have drawn it: scaled to
-// fit with its aspect kept, at the top left, clipped to `target`.
-void playChart(QPainter &painter, const QPicture &chart, const QRectF &target)
+// Plays `chart`, laid out at `size`, into `target` where the scene would have
+// drawn it: scaled to fit with its aspect kept, at the top left, clipped to
+// `target`.
+void playChart(QPainter &painter, const QPicture &chart, const QRectF &target,
+               const QSizeF &size = ChartLayoutSize)
 {
-    const qreal scale = qMin(target.width() / ChartLayoutSize.width(),
-                             target.height() / ChartLayoutSize.height());
+    const qreal scale = qMin(target.width() / size.width(), target.height() / size.height());
     painter.save();
     painter.setClipRect(target, Qt::IntersectClip);
     painter.translate(target.topLeft());
@@ -114,13 +115,24 @@ QString ShiftReport::title()
     return tr("生产班次报告");
 }
 
-// The file and the printer get the same page.
-bool ShiftReport::paintOn(QPaintDevice &device) const
+void ShiftReport::addPage(const QPicture &page, const QSizeF &layoutSize)
+{
+    m_extraPages.append({page, layoutSize});
+}
+
+// The file and the printer get the same pages: the report's own, then the
+// pages other pages added.
+bool ShiftReport::paintOn(QPagedPaintDevice &device) const
 {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    paint(painter, QRectF(QPointF(), QSizeF(device.width(), device.height())));
+    const QRectF page(QPointF(), QSizeF(device.width(), device.height()));
+    paint(painter, page);
+    for (const auto &[extra, size] : m_extraPages) {
+        device.newPage();
+        playChart(painter, extra, page, size);
+    }
     return painter.end();
 }
 

@@ -6,10 +6,11 @@
 #include <QDateTime>
 #include <QPicture>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
-class QPaintDevice;
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QRectF;
@@ -34,15 +35,18 @@ public:
     bool write(const QString &path,
                const std::function<bool()> &stopped = [] { return false; }) const;
 
-    // Prints the page on `printer`, as set up by its dialog; false when it
+    // Prints the pages on `printer`, as set up by its dialog; false when they
     // could not be printed.
     bool print(QPrinter &printer) const;
     // The NG records' share of all, as the report prints it ("12.5%").
     QString ngShare() const;
+    // A further page after the counts: `page` drawn at `layoutSize`, scaled
+    // onto the page.
+    void addPage(const QPicture &page, const QSizeF &layoutSize);
 
 private:
     static QString title();
-    bool paintOn(QPaintDevice &device) const;
+    bool paintOn(QPagedPaintDevice &device) const;
     void paint(QPainter &painter, const QRectF &page) const;
     qreal paintHeading(QPainter &painter, const QRectF &area) const;
     qreal paintTable(QPainter &painter, const QRectF &area) const;
@@ -57,4 +61,5 @@ private:
     ProductionCounts m_counts;
     QPicture m_modelChart;
     QPicture m_productionChart;
+    QVector<QPair<QPicture, QSizeF>> m_extraPages;
 };

@@ -229,6 +229,11 @@ void StatisticsPage::exportReport()
         writeReport(path);
 }
 
+void StatisticsPage::addReportPage(std::function<QPicture()> page, const QSizeF &layoutSize)
+{
+    m_reportPages.append({std::move(page), layoutSize});
+}
+
 Job *StatisticsPage::writeReport(const QString &path)
 {
     // The job holds the only copy of the report, charts drawn here.
@@ -245,10 +250,17 @@ Job *StatisticsPage::writeReport(const QString &path)
     return job;
 }
 
+// The report of the result shown, with the pages other pages add to it.
 ShiftReport StatisticsPage::shownReport() const
 {
-    return ShiftReport(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
+    ShiftReport report(m_Counted.period().start(), m_Counted.period().end(), shiftShown(),
                        m_CountedCounts);
+    for (const auto &[page, size] : m_reportPages) {
+        const QPicture picture = page();
+        if (!picture.isNull())
+            report.addPage(picture, size);
+    }
+    return report;
 }
 
 void StatisticsPage::printReport()

@@ -8,7 +8,10 @@
 #include <QDateTime>
 #include <QMap>
 #include <QMessageBox>
+#include <QPicture>
+#include <QSizeF>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -88,6 +91,9 @@ public:
     // Prints the report of the result shown on a printer the operator
     // chooses in the print dialog.
     void printReport();
+    // Another page's part of the report: `page` gives its picture, drawn at
+    // `layoutSize`, when the report is made; a null picture adds no page.
+    void addReportPage(std::function<QPicture()> page, const QSizeF &layoutSize);
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
@@ -131,4 +137,5 @@ private:
     StatisticsRequest m_Counted;
     ProductionCounts m_CountedCounts;
     bool m_bCounted = false;
+    QVector<QPair<std::function<QPicture()>, QSizeF>> m_reportPages;
 };

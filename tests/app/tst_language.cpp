@@ -204,7 +204,7 @@ void tst_Language::builtInTexts()
     zrReport window;
     QCOMPARE(window.windowTitle(), WindowTitle);
     QCOMPARE(listItems(window.findChild<QListWidget *>("check_listWidget")),
-             (QStringList{"生产数据查询", "生产数据统计", "日志记录"}));
+             (QStringList{"生产数据查询", "生产数据统计", "日志记录", "质量分析"}));
     QCOMPARE(window.findChild<QPushButton *>("pushButton_Checkdata")->text(), QStringLiteral("查询"));
     QCOMPARE(QLocale().name(), locale);
 }
@@ -240,7 +240,7 @@ void tst_Language::english()
         zrReport window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Data Record Viewer"));
         QCOMPARE(listItems(window.findChild<QListWidget *>("check_listWidget")),
-                 (QStringList{"Records", "Statistics", "Logs"}));
+                 (QStringList{"Records", "Statistics", "Logs", "Quality"}));
         QCOMPARE(window.findChild<QPushButton *>("pushButton_Checkdata")->text(),
                  QStringLiteral("Query"));
         QCOMPARE(window.findChild<QLabel *>("label_Title")->text(), QStringLiteral("Records"));

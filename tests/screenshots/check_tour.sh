@@ -18,7 +18,7 @@ models=../pattern/modelTemplate.db
 exportFolder=$scratch
 INI
 (cd "$scratch/run" && QT_QPA_PLATFORM=offscreen "$bin/rimscan-screenshots" "$scratch/shots" en 2)
-for shot in production timedlg savedlg imageview statistics logs; do
+for shot in production timedlg savedlg imageview statistics logs quality; do
     if [ ! -s "$scratch/shots/${shot}_en.png" ]; then
         echo "the tour did not save ${shot}_en.png"
         exit 1

@@ -4,6 +4,7 @@
 #include "browse/imagepane.h"
 #include "browse/recordimageview.h"
 #include "jobs/job.h"
+#include "quality/qualitypage.h"
 #include "stats/statisticspage.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
@@ -23,6 +24,7 @@ constexpr int QueryTimeoutMs = 120000;
 constexpr int ProductionRow = 0;
 constexpr int StatisticsRow = 1;
 constexpr int LogRow = 2;
+constexpr int QualityRow = 3;
 
 } // namespace
 
@@ -48,7 +50,8 @@ QVector<ScreenshotTour::NamedShot> ScreenshotTour::shots()
             {"image view", &ScreenshotTour::imageView},
             {"statistics", &ScreenshotTour::statistics},
             {"report", &ScreenshotTour::report},
-            {"logs", &ScreenshotTour::logs}};
+            {"logs", &ScreenshotTour::logs},
+            {"quality", &ScreenshotTour::quality}};
 }
 
 bool ScreenshotTour::run()
@@ -134,6 +137,27 @@ bool ScreenshotTour::logs()
     showPage(LogRow);
     return runQuery(QStringLiteral("pushButton_Wandring"))
            && waitForRows(QStringLiteral("tableView_TWarning")) && save(&m_window, QStringLiteral("logs"));
+}
+
+// The first model of the list that the period holds records of, the
+// rejected wheels ("NG", of every model) aside.
+bool ScreenshotTour::quality()
+{
+    showPage(QualityRow);
+    auto *model = m_window.findChild<QComboBox *>(QStringLiteral("qualityModel"));
+    const auto *page = m_window.findChild<QualityPage *>();
+    if (!model || !page || !pickFirstDay(QStringLiteral("qualitySetStart"), QString()))
+        return false;
+    for (int index = 0; index < model->count(); ++index) {
+        if (model->itemText(index) == QLatin1String("NG"))
+            continue;
+        model->setCurrentIndex(index);
+        if (!runQuery(QStringLiteral("qualityQuery")))
+            return false;
+        if (page->analysisShown() && page->analysisShown()->result().records > 0)
+            return save(&m_window, QStringLiteral("quality"));
+    }
+    return false;
 }
 
 void ScreenshotTour::showPage(int row)

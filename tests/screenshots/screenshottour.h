@@ -50,6 +50,8 @@ private:
     bool report();
     // The newest alarms.
     bool logs();
+    // The quality of the period's first model's diameter.
+    bool quality();
 
     void showPage(int row);
     // Picks the period's first day in the dialog `setButton` opens; saves the

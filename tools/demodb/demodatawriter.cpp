@@ -1,6 +1,7 @@
 #include "tools/demodb/demodatawriter.h"
 
 #include "db/detectdatadb.h"
+#include "quality/tolerancetable.h"
 #include "tools/demodb/loggenerator.h"
 #include "tools/demodb/productiongenerator.h"
 #include "tools/demodb/wheelpictures.h"
@@ -60,15 +61,42 @@ QString DemoDataWriter::modelPath() const
     return QDir(m_options.folder).filePath(QStringLiteral("pattern/modelTemplate.db"));
 }
 
+QString DemoDataWriter::tolerancePath() const
+{
+    return QDir(m_options.folder).filePath(QLatin1String(ToleranceTable::FileName));
+}
+
 bool DemoDataWriter::write()
 {
     if (!prepareFolder())
         return false;
-    if (writeModelList() && writeDetections())
+    if (writeModelList() && writeDetections() && writeTolerances())
         return true;
-    // A half-written pair would block the next run without --force.
-    QFile::remove(detectionPath());
-    QFile::remove(modelPath());
+    // Half-written files would block the next run without --force.
+    for (const QString &path : {detectionPath(), modelPath(), tolerancePath()})
+        QFile::remove(path);
+    return false;
+}
+
+// Every model's tolerances around its nominal measures; the match score and
+// the inspection time are the same for all.
+bool DemoDataWriter::writeTolerances()
+{
+    ToleranceTable table;
+    for (const DemoModel &model : qAsConst(m_models)) {
+        const auto add = [&](QualityMeasure::Kind measure, const Tolerance &tolerance) {
+            table.set({model.name, QualityMeasure(measure), tolerance, std::nullopt});
+        };
+        add(QualityMeasure::Diameter, Tolerance(model.diameter, model.diameter - 1.5,
+                                                model.diameter + 1.5));
+        add(QualityMeasure::Height, Tolerance(model.height, model.height - 1.2, model.height + 1.2));
+        add(QualityMeasure::MatchScore, Tolerance(95, 80, 100));
+        add(QualityMeasure::InspectionTime, Tolerance(1.5, 0.5, 3));
+    }
+    QString problem;
+    if (table.write(tolerancePath(), problem))
+        return true;
+    m_error = problem;
     return false;
 }
 
@@ -78,7 +106,7 @@ bool DemoDataWriter::prepareFolder()
         m_error = QStringLiteral("cannot create the folder %1").arg(QFileInfo(modelPath()).path());
         return false;
     }
-    for (const QString &path : {detectionPath(), modelPath()}) {
+    for (const QString &path : {detectionPath(), modelPath(), tolerancePath()}) {
         if (!QFileInfo::exists(path))
             continue;
         if (!m_options.force) {

@@ -8,8 +8,9 @@
 class DetectDataDB;
 class QSqlError;
 
-// Writes a detection database `wheelhubwf.db` and a model list
-// `pattern/modelTemplate.db` for the demo line into a folder.
+// Writes a detection database `wheelhubwf.db`, a model list
+// `pattern/modelTemplate.db` and the quality page's tolerance file for the
+// demo line into a folder.
 //
 // The detection database gets its tables from DetectDataDB, exactly as the
 // viewer creates them. The rows go in through one transaction and prepared
@@ -25,6 +26,7 @@ public:
 
     QString detectionPath() const;
     QString modelPath() const;
+    QString tolerancePath() const;
 
 private:
     bool prepareFolder();
@@ -34,6 +36,7 @@ private:
     bool writeShifts(DetectDataDB &detections);
     bool writeProduction(QSqlDatabase db);
     bool writeLogs(QSqlDatabase db);
+    bool writeTolerances();
     QDateTime firstTime() const;
     bool fail(const QString &what, const QSqlError &error);
 

@@ -59,8 +59,9 @@ void defineOptions(QCommandLineParser &parser)
 {
     const DemoOptions defaults;
     parser.setApplicationDescription(QStringLiteral(
-        "Writes wheelhubwf.db and pattern/modelTemplate.db with the production records, "
-        "shifts, models and log records of a demo inspection line."));
+        "Writes wheelhubwf.db, pattern/modelTemplate.db and rimscan-tolerances.csv with the "
+        "production records, shifts, models, log records and tolerances of a demo inspection "
+        "line."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"),
                                  QStringLiteral("Folder that receives the databases."));

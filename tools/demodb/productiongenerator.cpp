@@ -7,6 +7,13 @@ namespace {
 constexpr double RejectRate = 0.015;
 constexpr int ShortestBatch = 80;
 constexpr int LongestBatch = 600;
+// The wear's drift per day of a week, the step of a changed setting, the
+// hour it comes at, and one day in how many has one for a model.
+constexpr double DriftPerDay = 0.06;
+constexpr int DaysBetweenResets = 7;
+constexpr double StepSize = 0.7;
+constexpr int StepHour = 14;
+constexpr int StepEveryDays = 9;
 
 double rounded(double value, int decimals)
 {
@@ -22,6 +29,7 @@ ProductionGenerator::ProductionGenerator(const QVector<DemoModel> &models,
     : m_models(models)
     , m_random(seed)
     , m_clock(first, last, count)
+    , m_firstDay(first.date())
 {
 }
 
@@ -40,8 +48,9 @@ ProductionRecord ProductionGenerator::next()
     record.correlate = rounded(record.rejected ? between(0.30, 0.80)
                                                : 0.999 - between(0, 0.149, 3), 4);
     record.detectTime = rounded(between(0.8, 2.5, 2), 3);
-    record.diameter = rounded(scatter(model.diameter, 0.8), 1);
-    record.height = rounded(scatter(model.height, 0.6), 1);
+    const double offset = processOffset(record.time, m_model);
+    record.diameter = rounded(scatter(model.diameter + offset, 0.8), 1);
+    record.height = rounded(scatter(model.height + offset / 2, 0.6), 1);
     record.channel = 1 + int(m_random.bounded(Channels));
     return record;
 }
@@ -64,4 +73,14 @@ double ProductionGenerator::scatter(double nominal, double spread)
 double ProductionGenerator::between(double low, double high, double skew)
 {
     return low + qPow(m_random.generateDouble(), skew) * (high - low);
+}
+
+double ProductionGenerator::processOffset(const QString &time, int model) const
+{
+    const QDateTime stamp = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const qint64 day = m_firstDay.daysTo(stamp.date());
+    const double drift = DriftPerDay * double(day % DaysBetweenResets);
+    const bool stepped = (stamp.date().toJulianDay() + model * 5) % StepEveryDays == 0
+        && stamp.time().hour() >= StepHour;
+    return drift + (stepped ? StepSize : 0);
 }

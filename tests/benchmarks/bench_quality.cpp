@@ -1,0 +1,241 @@
+// Measures the quality page on a year of records: the X̄–S per hour of one
+// model read in slices (cold: every record read from the file) beside one
+// in-process SQLite C API statement over the same rows, grouped by hour, and
+// beside the sqlite3 shell running it; the station's longest write beside
+// each; and the GUI thread's longest stall while the page draws a year of
+// hourly subgroups, beside the idle event loop's.
+//
+// Usage: bench_quality [records] [days] [station rows/s]
+//        (default: 1000000 365 20)
+// The records, twelve models in turn, each with a 500-byte picture, spread
+// evenly over `days` from 2019-01-01, in a RAM-backed folder.
+#include "db/detectdatadb.h"
+#include "quality/qualityanalysis.h"
+#include "quality/qualitycharts.h"
+#include "db/periodslices.h"
+#include "quality/qualitydata.h"
+#include "quality/qualitytally.h"
+#include "tests/support/directjob.h"
+#include "tests/support/fixturedb.h"
+#include "tests/support/heartbeat.h"
+#include "tests/support/scratchfolder.h"
+#include "tests/support/stationwriter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QDateTime First(QDate(2019, 1, 1), QTime(0, 0), Qt::UTC);
+constexpr int Models = 12;
+constexpr int Repetitions = 5;
+constexpr int SettleMs = 50;
+constexpr int IdleSliceMs = 100;
+
+const char *const Reference =
+    "select substr(time,1,13), count(diameter), avg(diameter),"
+    " sum((diameter-432)*(diameter-432)) from wftable"
+    " where time >= ?1 and time <= ?2 and model = ?3 group by 1";
+
+QString at(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+bool fill(FixtureDb &fixture, int records, int days)
+{
+    const QByteArray picture(500, 'p');
+    const double step = days * 86400.0 / records;
+    return fixture.addRecords(records, [&](int i) {
+        FixtureDb::Record record(at(First.addSecs(qint64(i * step))),
+                                 QStringLiteral("M%1").arg(i % Models));
+        record.diameter = 432 + ((i * 7919) % 2001 - 1000) / 1000.0 + (i / 100000) * 0.05;
+        record.pic = picture;
+        return record;
+    });
+}
+
+int stationRowsPerSecond = 20;
+
+struct Figure
+{
+    qint64 ms = -1;
+    qint64 stationWriteMs = -1;
+};
+
+Figure beside(const QString &path, const std::function<void()> &read)
+{
+    StationWriter station(path);
+    station.setRowsPerSecond(stationRowsPerSecond);
+    station.start();
+    QThread::msleep(200);
+    QElapsedTimer clock;
+    clock.start();
+    read();
+    Figure figure;
+    figure.ms = clock.elapsed();
+    station.finish();
+    figure.stationWriteMs = station.longestWriteMs();
+    return figure;
+}
+
+// The reference statement through the SQLite C API; the groups it read.
+int referenceGroups(const QString &path, const QString &start, const QString &end)
+{
+    sqlite3 *db = nullptr;
+    int groups = -1;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+            == SQLITE_OK
+        && sqlite3_prepare_v2(db, Reference, -1, &statement, nullptr) == SQLITE_OK) {
+        const QByteArray from = start.toUtf8();
+        const QByteArray to = end.toUtf8();
+        sqlite3_bind_text(statement, 1, from.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, to.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 3, "M0", -1, SQLITE_STATIC);
+        groups = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            ++groups;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return groups;
+}
+
+qint64 shellMs(const QString &path, const QString &start, const QString &end)
+{
+    QString statement = QString::fromLatin1(Reference);
+    statement.replace(QStringLiteral("?1"), QLatin1Char('\'') + start + QLatin1Char('\''));
+    statement.replace(QStringLiteral("?2"), QLatin1Char('\'') + end + QLatin1Char('\''));
+    statement.replace(QStringLiteral("?3"), QStringLiteral("'M0'"));
+    QElapsedTimer clock;
+    clock.start();
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {path, statement});
+    const bool ok = sqlite.waitForFinished(-1) && sqlite.exitCode() == 0;
+    return ok ? clock.elapsed() : -1;
+}
+
+// The longest stall of the event loop in each of `Repetitions` runs of
+// `action`, its paint events served, sorted: the first run is the first
+// drawing of the charts.
+QVector<qint64> stalls(Heartbeat &beat, const std::function<void()> &action)
+{
+    QVector<qint64> longest;
+    for (int run = 0; run < Repetitions; ++run) {
+        beat.reset();
+        QTimer::singleShot(0, action);
+        Heartbeat::waitUntil([] { return false; }, SettleMs);
+        longest << beat.longest();
+    }
+    return longest;
+}
+
+void printStalls(const char *what, QVector<qint64> figures)
+{
+    const qint64 first = figures.first();
+    std::sort(figures.begin(), figures.end());
+    std::printf("  %-36s GUI stall first %4lld ms, longest %4lld ms, median %4lld ms\n", what,
+                first, figures.last(), figures.at(figures.size() / 2));
+}
+
+// A year of hourly subgroups of five, made up in memory.
+QualityResult madeUpYear()
+{
+    QualityResult result;
+    for (int hour = 0; hour < 365 * 24; ++hour) {
+        QualitySubgroup subgroup;
+        for (int i = 0; i < 5; ++i)
+            subgroup.stats.add(432 + ((hour * 31 + i * 17) % 21 - 10) / 10.0);
+        subgroup.scored = 5;
+        subgroup.belowThreshold = hour % 7 == 0;
+        result.subgroups << subgroup;
+        result.ngShares << NgShare{QString::number(hour), 60, hour % 5};
+    }
+    return result;
+}
+
+void measureReading(const QString &path, int days)
+{
+    DetectDataDB db(path, QStringLiteral("QSQLITE"));
+    db.openDataBase();
+    const QString start = at(First);
+    const QString end = at(First.addDays(days).addSecs(-1));
+    const QualityRequest request(Period(First, First.addDays(days).addSecs(-1)),
+                                 QStringLiteral("M0"), QualityMeasure(QualityMeasure::Diameter));
+    // The X̄–S alone: the model's rows in slices, as the run reads them.
+    QualityTally tally(request);
+    const Figure measure = beside(path, [&] {
+        PeriodSlices(db, request.selection()).readRows(tally.columns(), [&](const StatementRows &row) {
+            tally.add(row);
+        });
+    });
+    QualityResult result;
+    const Figure sliced = beside(path, [&] {
+        QualityData work(request);
+        DirectJob job(&db);
+        result = job.run(work);
+    });
+    int groups = 0;
+    const Figure reference = beside(path, [&] { groups = referenceGroups(path, start, end); });
+    const qint64 shell = shellMs(path, start, end);
+    std::printf("%-6d %8lld %9d | %10lld %10lld %10lld %10lld | %11lld ms %11lld ms %11lld ms"
+                "   same hours %s\n",
+                days, result.records, int(result.subgroups.size()), measure.ms, sliced.ms,
+                reference.ms, shell, measure.stationWriteMs, sliced.stationWriteMs,
+                reference.stationWriteMs, groups == result.subgroups.size() ? "yes" : "NO");
+}
+
+void measureDrawing()
+{
+    const Tolerance tolerance(432, 430.5, 433.5);
+    const QualityAnalysis analysis(madeUpYear(), tolerance);
+    QualityCharts charts;
+    charts.resize(900, 560);
+    charts.show();
+    Heartbeat beat;
+    std::printf("the charts of %d hourly subgroups, %d runs\n",
+                int(analysis.result().subgroups.size()), Repetitions);
+    printStalls("idle event loop", stalls(beat, [] {}));
+    printStalls("drawing the charts",
+                stalls(beat, [&] { charts.showAnalysis(analysis, tolerance); }));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int records = args.value(1, QStringLiteral("1000000")).toInt();
+    const int days = args.value(2, QStringLiteral("365")).toInt();
+    stationRowsPerSecond = args.value(3, QStringLiteral("20")).toInt();
+
+    measureDrawing();
+    QTemporaryDir folder(scratchTemplate(QStringLiteral("bench-quality")));
+    FixtureDb fixture(folder.path());
+    std::printf("filling %d records of %d models over %d days; the station writes %d rows/s ...\n",
+                records, Models, days, stationRowsPerSecond);
+    if (!fill(fixture, records, days))
+        return 1;
+    std::printf("X̄–S per hour of one model, read cold (no roll-up)\n");
+    std::printf("X̄–S: the model's rows only; run: with the NG share of all models\n");
+    std::printf("%-6s %8s %9s | %10s %10s %10s %10s | %14s %14s %14s\n", "days", "records",
+                "hours", "X̄–S ms", "run ms", "C API ms", "sqlite3 ms", "station X̄–S",
+                "station run", "station C API");
+    for (const int period : {31, 365}) {
+        if (period <= days)
+            measureReading(fixture.path(), period);
+    }
+    return 0;
+}
