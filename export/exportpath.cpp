@@ -50,10 +50,10 @@ const QString CsvFilter = QStringLiteral("CSV (*.csv)");
 const QString XlsxFilter = QStringLiteral("Excel (*.xlsx)");
 
 // The types a file of the pattern's suffix may be saved as.
-QStringList nameFilters(const QString &namePattern)
+QStringList nameFilters(const QString &namePattern, Workbook workbook)
 {
     const QString suffix = QFileInfo(namePattern).suffix();
-    if (suffix == QLatin1String("csv"))
+    if (suffix == QLatin1String("csv") && workbook == Workbook::Offered)
         return {CsvFilter, XlsxFilter};
     // Any other kind of file (a report's PDF) is offered as its own kind.
     return {QStringLiteral("%1 (*.%2)").arg(suffix.toUpper(), suffix)};
@@ -78,7 +78,7 @@ QString withSuffixOf(const QString &filter, const QString &file)
 
 } // namespace
 
-QString ask(const QString &namePattern, Existing existing)
+QString ask(const QString &namePattern, Existing existing, Workbook workbook)
 {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(QCoreApplication::translate("ExportPath", "另存为"));
@@ -90,7 +90,7 @@ QString ask(const QString &namePattern, Existing existing)
     const int line = dialog.fontMetrics().height();
     dialog.resize(line * DialogWidthInLines, line * DialogHeightInLines);
     dialog.setDirectory(startFolder());
-    dialog.setNameFilters(nameFilters(namePattern));
+    dialog.setNameFilters(nameFilters(namePattern, workbook));
     dialog.selectFile(namePattern.arg(QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"))));
     if (dialog.exec() != QDialog::Accepted)
         return QString();

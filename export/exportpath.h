@@ -15,7 +15,10 @@ enum class Existing {
 // today's date ("yyyy_MM_dd") in place of %1, in the folder of the last
 // export (kept as "exportFolder" in the settings file) or else the documents
 // folder; empty when the operator cancels. A CSV pattern offers an Excel
-// workbook beside it: the file then gets the suffix of the type chosen.
-QString ask(const QString &namePattern, Existing existing = Existing::Replace);
+// workbook beside it where the export can write one: the file then gets the
+// suffix of the type chosen.
+enum class Workbook { Offered, NotOffered };
+QString ask(const QString &namePattern, Existing existing = Existing::Replace,
+            Workbook workbook = Workbook::Offered);
 
 } // namespace ExportPath

@@ -1,5 +1,6 @@
 #include "quality/qualitypage.h"
 
+#include "browse/periodpresetbox.h"
 #include "db/readfailure.h"
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
@@ -144,7 +145,11 @@ QLayout *QualityPage::actionsRow()
     m_pTolerances = button(QStringLiteral("qualityTolerances"), tr("公差..."));
     m_pFixBaseline = button(QStringLiteral("qualityFixBaseline"), tr("固定为基准"));
     m_pExport = button(QStringLiteral("qualityExport"), tr("导出子组CSV"));
+    // The period presets sit below the bounds: their row has no room left on
+    // a small screen.
+    m_pPreset = new PeriodPresetBox;
     auto *row = new QHBoxLayout;
+    row->addWidget(m_pPreset);
     row->addWidget(m_pUseBaseline);
     row->addStretch(1);
     row->addWidget(m_pTolerances);
@@ -191,7 +196,9 @@ void QualityPage::setUp(DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck
     m_fileCheck = std::move(fileCheck);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("quality page"), this);
     m_nRunStream = m_pJobThread->newStream();
-    m_pPeriod = new PeriodChoice({m_pStart, m_pEnd, m_pSetStart, m_pSetEnd, m_pShift}, this);
+    m_pPeriod = new PeriodChoice({m_pStart, m_pEnd, m_pSetStart, m_pSetEnd, m_pShift, m_pPreset,
+                                  QStringLiteral("quality")},
+                                 this);
     m_toleranceFile = toleranceFile;
     QString problem;
     // A file not yet written is no problem: the page starts without tolerances.
@@ -401,11 +408,14 @@ void QualityPage::exportSubgroups()
                              QCoreApplication::translate("StatisticsPage", "没有数据，请重新查询"));
         return;
     }
-    const QString path = ExportPath::ask(QStringLiteral("Quality_%1.csv"));
+    // The subgroup table is written as CSV only.
+    const QString path = ExportPath::ask(QStringLiteral("Quality_%1.csv"),
+                                         ExportPath::Existing::Replace,
+                                         ExportPath::Workbook::NotOffered);
     if (path.isEmpty())
         return;
     const bool written = SubgroupCsv::write(path, m_requestShown, *m_shown);
-    ExportOutcome::tell(written ? Job::Outcome::Done : Job::Outcome::Failed,
+    ExportOutcome::tell(written ? Job::Outcome::Done : Job::Outcome::Failed, path,
                         [this](QMessageBox::Icon icon, const QString &text) {
                             emit promptRequested(icon, text);
                         });

@@ -14,6 +14,7 @@
 #include <optional>
 
 class JobRunner;
+class PeriodPresetBox;
 class JobThread;
 class QCheckBox;
 class QComboBox;
@@ -100,6 +101,7 @@ private:
     QLabel *m_pEnd = nullptr;
     QPushButton *m_pSetStart = nullptr;
     QPushButton *m_pSetEnd = nullptr;
+    PeriodPresetBox *m_pPreset = nullptr;
     QComboBox *m_pShift = nullptr;
     QComboBox *m_pModel = nullptr;
     QComboBox *m_pMeasure = nullptr;

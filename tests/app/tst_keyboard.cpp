@@ -178,11 +178,12 @@ void tst_Keyboard::pageKeys_data()
 
     QTest::newRow("Ctrl+2") << 0 << int(Qt::Key_2) << int(Qt::ControlModifier) << 1;
     QTest::newRow("Ctrl+3") << 0 << int(Qt::Key_3) << int(Qt::ControlModifier) << 2;
+    QTest::newRow("Ctrl+4") << 0 << int(Qt::Key_4) << int(Qt::ControlModifier) << 3;
     QTest::newRow("Ctrl+1") << 2 << int(Qt::Key_1) << int(Qt::ControlModifier) << 0;
     QTest::newRow("Alt+Down") << 0 << int(Qt::Key_Down) << int(Qt::AltModifier) << 1;
     QTest::newRow("Alt+Up") << 2 << int(Qt::Key_Up) << int(Qt::AltModifier) << 1;
     QTest::newRow("Alt+Up on the first") << 0 << int(Qt::Key_Up) << int(Qt::AltModifier) << 0;
-    QTest::newRow("Alt+Down on the last") << 2 << int(Qt::Key_Down) << int(Qt::AltModifier) << 2;
+    QTest::newRow("Alt+Down on the last") << 3 << int(Qt::Key_Down) << int(Qt::AltModifier) << 3;
 }
 
 // The keys change the page and its title as the navigation list does.
