@@ -39,6 +39,11 @@ LiveFollow::LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, JobThre
     onToggled(m_pBox->isChecked());
 }
 
+void LiveFollow::setNewest(Newest newest)
+{
+    m_newest = newest;
+}
+
 void LiveFollow::setPageBusy(std::function<bool()> busy)
 {
     m_pageBusy = std::move(busy);

@@ -43,6 +43,8 @@ public:
     LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, JobThread *thread,
                QObject *parent);
 
+    // Where the page's newest rows are from now on.
+    void setNewest(Newest newest);
     // `busy` tells whether a job of the page runs (a page step, a picture).
     void setPageBusy(std::function<bool()> busy);
     // Whether the end of the page's period is the moment of each refresh,

@@ -47,6 +47,7 @@ void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, 
     m_pLogModel = new QStandardItemModel(this);
     m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
                               controls.indicator, this);
+    m_pPaging->addJumps(controls.first, controls.last);
     connect(m_pPaging, &PagingBar::pageRequested, this, &LogPage::requestLogPage);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("log page"), this);
     m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this);
@@ -95,7 +96,8 @@ void LogPage::setUpLive()
     connect(m_pLive, &LiveFollow::noticed, this, &LogPage::alarmNoticed);
     connect(m_pLive, &LiveFollow::counted, this, &LogPage::showLiveCount);
     connect(m_pLive, &LiveFollow::failed, this, &LogPage::onReadFailed);
-    for (QPushButton *step : {m_controls.previous, m_controls.next})
+    for (QPushButton *step : {m_controls.first, m_controls.previous, m_controls.next,
+                              m_controls.last})
         connect(step, &QPushButton::clicked, m_pLive, &LiveFollow::stop);
     connect(m_controls.kind, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
             &LiveFollow::stop);
@@ -260,6 +262,10 @@ void LogPage::fillLogTable(QSqlQuery sql, int firstNumber)
                                 new QStandardItem(sql.value(QStringLiteral("message")).toString())});
     }
     RowNumbers::number(m_pLogModel, firstNumber);
+    RowNumbers::fit(m_controls.view->verticalHeader(),
+                    qMax(m_pPaging->count(), firstNumber + m_pLogModel->rowCount() - 1));
+    // Each page opens at its first row.
+    m_controls.view->scrollToTop();
     m_controls.shown->setText(tr("共显示%1条记录").arg(m_pLogModel->rowCount()));
 }
 

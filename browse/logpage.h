@@ -47,8 +47,10 @@ public:
         QTableView *view = nullptr;
         QLabel *shown = nullptr;
         QLineEdit *pageSize = nullptr;
+        QPushButton *first = nullptr;
         QPushButton *previous = nullptr;
         QPushButton *next = nullptr;
+        QPushButton *last = nullptr;
         QLabel *indicator = nullptr;
         QCheckBox *live = nullptr;
         QLabel *startCaption = nullptr;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 constexpr int DefaultPageSize = 50;
@@ -30,6 +32,22 @@ PagingBar::PagingBar(QLineEdit *sizeBox, QPushButton *previous, QPushButton *nex
     m_pSizeBox->setValidator(new QIntValidator(1, LargestPageSize, m_pSizeBox));
     ReservedWidth::reserve(m_pIndicator, indicatorText(WidestPageNumber, WidestPageNumber));
     showIndicator(DefaultPageSize);
+    connect(m_pSizeBox, &QLineEdit::returnPressed, this, &PagingBar::applySize);
+}
+
+void PagingBar::addJumps(QPushButton *first, QPushButton *last)
+{
+    m_pFirst = first;
+    m_pLast = last;
+    connect(m_pFirst, &QPushButton::clicked, this, &PagingBar::goToFirst);
+    connect(m_pLast, &QPushButton::clicked, this, &PagingBar::goToLast);
+    enableJumps(pageSize());
+}
+
+void PagingBar::addPageBox(QLineEdit *pageBox)
+{
+    pageBox->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), pageBox));
+    connect(pageBox, &QLineEdit::returnPressed, this, [this, pageBox] { goToPage(pageBox->text().toInt()); });
 }
 
 int PagingBar::pageSize() const
@@ -48,6 +66,7 @@ void PagingBar::startResult(int count)
     m_nCount = qMax(0, count);
     m_pNext->setEnabled(true);
     showIndicator(pageSize());
+    enableJumps(pageSize());
 }
 
 void PagingBar::turn(bool forward)
@@ -72,6 +91,7 @@ void PagingBar::turn(bool forward)
         m_pPrevious->setEnabled(m_nOffset > 0);
         m_pNext->setEnabled(true);
     }
+    enableJumps(size);
 }
 
 void PagingBar::pageShown()
@@ -104,10 +124,53 @@ void PagingBar::goTo(int offset)
     enableButtons(size);
 }
 
+void PagingBar::goToFirst()
+{
+    goTo(0);
+}
+
+void PagingBar::goToLast()
+{
+    goTo(lastPageOffset(pageSize()));
+}
+
+void PagingBar::goToPage(int page)
+{
+    const int size = pageSize();
+    goTo(int(qMin(qMax(0, page - 1) * qint64(size), qint64(lastPageOffset(size)))));
+}
+
+void PagingBar::goToPosition(int position)
+{
+    const int size = pageSize();
+    goTo(qMin(Paging::pageNumber(position, size) - 1, Paging::pageCount(m_nCount, size) - 1) * size);
+}
+
+// The page holding the first row shown at the new size, at once.
+void PagingBar::applySize()
+{
+    const int size = pageSize();
+    goTo(m_nOffset / size * size);
+}
+
+int PagingBar::lastPageOffset(int size) const
+{
+    return qMax(0, Paging::pageCount(m_nCount, size) - 1) * size;
+}
+
 void PagingBar::enableButtons(int size)
 {
     m_pPrevious->setEnabled(m_nOffset > 0);
     m_pNext->setEnabled(!Paging::isLastPage(m_nOffset, m_nCount, size));
+    enableJumps(size);
+}
+
+void PagingBar::enableJumps(int size)
+{
+    if (!m_pFirst)
+        return;
+    m_pFirst->setEnabled(m_nOffset > 0);
+    m_pLast->setEnabled(!Paging::isLastPage(m_nOffset, m_nCount, size));
 }
 
 void PagingBar::showIndicator(int size)

@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int FixtureRecords = 120;
@@ -63,6 +65,19 @@ struct LiveWindow
                 return false;
         }
         return true;
+    }
+
+    // Ticks the production page's live box and waits for the newest
+    // records first, which following shows.
+    bool followProduction() const
+    {
+        productionLive->click();
+        return QTest::qWaitFor([this] {
+            const QStringList times = production.column(ProductionTableModel::Time);
+            return production.newestFirst->isChecked() && !times.isEmpty()
+                && std::is_sorted(times.rbegin(), times.rend())
+                && times.first() > times.last();
+        });
     }
 
     bool queryLogs() const
@@ -137,16 +152,19 @@ void tst_Live::cleanup()
     m_db.reset();
 }
 
-// On the last page the station's records come in; once the station stops,
-// count, title and indicator hold every record, and the table the last page.
+// Following shows the newest records first, from whichever page: the
+// station's records come in at the top of the first page, which stays full
+// (never a new page of a few rows); once the station stops, count, title
+// and indicator hold every record.
 void tst_Live::newestPageShowsTheStationsRecords()
 {
     LiveWindow w;
     QVERIFY(w.production.runQuery());
     QVERIFY(w.turnTo(3));
     QTRY_COMPARE(w.production.view->model()->rowCount(), 20);
-    w.productionLive->click();
+    QVERIFY(w.followProduction());
     QVERIFY(w.productionLive->isChecked());
+    QCOMPARE(w.production.indicator->text(), QStringLiteral("第1页 共3页"));
 
     StationWriter station(m_db->path(), StationWriter::Flush::Never, StationWriter::Stamp::Now);
     station.start();
@@ -159,19 +177,24 @@ void tst_Live::newestPageShowsTheStationsRecords()
     QTRY_COMPARE_WITH_TIMEOUT(w.production.count->text(), QString::number(total), LiveTimeoutMs);
     const int pages = (total + 49) / 50;
     QVERIFY(w.production.title->text().endsWith(titleCount(total)));
-    QCOMPARE(w.production.indicator->text(), QStringLiteral("第%1页 共%1页").arg(pages));
-    QTRY_COMPARE(w.production.view->model()->rowCount(), total - (pages - 1) * 50);
-    QCOMPARE(w.production.column(ProductionTableModel::Model).last(), QStringLiteral("W"));
+    QCOMPARE(w.production.indicator->text(), QStringLiteral("第1页 共%1页").arg(pages));
+    QTRY_COMPARE(w.production.column(ProductionTableModel::Model).first(), QStringLiteral("W"));
+    QCOMPARE(w.production.view->model()->rowCount(), 50);
+    QCOMPARE(w.production.view->model()->headerData(0, Qt::Vertical).toInt(), 1);
     QVERIFY(w.productionLive->isChecked());
 }
 
-// The first page is not the newest: its rows stay, the count grows.
+// Oldest first, chosen while following, the first page is not the newest:
+// its rows stay, the count grows.
 void tst_Live::earlierPageStaysWhereItIs()
 {
     LiveWindow w;
     QVERIFY(w.production.runQuery());
     const QStringList shown = w.production.column(ProductionTableModel::Time);
-    w.productionLive->click();
+    QVERIFY(w.followProduction());
+    w.production.newestFirst->click();
+    QTRY_COMPARE(w.production.column(ProductionTableModel::Time), shown);
+    QVERIFY(w.productionLive->isChecked());
 
     StationWriter station(m_db->path(), StationWriter::Flush::Never, StationWriter::Stamp::Now);
     station.start();
@@ -216,7 +239,8 @@ void tst_Live::endsOnAFilterOrPageChange_data()
     QTest::newRow("model") << "comboBox_Model" << true;
     QTest::newRow("shift") << "comboBox_Banci" << true;
     QTest::newRow("next page") << "Next_checkShengchang" << true;
-    QTest::newRow("previous page") << "Prev_checkShengchang" << true;
+    QTest::newRow("last page") << "Last_checkShengchang" << true;
+    QTest::newRow("time") << "GoTo_checkShengchang" << true;
     QTest::newRow("log kind") << "comboBox_Wandring_Log" << false;
     QTest::newRow("next log page") << "Next_checklog" << false;
     QTest::newRow("previous log page") << "Prev_checklog" << false;
@@ -231,7 +255,7 @@ void tst_Live::endsOnAFilterOrPageChange()
     QVERIFY(w.production.runQuery());
     QVERIFY(w.turnTo(2));
     QVERIFY(w.queryLogs());
-    w.productionLive->click();
+    QVERIFY(w.followProduction());
     w.logLive->click();
 
     if (auto *box = w.window.findChild<QComboBox *>(widget))
@@ -292,8 +316,8 @@ void tst_Live::endsWhenTheDatabaseIsUnreadable()
     QFETCH(bool, deleted);
     LiveWindow w;
     QVERIFY(w.production.runQuery());
+    QVERIFY(w.followProduction());
     const QStringList shown = w.production.column(ProductionTableModel::Time);
-    w.productionLive->click();
 
     ModalAnswer answer;
     if (deleted) {
