@@ -155,7 +155,13 @@ void zrReport::setUpLogPage()
     controls.endCaption = ui->label_13;
     logPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); });
     connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
-    connect(logPage(), &LogPage::alarmNoticed, new AlarmNotice(statusBar()), &AlarmNotice::show);
+    auto *alarms = new AlarmNotice(statusBar());
+    connect(logPage(), &LogPage::alarmNoticed, alarms, &AlarmNotice::show);
+    // The badge opens the log page on the alarms acknowledged.
+    connect(alarms, &AlarmNotice::acknowledged, this, [this](const QDateTime &since) {
+        ui->check_listWidget->setCurrentRow(ui->stackedWidget->indexOf(logPage()));
+        logPage()->showAlarmsSince(since);
+    });
 }
 
 void zrReport::startWindowJobs()

@@ -159,6 +159,19 @@ void LogPage::query()
     startLogQuery(RecordSelection::log(m_pPeriod->period(), logClass()));
 }
 
+// The end is now and follows the clock again, so that alarms written since
+// show too.
+void LogPage::showAlarmsSince(const QDateTime &since)
+{
+    const bool following = m_pLive->isOn();
+    m_controls.kind->setCurrentIndex(m_controls.kind->findData(AlarmClass));
+    m_bEndFollowsClock = true;
+    m_pLive->setEndFollowsClock(true);
+    m_pPeriod->showPeriod(since, QDateTime::currentDateTime());
+    query();
+    m_controls.live->setChecked(following);
+}
+
 void LogPage::startLogQuery(const RecordSelection &selection)
 {
     const Period period = selection.period();
@@ -227,9 +240,10 @@ void LogPage::turnPage(bool forward)
 
 void LogPage::requestLogPage(int offset, int size)
 {
-    // Newest first, so that page 1 shows the latest records.
-    const QString statement = QStringLiteral("select * from %1 where %2 order by time desc "
-                                             "limit ? offset ?")
+    // Newest first, so that page 1 shows the latest records; records of one
+    // second by their key, so that no page repeats or skips one of them.
+    const QString statement = QStringLiteral("select * from %1 where %2 order by time desc, "
+                                             "uid desc limit ? offset ?")
                                   .arg(m_SelectionShown.table(), m_SelectionShown.condition());
     m_pPages->request({statement, m_SelectionShown.boundValues() << size << offset});
 }

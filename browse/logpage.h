@@ -68,14 +68,18 @@ public:
 
     // The query button: the records of the kind and period chosen.
     void query();
+    // Shows the alarms from `since` up to now, newest first, following on
+    // live if the page was.
+    void showAlarmsSince(const QDateTime &since);
     // Counts the records of `selection`, then shows their first page.
     void startLogQuery(const RecordSelection &selection);
     void exportLog();
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
-    // While following live: the station has written a new alarm.
-    void alarmNoticed(const QString &message);
+    // While following live: the station has written `count` new alarms,
+    // the newest saying `message`, the oldest stamped `firstTime`.
+    void alarmNoticed(const QString &message, int count, const QString &firstTime);
 
 private:
     void connectControls();

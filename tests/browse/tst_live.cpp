@@ -3,6 +3,7 @@
 // operator looks at stays unless it is the newest, and following ends when
 // the operator changes what is shown or the database cannot be read.
 #include "app/zrreport.h"
+#include "browse/logpage.h"
 #include "browse/productiontablemodel.h"
 #include "db/timetext.h"
 #include "tests/browse/boundpicker.h"
@@ -14,6 +15,8 @@
 
 #include <QtTest>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -116,6 +119,7 @@ private slots:
     void newestPageShowsTheStationsRecords();
     void earlierPageStaysWhereItIs();
     void logsShowNewEventsFirstAndTellAlarms();
+    void alarmBadgeCountsUntilAcknowledged();
     void endsOnAFilterOrPageChange_data();
     void endsOnAFilterOrPageChange();
     void endsOnAPeriodChange_data();
@@ -228,6 +232,50 @@ void tst_Live::logsShowNewEventsFirstAndTellAlarms()
 
     QTRY_VERIFY_WITH_TIMEOUT(w.logTitle->text().endsWith(titleCount(alarms())), LiveTimeoutMs);
     QVERIFY(w.logEnd->text() > queriedEnd);
+    QVERIFY(w.logLive->isChecked());
+}
+
+// Every alarm written while the log page follows counts on the status bar's
+// badge, whichever page is shown, and no other log record does; clicking
+// the badge opens the log page on those alarms and clears the count.
+void tst_Live::alarmBadgeCountsUntilAcknowledged()
+{
+    LiveWindow w;
+    QVERIFY(w.queryLogs());
+    w.logLive->click();
+    auto *badge = w.window.findChild<QPushButton *>("alarmBadge");
+    QVERIFY(badge);
+    QVERIFY(badge->isHidden());
+    w.window.findChild<QListWidget *>("check_listWidget")->setCurrentRow(0);
+    const auto addLog = [this](int logClass, const QString &message) {
+        m_db->addLog(logClass, message, TimeText::of(QDateTime::currentDateTime()));
+    };
+    // Alarms written before following's first look are not new to it.
+    QVERIFY(QTest::qWaitFor([&] {
+        addLog(1, QStringLiteral("early"));
+        return QTest::qWaitFor([badge] { return !badge->isHidden(); }, 300);
+    }, LiveTimeoutMs));
+    const auto counted = [badge] {
+        return badge->text().section(QStringLiteral("："), 1).toInt();
+    };
+    const int before = counted();
+    QVERIFY(before > 0);
+    for (int i = 0; i < 3; ++i) {
+        addLog(1, QStringLiteral("alarm now %1").arg(i));
+        addLog(4, QStringLiteral("running now %1").arg(i));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(badge->text(), QStringLiteral("未确认报警：%1").arg(before + 3),
+                              LiveTimeoutMs);
+
+    w.logTitle->clear();
+    badge->click();
+    QVERIFY(badge->isHidden());
+    const auto *pages = w.window.findChild<QStackedWidget *>("stackedWidget");
+    QCOMPARE(pages->currentWidget(), w.window.findChild<LogPage *>());
+    QTRY_VERIFY_WITH_TIMEOUT(w.logTitle->text().endsWith(QStringLiteral("条")), LiveTimeoutMs);
+    const int shown = w.logTitle->text().section(QStringLiteral("共"), -1).chopped(1).toInt();
+    QVERIFY2(shown >= before + 3 && shown <= alarms() - FixtureAlarms, qPrintable(w.logTitle->text()));
+    QCOMPARE(w.logMessage(0), QStringLiteral("alarm now 2"));
     QVERIFY(w.logLive->isChecked());
 }
 
