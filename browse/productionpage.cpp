@@ -2,6 +2,7 @@
 
 #include "browse/busyclaim.h"
 #include "browse/checkdata.h"
+#include "browse/columnchooser.h"
 #include "browse/latestrows.h"
 #include "browse/livefollow.h"
 #include "browse/periodcaptions.h"
@@ -34,13 +35,14 @@
 
 namespace {
 
-// The widest text of each column's format up to the thumbnail, which its
-// width is fixed from; a model name has no format, so it gets twelve letters
+// The widest text of each column's format but the thumbnail's, which its
+// width is fixed from; a model name has no format, so it gets eleven letters
 // of a digit's width, room for names like "W17-5H112" (the operator can widen
 // the column).
-const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("000000000000"),
+const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("00000000000"),
                               QStringLiteral("-100.000%"), QStringLiteral("-0000.000"),
-                              QStringLiteral("-0000.000"), QStringLiteral("-0000.000")};
+                              QStringLiteral("-0000.000"), QStringLiteral("-0000.000"),
+                              QString(), QString(), QStringLiteral("0000")};
 
 } // namespace
 
@@ -322,6 +324,16 @@ void ProductionPage::prepareHistoryView()
     view->horizontalHeader()->setMaximumHeight(100);
     fixColumnWidths();
     view->hideColumn(ProductionTableModel::Uid);
+    // The channel shows beside the measures, before the thumbnail.
+    QHeaderView *header = view->horizontalHeader();
+    header->moveSection(header->visualIndex(ProductionTableModel::Channel),
+                        header->visualIndex(ProductionTableModel::Thumbnail));
+    QVector<ColumnChooser::Column> columns;
+    for (int column = 0; column < ProductionTableModel::ColumnCount; ++column) {
+        if (column != ProductionTableModel::Uid)
+            columns.append({column, ProductionTableModel::columnName(column)});
+    }
+    new ColumnChooser(view, QStringLiteral("production"), columns, this);
 }
 
 void ProductionPage::fixColumnWidths()
@@ -333,7 +345,9 @@ void ProductionPage::fixColumnWidths()
     const QFontMetrics titles = header->fontMetrics();
     // A header's margins and one letter of air.
     const int margin = 2 * m_controls.view->style()->pixelMetric(QStyle::PM_HeaderMargin) + cells.averageCharWidth();
-    for (int column = 0; column < ProductionTableModel::Uid; ++column) {
+    for (int column = 0; column < ProductionTableModel::ColumnCount; ++column) {
+        if (column == ProductionTableModel::Uid)
+            continue;
         const int content = column == ProductionTableModel::Thumbnail
                                 ? ProductionRows::ThumbnailSize.width()
                                 : cells.horizontalAdvance(WidestTexts.at(column));

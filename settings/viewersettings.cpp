@@ -26,6 +26,8 @@ const QString LogKeepKey = QStringLiteral("logKeep");
 const QString DatabaseKey = QStringLiteral("database");
 const QString ModelsKey = QStringLiteral("models");
 const QString ExportFolderKey = QStringLiteral("exportFolder");
+// The columns the operator has hidden in a table, by their names.
+const QString HiddenColumnsKey = QStringLiteral("hiddenColumns/%1");
 const QString DefaultLanguage = QStringLiteral("Chinese");
 
 QString besideExecutable(const QString &relativePath)
@@ -229,9 +231,24 @@ QString ViewerSettings::exportFolder()
     return openSettings(locate())->value(ExportFolderKey).toString();
 }
 
+void ViewerSettings::setExportFolder(const QString &folder)
+{
+    store(ExportFolderKey, folder);
+}
+
+QStringList ViewerSettings::hiddenColumns(const QString &table)
+{
+    return openSettings(locate())->value(HiddenColumnsKey.arg(table)).toStringList();
+}
+
+void ViewerSettings::setHiddenColumns(const QString &table, const QStringList &columns)
+{
+    store(HiddenColumnsKey.arg(table), columns);
+}
+
 // A settings file that cannot be read as settings is left as it is rather
 // than written over.
-void ViewerSettings::setExportFolder(const QString &folder)
+void ViewerSettings::store(const QString &key, const QVariant &value)
 {
     const QString fileName = locate();
     const std::unique_ptr<QSettings> settings = openSettings(fileName);
@@ -239,5 +256,5 @@ void ViewerSettings::setExportFolder(const QString &folder)
     if ((info.exists() || info.isSymLink()) && !fileProblem(fileName, *settings).isEmpty())
         return;
     QDir().mkpath(info.absolutePath());
-    settings->setValue(ExportFolderKey, folder);
+    settings->setValue(key, value);
 }

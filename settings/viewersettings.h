@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -64,8 +65,14 @@ public:
     // Keeps `folder` as the folder of the last export, in the settings file
     // in use.
     static void setExportFolder(const QString &folder);
+    // The names of the columns hidden in `table` (a table of the window);
+    // empty when none is.
+    static QStringList hiddenColumns(const QString &table);
+    static void setHiddenColumns(const QString &table, const QStringList &columns);
 
 private:
+    // Writes `value` as `key` into the settings file in use.
+    static void store(const QString &key, const QVariant &value);
     bool checkFile(const QSettings &settings);
     // What keeps the existing file `fileName` from being read as settings;
     // empty when nothing does.
