@@ -151,6 +151,7 @@ void zrReport::setUpLogPage()
     controls.last = ui->Last_checklog;
     controls.indicator = ui->showPage_Label_Checkdata_2;
     controls.live = ui->checkBox_Live_Warning;
+    controls.search = ui->lineEdit_LogSearch;
     controls.startCaption = ui->label_12;
     controls.endCaption = ui->label_13;
     logPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); });

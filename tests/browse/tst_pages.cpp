@@ -90,6 +90,7 @@ LogPage::Controls logControls(QWidget *page)
     controls.last = child<QPushButton>(page, "Last_checklog");
     controls.indicator = child<QLabel>(page, "showPage_Label_Checkdata_2");
     controls.live = child<QCheckBox>(page, "checkBox_Live_Warning");
+    controls.search = child<QLineEdit>(page, "lineEdit_LogSearch");
     controls.startCaption = child<QLabel>(page, "label_12");
     controls.endCaption = child<QLabel>(page, "label_13");
     return controls;
@@ -245,7 +246,7 @@ void tst_Pages::logQueryNewestFirst()
     m_fixture->addLog(1, QStringLiteral("second"), timeAt(2));
     LogPage page;
     page.setUp(logControls(&page), m_db.get(), m_jobs.get(), sameFile);
-    QCOMPARE(page.logClass(), 1);   // alarms are the first kind
+    QCOMPARE(page.logClass(), std::optional<int>(1));   // alarms are the first kind
 
     page.startLogQuery(RecordSelection::log(fixturePeriod(), page.logClass()));
     QVERIFY(page.isQueryRunning());
