@@ -11,6 +11,7 @@
 #include "browse/resultpages.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/inprocessstatement.h"
 
 #include <QtTest>
 #include <QHeaderView>
@@ -19,7 +20,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -112,47 +112,12 @@ bool stepTo(QPushButton *button, const ProductionControls &page, const QStringLi
     return QTest::qWaitFor([&] { return page.column(7) == uids; }, 10000);
 }
 
-// Binds `values` to `query`'s placeholders as the Qt driver binds them.
-bool bindAll(sqlite3_stmt *query, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &value = values.at(i);
-        int bound = SQLITE_OK;
-        if (value.userType() == QMetaType::QByteArray) {
-            const QByteArray bytes = value.toByteArray();
-            bound = sqlite3_bind_blob(query, i + 1, bytes.constData(), bytes.size(),
-                                      SQLITE_TRANSIENT);
-        } else if (value.userType() == QMetaType::QString) {
-            const QByteArray text = value.toString().toUtf8();
-            bound = sqlite3_bind_text(query, i + 1, text.constData(), text.size(),
-                                      SQLITE_TRANSIENT);
-        } else {
-            bound = sqlite3_bind_int64(query, i + 1, value.toLongLong());
-        }
-        if (bound != SQLITE_OK)
-            return false;
-    }
-    return true;
-}
-
 // Virtual machine steps SQLite takes for all rows of `statement` on the file
 // at `path`: its work, whatever the machine.
 qint64 stepsOf(const QString &path, const BoundStatement &statement)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *query = nullptr;
-    qint64 steps = -1;
-    if (sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, statement.text.toUtf8().constData(), -1, &query, nullptr)
-            == SQLITE_OK
-        && bindAll(query, statement.values)) {
-        while (sqlite3_step(query) == SQLITE_ROW) {
-        }
-        steps = sqlite3_stmt_status(query, SQLITE_STMTSTATUS_VM_STEP, 0);
-    }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    return steps;
+    InProcessStatement run(path, statement);
+    return run.run() ? run.steps() : -1;
 }
 
 // The rows of a page statement, read as a page's job reads them.
