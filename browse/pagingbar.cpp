@@ -47,7 +47,8 @@ void PagingBar::addJumps(QPushButton *first, QPushButton *last)
 void PagingBar::addPageBox(QLineEdit *pageBox)
 {
     pageBox->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), pageBox));
-    connect(pageBox, &QLineEdit::returnPressed, this, [this, pageBox] { goToPage(pageBox->text().toInt()); });
+    connect(pageBox, &QLineEdit::returnPressed, this,
+            [this, pageBox] { goToPage(pageBox->text().toInt()); });
 }
 
 int PagingBar::pageSize() const
@@ -64,6 +65,7 @@ void PagingBar::startResult(int count)
     m_nOffset = 0;
     m_nShownOffset = 0;
     m_nCount = qMax(0, count);
+    m_bHasResult = true;
     m_pNext->setEnabled(true);
     showIndicator(pageSize());
     enableJumps(pageSize());
@@ -126,31 +128,38 @@ void PagingBar::goTo(int offset)
 
 void PagingBar::goToFirst()
 {
-    goTo(0);
+    jumpTo(0);
 }
 
 void PagingBar::goToLast()
 {
-    goTo(lastPageOffset(pageSize()));
+    jumpTo(lastPageOffset(pageSize()));
 }
 
 void PagingBar::goToPage(int page)
 {
-    const int size = pageSize();
-    goTo(int(qMin(qMax(0, page - 1) * qint64(size), qint64(lastPageOffset(size)))));
+    const qint64 size = pageSize();
+    jumpTo(int(qMin(qMax(0, page - 1) * size, qint64(lastPageOffset(int(size))))));
 }
 
 void PagingBar::goToPosition(int position)
 {
     const int size = pageSize();
-    goTo(qMin(Paging::pageNumber(position, size) - 1, Paging::pageCount(m_nCount, size) - 1) * size);
+    jumpTo(qMin(qMax(0, position) / size * size, lastPageOffset(size)));
 }
 
 // The page holding the first row shown at the new size, at once.
 void PagingBar::applySize()
 {
     const int size = pageSize();
-    goTo(m_nOffset / size * size);
+    jumpTo(m_nOffset / size * size);
+}
+
+// Before the first result there is no page to go to.
+void PagingBar::jumpTo(int offset)
+{
+    if (m_bHasResult)
+        goTo(offset);
 }
 
 int PagingBar::lastPageOffset(int size) const

@@ -65,6 +65,7 @@ private:
     void enableButtons(int size);
     void enableJumps(int size);
     void applySize();
+    void jumpTo(int offset);
     int lastPageOffset(int size) const;
 
     QLineEdit *m_pSizeBox = nullptr;
@@ -76,4 +77,5 @@ private:
     int m_nOffset = 0;
     int m_nShownOffset = 0;
     int m_nCount = 0;
+    bool m_bHasResult = false;
 };
