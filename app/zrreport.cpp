@@ -119,9 +119,15 @@ void zrReport::setUpProductionPage()
     controls.picture = ui->CheckDlg_label_Pic;
     controls.shown = ui->showNum_Label_Checkdata;
     controls.pageSize = ui->LineNumber_checkShengchang;
+    controls.first = ui->First_checkShengchang;
     controls.previous = ui->Prev_checkShengchang;
     controls.next = ui->Next_checkShengchang;
+    controls.last = ui->Last_checkShengchang;
+    controls.pageNumber = ui->PageNumber_checkShengchang;
     controls.indicator = ui->showPage_Label_Checkdata;
+    controls.goToTime = ui->dateTimeEdit_GoTo;
+    controls.goToTimeButton = ui->GoTo_checkShengchang;
+    controls.newestFirst = ui->checkBox_NewestFirst;
     controls.live = ui->checkBox_Live_History;
     controls.startCaption = ui->label_18;
     controls.endCaption = ui->label_17;
@@ -177,15 +183,24 @@ void zrReport::setUpLogPage()
     controls.view = ui->tableView_TWarning;
     controls.shown = ui->showNum_Label_Checkdata_2;
     controls.pageSize = ui->LineNumber_log;
+    controls.first = ui->First_checklog;
     controls.previous = ui->Prev_checklog;
     controls.next = ui->Next_checklog;
+    controls.last = ui->Last_checklog;
     controls.indicator = ui->showPage_Label_Checkdata_2;
     controls.live = ui->checkBox_Live_Warning;
+    controls.search = ui->lineEdit_LogSearch;
     controls.startCaption = ui->label_12;
     controls.endCaption = ui->label_13;
     logPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); });
     connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
-    connect(logPage(), &LogPage::alarmNoticed, new AlarmNotice(statusBar()), &AlarmNotice::show);
+    auto *alarms = new AlarmNotice(statusBar());
+    connect(logPage(), &LogPage::alarmNoticed, alarms, &AlarmNotice::show);
+    // The badge opens the log page on the alarms acknowledged.
+    connect(alarms, &AlarmNotice::acknowledged, this, [this](const QDateTime &since) {
+        ui->check_listWidget->setCurrentRow(ui->stackedWidget->indexOf(logPage()));
+        logPage()->showAlarmsSince(since);
+    });
 }
 
 // The whole flow works from the keyboard: Enter presses the focused button,

@@ -47,7 +47,8 @@ void CheckData::readFirstPage(JobContext &context, ProductionAnswer &answer,
                               QSqlError &error) const
 {
     context.setText(tr("正在获取数据"));
-    const BoundStatement first = ResultPages(answer.selection).pageStatement(0, m_query.pageSize);
+    const BoundStatement first =
+        ResultPages(answer.selection, m_query.order).pageStatement(0, m_query.pageSize);
     QSqlQuery page = context.database()->fetchDetached(first.text, first.values);
     error = page.lastError();
     if (!error.isValid())

@@ -39,6 +39,11 @@ LiveFollow::LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, JobThre
     onToggled(m_pBox->isChecked());
 }
 
+void LiveFollow::setNewest(Newest newest)
+{
+    m_newest = newest;
+}
+
 void LiveFollow::setPageBusy(std::function<bool()> busy)
 {
     m_pageBusy = std::move(busy);
@@ -106,14 +111,17 @@ BoundStatement LiveFollow::lookStatement() const
 {
     const QString table = m_selection->table();
     if (!m_notice || m_nLastKey < 0)
-        return {QStringLiteral("select max(uid), null from %1").arg(table), {}};
+        return {QStringLiteral("select max(uid), null, 0, null from %1").arg(table), {}};
     const QString besides = m_notice->conditionBesidesBounds();
-    const QString newest =
-        QStringLiteral("(select %1 from %2 where uid > ?%3 order by uid desc limit 1)")
-            .arg(m_strNoticeColumn, table,
-                 besides.isEmpty() ? QString() : QStringLiteral(" and ") + besides);
-    return {QStringLiteral("select max(uid), %1 from %2").arg(newest, table),
-            QVariantList{m_nLastKey} << m_notice->valuesBesidesBounds()};
+    const QString newRows = QStringLiteral("from %1 where uid > ?%2")
+                                .arg(table, besides.isEmpty() ? QString()
+                                                              : QStringLiteral(" and ") + besides);
+    const QString statement =
+        QStringLiteral("select max(uid), (select %1 %2 order by uid desc limit 1), "
+                       "(select count(*) %2), (select time %2 order by uid limit 1) from %3")
+            .arg(m_strNoticeColumn, newRows, table);
+    const QVariantList values = QVariantList{m_nLastKey} << m_notice->valuesBesidesBounds();
+    return {statement, values + values + values};
 }
 
 void LiveFollow::look()
@@ -147,11 +155,12 @@ void LiveFollow::takeLook(QSqlQuery rows)
     rows.next();
     const qint64 key = rows.value(0).toLongLong();
     const QString notice = rows.value(1).toString();
+    const int noticedRows = rows.value(2).toInt();
     const bool looked = m_nLastKey >= 0;
     const bool added = key != m_nLastKey;
     m_nLastKey = key;
-    if (looked && !notice.isEmpty())
-        emit noticed(notice);
+    if (looked && noticedRows > 0)
+        emit noticed(notice, noticedRows, rows.value(3).toString());
     if (added)
         emit rowsAdded();
 }

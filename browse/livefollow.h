@@ -26,7 +26,8 @@ class QSqlQuery;
 // A look is one statement, a job on the page's job thread, which keeps its
 // connection between looks: the highest key of the table, which the primary
 // key's index answers at once, and, where the page wants to hear of some new
-// rows (alarms), the newest of them since the last look. No look starts
+// rows (alarms), the newest of them since the last look, their number and
+// the oldest one's time, read along the same index from the last key on. No look starts
 // while a job of the page or a job the operator waits for runs, nor while
 // the look or count before it is still under way.
 //
@@ -43,6 +44,8 @@ public:
     LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, JobThread *thread,
                QObject *parent);
 
+    // Where the page's newest rows are from now on.
+    void setNewest(Newest newest);
     // `busy` tells whether a job of the page runs (a page step, a picture).
     void setPageBusy(std::function<bool()> busy);
     // Whether the end of the page's period is the moment of each refresh,
@@ -50,7 +53,8 @@ public:
     // refresh moves the end to now.
     void setEndFollowsClock(bool follows);
     // New rows of the followed table that also pass `selection`'s tests
-    // besides its period are told by noticed(), by their `column`.
+    // besides its period are told by noticed(): the newest one's `column`,
+    // how many there are and the time of the oldest.
     void noticeRows(const RecordSelection &selection, const QString &column);
 
     bool isOn() const;
@@ -78,7 +82,7 @@ signals:
     void rowsAdded();
     // The answer to recount(): `selection`'s records number `count`.
     void counted(int count, const RecordSelection &selection);
-    void noticed(const QString &text);
+    void noticed(const QString &text, int count, const QString &firstTime);
     // A look or count could not read the database; following has ended.
     void failed(const QString &reason);
 

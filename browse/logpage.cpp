@@ -47,6 +47,7 @@ void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, 
     m_pLogModel = new QStandardItemModel(this);
     m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
                               controls.indicator, this);
+    m_pPaging->addJumps(controls.first, controls.last);
     connect(m_pPaging, &PagingBar::pageRequested, this, &LogPage::requestLogPage);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("log page"), this);
     m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this);
@@ -66,6 +67,7 @@ void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, 
     kind->addItem(tr("报警记录查询"), AlarmClass);
     kind->addItem(tr("运行状态查询"), RunningClass);
     kind->addItem(tr("使用记录查询"), UsageClass);
+    kind->addItem(tr("全部类型查询"));
     ReservedWidth::reserve(m_controls.shown, tr("共显示%1条记录").arg(PagingBar::LargestPageSize));
     m_controls.shown->setText(tr("共显示%1条记录").arg(0));
 }
@@ -73,6 +75,7 @@ void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, 
 void LogPage::connectControls()
 {
     connect(m_controls.query, &QPushButton::clicked, this, &LogPage::query);
+    connect(m_controls.search, &QLineEdit::returnPressed, this, &LogPage::query);
     connect(m_controls.exportButton, &QPushButton::clicked, this, &LogPage::exportLog);
     connect(m_controls.previous, &QPushButton::clicked, this, [this] { turnPage(false); });
     connect(m_controls.next, &QPushButton::clicked, this, [this] { turnPage(true); });
@@ -95,7 +98,8 @@ void LogPage::setUpLive()
     connect(m_pLive, &LiveFollow::noticed, this, &LogPage::alarmNoticed);
     connect(m_pLive, &LiveFollow::counted, this, &LogPage::showLiveCount);
     connect(m_pLive, &LiveFollow::failed, this, &LogPage::onReadFailed);
-    for (QPushButton *step : {m_controls.previous, m_controls.next})
+    for (QPushButton *step : {m_controls.first, m_controls.previous, m_controls.next,
+                              m_controls.last})
         connect(step, &QPushButton::clicked, m_pLive, &LiveFollow::stop);
     connect(m_controls.kind, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
             &LiveFollow::stop);
@@ -125,7 +129,7 @@ void LogPage::refreshLive()
 void LogPage::showLiveCount(int count)
 {
     m_pLive->showCount(count);
-    showTitle(m_SelectionShown.period(), count);
+    showTitle(m_SelectionShown, count);
 }
 
 void LogPage::showPeriod(const QDateTime &start, const QDateTime &end)
@@ -138,9 +142,13 @@ void LogPage::setShifts(const ShiftMap &shifts)
     m_pPeriod->setShifts(shifts, QString());
 }
 
-int LogPage::logClass() const
+// "All kinds" is the entry without data.
+std::optional<int> LogPage::logClass() const
 {
-    return m_controls.kind->currentData().toInt();
+    const QVariant logClass = m_controls.kind->currentData();
+    if (!logClass.isValid())
+        return std::nullopt;
+    return logClass.toInt();
 }
 
 void LogPage::query()
@@ -159,7 +167,25 @@ void LogPage::query()
         emit promptRequested(QMessageBox::Information, problem);
         return;
     }
-    startLogQuery(RecordSelection::log(m_pPeriod->period(), logClass()));
+    RecordSelection selection = RecordSelection::log(m_pPeriod->period(), logClass());
+    const QString part = m_controls.search->text();
+    if (!part.isEmpty())
+        selection = selection.withMessagePart(part);
+    startLogQuery(selection);
+}
+
+// Every alarm since then, whatever the search: the end is now and follows
+// the clock again, so that alarms written since show too.
+void LogPage::showAlarmsSince(const QDateTime &since)
+{
+    const bool following = m_pLive->isOn();
+    m_controls.kind->setCurrentIndex(m_controls.kind->findData(AlarmClass));
+    m_controls.search->clear();
+    m_bEndFollowsClock = true;
+    m_pLive->setEndFollowsClock(true);
+    m_pPeriod->showPeriod(since, QDateTime::currentDateTime());
+    query();
+    m_controls.live->setChecked(following);
 }
 
 void LogPage::startLogQuery(const RecordSelection &selection)
@@ -198,16 +224,20 @@ void LogPage::showResult(const RecordSelection &selection)
     m_bResultShown = true;
     m_pPaging->startResult(m_nCounted);
     requestLogPage(0, m_pPaging->pageSize());
-    showTitle(selection.period(), m_nCounted);
+    showTitle(selection, m_nCounted);
     m_pLive->follow(selection);
 }
 
-void LogPage::showTitle(const Period &period, int count)
+void LogPage::showTitle(const RecordSelection &selection, int count)
 {
-    PageTitle::show(m_controls.title,
-                    tr("从%1 到 %2 的记录 共%3条")
-                        .arg(period.startText(), period.endText(), QString::number(count)),
-                    true);
+    const Period &period = selection.period();
+    const QString title = selection.messagePart()
+        ? tr("从%1 到 %2 信息含“%3”的记录 共%4条")
+              .arg(period.startText(), period.endText(), *selection.messagePart(),
+                   QString::number(count))
+        : tr("从%1 到 %2 的记录 共%3条")
+              .arg(period.startText(), period.endText(), QString::number(count));
+    PageTitle::show(m_controls.title, title, true);
 }
 
 // A step after the database file was replaced queries the result shown
@@ -230,9 +260,10 @@ void LogPage::turnPage(bool forward)
 
 void LogPage::requestLogPage(int offset, int size)
 {
-    // Newest first, so that page 1 shows the latest records.
-    const QString statement = QStringLiteral("select * from %1 where %2 order by time desc "
-                                             "limit ? offset ?")
+    // Newest first, so that page 1 shows the latest records; records of one
+    // second by their key, so that no page repeats or skips one of them.
+    const QString statement = QStringLiteral("select * from %1 where %2 order by time desc, "
+                                             "uid desc limit ? offset ?")
                                   .arg(m_SelectionShown.table(), m_SelectionShown.condition());
     m_pPages->request({statement, m_SelectionShown.boundValues() << size << offset});
 }
@@ -257,15 +288,37 @@ void LogPage::fillLogTable(QSqlQuery sql, int firstNumber)
         m_controls.view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     }
     m_pLogModel->clear();
-    m_pLogModel->setHorizontalHeaderLabels({tr("时间"), tr("信息")});
+    m_pLogModel->setHorizontalHeaderLabels({tr("时间"), tr("信息"), tr("类型")});
     // The time takes what it needs; the message gets the rest of the width.
-    m_controls.view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    QHeaderView *header = m_controls.view->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     while (sql.next()) {
         m_pLogModel->appendRow({new QStandardItem(sql.value(QStringLiteral("time")).toString()),
-                                new QStandardItem(sql.value(QStringLiteral("message")).toString())});
+                                new QStandardItem(sql.value(QStringLiteral("message")).toString()),
+                                new QStandardItem(kindName(sql.value(QStringLiteral("class"))))});
     }
     RowNumbers::number(m_pLogModel, firstNumber);
+    RowNumbers::fit(m_controls.view->verticalHeader(),
+                    qMax(m_pPaging->count(), firstNumber + m_pLogModel->rowCount() - 1));
+    // Each page opens at its first row.
+    m_controls.view->scrollToTop();
     m_controls.shown->setText(tr("共显示%1条记录").arg(m_pLogModel->rowCount()));
+}
+
+// A kind the viewer does not know shows its number.
+QString LogPage::kindName(const QVariant &logClass)
+{
+    switch (logClass.toInt()) {
+    case AlarmClass:
+        return tr("报警");
+    case RunningClass:
+        return tr("运行状态");
+    case UsageClass:
+        return tr("使用记录");
+    default:
+        return logClass.toString();
+    }
 }
 
 void LogPage::exportLog()

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class Job;
 class JobRunner;
@@ -27,8 +28,9 @@ class QStandardItemModel;
 class QTableView;
 class RecordExport;
 
-// The log page: alarm, running-state or usage records of a period, newest
-// first, page by page, and their export. It owns its period, whose end
+// The log page: alarm, running-state or usage records of a period, or all
+// of them with their kind, newest first, page by page, narrowed to those
+// whose message holds a text, and their export. It owns its period, whose end
 // follows the clock until the operator sets it, the kind chosen, its query,
 // the table's model, the paging, the request serials and the selection of
 // the result shown, which paging and the export keep to.
@@ -47,10 +49,13 @@ public:
         QTableView *view = nullptr;
         QLabel *shown = nullptr;
         QLineEdit *pageSize = nullptr;
+        QPushButton *first = nullptr;
         QPushButton *previous = nullptr;
         QPushButton *next = nullptr;
+        QPushButton *last = nullptr;
         QLabel *indicator = nullptr;
         QCheckBox *live = nullptr;
+        QLineEdit *search = nullptr;
         QLabel *startCaption = nullptr;
         QLabel *endCaption = nullptr;
     };
@@ -62,20 +67,24 @@ public:
     // The shifts the period presets know.
     void setShifts(const ShiftMap &shifts);
 
-    // The `class` value of the records of the kind chosen.
-    int logClass() const;
+    // The `class` value of the records of the kind chosen; none for all kinds.
+    std::optional<int> logClass() const;
     bool isQueryRunning() const { return !m_pCountJob.isNull(); }
 
     // The query button: the records of the kind and period chosen.
     void query();
+    // Shows the alarms from `since` up to now, newest first, following on
+    // live if the page was.
+    void showAlarmsSince(const QDateTime &since);
     // Counts the records of `selection`, then shows their first page.
     void startLogQuery(const RecordSelection &selection);
     void exportLog();
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
-    // While following live: the station has written a new alarm.
-    void alarmNoticed(const QString &message);
+    // While following live: the station has written `count` new alarms,
+    // the newest saying `message`, the oldest stamped `firstTime`.
+    void alarmNoticed(const QString &message, int count, const QString &firstTime);
 
 private:
     void connectControls();
@@ -85,7 +94,8 @@ private:
     void onPageRead(QSqlQuery sql);
     void fillLogTable(QSqlQuery sql, int firstNumber);
     void onReadFailed(const QString &reason);
-    void showTitle(const Period &period, int count);
+    void showTitle(const RecordSelection &selection, int count);
+    static QString kindName(const QVariant &logClass);
     void setUpLive();
     // The station has written records since the last look: the result shown
     // is counted again over its period as it is now.

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 constexpr int DefaultPageSize = 50;
@@ -30,6 +32,23 @@ PagingBar::PagingBar(QLineEdit *sizeBox, QPushButton *previous, QPushButton *nex
     m_pSizeBox->setValidator(new QIntValidator(1, LargestPageSize, m_pSizeBox));
     ReservedWidth::reserve(m_pIndicator, indicatorText(WidestPageNumber, WidestPageNumber));
     showIndicator(DefaultPageSize);
+    connect(m_pSizeBox, &QLineEdit::returnPressed, this, &PagingBar::applySize);
+}
+
+void PagingBar::addJumps(QPushButton *first, QPushButton *last)
+{
+    m_pFirst = first;
+    m_pLast = last;
+    connect(m_pFirst, &QPushButton::clicked, this, &PagingBar::goToFirst);
+    connect(m_pLast, &QPushButton::clicked, this, &PagingBar::goToLast);
+    enableJumps(pageSize());
+}
+
+void PagingBar::addPageBox(QLineEdit *pageBox)
+{
+    pageBox->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), pageBox));
+    connect(pageBox, &QLineEdit::returnPressed, this,
+            [this, pageBox] { goToPage(pageBox->text().toInt()); });
 }
 
 int PagingBar::pageSize() const
@@ -46,8 +65,10 @@ void PagingBar::startResult(int count)
     m_nOffset = 0;
     m_nShownOffset = 0;
     m_nCount = qMax(0, count);
+    m_bHasResult = true;
     m_pNext->setEnabled(true);
     showIndicator(pageSize());
+    enableJumps(pageSize());
 }
 
 void PagingBar::turn(bool forward)
@@ -72,6 +93,7 @@ void PagingBar::turn(bool forward)
         m_pPrevious->setEnabled(m_nOffset > 0);
         m_pNext->setEnabled(true);
     }
+    enableJumps(size);
 }
 
 void PagingBar::pageShown()
@@ -104,10 +126,60 @@ void PagingBar::goTo(int offset)
     enableButtons(size);
 }
 
+void PagingBar::goToFirst()
+{
+    jumpTo(0);
+}
+
+void PagingBar::goToLast()
+{
+    jumpTo(lastPageOffset(pageSize()));
+}
+
+void PagingBar::goToPage(int page)
+{
+    const qint64 size = pageSize();
+    jumpTo(int(qMin(qMax(0, page - 1) * size, qint64(lastPageOffset(int(size))))));
+}
+
+void PagingBar::goToPosition(int position)
+{
+    const int size = pageSize();
+    jumpTo(qMin(qMax(0, position) / size * size, lastPageOffset(size)));
+}
+
+// The page holding the first row shown at the new size, at once.
+void PagingBar::applySize()
+{
+    const int size = pageSize();
+    jumpTo(m_nOffset / size * size);
+}
+
+// Before the first result there is no page to go to.
+void PagingBar::jumpTo(int offset)
+{
+    if (m_bHasResult)
+        goTo(offset);
+}
+
+int PagingBar::lastPageOffset(int size) const
+{
+    return qMax(0, Paging::pageCount(m_nCount, size) - 1) * size;
+}
+
 void PagingBar::enableButtons(int size)
 {
     m_pPrevious->setEnabled(m_nOffset > 0);
     m_pNext->setEnabled(!Paging::isLastPage(m_nOffset, m_nCount, size));
+    enableJumps(size);
+}
+
+void PagingBar::enableJumps(int size)
+{
+    if (!m_pFirst)
+        return;
+    m_pFirst->setEnabled(m_nOffset > 0);
+    m_pLast->setEnabled(!Paging::isLastPage(m_nOffset, m_nCount, size));
 }
 
 void PagingBar::showIndicator(int size)

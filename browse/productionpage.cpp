@@ -2,11 +2,14 @@
 
 #include "browse/busyclaim.h"
 #include "browse/checkdata.h"
+#include "browse/columnchooser.h"
 #include "browse/latestrows.h"
 #include "browse/livefollow.h"
 #include "browse/periodcaptions.h"
 #include "browse/pagingbar.h"
 #include "browse/reservedwidth.h"
+#include "browse/rownumbers.h"
+#include "browse/timeposition.h"
 #include "browse/productionrows.h"
 #include "browse/productiontablemodel.h"
 #include "browse/recordpictures.h"
@@ -21,6 +24,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,13 +36,14 @@
 
 namespace {
 
-// The widest text of each column's format up to the thumbnail, which its
-// width is fixed from; a model name has no format, so it gets twelve letters
+// The widest text of each column's format but the thumbnail's, which its
+// width is fixed from; a model name has no format, so it gets eleven letters
 // of a digit's width, room for names like "W17-5H112" (the operator can widen
 // the column).
-const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("000000000000"),
+const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("00000000000"),
                               QStringLiteral("-100.000%"), QStringLiteral("-0000.000"),
-                              QStringLiteral("-0000.000"), QStringLiteral("-0000.000")};
+                              QStringLiteral("-0000.000"), QStringLiteral("-0000.000"),
+                              QString(), QString(), QStringLiteral("0000")};
 
 } // namespace
 
@@ -58,9 +63,12 @@ void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
     m_pModel = new ProductionTableModel(this);
     m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
                               controls.indicator, this);
+    m_pPaging->addJumps(controls.first, controls.last);
+    m_pPaging->addPageBox(controls.pageNumber);
     connect(m_pPaging, &PagingBar::pageRequested, this, &ProductionPage::requestHistoryPage);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("production page"), this);
     m_nQueryStream = m_pJobThread->newStream();
+    m_nJumpStream = m_pJobThread->newStream();
     setUpReaders();
     m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
@@ -115,22 +123,37 @@ void ProductionPage::connectControls()
     connect(m_controls.exportButton, &QPushButton::clicked, this, &ProductionPage::exportHistory);
     connect(m_controls.previous, &QPushButton::clicked, this, [this] { turnPage(false); });
     connect(m_controls.next, &QPushButton::clicked, this, [this] { turnPage(true); });
+    connect(m_controls.goToTimeButton, &QPushButton::clicked, this, &ProductionPage::goToTime);
+    // Enter in the time field goes there; leaving the field does not.
+    connect(m_controls.goToTime, &QDateTimeEdit::editingFinished, this, [this] {
+        if (m_controls.goToTime->hasFocus())
+            goToTime();
+    });
+    connect(m_controls.newestFirst, &QCheckBox::toggled, this, &ProductionPage::onOrderChosen);
     connect(m_pPeriod, &PeriodChoice::boundChanged, m_pLive, &LiveFollow::stop);
 }
 
 // New records of the result shown come in while the live box is ticked; a
-// step to another page or a change of the filters ends following.
+// step to another page or a change of the filters ends following. Following
+// shows the newest records first, at the top of the first page, so a page
+// that fills never gives way to a page of a few rows.
 void ProductionPage::setUpLive()
 {
     m_pLive = new LiveFollow(m_controls.live, m_pPaging, LiveFollow::Newest::LastPage,
                              m_pJobThread, this);
+    connect(m_controls.live, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_controls.newestFirst->setChecked(true);
+    });
     m_pLive->setPageBusy([this] { return m_pPages->isRunning() || m_pPictures->isReading(); });
     connect(m_pLive, &LiveFollow::rowsAdded, this,
             [this] { m_pLive->recount(m_ResultShown.selection()); });
     connect(m_pLive, &LiveFollow::counted, this, &ProductionPage::showLiveCount);
     connect(m_pLive, &LiveFollow::failed, this, &ProductionPage::onReadFailed);
-    for (QPushButton *step : {m_controls.previous, m_controls.next})
+    for (QPushButton *step : {m_controls.first, m_controls.previous, m_controls.next,
+                              m_controls.last, m_controls.goToTimeButton})
         connect(step, &QPushButton::clicked, m_pLive, &LiveFollow::stop);
+    connect(m_controls.pageNumber, &QLineEdit::returnPressed, m_pLive, &LiveFollow::stop);
     connect(m_controls.model, &QComboBox::currentTextChanged, m_pLive, &LiveFollow::stop);
     connect(m_controls.period.shift, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
             &LiveFollow::stop);
@@ -140,8 +163,9 @@ void ProductionPage::setUpLive()
 // its export holds them too.
 void ProductionPage::showLiveCount(int count)
 {
-    m_pLive->showCount(count);
     m_CountedShown = m_SelectionShown;
+    m_ResultShown.setCounted(m_CountedShown, count);
+    m_pLive->showCount(count);
     m_controls.count->setText(QString::number(count));
     showHistoryTitle();
 }
@@ -227,18 +251,26 @@ void ProductionPage::showRecords(const RecordSelection &selection, const QString
     startQuery(selection, shiftName);
 }
 
+ResultPages::Order ProductionPage::chosenOrder() const
+{
+    return m_controls.newestFirst->isChecked() ? ResultPages::Order::NewestFirst
+                                               : ResultPages::Order::OldestFirst;
+}
+
 void ProductionPage::startQuery(const RecordSelection &selection, const QString &shiftName)
 {
     m_QuerySelection = selection;
     m_QueryShift = shiftName;
+    m_QueryOrder = chosenOrder();
     m_TitleShown = PageTitle::save(m_controls.title);
     PageTitle::show(m_controls.title, resultTitle(selection, shiftName), false);
     // A new query makes every page step and picture still under way stale.
     m_pPages->dropPending();
     m_pPictures->dropPending();
+    m_pJobThread->dropStream(m_nJumpStream);
     Job *job = m_pJobThread->run(
         JobSpec{tr("数据查询"), tr("正在查询数据"), true, m_nQueryStream},
-        CheckData(ProductionQuery{selection, m_pPaging->pageSize()}),
+        CheckData(ProductionQuery{selection, m_pPaging->pageSize(), m_QueryOrder}),
         [this](const ProductionAnswer &answer) { showAnswer(answer); },
         [this](const QString &reason) { onReadFailed(reason); });
     // A cancelled or failed query shows nothing: the result before it stays,
@@ -251,19 +283,24 @@ void ProductionPage::startQuery(const RecordSelection &selection, const QString 
 
 void ProductionPage::showAnswer(const ProductionAnswer &answer)
 {
+    const int count = qMax(0, answer.count);
+    m_pPaging->startResult(count);
     fillHistoryTable(answer.rows, 1);
     // Paging and the export keep to the selection of the query shown,
     // whatever the boxes say now.
     m_SelectionShown = m_QuerySelection;
     m_ShiftShown = m_QueryShift;
     m_CountedShown = answer.selection;
-    m_ResultShown = ResultPages(m_SelectionShown);
+    m_ResultShown = ResultPages(m_SelectionShown, m_QueryOrder);
+    m_ResultShown.setCounted(m_CountedShown, count);
     m_ResultShown.pageShown(0, answer.rows);
-    const int count = qMax(0, answer.count);
-    m_pPaging->startResult(count);
+    m_controls.goToTime->setDateTime(m_SelectionShown.period().start());
     showHistoryTitle();
     m_controls.count->setText(QString::number(count));
     m_pLive->follow(m_SelectionShown);
+    // The order was changed while the query ran.
+    if (chosenOrder() != m_QueryOrder)
+        onOrderChosen();
 }
 
 // A result's title names the model it is narrowed to and its period: its
@@ -313,6 +350,16 @@ void ProductionPage::prepareHistoryView()
     view->horizontalHeader()->setMaximumHeight(100);
     fixColumnWidths();
     view->hideColumn(ProductionTableModel::Uid);
+    // The channel shows beside the measures, before the thumbnail.
+    QHeaderView *header = view->horizontalHeader();
+    header->moveSection(header->visualIndex(ProductionTableModel::Channel),
+                        header->visualIndex(ProductionTableModel::Thumbnail));
+    QVector<ColumnChooser::Column> columns;
+    for (int column = 0; column < ProductionTableModel::ColumnCount; ++column) {
+        if (column != ProductionTableModel::Uid)
+            columns.append({column, ProductionTableModel::columnName(column)});
+    }
+    new ColumnChooser(view, QStringLiteral("production"), columns, this);
 }
 
 void ProductionPage::fixColumnWidths()
@@ -324,7 +371,9 @@ void ProductionPage::fixColumnWidths()
     const QFontMetrics titles = header->fontMetrics();
     // A header's margins and one letter of air.
     const int margin = 2 * m_controls.view->style()->pixelMetric(QStyle::PM_HeaderMargin) + cells.averageCharWidth();
-    for (int column = 0; column < ProductionTableModel::Uid; ++column) {
+    for (int column = 0; column < ProductionTableModel::ColumnCount; ++column) {
+        if (column == ProductionTableModel::Uid)
+            continue;
         const int content = column == ProductionTableModel::Thumbnail
                                 ? ProductionRows::ThumbnailSize.width()
                                 : cells.horizontalAdvance(WidestTexts.at(column));
@@ -338,6 +387,10 @@ void ProductionPage::fixColumnWidths()
 void ProductionPage::fillHistoryTable(const ProductionRows &rows, int firstNumber)
 {
     m_pModel->setRows(rows, firstNumber);
+    RowNumbers::fit(m_controls.view->verticalHeader(),
+                    qMax(m_pPaging->count(), firstNumber + m_pModel->rowCount() - 1));
+    // Each page opens at its first row.
+    m_controls.view->scrollToTop();
     m_pPictures->pageShown(rows);
     m_controls.shown->setText(tr("共显示%1条记录").arg(m_pModel->rowCount()));
 }
@@ -358,6 +411,31 @@ void ProductionPage::turnPage(bool forward)
         m_pPaging->turn(forward);
         return;
     }
+}
+
+void ProductionPage::onOrderChosen()
+{
+    const bool newestFirst = chosenOrder() == ResultPages::Order::NewestFirst;
+    m_pLive->setNewest(newestFirst ? LiveFollow::Newest::FirstPage : LiveFollow::Newest::LastPage);
+    if (!m_ResultShown.hasResult() || isQueryRunning())
+        return;
+    m_ResultShown = ResultPages(m_SelectionShown, chosenOrder());
+    m_ResultShown.setCounted(m_CountedShown, m_pPaging->count());
+    m_pPaging->goToFirst();
+}
+
+// The position of the moment is counted by a job; the page holding it
+// opens once it is known.
+void ProductionPage::goToTime()
+{
+    if (!m_ResultShown.hasResult() || !DataBaseSql::canRead(m_fileCheck()))
+        return;
+    m_pLive->stop();
+    m_pJobThread->run(JobSpec{tr("转到时间"), tr("正在查找该时间所在的页"), false, m_nJumpStream},
+                      TimePosition(m_ResultShown.counted(), m_ResultShown.order(),
+                                   m_pPaging->count(), m_controls.goToTime->dateTime()),
+                      [this](int position) { m_pPaging->goToPosition(position); },
+                      [this](const QString &reason) { onReadFailed(reason); });
 }
 
 void ProductionPage::requestHistoryPage(int offset, int size)

@@ -22,6 +22,7 @@ class ProductionRows;
 class ProductionTableModel;
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,9 +52,15 @@ public:
         QLabel *picture = nullptr;
         QLabel *shown = nullptr;
         QLineEdit *pageSize = nullptr;
+        QPushButton *first = nullptr;
         QPushButton *previous = nullptr;
         QPushButton *next = nullptr;
+        QPushButton *last = nullptr;
+        QLineEdit *pageNumber = nullptr;
         QLabel *indicator = nullptr;
+        QDateTimeEdit *goToTime = nullptr;
+        QPushButton *goToTimeButton = nullptr;
+        QCheckBox *newestFirst = nullptr;
         QCheckBox *live = nullptr;
         QLabel *startCaption = nullptr;
         QLabel *endCaption = nullptr;
@@ -92,6 +99,11 @@ private:
     void connectControls();
     void showAnswer(const ProductionAnswer &answer);
     void turnPage(bool forward);
+    ResultPages::Order chosenOrder() const;
+    // Shows the result in the order chosen, from its first page.
+    void onOrderChosen();
+    // Opens the page holding the moment in the time field.
+    void goToTime();
     void onPageDecoded(const QVariant &rows);
     void prepareHistoryView();
     void fixColumnWidths();
@@ -117,13 +129,16 @@ private:
     RecordPictures *m_pPictures = nullptr;
     RecordExport *m_pExport = nullptr;
     LiveFollow *m_pLive = nullptr;
-    // The stream of the page's queries on m_pJobThread.
+    // The streams of the page's queries and of its jumps to a time on
+    // m_pJobThread.
     int m_nQueryStream = 0;
+    int m_nJumpStream = 0;
     // Set while the query button's press is checked and started.
     bool m_bChecking = false;
     // The selection of the query under way.
     RecordSelection m_QuerySelection;
     QString m_QueryShift;
+    ResultPages::Order m_QueryOrder = ResultPages::Order::OldestFirst;
     // The title of the result shown, while a query runs.
     PageTitle::Saved m_TitleShown;
     // The result shown: its selection, which paging keeps to, and where the

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "browse/resultpages.h"
 #include "db/recordselection.h"
 
-// A production page's query: the records it selects and the size of the
-// first page to read of them.
+// A production page's query: the records it selects, the size of the first
+// page to read of them and their order.
 struct ProductionQuery
 {
     RecordSelection selection;
     int pageSize = 0;
+    ResultPages::Order order = ResultPages::Order::OldestFirst;
 };

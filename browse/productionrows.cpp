@@ -20,6 +20,7 @@ struct Columns
         , detectTime(record.indexOf(QStringLiteral("detecttime")))
         , diameter(record.indexOf(QStringLiteral("diameter")))
         , height(record.indexOf(QStringLiteral("hight")))
+        , channel(record.indexOf(QStringLiteral("channel")))
         , uid(record.indexOf(QStringLiteral("uid")))
         , pic(record.indexOf(QStringLiteral("pic")))
         , storedTime(record.indexOf(RecordKey::StoredTime))
@@ -32,6 +33,7 @@ struct Columns
     int detectTime;
     int diameter;
     int height;
+    int channel;
     int uid;
     int pic;
     int storedTime;
@@ -54,6 +56,7 @@ ProductionRows::Row rowOf(const QSqlQuery &sql, const Columns &columns)
     row.detectTime = number(columns.detectTime);
     row.diameter = number(columns.diameter);
     row.height = number(columns.height);
+    row.channel = valueOf(sql, columns.channel).toString();
     row.uid = valueOf(sql, columns.uid).toLongLong();
     return row;
 }

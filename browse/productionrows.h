@@ -27,6 +27,8 @@ public:
         double detectTime = 0;
         double diameter = 0;
         double height = 0;
+        // The camera channel as stored; empty where the station wrote none.
+        QString channel;
         qint64 uid = 0;
         // Letterboxed in ThumbnailSize; null when the record has no image
         // that can be decoded.

@@ -61,6 +61,8 @@ QString ProductionTableModel::text(const ProductionRows::Row &row, int column) c
         return RecordText::decimal(row.height);
     case Uid:
         return QString::number(row.uid);
+    case Channel:
+        return row.channel;
     default:
         return QString();
     }
@@ -68,6 +70,9 @@ QString ProductionTableModel::text(const ProductionRows::Row &row, int column) c
 
 QVariant ProductionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Sorting stays the time index's order, which the pages are read in.
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+        return tr("记录按日期时间排序；右键点击表头选择显示的列");
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Vertical)
@@ -94,9 +99,21 @@ QString ProductionTableModel::columnTitle(int column)
         return tr("缩略图");
     case Uid:
         return tr("uid");
+    case Channel:
+        return tr("通道");
     default:
         return QString();
     }
+}
+
+QString ProductionTableModel::columnName(int column)
+{
+    static const QStringList Names{QStringLiteral("time"),       QStringLiteral("model"),
+                                   QStringLiteral("correlate"),  QStringLiteral("detecttime"),
+                                   QStringLiteral("diameter"),   QStringLiteral("hight"),
+                                   QStringLiteral("thumbnail"),  QStringLiteral("uid"),
+                                   QStringLiteral("channel")};
+    return Names.value(column);
 }
 
 Qt::ItemFlags ProductionTableModel::flags(const QModelIndex &index) const

@@ -7,14 +7,17 @@
 #include <QVector>
 
 // The production records of the page shown, read-only, one row a record:
-// time, model, match score, inspection time, diameter, height, thumbnail
-// and the record key (a column the page hides; the picture lookup reads it).
-// Each row's header is its record's number in the whole result.
+// time, model, match score, inspection time, diameter, height, thumbnail,
+// the record key (a column the page hides; the picture lookup reads it) and
+// the channel. Each row's header is its record's number in the whole result;
+// the columns' tooltip says the rows are in the order of their time.
 class ProductionTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { Time, Model, Correlate, DetectTime, Diameter, Height, Thumbnail, Uid, ColumnCount };
+    enum Column {
+        Time, Model, Correlate, DetectTime, Diameter, Height, Thumbnail, Uid, Channel, ColumnCount
+    };
 
     explicit ProductionTableModel(QObject *parent = nullptr);
 
@@ -31,6 +34,8 @@ public:
 
     // The header text of `column`.
     static QString columnTitle(int column);
+    // The name `column` is remembered by where the operator hides it.
+    static QString columnName(int column);
 
 private:
     QString text(const ProductionRows::Row &row, int column) const;

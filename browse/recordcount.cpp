@@ -25,5 +25,8 @@ int RecordCount::operator()(JobContext &context) const
         : context.database()->fetchCount(m_strCountSql, &error);
     if (error.isValid())
         context.fail(ReadFailure::describe(error));
+    // A count a stop cut short is no count: the job ends cancelled.
+    else if (context.isStopped())
+        context.fail(QString());
     return count;
 }

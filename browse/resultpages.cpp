@@ -8,11 +8,27 @@ const QString Ascending = QStringLiteral("time, uid");
 const QString Descending = QStringLiteral("time desc, uid desc");
 const QString Limit = QStringLiteral(" limit ?");
 
+// The key found by a seek and the rows from it on, in either order.
+const QString SeekKey = QStringLiteral(
+    "with seek(t, u) as (select time, uid from %1 where %2 order by %3 limit 1 offset ?) ");
+const QString FromKeyUp = QStringLiteral(
+    "time >= (select t from seek) and (time > (select t from seek) or uid >= (select u from seek))");
+const QString FromKeyDown = QStringLiteral(
+    "time <= (select t from seek) and (time < (select t from seek) or uid <= (select u from seek))");
+
 } // namespace
 
-ResultPages::ResultPages(const RecordSelection &selection)
+ResultPages::ResultPages(const RecordSelection &selection, Order order)
     : m_selection(selection)
+    , m_counted(selection)
+    , m_order(order)
 {
+}
+
+void ResultPages::setCounted(const RecordSelection &counted, int count)
+{
+    m_counted = counted;
+    m_count = count;
 }
 
 BoundStatement ResultPages::pageStatement(int offset, int size) const
@@ -20,13 +36,18 @@ BoundStatement ResultPages::pageStatement(int offset, int size) const
     // The first page is always the result's first rows, also once the
     // station has written records in front of the page shown: none of them
     // is left before page 1.
-    if (offset == 0 || m_shownRows == 0)
-        return numbered(offset, size);
-    if (offset == m_shownOffset + m_shownRows)
+    if (offset <= 0)
+        return seek(*m_selection, From::Start, 0, size);
+    if (m_shownRows > 0 && offset == m_shownOffset + m_shownRows)
         return after(size);
-    if (offset + size == m_shownOffset)
+    if (m_shownRows > 0 && offset + size == m_shownOffset)
         return before(size);
-    return numbered(offset, size);
+    if (m_count > 0 && offset < m_count && offset + size >= m_count)
+        return lastRows(m_count - offset);
+    // The keys are walked from the nearer end, at most half of them.
+    if (m_count > 0 && offset > m_count / 2)
+        return seek(*m_counted, From::End, m_count - 1 - offset, size);
+    return seek(*m_counted, From::Start, offset, size);
 }
 
 void ResultPages::pageShown(int offset, const ProductionRows &rows)
@@ -37,45 +58,87 @@ void ResultPages::pageShown(int offset, const ProductionRows &rows)
     m_last = rows.last;
 }
 
-BoundStatement ResultPages::numbered(int offset, int size) const
+// Only the time index's keys are walked up to the page's first row, then
+// its rows are read from that key on.
+BoundStatement ResultPages::seek(const RecordSelection &records, From from, int position,
+                                 int size) const
 {
-    return {rowsSql(m_selection->condition(), Ascending) + Limit + QStringLiteral(" offset ?"),
-            m_selection->boundValues() << size << offset};
+    const QString keys = SeekKey.arg(records.table(), records.condition(),
+                                     from == From::Start ? display() : reversed());
+    const Period &period = records.period();
+    const QString where = (newestFirst() ? FromKeyDown + QStringLiteral(" and time >= ?")
+                                         : FromKeyUp + QStringLiteral(" and time <= ?"))
+        + besidesBounds(records);
+    return {keys + rowsSql(records, where, display()) + Limit,
+            records.boundValues() << position
+                                  << (newestFirst() ? period.startText() : period.endText())
+                                  << records.valuesBesidesBounds() << size};
 }
 
-// The key replaces the period's start: the last row shown lies inside the
-// period, and a second lower bound could become the one SQLite walks by.
+// The last page is read walking the index backwards from the result's end,
+// then put back in the result's order.
+BoundStatement ResultPages::lastRows(int rows) const
+{
+    return {QStringLiteral("select * from (%1) order by %2")
+                .arg(rowsSql(*m_counted, m_counted->condition(), reversed()) + Limit, display()),
+            m_counted->boundValues() << rows};
+}
+
 BoundStatement ResultPages::after(int size) const
 {
-    const QString where = m_last.rowsAfterCondition() + QStringLiteral(" and time <= ?")
-        + besidesBounds();
-    return {rowsSql(where, Ascending) + Limit,
-            m_last.boundValues() << m_selection->period().endText()
-                                 << m_selection->valuesBesidesBounds() << size};
+    return following(m_last, newestFirst(), size);
 }
 
-// The rows before the first shown are read walking the index backwards from
-// it, then put back in the result's order: only the page's rows are sorted.
+// The rows before the first shown are read walking the index the other way
+// from it, then put back in the result's order: only the page's rows are
+// sorted.
 BoundStatement ResultPages::before(int size) const
 {
-    const QString where = m_first.rowsBeforeCondition() + QStringLiteral(" and time >= ?")
-        + besidesBounds();
-    return {QStringLiteral("select * from (%1) order by %2")
-                .arg(rowsSql(where, Descending) + Limit, Ascending),
-            m_first.boundValues() << m_selection->period().startText()
-                                  << m_selection->valuesBesidesBounds() << size};
+    BoundStatement rows = following(m_first, !newestFirst(), size);
+    rows.text = QStringLiteral("select * from (%1) order by %2").arg(rows.text, display());
+    return rows;
+}
+
+// The key replaces the period's near bound: the key's row lies inside the
+// period, and a second bound on the same side could become the one SQLite
+// walks by.
+BoundStatement ResultPages::following(const RecordKey &key, bool newestFirst, int size) const
+{
+    const Period &period = m_selection->period();
+    const QString where = (newestFirst ? key.rowsBeforeCondition() + QStringLiteral(" and time >= ?")
+                                       : key.rowsAfterCondition() + QStringLiteral(" and time <= ?"))
+        + besidesBounds(*m_selection);
+    return {rowsSql(*m_selection, where, inOrder(newestFirst)) + Limit,
+            key.boundValues() << (newestFirst ? period.startText() : period.endText())
+                              << m_selection->valuesBesidesBounds() << size};
+}
+
+QString ResultPages::inOrder(bool newestFirst)
+{
+    return newestFirst ? Descending : Ascending;
+}
+
+QString ResultPages::display() const
+{
+    return inOrder(newestFirst());
+}
+
+QString ResultPages::reversed() const
+{
+    return inOrder(!newestFirst());
 }
 
 // The selection's tests besides its period's bounds, with a leading " and ".
-QString ResultPages::besidesBounds() const
+QString ResultPages::besidesBounds(const RecordSelection &records)
 {
-    const QString tests = m_selection->conditionBesidesBounds();
+    const QString tests = records.conditionBesidesBounds();
     return tests.isEmpty() ? QString() : QStringLiteral(" and ") + tests;
 }
 
-QString ResultPages::rowsSql(const QString &where, const QString &order) const
+QString ResultPages::rowsSql(const RecordSelection &records, const QString &where,
+                             const QString &order)
 {
     // One substitution pass, so that no text is taken for a marker.
     return QStringLiteral("select *, %1 from %2 where %3 order by %4")
-        .arg(RecordKey::storedTimeColumn(), m_selection->table(), where, order);
+        .arg(RecordKey::storedTimeColumn(), records.table(), where, order);
 }

@@ -9,24 +9,36 @@
 class ProductionRows;
 
 // The statements that read the pages of one production result, in the order
-// of the time index: by time, then by record key, each with its values bound.
+// of the time index (by time, then by record key), oldest or newest first,
+// each with its values bound.
 //
-// A step to the page right after or right before the page shown continues
-// from that page's first or last record instead of skipping an offset, so
-// it costs the same on page 1 and on page 20,000. Any other page (the first
-// one, one after the page size changed) is read by its offset. Both read the
-// same rows while the records stay as they are.
+// No page is read by skipping an offset of whole rows. A step to the page
+// right after or right before the page shown continues from that page's
+// first or last record, so it costs the same on page 1 and on page 20,000;
+// the last page is read backwards from the result's end; any other page
+// starts at the key found at its position by walking the keys of the time
+// index from the nearer end of the result. All of them read the same rows
+// while the records stay as they are.
 class ResultPages
 {
 public:
+    enum class Order { OldestFirst, NewestFirst };
+
     ResultPages() = default;
-    // The result of the production records `selection` selects.
-    explicit ResultPages(const RecordSelection &selection);
+    // The result of the production records `selection` selects, in `order`.
+    explicit ResultPages(const RecordSelection &selection, Order order = Order::OldestFirst);
 
     // Whether a result is shown at all.
     bool hasResult() const { return m_selection.has_value(); }
     // The selection of the result; only while hasResult().
     const RecordSelection &selection() const { return *m_selection; }
+    Order order() const { return m_order; }
+
+    // The result's count: `counted`, the selection its count kept to, holds
+    // `count` records. Pages found by their position keep to it, so that
+    // they agree with the count while the station writes.
+    void setCounted(const RecordSelection &counted, int count);
+    const RecordSelection &counted() const { return *m_counted; }
 
     // The statement for the `size` rows from `offset` on.
     BoundStatement pageStatement(int offset, int size) const;
@@ -34,13 +46,28 @@ public:
     void pageShown(int offset, const ProductionRows &rows);
 
 private:
-    BoundStatement numbered(int offset, int size) const;
+    // Where a position is counted from.
+    enum class From { Start, End };
+
+    BoundStatement seek(const RecordSelection &records, From from, int position, int size) const;
+    BoundStatement lastRows(int rows) const;
     BoundStatement after(int size) const;
     BoundStatement before(int size) const;
-    QString rowsSql(const QString &where, const QString &order) const;
-    QString besidesBounds() const;
+    // The rows following `key` in the order `newestFirst` says, with the
+    // period's far bound beside the key's test.
+    BoundStatement following(const RecordKey &key, bool newestFirst, int size) const;
+    static QString rowsSql(const RecordSelection &records, const QString &where,
+                           const QString &order);
+    static QString inOrder(bool newestFirst);
+    bool newestFirst() const { return m_order == Order::NewestFirst; }
+    QString display() const;
+    QString reversed() const;
+    static QString besidesBounds(const RecordSelection &records);
 
     std::optional<RecordSelection> m_selection;
+    std::optional<RecordSelection> m_counted;
+    Order m_order = Order::OldestFirst;
+    int m_count = 0;
     int m_shownOffset = 0;
     int m_shownRows = 0;
     RecordKey m_first;

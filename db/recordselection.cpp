@@ -41,6 +41,13 @@ RecordSelection RecordSelection::upToKey(qint64 key) const
     return selection;
 }
 
+RecordSelection RecordSelection::withMessagePart(const QString &part) const
+{
+    RecordSelection selection = *this;
+    selection.m_messagePart = part;
+    return selection;
+}
+
 QString RecordSelection::condition() const
 {
     return (QStringList{m_period.condition()} + narrowingTests()).join(QStringLiteral(" and "));
@@ -73,6 +80,9 @@ QStringList RecordSelection::narrowingTests() const
         tests << QStringLiteral("class = ?");
     if (m_highestKey)
         tests << QStringLiteral("uid <= ?");
+    // instr() takes the text as it is, where LIKE would read % and _ as wildcards.
+    if (m_messagePart)
+        tests << QStringLiteral("instr(message, ?) > 0");
     return tests;
 }
 
@@ -85,11 +95,14 @@ QVariantList RecordSelection::narrowingValues() const
         values << *m_logClass;
     if (m_highestKey)
         values << *m_highestKey;
+    if (m_messagePart)
+        values << *m_messagePart;
     return values;
 }
 
 bool RecordSelection::operator==(const RecordSelection &other) const
 {
     return m_records == other.m_records && m_period == other.m_period && m_model == other.m_model
-        && m_logClass == other.m_logClass && m_highestKey == other.m_highestKey;
+        && m_logClass == other.m_logClass && m_highestKey == other.m_highestKey
+        && m_messagePart == other.m_messagePart;
 }

@@ -33,12 +33,16 @@ public:
     const std::optional<QString> &model() const { return m_model; }
     const std::optional<int> &logClass() const { return m_logClass; }
     const std::optional<qint64> &highestKey() const { return m_highestKey; }
+    const std::optional<QString> &messagePart() const { return m_messagePart; }
 
     // The same selection with its period replaced (a live page whose end
     // follows the clock).
     RecordSelection withPeriod(const Period &period) const;
     // The same selection kept to the records whose key is not above `key`.
     RecordSelection upToKey(qint64 key) const;
+    // The same log selection kept to the records whose message holds
+    // `part`, character for character (no wildcards).
+    RecordSelection withMessagePart(const QString &part) const;
 
     // The test of a statement's "where", without the word, with positional
     // placeholders bound with boundValues() in their order.
@@ -55,7 +59,7 @@ public:
     bool operator!=(const RecordSelection &other) const { return !(*this == other); }
 
 private:
-    // The model, class and key tests and their values.
+    // The model, class, key and message tests and their values.
     QStringList narrowingTests() const;
     QVariantList narrowingValues() const;
 
@@ -64,6 +68,7 @@ private:
     std::optional<QString> m_model;
     std::optional<int> m_logClass;
     std::optional<qint64> m_highestKey;
+    std::optional<QString> m_messagePart;
 };
 
 Q_DECLARE_METATYPE(RecordSelection)

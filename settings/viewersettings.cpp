@@ -28,6 +28,8 @@ const QString DatabaseKey = QStringLiteral("database");
 const QString ModelsKey = QStringLiteral("models");
 const QString ExportFolderKey = QStringLiteral("exportFolder");
 const QString ReportFolderKey = QStringLiteral("reportFolder");
+// The columns the operator has hidden in a table, by their names.
+const QString HiddenColumnsGroup = QStringLiteral("hiddenColumns");
 const QString DefaultLanguage = QStringLiteral("Chinese");
 
 QString besideExecutable(const QString &relativePath)
@@ -255,6 +257,16 @@ QVariant ViewerSettings::remembered(const QString &group, const QString &key)
 void ViewerSettings::remember(const QString &group, const QString &key, const QVariant &value)
 {
     store(group + QLatin1Char('/') + key, value);
+}
+
+QStringList ViewerSettings::hiddenColumns(const QString &table)
+{
+    return remembered(HiddenColumnsGroup, table).toStringList();
+}
+
+void ViewerSettings::setHiddenColumns(const QString &table, const QStringList &columns)
+{
+    remember(HiddenColumnsGroup, table, columns);
 }
 
 // A settings file that cannot be read as settings is left as it is rather

@@ -71,6 +71,10 @@ public:
     // Keeps `folder` as the folder of the last export, in the settings file
     // in use.
     static void setExportFolder(const QString &folder);
+    // The names of the columns hidden in `table` (a table of the window);
+    // empty when none is.
+    static QStringList hiddenColumns(const QString &table);
+    static void setHiddenColumns(const QString &table, const QStringList &columns);
 
     // A choice the operator made on a page (`group`), kept in the settings
     // file in use so that the next start offers it again; invalid when none

@@ -136,7 +136,7 @@ void tst_Startup::startsOnItsDatabases()
     QCOMPARE(items(window.findChild<QComboBox *>("comboBox_Banci")), shifts);
     QCOMPARE(items(window.findChild<QComboBox *>("comboBox_Banci_Calculate")), shifts);
     QCOMPARE(items(window.findChild<QComboBox *>("comboBox_Wandring_Log")),
-             QStringList({"报警记录查询", "运行状态查询", "使用记录查询"}));
+             QStringList({"报警记录查询", "运行状态查询", "使用记录查询", "全部类型查询"}));
     auto *models = window.findChild<QComboBox *>("comboBox_Model");
     QCOMPARE(items(models), QStringList({"全部", "NG", "B-17", "a9", "A10"}));
     QVERIFY(models->isEditable());

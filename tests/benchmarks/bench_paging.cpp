@@ -5,7 +5,9 @@
 // thumbnails and the GUI thread's longest stall. Also the start-up to a usable window,
 // beside the same on an empty database, the idle event loop, image lookups,
 // and up to 100 steps onto pages not shown before. Each action is done once
-// before it is measured.
+// before it is measured. First, the statements of a jump to the last page,
+// to a page in the middle and to a moment beside the page read by its
+// offset, through SQLite's C API in process.
 //
 // Usage: bench_paging [--folder PATH] [--no-images | --camera-pictures] [records ...]
 //        (default: 1000000; camera pictures are 1024 x 768 grey JPEGs of 44 KB)
@@ -536,8 +538,65 @@ bool measureDeep(zrReport &window, PageUnderTest &page, Heartbeat &beat, Reader 
     return measureSteps(page, beat, db);
 }
 
+// The page a statement of the viewer reads, beside the same page read by its
+// offset, both through SQLite's C API in process on the whole 90 days.
+void printJump(SqliteReference &inProcess, const QString &action, const BoundStatement &viewer,
+               const BoundStatement &offset)
+{
+    const double ms = inProcess.medianMs({viewer}, Repeats);
+    const double reference = inProcess.medianMs({offset}, Repeats);
+    std::printf("  %-34s %9.2f %9.2f %6.2fx\n", qPrintable(action), ms, reference,
+                ms / qMax(reference, 0.01));
+    std::fflush(stdout);
+}
+
+// Jumps to the last page, a page in the middle and the position of a moment,
+// beside the page step at page 1: the statements the viewer runs for them
+// and the plain statements with an offset, in process.
+void measureJumps(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("wheelhubwf.db"));
+    const RecordSelection all =
+        RecordSelection::production(Period(DemoEnd.addDays(-Days), DemoEnd));
+    QSqlQuery count =
+        Reader(path).rows(BoundStatement{QStringLiteral("select count(*) from wftable"), {}});
+    const int records = count.next() ? count.value(0).toInt() : 0;
+    ResultPages pages(all);
+    pages.setCounted(all, records);
+    const auto byOffset = [&](int offset) {
+        return BoundStatement{QStringLiteral("select *, %1 from wftable where %2 order by time, uid "
+                                             "limit ? offset ?")
+                                  .arg(RecordKey::storedTimeColumn(), all.condition()),
+                              all.boundValues() << PageSize << offset};
+    };
+    const int last = (records - 1) / PageSize * PageSize;
+    const int middle = records / 2 / PageSize * PageSize;
+    std::printf("\n  jumps in %d records (in process)   %9s %9s %7s\n", records, "viewer",
+                "offset", "ratio");
+    SqliteReference inProcess(path);
+    printJump(inProcess, QStringLiteral("page 1"), pages.pageStatement(0, PageSize), byOffset(0));
+    printJump(inProcess, QStringLiteral("last page"), pages.pageStatement(last, PageSize),
+              byOffset(last));
+    printJump(inProcess, QStringLiteral("page in the middle"), pages.pageStatement(middle, PageSize),
+              byOffset(middle));
+    printJump(inProcess, QStringLiteral("page past the middle"),
+              pages.pageStatement(middle + 10 * PageSize, PageSize),
+              byOffset(middle + 10 * PageSize));
+    // The position of a moment is the count of the records before it.
+    const QDateTime moment = DemoEnd.addDays(-Days / 2);
+    const RecordSelection before =
+        RecordSelection::production(Period(DemoEnd.addDays(-Days), moment));
+    const double position = inProcess.medianMs(
+        {{QStringLiteral("select count(*) from wftable where %1").arg(before.condition()),
+          before.boundValues()}},
+        Repeats);
+    std::printf("  %-34s %9.2f  (one statement; the viewer counts it in slices)\n",
+                "records before a moment", position);
+}
+
 bool measureDatabase(const QString &folder)
 {
+    measureJumps(folder);
     measureStartUp(folder);
     Reader db(QDir(folder).filePath(QStringLiteral("wheelhubwf.db")));
     zrReport window;

@@ -4,7 +4,9 @@
 #include "tests/support/startupread.h"
 
 #include <QtTest>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,12 @@ struct ProductionControls
         : query(window.findChild<QPushButton *>("pushButton_Checkdata"))
         , next(window.findChild<QPushButton *>("Next_checkShengchang"))
         , previous(window.findChild<QPushButton *>("Prev_checkShengchang"))
+        , first(window.findChild<QPushButton *>("First_checkShengchang"))
+        , last(window.findChild<QPushButton *>("Last_checkShengchang"))
+        , pageNumber(window.findChild<QLineEdit *>("PageNumber_checkShengchang"))
+        , goToTime(window.findChild<QDateTimeEdit *>("dateTimeEdit_GoTo"))
+        , goToTimeButton(window.findChild<QPushButton *>("GoTo_checkShengchang"))
+        , newestFirst(window.findChild<QCheckBox *>("checkBox_NewestFirst"))
         , pageSize(window.findChild<QLineEdit *>("LineNumber_checkShengchang"))
         , model(window.findChild<QComboBox *>("comboBox_Model"))
         , shift(window.findChild<QComboBox *>("comboBox_Banci"))
@@ -72,6 +80,12 @@ struct ProductionControls
     QPushButton *query;
     QPushButton *next;
     QPushButton *previous;
+    QPushButton *first;
+    QPushButton *last;
+    QLineEdit *pageNumber;
+    QDateTimeEdit *goToTime;
+    QPushButton *goToTimeButton;
+    QCheckBox *newestFirst;
     QLineEdit *pageSize;
     QComboBox *model;
     QComboBox *shift;

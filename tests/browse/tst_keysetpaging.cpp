@@ -1,19 +1,25 @@
-// Previous and Next continue from the boundary of the page shown: through the
-// real window they show the same rows, in the same order and with the same
-// indicator, as pages read by their offset, also where many records share a
-// time across page boundaries, with a model and a shift filter, and while
-// the station writes between two steps; and a step costs the same deep in a
-// result as on its first page.
+// Previous and Next continue from the boundary of the page shown, and First,
+// Last, a page number and a time go to their page through keys of the time
+// index: through the real window they show the same rows, in the same order
+// (oldest or newest first) and with the same indicator, as pages read by
+// their offset, also where many records share a time across page
+// boundaries, with a model and a shift filter, and while the station writes
+// between two steps; and a step costs the same deep in a result as on its
+// first page. Each page opens at its first row, with room for the result's
+// largest row number.
 #include "browse/productionrows.h"
 #include "browse/resultpages.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/inprocessstatement.h"
 
 #include <QtTest>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -61,13 +67,15 @@ QString pageText(int page, int pages)
 // `size` from `offset` on in the order of the time index: the page read by
 // its offset.
 QStringList offsetPage(const FixtureDb &db, const ProductionControls &page, const QString &model,
-                       int offset, int size)
+                       int offset, int size, bool newestFirst = false)
 {
     const bool all = model == QLatin1String("*");
     QSqlQuery query(db.database());
     query.prepare(QStringLiteral("select uid from wftable where time >= ? and time <= ? %1"
-                                 "order by time, uid limit ? offset ?")
-                      .arg(all ? QString() : QStringLiteral("and model = ? ")));
+                                 "order by %2 limit ? offset ?")
+                      .arg(all ? QString() : QStringLiteral("and model = ? "),
+                           newestFirst ? QStringLiteral("time desc, uid desc")
+                                       : QStringLiteral("time, uid")));
     QVariantList values{page.start->text(), page.end->text(), size, offset};
     if (!all)
         values.insert(2, model);
@@ -81,6 +89,22 @@ QStringList offsetPage(const FixtureDb &db, const ProductionControls &page, cons
     return uids;
 }
 
+// The key of the first record of the page's period, oldest first, stamped at
+// `time` or later; newest first, at `time` or earlier. Empty when none is.
+QString firstRecordFrom(const FixtureDb &db, const ProductionControls &page, const QString &time,
+                        bool newestFirst)
+{
+    QSqlQuery query(db.database());
+    query.prepare(QStringLiteral("select uid from wftable where time >= ? and time <= ? and %1 "
+                                 "order by %2 limit 1")
+                      .arg(newestFirst ? QStringLiteral("time <= ?") : QStringLiteral("time >= ?"),
+                           newestFirst ? QStringLiteral("time desc, uid desc")
+                                       : QStringLiteral("time, uid")));
+    for (const QString &value : {page.start->text(), page.end->text(), time})
+        query.addBindValue(value);
+    return query.exec() && query.next() ? query.value(0).toString() : QString();
+}
+
 // Clicks `button` and waits for the page of `uids`.
 bool stepTo(QPushButton *button, const ProductionControls &page, const QStringList &uids)
 {
@@ -88,47 +112,12 @@ bool stepTo(QPushButton *button, const ProductionControls &page, const QStringLi
     return QTest::qWaitFor([&] { return page.column(7) == uids; }, 10000);
 }
 
-// Binds `values` to `query`'s placeholders as the Qt driver binds them.
-bool bindAll(sqlite3_stmt *query, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &value = values.at(i);
-        int bound = SQLITE_OK;
-        if (value.userType() == QMetaType::QByteArray) {
-            const QByteArray bytes = value.toByteArray();
-            bound = sqlite3_bind_blob(query, i + 1, bytes.constData(), bytes.size(),
-                                      SQLITE_TRANSIENT);
-        } else if (value.userType() == QMetaType::QString) {
-            const QByteArray text = value.toString().toUtf8();
-            bound = sqlite3_bind_text(query, i + 1, text.constData(), text.size(),
-                                      SQLITE_TRANSIENT);
-        } else {
-            bound = sqlite3_bind_int64(query, i + 1, value.toLongLong());
-        }
-        if (bound != SQLITE_OK)
-            return false;
-    }
-    return true;
-}
-
 // Virtual machine steps SQLite takes for all rows of `statement` on the file
 // at `path`: its work, whatever the machine.
 qint64 stepsOf(const QString &path, const BoundStatement &statement)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *query = nullptr;
-    qint64 steps = -1;
-    if (sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(db, statement.text.toUtf8().constData(), -1, &query, nullptr)
-            == SQLITE_OK
-        && bindAll(query, statement.values)) {
-        while (sqlite3_step(query) == SQLITE_ROW) {
-        }
-        steps = sqlite3_stmt_status(query, SQLITE_STMTSTATUS_VM_STEP, 0);
-    }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    return steps;
+    InProcessStatement run(path, statement);
+    return run.run() ? run.steps() : -1;
 }
 
 // The rows of a page statement, read as a page's job reads them.
@@ -160,6 +149,13 @@ class tst_KeysetPaging : public QObject
 private slots:
     void sameRowsAsOffsetPages_data();
     void sameRowsAsOffsetPages();
+    void jumpsShowTheOffsetPages_data();
+    void jumpsShowTheOffsetPages();
+    void timeOpensThePageHoldingIt_data();
+    void timeOpensThePageHoldingIt();
+    void pageOpensAtItsFirstRow();
+    void rowNumbersAreWhole();
+    void sizeAppliesOnEnter();
     void stationWritesBetweenSteps_data();
     void stationWritesBetweenSteps();
     void deepStepCostsAsMuchAsTheFirstPage();
@@ -227,6 +223,182 @@ void tst_KeysetPaging::sameRowsAsOffsetPages()
             return;
     }
     QVERIFY(!page.previous->isEnabled());
+}
+
+void tst_KeysetPaging::jumpsShowTheOffsetPages_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("newestFirst");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("oldest first") << "全部" << false << 10;
+    QTest::newRow("newest first") << "全部" << true << 10;
+    QTest::newRow("model filter, newest first") << "B" << true << 7;
+    QTest::newRow("last page full") << "A" << false << 8;
+}
+
+// First, Last and page numbers typed into the page box (near the start, past
+// the middle, beyond the last page, the first), each after another jump,
+// show the page read by its offset; 97 records over 19 shared times.
+void tst_KeysetPaging::jumpsShowTheOffsetPages()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, newestFirst);
+    QFETCH(int, size);
+
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addSharedTimes(db, 97, 19));
+    zrReport window;
+    ProductionControls page(window);
+    page.pageSize->setText(QString::number(size));
+    page.model->setCurrentText(model);
+    page.newestFirst->setChecked(newestFirst);
+    QVERIFY(page.runQuery());
+    const QString filter = model == QStringLiteral("全部") ? QStringLiteral("*") : model;
+    const int count = page.count->text().toInt();
+    const int pages = (count + size - 1) / size;
+    QCOMPARE(page.column(7), offsetPage(db, page, filter, 0, size, newestFirst));
+
+    const auto expect = [&](int number) {
+        return offsetPage(db, page, filter, (number - 1) * size, size, newestFirst);
+    };
+    QVERIFY(stepTo(page.last, page, expect(pages)));
+    QCOMPARE(page.indicator->text(), pageText(pages, pages));
+    QVERIFY(!page.next->isEnabled() && !page.last->isEnabled());
+    for (const auto &[typed, shown] : {std::pair(2, 2), std::pair(pages - 1, pages - 1),
+                                       std::pair(pages + 5, pages), std::pair(1, 1)}) {
+        page.pageNumber->setText(QString::number(typed));
+        QTest::keyClick(page.pageNumber, Qt::Key_Return);
+        QVERIFY2(QTest::qWaitFor([&] { return page.column(7) == expect(shown); }, 10000),
+                 qPrintable(QString::number(typed)));
+        QCOMPARE(page.indicator->text(), pageText(shown, pages));
+        QCOMPARE(page.view->model()->headerData(0, Qt::Vertical).toInt(), (shown - 1) * size + 1);
+    }
+    QVERIFY(stepTo(page.last, page, expect(pages)));
+    QVERIFY(stepTo(page.first, page, expect(1)));
+    QVERIFY(!page.previous->isEnabled() && !page.first->isEnabled());
+    QVERIFY(stepTo(page.next, page, expect(2)));
+}
+
+void tst_KeysetPaging::timeOpensThePageHoldingIt_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<bool>("newestFirst");
+    QTest::addColumn<int>("page");   // 0: the page of the record at or after (before) the time
+
+    // The shared times run from 08:00:09 to 20:00:01, the period is the day.
+    QTest::newRow("before the first") << QTime(1, 0) << false << 1;
+    QTest::newRow("before the first, newest first") << QTime(1, 0) << true << -1;
+    QTest::newRow("after the last") << QTime(23, 0) << false << -1;
+    QTest::newRow("after the last, newest first") << QTime(23, 0) << true << 1;
+    QTest::newRow("a shared time") << QTime(12, 0) << false << 0;
+    QTest::newRow("a shared time, newest first") << QTime(12, 0) << true << 0;
+    QTest::newRow("between times") << QTime(11, 59, 59).addMSecs(500) << false << 0;
+    QTest::newRow("between times, newest first") << QTime(11, 59, 59).addMSecs(500) << true << 0;
+    QTest::newRow("the first second") << QTime(8, 0, 9) << false << 1;
+}
+
+// The time field opens the page that holds the time: the page of the first
+// record stamped then or later (newest first: then or earlier), the first
+// page for a time before the first record and the last for one after the
+// last (the other way round newest first); the page is the page read by its
+// offset.
+void tst_KeysetPaging::timeOpensThePageHoldingIt()
+{
+    QFETCH(QTime, time);
+    QFETCH(bool, newestFirst);
+    QFETCH(int, page);
+
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addSharedTimes(db, 97, 19));
+    zrReport window;
+    ProductionControls controls(window);
+    controls.pageSize->setText(QStringLiteral("10"));
+    controls.newestFirst->setChecked(newestFirst);
+    QVERIFY(controls.runQuery());
+    const int pages = 10;
+    QCOMPARE(controls.count->text(), QStringLiteral("97"));
+    // From another page than the one expected.
+    QVERIFY(stepTo(controls.last, controls, offsetPage(db, controls, "*", 90, 10, newestFirst)));
+
+    const QDateTime moment(QDate::currentDate(), time);
+    controls.goToTime->setDateTime(moment);
+    controls.goToTimeButton->click();
+    if (page == 0) {
+        const QString held = firstRecordFrom(db, controls, todayAt(time), newestFirst);
+        QVERIFY(!held.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return controls.column(7).contains(held); }, 10000));
+    } else {
+        const int number = page > 0 ? page : pages;
+        const QStringList expected =
+            offsetPage(db, controls, "*", (number - 1) * 10, 10, newestFirst);
+        QVERIFY(QTest::qWaitFor([&] { return controls.column(7) == expected; }, 10000));
+    }
+    const int shown = controls.indicator->text().section(QStringLiteral("页"), 0, 0).mid(1).toInt();
+    QCOMPARE(controls.column(7), offsetPage(db, controls, "*", (shown - 1) * 10, 10, newestFirst));
+}
+
+// A page stepped to opens at its first row, wherever the one before was
+// scrolled to.
+void tst_KeysetPaging::pageOpensAtItsFirstRow()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addSharedTimes(db, 120, 30));
+    zrReport window;
+    window.resize(1024, 600);
+    window.show();
+    ProductionControls page(window);
+    QVERIFY(page.runQuery());
+    QScrollBar *bar = page.view->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    for (QPushButton *button : {page.next, page.last, page.first}) {
+        bar->setValue(bar->maximum());
+        const QStringList before = page.column(7);
+        button->click();
+        QVERIFY(QTest::qWaitFor([&] { return page.column(7) != before; }, 10000));
+        QCOMPARE(bar->value(), 0);
+    }
+}
+
+// The row header is as wide as the result's largest row number from its
+// first page on, with the header's margins beside it.
+void tst_KeysetPaging::rowNumbersAreWhole()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addSharedTimes(db, 10043, 300));
+    zrReport window;
+    window.show();
+    ProductionControls page(window);
+    page.pageSize->setText(QStringLiteral("5"));
+    QVERIFY(page.runQuery(20000));
+    QCOMPARE(page.count->text(), QStringLiteral("10043"));
+    const QHeaderView *numbers = page.view->verticalHeader();
+    const int margins = 2 * numbers->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, numbers);
+    const int largest = numbers->fontMetrics().horizontalAdvance(QStringLiteral("10043"));
+    QTRY_VERIFY2(numbers->width() >= largest + margins,
+                 qPrintable(QStringLiteral("%1 < %2").arg(numbers->width()).arg(largest + margins)));
+    QVERIFY(stepTo(page.last, page, offsetPage(db, page, "*", 10040, 5)));
+    QVERIFY(numbers->width() >= largest + margins);
+}
+
+// Enter in the size box shows the page holding the first row shown at the
+// new size at once.
+void tst_KeysetPaging::sizeAppliesOnEnter()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addSharedTimes(db, 97, 19));
+    zrReport window;
+    ProductionControls page(window);
+    page.pageSize->setText(QStringLiteral("10"));
+    QVERIFY(page.runQuery());
+    QVERIFY(stepTo(page.next, page, offsetPage(db, page, "*", 10, 10)));
+    QVERIFY(stepTo(page.next, page, offsetPage(db, page, "*", 20, 10)));
+
+    page.pageSize->setText(QStringLiteral("15"));
+    QTest::keyClick(page.pageSize, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return page.column(7) == offsetPage(db, page, "*", 15, 15); },
+                            10000));
+    QCOMPARE(page.indicator->text(), pageText(2, 7));
 }
 
 void tst_KeysetPaging::stationWritesBetweenSteps_data()

@@ -3,6 +3,7 @@
 // operator looks at stays unless it is the newest, and following ends when
 // the operator changes what is shown or the database cannot be read.
 #include "app/zrreport.h"
+#include "browse/logpage.h"
 #include "browse/productiontablemodel.h"
 #include "db/timetext.h"
 #include "tests/browse/boundpicker.h"
@@ -14,7 +15,11 @@
 
 #include <QtTest>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QStackedWidget>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +70,19 @@ struct LiveWindow
         return true;
     }
 
+    // Ticks the production page's live box and waits for the newest
+    // records first, which following shows.
+    bool followProduction() const
+    {
+        productionLive->click();
+        return QTest::qWaitFor([this] {
+            const QStringList times = production.column(ProductionTableModel::Time);
+            return production.newestFirst->isChecked() && !times.isEmpty()
+                && std::is_sorted(times.rbegin(), times.rend())
+                && times.first() > times.last();
+        });
+    }
+
     bool queryLogs() const
     {
         logTitle->clear();
@@ -101,6 +119,7 @@ private slots:
     void newestPageShowsTheStationsRecords();
     void earlierPageStaysWhereItIs();
     void logsShowNewEventsFirstAndTellAlarms();
+    void alarmBadgeCountsUntilAcknowledged();
     void endsOnAFilterOrPageChange_data();
     void endsOnAFilterOrPageChange();
     void endsOnAPeriodChange_data();
@@ -137,16 +156,19 @@ void tst_Live::cleanup()
     m_db.reset();
 }
 
-// On the last page the station's records come in; once the station stops,
-// count, title and indicator hold every record, and the table the last page.
+// Following shows the newest records first, from whichever page: the
+// station's records come in at the top of the first page, which stays full
+// (never a new page of a few rows); once the station stops, count, title
+// and indicator hold every record.
 void tst_Live::newestPageShowsTheStationsRecords()
 {
     LiveWindow w;
     QVERIFY(w.production.runQuery());
     QVERIFY(w.turnTo(3));
     QTRY_COMPARE(w.production.view->model()->rowCount(), 20);
-    w.productionLive->click();
+    QVERIFY(w.followProduction());
     QVERIFY(w.productionLive->isChecked());
+    QCOMPARE(w.production.indicator->text(), QStringLiteral("第1页 共3页"));
 
     StationWriter station(m_db->path(), StationWriter::Flush::Never, StationWriter::Stamp::Now);
     station.start();
@@ -159,19 +181,24 @@ void tst_Live::newestPageShowsTheStationsRecords()
     QTRY_COMPARE_WITH_TIMEOUT(w.production.count->text(), QString::number(total), LiveTimeoutMs);
     const int pages = (total + 49) / 50;
     QVERIFY(w.production.title->text().endsWith(titleCount(total)));
-    QCOMPARE(w.production.indicator->text(), QStringLiteral("第%1页 共%1页").arg(pages));
-    QTRY_COMPARE(w.production.view->model()->rowCount(), total - (pages - 1) * 50);
-    QCOMPARE(w.production.column(ProductionTableModel::Model).last(), QStringLiteral("W"));
+    QCOMPARE(w.production.indicator->text(), QStringLiteral("第1页 共%1页").arg(pages));
+    QTRY_COMPARE(w.production.column(ProductionTableModel::Model).first(), QStringLiteral("W"));
+    QCOMPARE(w.production.view->model()->rowCount(), 50);
+    QCOMPARE(w.production.view->model()->headerData(0, Qt::Vertical).toInt(), 1);
     QVERIFY(w.productionLive->isChecked());
 }
 
-// The first page is not the newest: its rows stay, the count grows.
+// Oldest first, chosen while following, the first page is not the newest:
+// its rows stay, the count grows.
 void tst_Live::earlierPageStaysWhereItIs()
 {
     LiveWindow w;
     QVERIFY(w.production.runQuery());
     const QStringList shown = w.production.column(ProductionTableModel::Time);
-    w.productionLive->click();
+    QVERIFY(w.followProduction());
+    w.production.newestFirst->click();
+    QTRY_COMPARE(w.production.column(ProductionTableModel::Time), shown);
+    QVERIFY(w.productionLive->isChecked());
 
     StationWriter station(m_db->path(), StationWriter::Flush::Never, StationWriter::Stamp::Now);
     station.start();
@@ -208,6 +235,50 @@ void tst_Live::logsShowNewEventsFirstAndTellAlarms()
     QVERIFY(w.logLive->isChecked());
 }
 
+// Every alarm written while the log page follows counts on the status bar's
+// badge, whichever page is shown, and no other log record does; clicking
+// the badge opens the log page on those alarms and clears the count.
+void tst_Live::alarmBadgeCountsUntilAcknowledged()
+{
+    LiveWindow w;
+    QVERIFY(w.queryLogs());
+    w.logLive->click();
+    auto *badge = w.window.findChild<QPushButton *>("alarmBadge");
+    QVERIFY(badge);
+    QVERIFY(badge->isHidden());
+    w.window.findChild<QListWidget *>("check_listWidget")->setCurrentRow(0);
+    const auto addLog = [this](int logClass, const QString &message) {
+        m_db->addLog(logClass, message, TimeText::of(QDateTime::currentDateTime()));
+    };
+    // Alarms written before following's first look are not new to it.
+    QVERIFY(QTest::qWaitFor([&] {
+        addLog(1, QStringLiteral("early"));
+        return QTest::qWaitFor([badge] { return !badge->isHidden(); }, 300);
+    }, LiveTimeoutMs));
+    const auto counted = [badge] {
+        return badge->text().section(QStringLiteral("："), 1).toInt();
+    };
+    const int before = counted();
+    QVERIFY(before > 0);
+    for (int i = 0; i < 3; ++i) {
+        addLog(1, QStringLiteral("alarm now %1").arg(i));
+        addLog(4, QStringLiteral("running now %1").arg(i));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(badge->text(), QStringLiteral("未确认报警：%1").arg(before + 3),
+                              LiveTimeoutMs);
+
+    w.logTitle->clear();
+    badge->click();
+    QVERIFY(badge->isHidden());
+    const auto *pages = w.window.findChild<QStackedWidget *>("stackedWidget");
+    QCOMPARE(pages->currentWidget(), w.window.findChild<LogPage *>());
+    QTRY_VERIFY_WITH_TIMEOUT(w.logTitle->text().endsWith(QStringLiteral("条")), LiveTimeoutMs);
+    const int shown = w.logTitle->text().section(QStringLiteral("共"), -1).chopped(1).toInt();
+    QVERIFY2(shown >= before + 3 && shown <= alarms() - FixtureAlarms, qPrintable(w.logTitle->text()));
+    QCOMPARE(w.logMessage(0), QStringLiteral("alarm now 2"));
+    QVERIFY(w.logLive->isChecked());
+}
+
 void tst_Live::endsOnAFilterOrPageChange_data()
 {
     QTest::addColumn<QString>("widget");
@@ -216,7 +287,8 @@ void tst_Live::endsOnAFilterOrPageChange_data()
     QTest::newRow("model") << "comboBox_Model" << true;
     QTest::newRow("shift") << "comboBox_Banci" << true;
     QTest::newRow("next page") << "Next_checkShengchang" << true;
-    QTest::newRow("previous page") << "Prev_checkShengchang" << true;
+    QTest::newRow("last page") << "Last_checkShengchang" << true;
+    QTest::newRow("time") << "GoTo_checkShengchang" << true;
     QTest::newRow("log kind") << "comboBox_Wandring_Log" << false;
     QTest::newRow("next log page") << "Next_checklog" << false;
     QTest::newRow("previous log page") << "Prev_checklog" << false;
@@ -231,7 +303,7 @@ void tst_Live::endsOnAFilterOrPageChange()
     QVERIFY(w.production.runQuery());
     QVERIFY(w.turnTo(2));
     QVERIFY(w.queryLogs());
-    w.productionLive->click();
+    QVERIFY(w.followProduction());
     w.logLive->click();
 
     if (auto *box = w.window.findChild<QComboBox *>(widget))
@@ -292,8 +364,8 @@ void tst_Live::endsWhenTheDatabaseIsUnreadable()
     QFETCH(bool, deleted);
     LiveWindow w;
     QVERIFY(w.production.runQuery());
+    QVERIFY(w.followProduction());
     const QStringList shown = w.production.column(ProductionTableModel::Time);
-    w.productionLive->click();
 
     ModalAnswer answer;
     if (deleted) {

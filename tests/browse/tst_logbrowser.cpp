@@ -1,6 +1,8 @@
-// The log page through the real window: the kind box chooses the class, the
-// query counts and shows the first page newest first, the pages step aligned
-// and keep to the kind and period of the query shown.
+// The log page through the real window: the kind box chooses the class or
+// all of them (each row naming its kind), a search keeps to the messages
+// holding its text as it is, the query counts and shows the first page
+// newest first and can be cancelled, the pages step aligned and keep to the
+// kind and period of the query shown.
 #include "app/zrreport.h"
 #include "tests/browse/boundpicker.h"
 #include "tests/browse/jobwatcher.h"
@@ -9,10 +11,12 @@
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/startupread.h"
+#include "tests/support/writelock.h"
 
 #include "db/timetext.h"
 
 #include <QtTest>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +52,7 @@ struct LogControls
         , shown(window.findChild<QLabel *>("showNum_Label_Checkdata_2"))
         , title(window.findChild<QLabel *>("label_Tab3_Title"))
         , view(window.findChild<QTableView *>("tableView_TWarning"))
+        , search(window.findChild<QLineEdit *>("lineEdit_LogSearch"))
     {
         // The start-up job is over before any job is counted.
         startupRead(window);
@@ -76,8 +81,10 @@ struct LogControls
     QStringList headers() const
     {
         const QAbstractItemModel *model = view->model();
-        return {model->headerData(0, Qt::Horizontal).toString(),
-                model->headerData(1, Qt::Horizontal).toString()};
+        QStringList titles;
+        for (int column = 0; column < model->columnCount(); ++column)
+            titles << model->headerData(column, Qt::Horizontal).toString();
+        return titles;
     }
 
     JobWatcher watcher;
@@ -92,6 +99,7 @@ struct LogControls
     QLabel *shown;
     QLabel *title;
     QTableView *view;
+    QLineEdit *search;
 };
 
 // Times of the records first..last, newest first as the page lists them.
@@ -101,6 +109,16 @@ QStringList newestFirst(int first, int last)
     for (int i = last; i >= first; --i)
         times << timeAt(i);
     return times;
+}
+
+// The Cancel button of the window's waiting dialog.
+QPushButton *waitingCancel()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *cancel = widget->findChild<QPushButton *>(QStringLiteral("waitingCancel")))
+            return cancel;
+    }
+    return nullptr;
 }
 
 // Adds `count` alarm records one second apart, "alarm 0" the oldest.
@@ -121,6 +139,9 @@ class tst_LogBrowser : public QObject
 private slots:
     void kindChoosesTheClass_data();
     void kindChoosesTheClass();
+    void searchTakesTheTextAsItIs_data();
+    void searchTakesTheTextAsItIs();
+    void searchCanBeCancelled();
     void pagesOfThirtyRecords();
     void emptyPeriod();
     void pagingKeepsToTheQueryShown();
@@ -133,18 +154,29 @@ void tst_LogBrowser::kindChoosesTheClass_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("kinds");
 
     QTest::newRow("alarms") << QStringLiteral("报警记录查询")
-                            << QStringList{"alarm, later", "alarm"};
-    QTest::newRow("running state") << QStringLiteral("运行状态查询")
-                                   << QStringList{"running 3", "running 2", "running 1"};
-    QTest::newRow("usage") << QStringLiteral("使用记录查询") << QStringList{"usage"};
+                            << QStringList{"alarm, later", "alarm"} << QStringList{"报警", "报警"};
+    QTest::newRow("running state")
+        << QStringLiteral("运行状态查询") << QStringList{"running 3", "running 2", "running 1"}
+        << QStringList{"运行状态", "运行状态", "运行状态"};
+    QTest::newRow("usage") << QStringLiteral("使用记录查询") << QStringList{"usage"}
+                           << QStringList{"使用记录"};
+    // Records of one second newest written first; a class the viewer has no
+    // name for shows its number.
+    QTest::newRow("all kinds")
+        << QStringLiteral("全部类型查询")
+        << QStringList{"alarm, later", "usage", "running 3", "running 2", "running 1",
+                       "class two", "alarm"}
+        << QStringList{"报警", "使用记录", "运行状态", "运行状态", "运行状态", "2", "报警"};
 }
 
 void tst_LogBrowser::kindChoosesTheClass()
 {
     QFETCH(QString, kind);
     QFETCH(QStringList, messages);
+    QFETCH(QStringList, kinds);
     FixtureDb db(QCoreApplication::applicationDirPath());
     db.addLog(1, QStringLiteral("alarm"), timeAt(0));
     db.addLog(1, QStringLiteral("alarm, later"), timeAt(5));
@@ -159,10 +191,73 @@ void tst_LogBrowser::kindChoosesTheClass()
     page.kind->setCurrentText(kind);
     QVERIFY(page.press(page.query, 2));
     QCOMPARE(page.column(1), messages);
-    QCOMPARE(page.headers(), (QStringList{"时间", "信息"}));
+    QCOMPARE(page.column(2), kinds);
+    QCOMPARE(page.headers(), (QStringList{"时间", "信息", "类型"}));
     QCOMPARE(page.title->text(), titleText(messages.size()));
     QCOMPARE(page.indicator->text(), pageText(1, 1));
     QCOMPARE(page.shown->text(), QStringLiteral("共显示%1条记录").arg(messages.size()));
+}
+
+void tst_LogBrowser::searchTakesTheTextAsItIs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("percent") << "%" << QStringList{"50% done"};
+    QTest::newRow("underscore") << "a_b" << QStringList{"a_b"};
+    QTest::newRow("quotes") << "'x'" << QStringList{"O'Brien 'x'"};
+    QTest::newRow("backslash") << "\\" << QStringList{"C:\\line"};
+    QTest::newRow("letter case") << "Alarm" << QStringList{"Alarm"};
+    QTest::newRow("in several") << "b" << QStringList{"axb", "a_b"};
+    QTest::newRow("none") << "%%" << QStringList{};
+}
+
+// The text is bound as it is: % and _ are no wildcards, a quote ends no
+// string, and the case counts; the search keeps to the kind chosen.
+void tst_LogBrowser::searchTakesTheTextAsItIs()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, messages);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    const QStringList stored{"50% done", "500 done", "a_b", "axb", "O'Brien 'x'", "Alarm",
+                             "C:\\line", "alarm"};
+    QVERIFY(db.transaction([&] {
+        for (int i = 0; i < stored.size(); ++i)
+            db.addLog(i == 1 ? 4 : 1, stored.at(i), timeAt(i));
+        db.addLog(4, QStringLiteral("running a_b"), timeAt(9));
+    }));
+    zrReport window;
+    LogControls page(window);
+    page.search->setText(text);
+    QVERIFY(page.press(page.query, messages.isEmpty() ? 1 : 2));
+    QTRY_COMPARE(page.column(1), messages);
+    QCOMPARE(page.title->text(), QStringLiteral("从%1 到 %2 信息含“%3”的记录 共%4条")
+                                     .arg(PeriodStart, PeriodEnd, text)
+                                     .arg(messages.size()));
+}
+
+// A search over a locked file waits in the waiting dialog, whose Cancel
+// ends it: the result shown before stays.
+void tst_LogBrowser::searchCanBeCancelled()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addAlarms(db, 3);
+    zrReport window;
+    LogControls page(window);
+    QVERIFY(page.press(page.query, 2));
+    const QString shown = page.title->text();
+
+    WriteLock lock(db);
+    QVERIFY(lock.isLocked());
+    page.search->setText(QStringLiteral("alarm 1"));
+    QTest::keyClick(page.search, Qt::Key_Return);
+    QPushButton *cancel = nullptr;
+    QTRY_VERIFY((cancel = waitingCancel()) && cancel->isVisible());
+    cancel->click();
+    QTRY_VERIFY(!cancel->isVisible());
+    lock.release();
+    QCOMPARE(page.title->text(), shown);
+    QCOMPARE(page.column(1), (QStringList{"alarm 2", "alarm 1", "alarm 0"}));
 }
 
 void tst_LogBrowser::pagesOfThirtyRecords()
@@ -214,7 +309,7 @@ void tst_LogBrowser::emptyPeriod()
     QCOMPARE(page.title->text(), titleText(0));
     QCOMPARE(page.indicator->text(), pageText(0, 0));
     QCOMPARE(page.column(0), QStringList());
-    QCOMPARE(page.headers(), (QStringList{"时间", "信息"}));
+    QCOMPARE(page.headers(), (QStringList{"时间", "信息", "类型"}));
     QCOMPARE(page.shown->text(), QStringLiteral("共显示0条记录"));
 }
 

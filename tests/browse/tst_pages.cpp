@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,9 +57,15 @@ ProductionPage::Controls productionControls(QWidget *page)
     controls.picture = child<QLabel>(page, "CheckDlg_label_Pic");
     controls.shown = child<QLabel>(page, "showNum_Label_Checkdata");
     controls.pageSize = child<QLineEdit>(page, "LineNumber_checkShengchang");
+    controls.first = child<QPushButton>(page, "First_checkShengchang");
     controls.previous = child<QPushButton>(page, "Prev_checkShengchang");
     controls.next = child<QPushButton>(page, "Next_checkShengchang");
+    controls.last = child<QPushButton>(page, "Last_checkShengchang");
+    controls.pageNumber = child<QLineEdit>(page, "PageNumber_checkShengchang");
     controls.indicator = child<QLabel>(page, "showPage_Label_Checkdata");
+    controls.goToTime = child<QDateTimeEdit>(page, "dateTimeEdit_GoTo");
+    controls.goToTimeButton = child<QPushButton>(page, "GoTo_checkShengchang");
+    controls.newestFirst = child<QCheckBox>(page, "checkBox_NewestFirst");
     controls.live = child<QCheckBox>(page, "checkBox_Live_History");
     controls.startCaption = child<QLabel>(page, "label_18");
     controls.endCaption = child<QLabel>(page, "label_17");
@@ -77,10 +84,13 @@ LogPage::Controls logControls(QWidget *page)
     controls.view = child<QTableView>(page, "tableView_TWarning");
     controls.shown = child<QLabel>(page, "showNum_Label_Checkdata_2");
     controls.pageSize = child<QLineEdit>(page, "LineNumber_log");
+    controls.first = child<QPushButton>(page, "First_checklog");
     controls.previous = child<QPushButton>(page, "Prev_checklog");
     controls.next = child<QPushButton>(page, "Next_checklog");
+    controls.last = child<QPushButton>(page, "Last_checklog");
     controls.indicator = child<QLabel>(page, "showPage_Label_Checkdata_2");
     controls.live = child<QCheckBox>(page, "checkBox_Live_Warning");
+    controls.search = child<QLineEdit>(page, "lineEdit_LogSearch");
     controls.startCaption = child<QLabel>(page, "label_12");
     controls.endCaption = child<QLabel>(page, "label_13");
     return controls;
@@ -236,7 +246,7 @@ void tst_Pages::logQueryNewestFirst()
     m_fixture->addLog(1, QStringLiteral("second"), timeAt(2));
     LogPage page;
     page.setUp(logControls(&page), m_db.get(), m_jobs.get(), sameFile);
-    QCOMPARE(page.logClass(), 1);   // alarms are the first kind
+    QCOMPARE(page.logClass(), std::optional<int>(1));   // alarms are the first kind
 
     page.startLogQuery(RecordSelection::log(fixturePeriod(), page.logClass()));
     QVERIFY(page.isQueryRunning());

@@ -3,6 +3,7 @@
 // picture, late results are dropped and paging keeps to the filter of the
 // query shown.
 #include "app/waitingdialog.h"
+#include "browse/productiontablemodel.h"
 #include "tests/browse/jobwatcher.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
@@ -219,8 +220,9 @@ void tst_ProductionPage::queryShowsPage()
     for (int column = 0; column < model->columnCount(); ++column)
         headers << model->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(headers, (QStringList{"日期时间", "匹配型号", "相似度", "消耗时间s", "直径mm",
-                                   "厚度mm", "缩略图", "uid"}));
+                                   "厚度mm", "缩略图", "uid", "通道"}));
     QVERIFY(page.view->isColumnHidden(7));
+    QCOMPARE(page.cell(0, ProductionTableModel::Channel), QStringLiteral("1"));
     for (int column = 0; column < 7; ++column)
         QVERIFY(!page.view->isColumnHidden(column));
     QCOMPARE(page.view->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -354,7 +356,7 @@ void tst_ProductionPage::emptyQuery()
     page.model->setCurrentText(QStringLiteral("A"));
     QVERIFY(page.runQuery());
     QCOMPARE(page.view->model()->rowCount(), 0);
-    QCOMPARE(page.view->model()->columnCount(), 8);
+    QCOMPARE(page.view->model()->columnCount(), 9);
     QCOMPARE(page.count->text(), QStringLiteral("0"));
     QCOMPARE(page.indicator->text(), pageText(0, 0));
     QCOMPARE(page.shown->text(), QStringLiteral("共显示0条记录"));

@@ -65,13 +65,13 @@ void tst_ProductionTableModel::columns()
     db.addRecord(Record(QStringLiteral("2024-03-01 08:00:00")));
     ProductionTableModel model;
     QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(model.columnCount(), 8);
+    QCOMPARE(model.columnCount(), 9);
     model.setRows(readRows(db), 1);
     QStringList headers;
     for (int column = 0; column < model.columnCount(); ++column)
         headers << model.headerData(column, Qt::Horizontal).toString();
     QCOMPARE(headers, (QStringList{"日期时间", "匹配型号", "相似度", "消耗时间s", "直径mm",
-                                   "厚度mm", "缩略图", "uid"}));
+                                   "厚度mm", "缩略图", "uid", "通道"}));
     for (int column = 0; column < model.columnCount(); ++column) {
         const Qt::ItemFlags flags = model.index(0, column).flags();
         QVERIFY(!(flags & Qt::ItemIsEditable));
@@ -108,6 +108,7 @@ void tst_ProductionTableModel::texts()
     record.diameter = measure;
     record.hight = measure;
     record.pic = FixtureDb::image(QSize(80, 60));
+    record.channel = 3;
     const qint64 uid = db.addRecord(record);
     ProductionTableModel model;
     model.setRows(readRows(db), 1);
@@ -116,7 +117,7 @@ void tst_ProductionTableModel::texts()
     for (int column = 0; column < model.columnCount(); ++column)
         shown << model.index(0, column).data().toString();
     QCOMPARE(shown, (QStringList{"2024-03-01 08:00:00", "O'Brien", correlateText, measureText,
-                                 measureText, measureText, QString(), QString::number(uid)}));
+                                 measureText, measureText, QString(), QString::number(uid), "3"}));
 }
 
 // Each row's header is its record's number in the whole result; a new page
