@@ -7,6 +7,25 @@
         <source>新报警：%1</source>
         <translation>New alarm: %1</translation>
     </message>
+    <message>
+        <source>点击查看这些报警并确认</source>
+        <translation>Click to view and acknowledge these alarms</translation>
+    </message>
+    <message>
+        <source>未确认报警：%1</source>
+        <translation>Unacknowledged alarms: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CheckData</name>
+    <message>
+        <source>正在获取数量</source>
+        <translation>Counting</translation>
+    </message>
+    <message>
+        <source>正在获取数据</source>
+        <translation>Reading the records</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -30,6 +49,82 @@
         <source>%1 --help 列出可用的选项</source>
         <translation>%1 --help lists the available options</translation>
     </message>
+    <message>
+        <source>不打开窗口，把一页的结果写入文件：production、logs、statistics 或 report</source>
+        <translation>Write one page&apos;s result to a file without opening the window: production, logs, statistics or report</translation>
+    </message>
+    <message>
+        <source>时段的开始（yyyy-MM-dd 或 yyyy-MM-dd hh:mm:ss）</source>
+        <translation>Start of the period (yyyy-MM-dd or yyyy-MM-dd hh:mm:ss)</translation>
+    </message>
+    <message>
+        <source>时段的结束（yyyy-MM-dd 为当天的最后一秒）</source>
+        <translation>End of the period (yyyy-MM-dd: the day&apos;s last second)</translation>
+    </message>
+    <message>
+        <source>班次表中的班次名称；不指定为全天</source>
+        <translation>A shift of the shift table; without it, the whole day</translation>
+    </message>
+    <message>
+        <source>只导出这个型号的生产记录</source>
+        <translation>Only the production records of this model</translation>
+    </message>
+    <message>
+        <source>只导出这类日志：alarm、running 或 usage</source>
+        <translation>Only logs of this kind: alarm, running or usage</translation>
+    </message>
+    <message>
+        <source>文件格式：csv、xlsx 或 pdf；不指定时按文件名</source>
+        <translation>File format: csv, xlsx or pdf; without it, from the file name</translation>
+    </message>
+    <message>
+        <source>要写入的文件</source>
+        <translation>The file to write</translation>
+    </message>
+    <message>
+        <source>把已结束、尚未写过的班次报告（pdf 和 xlsx）写入设置中的 reportFolder</source>
+        <translation>Write the reports (pdf and xlsx) of ended shifts not yet written into the settings&apos; reportFolder</translation>
+    </message>
+    <message>
+        <source>未知的导出内容：%1</source>
+        <translation>Unknown export: %1</translation>
+    </message>
+    <message>
+        <source>缺少 --%1</source>
+        <translation>Missing --%1</translation>
+    </message>
+    <message>
+        <source>无法识别的时间：%1</source>
+        <translation>Not a time: %1</translation>
+    </message>
+    <message>
+        <source>结束时间早于开始时间</source>
+        <translation>The end is before the start</translation>
+    </message>
+    <message>
+        <source>--model 只用于 production</source>
+        <translation>--model is for production only</translation>
+    </message>
+    <message>
+        <source>--kind 只用于 logs</source>
+        <translation>--kind is for logs only</translation>
+    </message>
+    <message>
+        <source>未知的日志类别：%1</source>
+        <translation>Unknown kind of log: %1</translation>
+    </message>
+    <message>
+        <source>未知的文件格式：%1</source>
+        <translation>Unknown file format: %1</translation>
+    </message>
+    <message>
+        <source>报告只能写成 pdf</source>
+        <translation>A report is written as pdf only</translation>
+    </message>
+    <message>
+        <source>pdf 只用于 report</source>
+        <translation>pdf is for the report only</translation>
+    </message>
 </context>
 <context>
     <name>CountChart</name>
@@ -50,6 +145,85 @@
     <message>
         <source>无法写入按日汇总文件 %1，统计直接读取数据库</source>
         <translation>Cannot write the daily roll-up file %1: statistics are read from the database</translation>
+    </message>
+    <message>
+        <source>正在获取数量...</source>
+        <translation>Counting...</translation>
+    </message>
+    <message>
+        <source>共%1条记录，正在分类核算数据，请稍后</source>
+        <translation>%1 records; counting them per model, please wait</translation>
+    </message>
+</context>
+<context>
+    <name>CountFile</name>
+    <message>
+        <source>从%1到%2统计的数据如下</source>
+        <translation>Statistics from %1 to %2:</translation>
+    </message>
+    <message>
+        <source>从%1到%2每天%3统计的数据如下</source>
+        <translation>Statistics from %1 to %2, each day %3:</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>总数</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>时间:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>用户:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>生产统计</source>
+        <translation>Production statistics</translation>
+    </message>
+    <message>
+        <source>筛选条件</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>班次</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>全天</source>
+        <translation>Whole day</translation>
+    </message>
+    <message>
+        <source>导出时间</source>
+        <translation>Exported at</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>User</translation>
     </message>
 </context>
 <context>
@@ -103,6 +277,37 @@
     </message>
 </context>
 <context>
+    <name>DueReports</name>
+    <message>
+        <source>设置文件 %1 中没有 reportFolder=</source>
+        <translation>The settings file %1 has no reportFolder=</translation>
+    </message>
+    <message>
+        <source>另一个报告任务仍在运行（%1）</source>
+        <translation>Another report run is still running (%1)</translation>
+    </message>
+    <message>
+        <source>报告文件夹 %1 不存在</source>
+        <translation>The report folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>报告文件夹 %1 不是文件夹</source>
+        <translation>The report folder %1 is not a folder</translation>
+    </message>
+    <message>
+        <source>报告文件夹 %1 不能写入</source>
+        <translation>The report folder %1 cannot be written</translation>
+    </message>
+    <message>
+        <source>无法写入状态文件 %1</source>
+        <translation>Cannot write the state file %1</translation>
+    </message>
+    <message>
+        <source>已写入 %1</source>
+        <translation>Written: %1</translation>
+    </message>
+</context>
+<context>
     <name>ExportOutcome</name>
     <message>
         <source>数据导出完成</source>
@@ -126,6 +331,78 @@
     <message>
         <source>另存为</source>
         <translation>Save As</translation>
+    </message>
+    <message>
+        <source>文件已存在，是否替换？</source>
+        <translation>The file exists. Replace it?</translation>
+    </message>
+</context>
+<context>
+    <name>HeadlessExport</name>
+    <message>
+        <source>无法读取数据库 %1</source>
+        <translation>Cannot read the database %1</translation>
+    </message>
+    <message>
+        <source>无法读取数据库 %1：%2</source>
+        <translation>Cannot read the database %1: %2</translation>
+    </message>
+    <message>
+        <source>未知的班次：%1（班次表中有：%2）</source>
+        <translation>Unknown shift: %1 (the shift table has: %2)</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+    <message>
+        <source>无法读取型号列表 %1</source>
+        <translation>Cannot read the model list %1</translation>
+    </message>
+    <message>
+        <source>未知的型号：%1</source>
+        <translation>Unknown model: %1</translation>
+    </message>
+    <message>
+        <source>起始时间:%1 到 结束时间:%2 %3的记录</source>
+        <translation>Records from %1 to %2 %3</translation>
+    </message>
+    <message>
+        <source>命令行导出</source>
+        <translation>Command-line export</translation>
+    </message>
+</context>
+<context>
+    <name>HistogramChart</name>
+    <message>
+        <source>分布</source>
+        <translation>Distribution</translation>
+    </message>
+</context>
+<context>
+    <name>LineReader</name>
+    <message>
+        <source>产线数据库不存在：%1</source>
+        <translation>The line database does not exist: %1</translation>
+    </message>
+    <message>
+        <source>无法打开产线数据库：%1</source>
+        <translation>Cannot open the line database: %1</translation>
+    </message>
+    <message>
+        <source>无法读取产线数据库：%1</source>
+        <translation>Cannot read the line database: %1</translation>
+    </message>
+    <message>
+        <source>无法读取产线数据库 %1：%2</source>
+        <translation>Cannot read the line database %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>LineShipper</name>
+    <message>
+        <source>工厂数据库拒收了编号 %1 之后的记录：%2</source>
+        <translation>The plant database refused the records after key %1: %2</translation>
     </message>
 </context>
 <context>
@@ -193,6 +470,30 @@
         <source>记录正在读取，请读取完成后再导出</source>
         <translation>The records are still being read. Please export once they are shown.</translation>
     </message>
+    <message>
+        <source>全部类型查询</source>
+        <translation>All kinds</translation>
+    </message>
+    <message>
+        <source>从%1 到 %2 信息含“%3”的记录 共%4条</source>
+        <translation>Records from %1 to %2 whose message contains &quot;%3&quot;: %4</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>报警</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>运行状态</source>
+        <translation>Running state</translation>
+    </message>
+    <message>
+        <source>使用记录</source>
+        <translation>Usage</translation>
+    </message>
 </context>
 <context>
     <name>ModelChart</name>
@@ -207,6 +508,21 @@
     <message>
         <source>（无型号）</source>
         <translation>(no model)</translation>
+    </message>
+    <message>
+        <source>（其他 %1 条，超出刻度）</source>
+        <translation>(others: %1, beyond the scale)</translation>
+    </message>
+</context>
+<context>
+    <name>PageShortcuts</name>
+    <message>
+        <source>%1（%2，%3/%4）</source>
+        <translation>%1 (%2, %3/%4)</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -225,6 +541,89 @@
     <message>
         <source>您选择的日期不合理，请您重新选择一下当前查询的日期，再查询</source>
         <translation>The dates you chose are not valid. Please choose the dates of the query again, then query.</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodPreset</name>
+    <message>
+        <source>今天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>昨天</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message>
+        <source>本班</source>
+        <translation>This shift</translation>
+    </message>
+    <message>
+        <source>上一班</source>
+        <translation>Previous shift</translation>
+    </message>
+    <message>
+        <source>本周</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>本月</source>
+        <translation>This month</translation>
+    </message>
+</context>
+<context>
+    <name>PeriodPresetBox</name>
+    <message>
+        <source>快捷时段：填入开始和结束时间</source>
+        <translation>Preset periods: fill in both bounds</translation>
+    </message>
+    <message>
+        <source>自定义时段</source>
+        <translation>Own period</translation>
+    </message>
+</context>
+<context>
+    <name>PlantAddress</name>
+    <message>
+        <source>工厂数据库地址无效：%1（应为 postgresql://用户@主机:端口/数据库）</source>
+        <translation>Invalid plant database address: %1 (expected postgresql://user@host:port/database)</translation>
+    </message>
+    <message>
+        <source>工厂数据库地址不能包含密码：请把密码写入 ~/.pgpass（或 PGPASSFILE 指定的文件）</source>
+        <translation>The plant database address must not contain a password: put the password in ~/.pgpass (or the file PGPASSFILE names)</translation>
+    </message>
+    <message>
+        <source>工厂数据库拒绝了用户 %1 的密码：请检查 ~/.pgpass（或 PGPASSFILE 指定的文件）中的密码</source>
+        <translation>The plant database refused the password of user %1: check the password in ~/.pgpass (or the file PGPASSFILE names)</translation>
+    </message>
+    <message>
+        <source>没有用户 %1 的密码：请把它写入 ~/.pgpass（或 PGPASSFILE 指定的文件）</source>
+        <translation>No password for user %1: put it in ~/.pgpass (or the file PGPASSFILE names)</translation>
+    </message>
+    <message>
+        <source>工厂数据库 %1 不存在：请在服务器上创建它</source>
+        <translation>The plant database %1 does not exist: create it on the server</translation>
+    </message>
+    <message>
+        <source>无法连接工厂数据库服务器 %1:%2：请检查服务器是否运行以及网络</source>
+        <translation>Cannot reach the plant database server %1:%2: check that the server is running and the network</translation>
+    </message>
+    <message>
+        <source>工厂数据库出错（%1）：%2</source>
+        <translation>Plant database error (%1): %2</translation>
+    </message>
+</context>
+<context>
+    <name>PlantRetention</name>
+    <message>
+        <source>无法清理工厂数据库：%1</source>
+        <translation>Cannot clean up the plant database: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlantSchema</name>
+    <message>
+        <source>工厂数据库的结构版本 %1 比本程序（版本 %2）新：请安装新版本的程序</source>
+        <translation>The plant database&apos;s schema version %1 is newer than this program&apos;s (version %2): install the newer program</translation>
     </message>
 </context>
 <context>
@@ -251,10 +650,6 @@
     <message>
         <source>翻页</source>
         <translation>Page step</translation>
-    </message>
-    <message>
-        <source>图片读取</source>
-        <translation>Picture lookup</translation>
     </message>
     <message>
         <source>共显示%1条记录</source>
@@ -312,6 +707,22 @@
         <source>记录正在读取，请读取完成后再导出</source>
         <translation>The records are still being read. Please export once they are shown.</translation>
     </message>
+    <message>
+        <source>型号:%1 </source>
+        <translation>Model: %1 </translation>
+    </message>
+    <message>
+        <source>该时段没有记录</source>
+        <translation>No records in this period</translation>
+    </message>
+    <message>
+        <source>转到时间</source>
+        <translation>Go to time</translation>
+    </message>
+    <message>
+        <source>正在查找该时间所在的页</source>
+        <translation>Finding the page that holds this time</translation>
+    </message>
 </context>
 <context>
     <name>ProductionTableModel</name>
@@ -346,6 +757,14 @@
     <message>
         <source>uid</source>
         <translation>uid</translation>
+    </message>
+    <message>
+        <source>记录按日期时间排序；右键点击表头选择显示的列</source>
+        <translation>Records are sorted by date and time; right-click the header to choose the columns</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
     </message>
 </context>
 <context>
@@ -638,6 +1057,217 @@
     </message>
 </context>
 <context>
+    <name>QualityCharts</name>
+    <message>
+        <source>均值图 (X̄)</source>
+        <translation>X̄ chart</translation>
+    </message>
+    <message>
+        <source>标准差图 (S)</source>
+        <translation>S chart</translation>
+    </message>
+    <message>
+        <source>NG 比例 (p 图，全部型号，每小时)</source>
+        <translation>NG share (p-chart, all models, per hour)</translation>
+    </message>
+    <message>
+        <source>相似度低于阈值的比例 (%)</source>
+        <translation>Share under the score threshold (%)</translation>
+    </message>
+</context>
+<context>
+    <name>QualityData</name>
+    <message>
+        <source>正在读取测量值...</source>
+        <translation>Reading measures...</translation>
+    </message>
+    <message>
+        <source>已读取 %1 条记录</source>
+        <translation>%1 records read</translation>
+    </message>
+</context>
+<context>
+    <name>QualityMeasure</name>
+    <message>
+        <source>直径</source>
+        <translation>Diameter</translation>
+    </message>
+    <message>
+        <source>厚度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>相似度</source>
+        <translation>Match score</translation>
+    </message>
+    <message>
+        <source>消耗时间</source>
+        <translation>Inspection time</translation>
+    </message>
+</context>
+<context>
+    <name>QualityPage</name>
+    <message>
+        <source>超出 3σ</source>
+        <translation>Beyond 3σ</translation>
+    </message>
+    <message>
+        <source>3 点中有 2 点超出 2σ（同侧）</source>
+        <translation>2 of 3 beyond 2σ (one side)</translation>
+    </message>
+    <message>
+        <source>5 点中有 4 点超出 1σ（同侧）</source>
+        <translation>4 of 5 beyond 1σ (one side)</translation>
+    </message>
+    <message>
+        <source>连续 8 点在中心线同侧</source>
+        <translation>8 in a row on one side</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>每小时一组</source>
+        <translation>One an hour</translation>
+    </message>
+    <message>
+        <source>每 N 条一组</source>
+        <translation>Every N records</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>测量项</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>相似度阈值</source>
+        <translation>Score threshold</translation>
+    </message>
+    <message>
+        <source>按基准计算控制限</source>
+        <translation>Limits from the baseline</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>公差...</source>
+        <translation>Tolerances...</translation>
+    </message>
+    <message>
+        <source>固定为基准</source>
+        <translation>Fix as baseline</translation>
+    </message>
+    <message>
+        <source>导出子组CSV</source>
+        <translation>Export subgroups CSV</translation>
+    </message>
+    <message>
+        <source>判异规则</source>
+        <translation>Rule hits</translation>
+    </message>
+    <message>
+        <source>请先选择型号</source>
+        <translation>Choose a model first</translation>
+    </message>
+    <message>
+        <source>质量分析</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>正在读取测量值...</source>
+        <translation>Reading measures...</translation>
+    </message>
+    <message>
+        <source>此型号和测量项还没有基准，控制限按所选时间段计算</source>
+        <translation>No baseline for this model and measure yet; limits are from the period chosen</translation>
+    </message>
+    <message>
+        <source>记录数</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>无效值</source>
+        <translation>Unusable</translation>
+    </message>
+    <message>
+        <source>均值</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>总体标准差</source>
+        <translation>Overall σ</translation>
+    </message>
+    <message>
+        <source>组内标准差</source>
+        <translation>Within σ</translation>
+    </message>
+    <message>
+        <source>最小值</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>低于下限</source>
+        <translation>Below lower</translation>
+    </message>
+    <message>
+        <source>高于上限</source>
+        <translation>Above upper</translation>
+    </message>
+    <message>
+        <source>子组数</source>
+        <translation>Subgroups</translation>
+    </message>
+    <message>
+        <source>当前结果没有组内标准差，不能作为基准：请先查询含多条记录的子组</source>
+        <translation>The result shown has no within-subgroup σ and cannot be a baseline: query subgroups of several records first</translation>
+    </message>
+</context>
+<context>
+    <name>QualityReportPage</name>
+    <message>
+        <source>质量分析：型号 %1，%2</source>
+        <translation>Quality: model %1, %2</translation>
+    </message>
+    <message>
+        <source>从%1到%2</source>
+        <translation>From %1 to %2</translation>
+    </message>
+    <message>
+        <source>记录数 %1，无效值 %2，子组数 %3</source>
+        <translation>Records %1, unusable %2, subgroups %3</translation>
+    </message>
+    <message>
+        <source>均值 %1，总体标准差 %2，组内标准差 %3</source>
+        <translation>Mean %1, overall σ %2, within σ %3</translation>
+    </message>
+    <message>
+        <source>公差 %1（%2 至 %3）：低于下限 %4，高于上限 %5</source>
+        <translation>Tolerance %1 (%2 to %3): below %4, above %5</translation>
+    </message>
+    <message>
+        <source>判异规则：%1 次</source>
+        <translation>Rule hits: %1</translation>
+    </message>
+</context>
+<context>
     <name>ReadFailure</name>
     <message>
         <source>数据库正被其他程序占用</source>
@@ -672,6 +1302,108 @@
     </message>
 </context>
 <context>
+    <name>RecordImageView</name>
+    <message>
+        <source>上一条</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>上一条记录 (←/↑)</source>
+        <translation>Previous record (←/↑)</translation>
+    </message>
+    <message>
+        <source>下一条</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>下一条记录 (→/↓)</source>
+        <translation>Next record (→/↓)</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>缩小 (-)</source>
+        <translation>Zoom out (-)</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>放大 (+)</source>
+        <translation>Zoom in (+)</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>原始大小 (1)</source>
+        <translation>Actual size (1)</translation>
+    </message>
+    <message>
+        <source>适应窗口</source>
+        <translation>Fit to window</translation>
+    </message>
+    <message>
+        <source>适应窗口 (0)</source>
+        <translation>Fit to window (0)</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>关闭 (Esc)</source>
+        <translation>Close (Esc)</translation>
+    </message>
+    <message>
+        <source>正在读取图片…</source>
+        <translation>Reading the picture…</translation>
+    </message>
+    <message>
+        <source>该记录没有图片</source>
+        <translation>This record has no picture</translation>
+    </message>
+    <message>
+        <source>图片无法读取</source>
+        <translation>The picture cannot be read</translation>
+    </message>
+    <message>
+        <source>图片太大（%1 × %2 像素），无法显示</source>
+        <translation>The picture is too large to show (%1 × %2 pixels)</translation>
+    </message>
+    <message>
+        <source>%1 × %2 像素</source>
+        <translation>%1 × %2 pixels</translation>
+    </message>
+    <message>
+        <source>没有记录</source>
+        <translation>No record</translation>
+    </message>
+    <message>
+        <source>%1  缩放 %2%</source>
+        <translation>%1  zoom %2%</translation>
+    </message>
+</context>
+<context>
+    <name>RecordPictures</name>
+    <message>
+        <source>图片读取</source>
+        <translation>Picture lookup</translation>
+    </message>
+    <message>
+        <source>大图读取</source>
+        <translation>Reading the large picture</translation>
+    </message>
+    <message>
+        <source>%1  型号 %2  相似度 %3  直径 %4 mm  厚度 %5 mm  用时 %6 s</source>
+        <translation>%1  model %2  match %3  diameter %4 mm  height %5 mm  time %6 s</translation>
+    </message>
+</context>
+<context>
     <name>ShiftReport</name>
     <message>
         <source>生产班次报告</source>
@@ -700,6 +1432,36 @@
     <message>
         <source>总数</source>
         <translation>Total</translation>
+    </message>
+</context>
+<context>
+    <name>ShipSettings</name>
+    <message>
+        <source>找不到设置文件：%1</source>
+        <translation>Settings file not found: %1</translation>
+    </message>
+    <message>
+        <source>设置文件格式错误：%1</source>
+        <translation>The settings file is malformed: %1</translation>
+    </message>
+    <message>
+        <source>shipPictures 的值无效：%1（应为 none、ng 或 all）</source>
+        <translation>Invalid shipPictures value: %1 (expected none, ng or all)</translation>
+    </message>
+    <message>
+        <source>%1 的值无效：%2（应为 %3 到 %4 之间的整数）</source>
+        <translation>Invalid %1 value: %2 (expected a whole number from %3 to %4)</translation>
+    </message>
+    <message>
+        <source>设置文件中没有产线：请在 [lines] 中写入“产线名=数据库路径”</source>
+        <translation>The settings file names no line: write &quot;line name=database path&quot; under [lines]</translation>
+    </message>
+</context>
+<context>
+    <name>Shipper</name>
+    <message>
+        <source>产线 %1：%2</source>
+        <translation>Line %1: %2</translation>
     </message>
 </context>
 <context>
@@ -744,30 +1506,6 @@
         <translation>No data. Please run a query first.</translation>
     </message>
     <message>
-        <source>从%1到%2统计的数据如下</source>
-        <translation>Statistics from %1 to %2:</translation>
-    </message>
-    <message>
-        <source>序号</source>
-        <translation>No.</translation>
-    </message>
-    <message>
-        <source>型号</source>
-        <translation>Model</translation>
-    </message>
-    <message>
-        <source>数量</source>
-        <translation>Count</translation>
-    </message>
-    <message>
-        <source>时间:</source>
-        <translation>Time:</translation>
-    </message>
-    <message>
-        <source>用户:</source>
-        <translation>User:</translation>
-    </message>
-    <message>
         <source>已分类 %1 / %2 条</source>
         <translation>Classified %1 of %2 records</translation>
     </message>
@@ -792,8 +1530,177 @@
         <translation>Querying data</translation>
     </message>
     <message>
-        <source>从%1到%2每天%3统计的数据如下</source>
-        <translation>Statistics from %1 to %2, each day %3:</translation>
+        <source>统计结果 %1</source>
+        <translation>Statistics %1</translation>
+    </message>
+    <message>
+        <source>打印报告</source>
+        <translation>Print report</translation>
+    </message>
+    <message>
+        <source>报告打印失败，请检查打印机后重试</source>
+        <translation>The report could not be printed; check the printer and try again</translation>
+    </message>
+</context>
+<context>
+    <name>SubgroupCsv</name>
+    <message>
+        <source>型号 %1 的%2，从%3到%4</source>
+        <translation>%2 of model %1, from %3 to %4</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>记录数</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>均值</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>标准差</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>均值下限</source>
+        <translation>X̄ lower</translation>
+    </message>
+    <message>
+        <source>均值上限</source>
+        <translation>X̄ upper</translation>
+    </message>
+    <message>
+        <source>标准差下限</source>
+        <translation>S lower</translation>
+    </message>
+    <message>
+        <source>标准差上限</source>
+        <translation>S upper</translation>
+    </message>
+    <message>
+        <source>相似度低于阈值 %</source>
+        <translation>Under score threshold %</translation>
+    </message>
+    <message>
+        <source>判异规则</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>时间:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>用户:</source>
+        <translation>User:</translation>
+    </message>
+</context>
+<context>
+    <name>ToleranceDialog</name>
+    <message>
+        <source>公差 - %1 - %2</source>
+        <translation>Tolerance - %1 - %2</translation>
+    </message>
+    <message>
+        <source>名义值</source>
+        <translation>Nominal</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Lower</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>Upper</translation>
+    </message>
+    <message>
+        <source>导入CSV</source>
+        <translation>Import CSV</translation>
+    </message>
+    <message>
+        <source>导出CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>导入公差</source>
+        <translation>Import tolerances</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>导出公差</source>
+        <translation>Export tolerances</translation>
+    </message>
+    <message>
+        <source>已导入 %1 条公差</source>
+        <translation>%1 tolerances imported</translation>
+    </message>
+    <message>
+        <source>已导入 %1 条公差；型号列表中已没有的型号未导入：%2</source>
+        <translation>%1 tolerances imported; models no longer in the model list left out: %2</translation>
+    </message>
+    <message>
+        <source>已导出到 %1</source>
+        <translation>Exported to %1</translation>
+    </message>
+</context>
+<context>
+    <name>ToleranceTable</name>
+    <message>
+        <source>无法打开公差文件 %1：%2</source>
+        <translation>Cannot open the tolerance file %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 不是公差文件：第一行应为 %2</source>
+        <translation>%1 is no tolerance file: its first line should be %2</translation>
+    </message>
+    <message>
+        <source>%1 第 %2 行：%3</source>
+        <translation>%1 line %2: %3</translation>
+    </message>
+    <message>
+        <source>无法写入公差文件 %1：%2</source>
+        <translation>Cannot write the tolerance file %1: %2</translation>
+    </message>
+    <message>
+        <source>引号未闭合</source>
+        <translation>Unclosed quote</translation>
+    </message>
+    <message>
+        <source>应有 %1 个字段，却有 %2 个</source>
+        <translation>%1 fields expected, %2 found</translation>
+    </message>
+    <message>
+        <source>型号为空</source>
+        <translation>Empty model</translation>
+    </message>
+    <message>
+        <source>未知的测量项 %1</source>
+        <translation>Unknown measure %1</translation>
+    </message>
+    <message>
+        <source>%1 不是数字</source>
+        <translation>%1 is not a number</translation>
+    </message>
+    <message>
+        <source>下限 %1 高于上限 %2</source>
+        <translation>Lower limit %1 above upper limit %2</translation>
+    </message>
+    <message>
+        <source>名义值 %1 不在下限与上限之间</source>
+        <translation>Nominal %1 is not between the limits</translation>
+    </message>
+    <message>
+        <source>基准不完整或无效</source>
+        <translation>Baseline incomplete or invalid</translation>
     </message>
 </context>
 <context>
@@ -870,6 +1777,134 @@
     </message>
 </context>
 <context>
+    <name>XlsxBook</name>
+    <message>
+        <source>无法添加工作表</source>
+        <translation>Cannot add a worksheet</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxRecordWriter</name>
+    <message>
+        <source>生产记录</source>
+        <translation>Production records</translation>
+    </message>
+    <message>
+        <source>日志记录</source>
+        <translation>Log records</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>匹配型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>相似度</source>
+        <translation>Match score</translation>
+    </message>
+    <message>
+        <source>消耗时间 (s)</source>
+        <translation>Inspection time (s)</translation>
+    </message>
+    <message>
+        <source>直径 (mm)</source>
+        <translation>Diameter (mm)</translation>
+    </message>
+    <message>
+        <source>厚度 (mm)</source>
+        <translation>Height (mm)</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>筛选条件</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>班次</source>
+        <translation>Shift</translation>
+    </message>
+    <message>
+        <source>全天</source>
+        <translation>Whole day</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>全部型号</source>
+        <translation>All models</translation>
+    </message>
+    <message>
+        <source>记录数</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>非数值（留空）</source>
+        <translation>Not a number (left empty)</translation>
+    </message>
+    <message>
+        <source>导出时间</source>
+        <translation>Exported at</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>User</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxTable</name>
+    <message>
+        <source>…（已截断，原文共 %1 个字符）</source>
+        <translation>… (cut, %1 characters in all)</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>把各产线的记录发送到工厂数据库</source>
+        <translation>Ships every line&apos;s records into the plant database</translation>
+    </message>
+    <message>
+        <source>发送现有的记录后退出</source>
+        <translation>Ship the records there are, then exit</translation>
+    </message>
+    <message>
+        <source>设置文件（默认：配置目录中的 rimscan-ship.ini）</source>
+        <translation>The settings file (default: rimscan-ship.ini in the configuration folders)</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>file</translation>
+    </message>
+</context>
+<context>
     <name>zrReport</name>
     <message>
         <source>确认</source>
@@ -892,10 +1927,6 @@
         <translation>Data Record Viewer</translation>
     </message>
     <message>
-        <source>生产数据查询</source>
-        <translation>Records</translation>
-    </message>
-    <message>
         <source>%1已取消</source>
         <translation>%1 cancelled</translation>
     </message>
@@ -908,12 +1939,20 @@
         <translation>The database file was replaced and has been opened again</translation>
     </message>
     <message>
-        <source>找不到数据库文件：%1</source>
-        <translation>The database file was not found: %1</translation>
-    </message>
-    <message>
         <source>自动清理</source>
         <translation>Automatic clean-up</translation>
+    </message>
+    <message>
+        <source>找不到数据库文件：%1。请检查设置文件 %2 中的 database= 是否写明了站点的数据库</source>
+        <translation>Database file not found: %1. Check that database= in the settings file %2 names the station&apos;s database</translation>
+    </message>
+    <message>
+        <source>打印报告</source>
+        <translation>Print report</translation>
+    </message>
+    <message>
+        <source>质量分析</source>
+        <translation>Quality</translation>
     </message>
 </context>
 <context>
@@ -1037,6 +2076,50 @@
     <message>
         <source>导出报告</source>
         <translation>Export report</translation>
+    </message>
+    <message>
+        <source>首页</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>末页</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>页码</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>输入页码，按回车转到该页</source>
+        <translation>Type a page number and press Enter to open it</translation>
+    </message>
+    <message>
+        <source>yyyy-MM-dd hh:mm:ss</source>
+        <translation>yyyy-MM-dd hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>输入时间，按回车转到包含该时间的页</source>
+        <translation>Type a time and press Enter to open the page that holds it</translation>
+    </message>
+    <message>
+        <source>转到时间</source>
+        <translation>Go to time</translation>
+    </message>
+    <message>
+        <source>转到包含该时间的页</source>
+        <translation>Open the page that holds this time</translation>
+    </message>
+    <message>
+        <source>最新在前</source>
+        <translation>Newest first</translation>
+    </message>
+    <message>
+        <source>在信息中搜索</source>
+        <translation>Search the messages</translation>
+    </message>
+    <message>
+        <source>只查询信息中含有这段文字的记录，按回车查询</source>
+        <translation>Only records whose message contains this text; press Enter to query</translation>
     </message>
 </context>
 </TS>

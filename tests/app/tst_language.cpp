@@ -215,26 +215,6 @@ void tst_Language::english()
 {
     LanguageFolder folder(QStringLiteral("English"));
     QVERIFY(folder.addShipped());
-    // The workers' texts are looked up in their own contexts; these and the
-    // presets' texts are new to the shipped translation.
-    const QVector<QStringList> newTexts{
-        {"CheckData", "正在获取数量", "Counting"},
-        {"CheckData", "正在获取数据", "Reading"},
-        {"ProductionPage", "该时段没有记录", "No records in this period"},
-        {"PeriodPresetBox", "自定义时段", "Own period"},
-        {"PeriodPresetBox", "快捷时段：填入开始和结束时间", "Preset periods: fill in both bounds"},
-        {"PeriodPreset", "今天", "Today"},
-        {"PeriodPreset", "昨天", "Yesterday"},
-        {"PeriodPreset", "本班", "This shift"},
-        {"PeriodPreset", "上一班", "Previous shift"},
-        {"PeriodPreset", "本周", "This week"},
-        {"PeriodPreset", "本月", "This month"},
-        {"zrReport", "打印报告", "Print report"},
-    };
-    for (int i = 0; i < newTexts.size(); ++i) {
-        const QStringList &text = newTexts.at(i);
-        QVERIFY(folder.addMessage(QStringLiteral("new/%1.qm").arg(i), text.at(0), text.at(1), text.at(2)));
-    }
     const IniFile ini(languageSetting(QStringLiteral("English")));
     {
         zrReport window;
@@ -256,7 +236,7 @@ void tst_Language::english()
         QCOMPARE(chineseTexts(shownTexts(progress)), QStringList());
         TitleRecorder recorder(progress);
         QTest::mouseClick(window.findChild<QPushButton *>("pushButton_Checkdata"), Qt::LeftButton);
-        QTRY_VERIFY(recorder.titles.contains(QStringLiteral("Reading")) && !progress->isVisible());
+        QTRY_VERIFY(recorder.titles.contains(QStringLiteral("Reading the records")) && !progress->isVisible());
         QCOMPARE(recorder.titles.first(), QStringLiteral("Querying data"));
         QVERIFY(recorder.titles.contains(QStringLiteral("Counting")));
         QCOMPARE(chineseTexts(recorder.titles), QStringList());
