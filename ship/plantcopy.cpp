@@ -1,5 +1,9 @@
 #include "ship/plantcopy.h"
 
+#include "ship/shiplog.h"
+
+#include <QElapsedTimer>
+
 #include <QSqlDriver>
 
 #include <libpq-fe.h>
@@ -34,6 +38,8 @@ bool PlantCopy::copy(const QString &table, const QString &columns, const QString
 {
     if (rows.isEmpty())
         return true;
+    QElapsedTimer clock;
+    clock.start();
     QByteArray prefix;
     appendEscaped(prefix, line.toUtf8());
     prefix += '\t' + QByteArray::number(generation);
@@ -47,7 +53,11 @@ bool PlantCopy::copy(const QString &table, const QString &columns, const QString
         }
         data += '\n';
     }
-    return send(QStringLiteral("COPY %1 (line, generation, %2) FROM STDIN").arg(table, columns), data);
+    const qint64 encodedMs = clock.restart();
+    const bool sent = send(QStringLiteral("COPY %1 (line, generation, %2) FROM STDIN").arg(table, columns), data);
+    qCDebug(shipLog) << table << "encoded" << rows.size() << "rows in" << encodedMs << "ms, copied in"
+                     << clock.elapsed() << "ms";
+    return sent;
 }
 
 void PlantCopy::appendField(QByteArray &data, const QVariant &value, bool bytes)

@@ -2,12 +2,20 @@
 
 #include "db/plantschema.h"
 #include "ship/plantcopy.h"
+#include "ship/shiplog.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
+namespace {
+
+// The length of a month's name, "yyyy-MM".
+constexpr int MonthBytes = 7;
+
+} // namespace
 
 PlantWriter::PlantWriter(const QSqlDatabase &plant, const QString &line)
     : m_plant(plant)
@@ -99,19 +107,28 @@ bool PlantWriter::commit(const Keys &keys, const ShipChunk &chunk)
     const Keys shipped{keys.generation, chunk.lastUid(keys.uid), chunk.lastLogUid(keys.logUid)};
     const bool written = ensureMonths(chunk.production) && insertProduction(keys, chunk.production)
         && insertLogs(keys, chunk.logs) && addDayCounts(chunk.production) && storeKeys(keys, shipped);
-    if (written && m_plant.commit())
+    QElapsedTimer clock;
+    clock.start();
+    if (written && m_plant.commit()) {
+        qCDebug(shipLog) << "line" << m_line << "committed in" << clock.elapsed() << "ms";
         return true;
+    }
     if (written)
         m_error = m_plant.lastError();
     rollback();
     return false;
 }
 
+// A stamp's month follows from its first seven bytes alone (months are named
+// "yyyy-MM"), so each distinct beginning is looked up once, not every row.
 bool PlantWriter::ensureMonths(const QVector<QVariantList> &rows)
 {
-    QSet<QString> months;
+    QSet<QByteArray> beginnings;
     for (const QVariantList &row : rows)
-        months.insert(PlantSchema::containingMonth(row.last().toString().toUtf8()));
+        beginnings.insert(row.last().toString().toUtf8().left(MonthBytes));
+    QSet<QString> months;
+    for (const QByteArray &beginning : qAsConst(beginnings))
+        months.insert(PlantSchema::containingMonth(beginning));
     months.remove(QString());
     PlantSchema schema(m_plant);
     for (const QString &month : qAsConst(months)) {
