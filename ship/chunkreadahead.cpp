@@ -2,8 +2,8 @@
 
 #include <memory>
 
-ChunkReadAhead::ChunkReadAhead(LineReader &reader)
-    : m_reader(reader)
+ChunkReadAhead::ChunkReadAhead(Read read)
+    : m_read(std::move(read))
 {
     m_thread.setMaxThreadCount(1);
     // One lasting thread keeps one lasting connection to the line's file.
@@ -37,7 +37,7 @@ bool ChunkReadAhead::read(const PlantWriter::Keys &from, ShipChunk &chunk)
         return true;
     }
     // An empty chunk read ahead is read again: the station may have written since.
-    return m_reader.read(from.uid, from.logUid, chunk);
+    return m_read(from, chunk);
 }
 
 void ChunkReadAhead::readAfter(const PlantWriter::Keys &from)
@@ -47,7 +47,7 @@ void ChunkReadAhead::readAfter(const PlantWriter::Keys &from)
     m_chunk = ShipChunk();
     m_ready = false;
     auto task = std::make_shared<std::packaged_task<bool()>>(
-        [this, from] { return m_reader.read(from.uid, from.logUid, m_chunk); });
+        [this, from] { return m_read(from, m_chunk); });
     m_reading = task->get_future();
     m_thread.start(QRunnable::create([task] { (*task)(); }));
 }

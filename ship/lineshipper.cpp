@@ -9,7 +9,7 @@ LineShipper::LineShipper(const ShipSettings::Line &line, ShipSettings::Pictures 
     : m_line(line)
     , m_reader(line.path, pictures)
     , m_writer(plant, line.name)
-    , m_ahead(m_reader)
+    , m_ahead([this](const PlantWriter::Keys &from, ShipChunk &chunk) { return readChunk(from, chunk); })
 {
 }
 
@@ -24,6 +24,14 @@ LineShipper::Result LineShipper::rowsRefused(const PlantWriter::Keys &keys)
 {
     m_error = tr("工厂数据库拒收了编号 %1 之后的记录：%2").arg(keys.uid).arg(m_writer.lastError().text());
     return Result::LineFailed;
+}
+
+bool LineShipper::readChunk(const PlantWriter::Keys &from, ShipChunk &chunk)
+{
+    if (!m_reader.read(from.uid, from.logUid, chunk))
+        return false;
+    PlantWriter::encode(m_line.name, from.generation, chunk);
+    return true;
 }
 
 LineShipper::Result LineShipper::shipChunk()

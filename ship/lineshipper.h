@@ -35,6 +35,8 @@ public:
 private:
     Result plantFailed();
     Result rowsRefused(const PlantWriter::Keys &keys);
+    // Reads and encodes the chunk after `from`, on the calling thread.
+    bool readChunk(const PlantWriter::Keys &from, ShipChunk &chunk);
 
     ShipSettings::Line m_line;
     LineReader m_reader;

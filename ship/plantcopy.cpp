@@ -33,13 +33,9 @@ PlantCopy::PlantCopy(const QSqlDatabase &plant)
 {
 }
 
-bool PlantCopy::copy(const QString &table, const QString &columns, const QString &line, int generation,
-                     const QVector<QVariantList> &rows, int bytesColumn)
+QByteArray PlantCopy::encode(const QString &line, int generation, const QVector<QVariantList> &rows,
+                             int bytesColumn)
 {
-    if (rows.isEmpty())
-        return true;
-    QElapsedTimer clock;
-    clock.start();
     QByteArray prefix;
     appendEscaped(prefix, line.toUtf8());
     prefix += '\t' + QByteArray::number(generation);
@@ -53,10 +49,17 @@ bool PlantCopy::copy(const QString &table, const QString &columns, const QString
         }
         data += '\n';
     }
-    const qint64 encodedMs = clock.restart();
+    return data;
+}
+
+bool PlantCopy::copy(const QString &table, const QString &columns, const QByteArray &data)
+{
+    if (data.isEmpty())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
     const bool sent = send(QStringLiteral("COPY %1 (line, generation, %2) FROM STDIN").arg(table, columns), data);
-    qCDebug(shipLog) << table << "encoded" << rows.size() << "rows in" << encodedMs << "ms, copied in"
-                     << clock.elapsed() << "ms";
+    qCDebug(shipLog) << table << "took" << data.size() << "bytes in" << clock.elapsed() << "ms";
     return sent;
 }
 
