@@ -43,6 +43,7 @@ private:
     qint64 plantCount(const QString &statement);
     void compareWithLine(const QString &line, const FixtureDb &file);
     static QSet<qint64> lineUids(const FixtureDb &file, const QString &table);
+    static QMap<QString, qint64> dayCounts(QSqlQuery &query);
     static bool fillLine(FixtureDb &file, int records, int firstDay = 1);
 
     std::unique_ptr<PlantCluster> m_cluster;
@@ -114,6 +115,16 @@ QSet<qint64> TestShipper::lineUids(const FixtureDb &file, const QString &table)
     return uids;
 }
 
+// The rows of a query of day, model and count, by day and model.
+QMap<QString, qint64> TestShipper::dayCounts(QSqlQuery &query)
+{
+    QMap<QString, qint64> counts;
+    while (query.next())
+        counts.insert(query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString(),
+                      query.value(2).toLongLong());
+    return counts;
+}
+
 bool TestShipper::fillLine(FixtureDb &file, int records, int firstDay)
 {
     return file.addRecords(records, [firstDay](int index) {
@@ -129,15 +140,21 @@ bool TestShipper::fillLine(FixtureDb &file, int records, int firstDay)
     });
 }
 
-// Per line, both tables and the roll-up hold exactly the line's records.
+// Per line, both tables and the roll-up (by day and model) hold exactly the line's records.
 void TestShipper::compareWithLine(const QString &line, const FixtureDb &file)
 {
     const QSet<qint64> records = lineUids(file, QStringLiteral("wftable"));
     QCOMPARE(plantUids(QStringLiteral("plant_production"), line), records);
     QCOMPARE(plantUids(QStringLiteral("plant_logs"), line), lineUids(file, QStringLiteral("warningtable")));
-    QCOMPARE(plantCount(QStringLiteral("SELECT sum(records) FROM plant_day_counts WHERE line = '%1'")
-                            .arg(line)),
-             qint64(records.size()));
+    QSqlQuery inPlant(plant());
+    inPlant.prepare(QStringLiteral("SELECT to_char(day, 'YYYY-MM-DD'), model, records FROM plant_day_counts "
+                                   "WHERE line = ?"));
+    inPlant.addBindValue(line);
+    QVERIFY(inPlant.exec());
+    QSqlQuery inLine(file.database());
+    QVERIFY(inLine.exec(QStringLiteral("SELECT substr(time, 1, 10), coalesce(model, ''), count(*) "
+                                       "FROM wftable GROUP BY 1, 2")));
+    QCOMPARE(dayCounts(inPlant), dayCounts(inLine));
 }
 
 void TestShipper::shipsLinesWhileStationsWrite()
