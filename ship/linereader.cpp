@@ -2,6 +2,7 @@
 
 #include "db/fileidentity.h"
 #include "db/sliceclock.h"
+#include "ship/shiplog.h"
 
 #include <QSqlRecord>
 
@@ -101,6 +102,7 @@ bool LineReader::readRows(const QString &statement, qint64 after, qint64 &length
         m_error = tr("无法读取产线数据库 %1：%2").arg(m_db.databasePath(), failure);
         return false;
     }
+    qCDebug(shipLog) << "held" << m_db.databasePath() << clock.heldMs() << "ms for" << rows.size() << "rows";
     // A full chunk says what a longer one would cost; a slow one, that it was too long.
     if (rows.size() == length || clock.heldMs() > SliceClock::TargetMs)
         length = clock.nextLength(length, ShortestLength, LongestLength);
