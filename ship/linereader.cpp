@@ -78,9 +78,13 @@ QString LineReader::productionStatement() const
 
 bool LineReader::read(qint64 afterUid, qint64 afterLogUid, ShipChunk &chunk)
 {
-    return readRows(productionStatement(), afterUid, m_productionLength, ShipChunk::ProductionColumns,
-                    chunk.production)
+    const qint64 productionLength = m_productionLength;
+    const qint64 logLength = m_logLength;
+    const bool read = readRows(productionStatement(), afterUid, m_productionLength, ShipChunk::ProductionColumns,
+                               chunk.production)
         && readRows(LogStatement, afterLogUid, m_logLength, ShipChunk::LogColumns, chunk.logs);
+    chunk.full = chunk.production.size() == productionLength || chunk.logs.size() == logLength;
+    return read;
 }
 
 bool LineReader::readRows(const QString &statement, qint64 after, qint64 &length, int columns,

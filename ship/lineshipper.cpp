@@ -63,7 +63,9 @@ LineShipper::Result LineShipper::shipChunk()
         m_said.clear();
         return Result::UpToDate;
     }
-    m_ahead.readAfter({keys.generation, chunk.lastUid(keys.uid), chunk.lastLogUid(keys.logUid)});
+    // A line that gave less than was asked is caught up: a read ahead would only take its lock again.
+    if (chunk.full)
+        m_ahead.readAfter({keys.generation, chunk.lastUid(keys.uid), chunk.lastLogUid(keys.logUid)});
     if (!m_writer.commit(keys, chunk))
         return m_writer.refusedRows() ? rowsRefused(keys) : plantFailed();
     qCDebug(shipLog) << "line" << m_line.name << "waited" << waitedMs << "ms for the read ahead, looked" << looked

@@ -18,6 +18,8 @@ struct ShipChunk
     QVector<QVariantList> logs;
     QByteArray productionData;
     QByteArray logData;
+    // Whether a table gave all the rows asked for: more is likely waiting.
+    bool full = false;
 
     bool isEmpty() const { return production.isEmpty() && logs.isEmpty(); }
     qint64 lastUid(qint64 before) const { return production.isEmpty() ? before : production.last().first().toLongLong(); }
