@@ -36,7 +36,8 @@ bool ChunkReadAhead::read(const PlantWriter::Keys &from, ShipChunk &chunk)
         chunk = std::move(m_chunk);
         return true;
     }
-    // An empty chunk read ahead is read again: the station may have written since.
+    // None read ahead from these keys, or it came back empty while the
+    // station may have written since: read now.
     return m_read(from, chunk);
 }
 

@@ -10,9 +10,9 @@
 
 // Reads and encodes a line's next chunk on a thread of the line's own while
 // the plant takes the chunk before it, so that the line's read and the
-// server's work overlap. A chunk read ahead is used only when it starts at the very keys
-// the plant's transaction holds, so a failed or foreign commit never skips
-// or repeats a record.
+// server's work overlap. A chunk read ahead is used only when it starts at
+// the very keys the plant's transaction holds, so a failed or foreign commit
+// never skips or repeats a record.
 class ChunkReadAhead
 {
 public:

@@ -3,7 +3,6 @@
 #include "ship/shiplog.h"
 
 #include <QElapsedTimer>
-
 #include <QSqlDriver>
 
 #include <libpq-fe.h>
