@@ -2,6 +2,7 @@
 
 #include "db/fileidentity.h"
 #include "db/sliceclock.h"
+#include "ship/shiplog.h"
 
 #include <QSqlRecord>
 
@@ -77,9 +78,13 @@ QString LineReader::productionStatement() const
 
 bool LineReader::read(qint64 afterUid, qint64 afterLogUid, ShipChunk &chunk)
 {
-    return readRows(productionStatement(), afterUid, m_productionLength, ShipChunk::ProductionColumns,
-                    chunk.production)
+    const qint64 productionLength = m_productionLength;
+    const qint64 logLength = m_logLength;
+    const bool read = readRows(productionStatement(), afterUid, m_productionLength, ShipChunk::ProductionColumns,
+                               chunk.production)
         && readRows(LogStatement, afterLogUid, m_logLength, ShipChunk::LogColumns, chunk.logs);
+    chunk.full = chunk.production.size() == productionLength || chunk.logs.size() == logLength;
+    return read;
 }
 
 bool LineReader::readRows(const QString &statement, qint64 after, qint64 &length, int columns,
@@ -101,6 +106,7 @@ bool LineReader::readRows(const QString &statement, qint64 after, qint64 &length
         m_error = tr("无法读取产线数据库 %1：%2").arg(m_db.databasePath(), failure);
         return false;
     }
+    qCDebug(shipLog) << "held" << m_db.databasePath() << clock.heldMs() << "ms for" << rows.size() << "rows";
     // A full chunk says what a longer one would cost; a slow one, that it was too long.
     if (rows.size() == length || clock.heldMs() > SliceClock::TargetMs)
         length = clock.nextLength(length, ShortestLength, LongestLength);

@@ -1,10 +1,15 @@
 #include "ship/lineshipper.h"
 
+#include "ship/shiplog.h"
+
+#include <QElapsedTimer>
+
 LineShipper::LineShipper(const ShipSettings::Line &line, ShipSettings::Pictures pictures,
                          const QSqlDatabase &plant)
     : m_line(line)
     , m_reader(line.path, pictures)
     , m_writer(plant, line.name)
+    , m_ahead([this](const PlantWriter::Keys &from, ShipChunk &chunk) { return readChunk(from, chunk); })
 {
 }
 
@@ -21,9 +26,21 @@ LineShipper::Result LineShipper::rowsRefused(const PlantWriter::Keys &keys)
     return Result::LineFailed;
 }
 
+bool LineShipper::readChunk(const PlantWriter::Keys &from, ShipChunk &chunk)
+{
+    if (!m_reader.read(from.uid, from.logUid, chunk))
+        return false;
+    PlantWriter::encode(m_line.name, from.generation, chunk);
+    return true;
+}
+
 LineShipper::Result LineShipper::shipChunk()
 {
     m_shipped = 0;
+    QElapsedTimer clock;
+    clock.start();
+    m_ahead.settle();
+    const qint64 waitedMs = clock.restart();
     qint64 issued = 0;
     if (!m_reader.look() || !m_reader.highestIssuedUid(issued)) {
         m_error = m_reader.error();
@@ -32,8 +49,11 @@ LineShipper::Result LineShipper::shipChunk()
     PlantWriter::Keys keys;
     if (!m_writer.resolveGeneration(m_reader.fileKey(), issued, keys) || !m_writer.begin(keys))
         return plantFailed();
+    const qint64 looked = clock.restart();
     ShipChunk chunk;
-    if (!m_reader.read(keys.uid, keys.logUid, chunk)) {
+    const bool read = m_ahead.read(keys, chunk);
+    const qint64 readMs = clock.restart();
+    if (!read) {
         m_writer.rollback();
         m_error = m_reader.error();
         return Result::LineFailed;
@@ -43,8 +63,15 @@ LineShipper::Result LineShipper::shipChunk()
         m_said.clear();
         return Result::UpToDate;
     }
+    // A line that gave less than was asked is caught up: a read ahead would only take its lock again.
+    if (chunk.full)
+        m_ahead.readAfter({keys.generation, chunk.lastUid(keys.uid), chunk.lastLogUid(keys.logUid)});
     if (!m_writer.commit(keys, chunk))
         return m_writer.refusedRows() ? rowsRefused(keys) : plantFailed();
+    qCDebug(shipLog) << "line" << m_line.name << "waited" << waitedMs << "ms for the read ahead, looked" << looked
+                     << "ms, read" << chunk.production.size()
+                     << "+" << chunk.logs.size() << "rows in" << readMs << "ms, wrote them in" << clock.elapsed()
+                     << "ms";
     m_shipped = chunk.production.size() + chunk.logs.size();
     m_said.clear();
     return Result::Shipped;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ship/chunkreadahead.h"
 #include "ship/linereader.h"
 #include "ship/plantwriter.h"
 #include "ship/shipsettings.h"
@@ -10,6 +11,7 @@
 // Ships one line: each chunk continues from the keys the plant holds for
 // the generation of the file now at the line's path, read in the chunk's
 // own transaction, so nothing but the plant decides where a chunk starts.
+// While the plant takes a chunk, the next one is read ahead from the line.
 class LineShipper
 {
     Q_DECLARE_TR_FUNCTIONS(LineShipper)
@@ -33,10 +35,13 @@ public:
 private:
     Result plantFailed();
     Result rowsRefused(const PlantWriter::Keys &keys);
+    // Reads and encodes the chunk after `from`, on the calling thread.
+    bool readChunk(const PlantWriter::Keys &from, ShipChunk &chunk);
 
     ShipSettings::Line m_line;
     LineReader m_reader;
     PlantWriter m_writer;
+    ChunkReadAhead m_ahead;
     QString m_error;
     QString m_said;
     int m_shipped = 0;

@@ -1,5 +1,8 @@
 #include "ship/plantcopy.h"
 
+#include "ship/shiplog.h"
+
+#include <QElapsedTimer>
 #include <QSqlDriver>
 
 #include <libpq-fe.h>
@@ -29,11 +32,9 @@ PlantCopy::PlantCopy(const QSqlDatabase &plant)
 {
 }
 
-bool PlantCopy::copy(const QString &table, const QString &columns, const QString &line, int generation,
-                     const QVector<QVariantList> &rows, int bytesColumn)
+QByteArray PlantCopy::encode(const QString &line, int generation, const QVector<QVariantList> &rows,
+                             int bytesColumn)
 {
-    if (rows.isEmpty())
-        return true;
     QByteArray prefix;
     appendEscaped(prefix, line.toUtf8());
     prefix += '\t' + QByteArray::number(generation);
@@ -47,7 +48,18 @@ bool PlantCopy::copy(const QString &table, const QString &columns, const QString
         }
         data += '\n';
     }
-    return send(QStringLiteral("COPY %1 (line, generation, %2) FROM STDIN").arg(table, columns), data);
+    return data;
+}
+
+bool PlantCopy::copy(const QString &table, const QString &columns, const QByteArray &data)
+{
+    if (data.isEmpty())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    const bool sent = send(QStringLiteral("COPY %1 (line, generation, %2) FROM STDIN").arg(table, columns), data);
+    qCDebug(shipLog) << table << "took" << data.size() << "bytes in" << clock.elapsed() << "ms";
+    return sent;
 }
 
 void PlantCopy::appendField(QByteArray &data, const QVariant &value, bool bytes)

@@ -15,11 +15,13 @@ class PlantCopy
 public:
     explicit PlantCopy(const QSqlDatabase &plant);
 
-    // Copies `rows` into `columns` of `table` (both the program's own
-    // names), each row after the `line` and `generation` they belong to;
-    // the values of `bytesColumn` go in as bytea.
-    bool copy(const QString &table, const QString &columns, const QString &line, int generation,
-              const QVector<QVariantList> &rows, int bytesColumn = -1);
+    // `rows` in COPY's text form, each row after the `line` and
+    // `generation` it belongs to; the values of `bytesColumn` as bytea.
+    static QByteArray encode(const QString &line, int generation, const QVector<QVariantList> &rows,
+                             int bytesColumn = -1);
+    // Copies `data` (made by encode()) into `columns` of `table`, both the
+    // program's own names.
+    bool copy(const QString &table, const QString &columns, const QByteArray &data);
     QString error() const { return m_error; }
     // Whether the server refused the rows themselves (a value that does not
     // fit its column), not the connection or the statement.

@@ -2,12 +2,23 @@
 
 #include "db/plantschema.h"
 #include "ship/plantcopy.h"
+#include "ship/shiplog.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
+namespace {
+
+// The length of a month's name, "yyyy-MM".
+constexpr int MonthBytes = 7;
+// Day counts in one statement, of four bound values each.
+constexpr int CountsPerStatement = 1000;
+constexpr int ValuesPerCount = 4;
+
+} // namespace
 
 PlantWriter::PlantWriter(const QSqlDatabase &plant, const QString &line)
     : m_plant(plant)
@@ -97,21 +108,34 @@ bool PlantWriter::commit(const Keys &keys, const ShipChunk &chunk)
 {
     m_refusedRows = false;
     const Keys shipped{keys.generation, chunk.lastUid(keys.uid), chunk.lastLogUid(keys.logUid)};
-    const bool written = ensureMonths(chunk.production) && insertProduction(keys, chunk.production)
-        && insertLogs(keys, chunk.logs) && addDayCounts(chunk.production) && storeKeys(keys, shipped);
-    if (written && m_plant.commit())
+    const bool written = ensureMonths(chunk.production)
+        && insertRows(QStringLiteral("plant_production"),
+                      QStringLiteral("uid, channel, correlate, detecttime, diameter, hight, model, pic, time"),
+                      chunk.productionData)
+        && insertRows(QStringLiteral("plant_logs"), QStringLiteral("uid, class, message, time"), chunk.logData)
+        && addDayCounts(chunk.production) && storeKeys(keys, shipped);
+    QElapsedTimer clock;
+    clock.start();
+    if (written && m_plant.commit()) {
+        qCDebug(shipLog) << "line" << m_line << "committed in" << clock.elapsed() << "ms";
         return true;
+    }
     if (written)
         m_error = m_plant.lastError();
     rollback();
     return false;
 }
 
+// A stamp's month follows from its first seven bytes alone (months are named
+// "yyyy-MM"), so each distinct beginning is looked up once, not every row.
 bool PlantWriter::ensureMonths(const QVector<QVariantList> &rows)
 {
-    QSet<QString> months;
+    QSet<QByteArray> beginnings;
     for (const QVariantList &row : rows)
-        months.insert(PlantSchema::containingMonth(row.last().toString().toUtf8()));
+        beginnings.insert(row.last().toString().toUtf8().left(MonthBytes));
+    QSet<QString> months;
+    for (const QByteArray &beginning : qAsConst(beginnings))
+        months.insert(PlantSchema::containingMonth(beginning));
     months.remove(QString());
     PlantSchema schema(m_plant);
     for (const QString &month : qAsConst(months)) {
@@ -123,23 +147,16 @@ bool PlantWriter::ensureMonths(const QVector<QVariantList> &rows)
     return true;
 }
 
-bool PlantWriter::insertProduction(const Keys &keys, const QVector<QVariantList> &rows)
+void PlantWriter::encode(const QString &line, int generation, ShipChunk &chunk)
 {
-    return insertRows(QStringLiteral("plant_production"),
-                      QStringLiteral("uid, channel, correlate, detecttime, diameter, hight, model, pic, time"),
-                      keys, rows, ShipChunk::PictureColumn);
+    chunk.productionData = PlantCopy::encode(line, generation, chunk.production, ShipChunk::PictureColumn);
+    chunk.logData = PlantCopy::encode(line, generation, chunk.logs);
 }
 
-bool PlantWriter::insertLogs(const Keys &keys, const QVector<QVariantList> &rows)
-{
-    return insertRows(QStringLiteral("plant_logs"), QStringLiteral("uid, class, message, time"), keys, rows);
-}
-
-bool PlantWriter::insertRows(const QString &table, const QString &columns, const Keys &keys,
-                             const QVector<QVariantList> &rows, int bytesColumn)
+bool PlantWriter::insertRows(const QString &table, const QString &columns, const QByteArray &data)
 {
     PlantCopy copy(m_plant);
-    if (copy.copy(table, columns, m_line, keys.generation, rows, bytesColumn))
+    if (copy.copy(table, columns, data))
         return true;
     m_refusedRows = copy.refusedRows();
     m_error = QSqlError(QString(), copy.error(), QSqlError::StatementError);
@@ -147,7 +164,9 @@ bool PlantWriter::insertRows(const QString &table, const QString &columns, const
 }
 
 // The roll-up counts every record whose stamp starts with a valid day, by
-// model, a missing model as an empty name.
+// model, a missing model as an empty name. The counts of a chunk go in
+// statements of many rows each: a round trip a count would cost more than
+// the chunk's rows.
 bool PlantWriter::addDayCounts(const QVector<QVariantList> &rows)
 {
     QHash<QPair<QDate, QString>, qint64> counts;
@@ -156,19 +175,30 @@ bool PlantWriter::addDayCounts(const QVector<QVariantList> &rows)
         if (day.isValid())
             ++counts[qMakePair(day, row.at(6).toString())];
     }
-    QSqlQuery query(m_plant);
-    query.prepare(QStringLiteral(
-        "INSERT INTO plant_day_counts (line, day, model, records) VALUES (?, ?, ?, ?) "
-        "ON CONFLICT (line, day, model) DO UPDATE SET records = plant_day_counts.records + excluded.records"));
+    QVariantList values;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        query.addBindValue(m_line);
-        query.addBindValue(it.key().first);
-        query.addBindValue(it.key().second);
-        query.addBindValue(it.value());
-        if (!run(query))
+        values << m_line << it.key().first << it.key().second << it.value();
+        if (values.size() == CountsPerStatement * ValuesPerCount && !insertDayCounts(values))
             return false;
     }
-    return true;
+    return insertDayCounts(values);
+}
+
+// Inserts the counts in `values` (line, day, model, records each) and empties it.
+bool PlantWriter::insertDayCounts(QVariantList &values)
+{
+    if (values.isEmpty())
+        return true;
+    const int counts = values.size() / ValuesPerCount;
+    QSqlQuery query(m_plant);
+    query.prepare(QStringLiteral("INSERT INTO plant_day_counts (line, day, model, records) VALUES (?, ?, ?, ?)")
+                  + QStringLiteral(", (?, ?, ?, ?)").repeated(counts - 1)
+                  + QStringLiteral(" ON CONFLICT (line, day, model) "
+                                   "DO UPDATE SET records = plant_day_counts.records + excluded.records"));
+    for (const QVariant &value : qAsConst(values))
+        query.addBindValue(value);
+    values.clear();
+    return run(query);
 }
 
 bool PlantWriter::storeKeys(const Keys &from, const Keys &to)

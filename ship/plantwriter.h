@@ -32,7 +32,10 @@ public:
     // Starts a chunk's transaction and reads the keys it continues from,
     // locking them against another shipper of the same line.
     bool begin(Keys &keys);
-    // Writes `chunk` after `keys` and commits.
+    // Puts the rows of `chunk` of the generation `generation` of `line` in
+    // the form the plant takes them in; any thread may do it.
+    static void encode(const QString &line, int generation, ShipChunk &chunk);
+    // Writes `chunk` (encoded) after `keys` and commits.
     bool commit(const Keys &keys, const ShipChunk &chunk);
     // Ends a begun transaction without writing.
     void rollback();
@@ -44,11 +47,9 @@ public:
 private:
     bool latestGeneration(Keys &keys, QString &fileKey, bool &found);
     bool startGeneration(int generation, const QString &fileKey);
-    bool insertProduction(const Keys &keys, const QVector<QVariantList> &rows);
-    bool insertLogs(const Keys &keys, const QVector<QVariantList> &rows);
-    bool insertRows(const QString &table, const QString &columns, const Keys &keys,
-                    const QVector<QVariantList> &rows, int bytesColumn = -1);
+    bool insertRows(const QString &table, const QString &columns, const QByteArray &data);
     bool addDayCounts(const QVector<QVariantList> &rows);
+    bool insertDayCounts(QVariantList &values);
     bool ensureMonths(const QVector<QVariantList> &rows);
     bool storeKeys(const Keys &from, const Keys &to);
     bool run(QSqlQuery &query);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QVariantList>
 #include <QVector>
 
 // The records of one line read for one plant transaction: production rows
 // (the columns of ProductionColumns) and log rows (those of LogColumns),
-// each in the order of their keys.
+// each in the order of their keys, and both in COPY's text form for the
+// plant (PlantWriter::encode()).
 struct ShipChunk
 {
     static constexpr int ProductionColumns = 9; // uid, channel, correlate, detecttime, diameter, hight, model, pic, time
@@ -14,6 +16,10 @@ struct ShipChunk
 
     QVector<QVariantList> production;
     QVector<QVariantList> logs;
+    QByteArray productionData;
+    QByteArray logData;
+    // Whether a table gave all the rows asked for: more is likely waiting.
+    bool full = false;
 
     bool isEmpty() const { return production.isEmpty() && logs.isEmpty(); }
     qint64 lastUid(qint64 before) const { return production.isEmpty() ? before : production.last().first().toLongLong(); }

@@ -31,6 +31,7 @@ private slots:
     void shipsPicturesBySetting_data();
     void shipsPicturesBySetting();
     void keepsStationValues();
+    void refusedRecordStopsItsLineOnly_data();
     void refusedRecordStopsItsLineOnly();
     void keepsItsOwnDays();
     void refusesNewerSchema();
@@ -43,6 +44,7 @@ private:
     qint64 plantCount(const QString &statement);
     void compareWithLine(const QString &line, const FixtureDb &file);
     static QSet<qint64> lineUids(const FixtureDb &file, const QString &table);
+    static QMap<QString, qint64> dayCounts(QSqlQuery &query);
     static bool fillLine(FixtureDb &file, int records, int firstDay = 1);
 
     std::unique_ptr<PlantCluster> m_cluster;
@@ -114,6 +116,16 @@ QSet<qint64> TestShipper::lineUids(const FixtureDb &file, const QString &table)
     return uids;
 }
 
+// The rows of a query of day, model and count, by day and model.
+QMap<QString, qint64> TestShipper::dayCounts(QSqlQuery &query)
+{
+    QMap<QString, qint64> counts;
+    while (query.next())
+        counts.insert(query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString(),
+                      query.value(2).toLongLong());
+    return counts;
+}
+
 bool TestShipper::fillLine(FixtureDb &file, int records, int firstDay)
 {
     return file.addRecords(records, [firstDay](int index) {
@@ -129,15 +141,21 @@ bool TestShipper::fillLine(FixtureDb &file, int records, int firstDay)
     });
 }
 
-// Per line, both tables and the roll-up hold exactly the line's records.
+// Per line, both tables and the roll-up (by day and model) hold exactly the line's records.
 void TestShipper::compareWithLine(const QString &line, const FixtureDb &file)
 {
     const QSet<qint64> records = lineUids(file, QStringLiteral("wftable"));
     QCOMPARE(plantUids(QStringLiteral("plant_production"), line), records);
     QCOMPARE(plantUids(QStringLiteral("plant_logs"), line), lineUids(file, QStringLiteral("warningtable")));
-    QCOMPARE(plantCount(QStringLiteral("SELECT sum(records) FROM plant_day_counts WHERE line = '%1'")
-                            .arg(line)),
-             qint64(records.size()));
+    QSqlQuery inPlant(plant());
+    inPlant.prepare(QStringLiteral("SELECT to_char(day, 'YYYY-MM-DD'), model, records FROM plant_day_counts "
+                                   "WHERE line = ?"));
+    inPlant.addBindValue(line);
+    QVERIFY(inPlant.exec());
+    QSqlQuery inLine(file.database());
+    QVERIFY(inLine.exec(QStringLiteral("SELECT substr(time, 1, 10), coalesce(model, ''), count(*) "
+                                       "FROM wftable GROUP BY 1, 2")));
+    QCOMPARE(dayCounts(inPlant), dayCounts(inLine));
 }
 
 void TestShipper::shipsLinesWhileStationsWrite()
@@ -329,24 +347,42 @@ void TestShipper::keepsStationValues()
 
 // A value the plant cannot store holds its line at the record before it,
 // said with its key; the other lines ship all they have.
+void TestShipper::refusedRecordStopsItsLineOnly_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("in the first chunk") << 20 << 20;
+    // Full chunks before and after it: the line stops just before its chunk.
+    QTest::newRow("between full chunks") << 1200 << 5000;
+}
+
 void TestShipper::refusedRecordStopsItsLineOnly()
 {
+    QFETCH(int, before);
+    QFETCH(int, after);
     FixtureDb broken;
     FixtureDb sound;
-    QVERIFY(fillLine(broken, 20));
+    QVERIFY(fillLine(broken, before));
     FixtureDb::Record record(QStringLiteral("2026-03-02 00:00:00"));
     record.channel = QStringLiteral("left");
-    QVERIFY(broken.addRecord(record) > 0);
-    QVERIFY(fillLine(broken, 20));
+    const qint64 refused = broken.addRecord(record);
+    QVERIFY(refused > 0);
+    QVERIFY(fillLine(broken, after));
     QVERIFY(fillLine(sound, 50));
     ShipperRun shipper(m_address, {{QStringLiteral("A"), broken.path()}, {QStringLiteral("B"), sound.path()}});
     QString errors;
     QCOMPARE(shipper.once(&errors), 1);
     QVERIFY2(errors.contains(QStringLiteral("产线 A：工厂数据库拒收了编号")), qPrintable(errors));
     compareWithLine(QStringLiteral("B"), sound);
-    QVERIFY(plantUids(QStringLiteral("plant_production"), QStringLiteral("A")).size() < 41);
-    QCOMPARE(plantCount(QStringLiteral("SELECT max(uid) FROM plant_production WHERE line = 'A'")),
-             plantCount(QStringLiteral("SELECT shipped_uid FROM plant_lines WHERE line = 'A'")));
+    // The line's records up to its shipped key, without a gap, and none from the refused one on.
+    const qint64 shipped = plantCount(QStringLiteral("SELECT shipped_uid FROM plant_lines WHERE line = 'A'"));
+    QVERIFY(shipped < refused);
+    QSet<qint64> expected;
+    for (const qint64 uid : lineUids(broken, QStringLiteral("wftable"))) {
+        if (uid <= shipped)
+            expected.insert(uid);
+    }
+    QCOMPARE(plantUids(QStringLiteral("plant_production"), QStringLiteral("A")), expected);
 }
 
 // Whole months before the first day kept go as partitions, the rest of the
