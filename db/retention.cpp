@@ -153,9 +153,14 @@ private:
 class Pass
 {
 public:
+    // SQLite as Debian builds it zeroes every page a delete frees, which
+    // journals and writes each of them and triples what a transaction holds
+    // the file for; "fast" zeroes deleted content only where that costs no
+    // further write, leaving traces on free pages until they are reused.
     explicit Pass(DataBaseSql &db)
         : m_db(db)
     {
+        run(QStringLiteral("pragma secure_delete = fast"));
     }
 
     bool run(const Condition &statement, const std::function<void(QSqlQuery &)> &read = {})
