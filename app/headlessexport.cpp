@@ -2,7 +2,6 @@
 
 #include "app/commandline.h"
 #include "app/startupreader.h"
-#include "browse/periodchoice.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
 #include "db/recordselection.h"
@@ -103,7 +102,7 @@ bool HeadlessExport::exportRecords(const ExportRequest &request, const Period &p
                           selection, request.out,
                           request.format == ExportRequest::Format::Xlsx ? RecordWriter::Format::Xlsx
                                                                         : RecordWriter::Format::Csv);
-    const QString shift = PeriodChoice::hoursCaption(request.shift, period.hours());
+    const QString shift = period.hours().caption(request.shift);
     file.setText(tr("起始时间:%1 到 结束时间:%2 %3的记录")
                      .arg(period.startText(), period.endText(),
                           shift.isEmpty() ? QString() : shift + QLatin1Char(' ')),
@@ -122,7 +121,7 @@ bool HeadlessExport::exportCounts(const ExportRequest &request, const Period &pe
     if (request.target == ExportRequest::Target::Statistics)
         return CountFile(period, request.shift, result->perModel()).write(request.out);
     const ShiftReport report(period.start(), period.end(),
-                             PeriodChoice::hoursCaption(request.shift, period.hours()),
+                             period.hours().caption(request.shift),
                              result->counts());
     return await<bool>(ShiftReportJob(report, request.out)).value_or(false);
 }

@@ -132,15 +132,6 @@ QString PeriodChoice::shiftName() const
     return m_controls.shift ? m_controls.shift->currentData().toString() : QString();
 }
 
-QString PeriodChoice::hoursCaption(const QString &shiftName, const ShiftHours &hours)
-{
-    if (hours.isWholeDay())
-        return QString();
-    const QString format = QStringLiteral("hh:mm:ss");
-    return QStringLiteral("%1 %2-%3").arg(shiftName, hours.from().toString(format),
-                                          hours.to().toString(format));
-}
-
 QString PeriodChoice::shiftTitle() const
 {
     return m_controls.shift ? m_controls.shift->currentText() : QString();

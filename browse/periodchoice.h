@@ -62,9 +62,6 @@ public:
     QString shiftName() const;
     // The shift box's text: the shift's name, or the whole day's entry.
     QString shiftTitle() const;
-    // A shift and its hours on each day ("早班 08:00:00-20:00:00"); empty
-    // for the whole day.
-    static QString hoursCaption(const QString &shiftName, const ShiftHours &hours);
     ShiftHours shiftHours() const;
     Period period() const { return Period(m_start, m_end, shiftHours()); }
 

@@ -318,7 +318,7 @@ QString ProductionPage::periodTitle(const Period &period, const QString &shiftNa
 {
     const QString start = period.startText();
     const QString end = period.endText();
-    const QString shift = PeriodChoice::hoursCaption(shiftName, period.hours());
+    const QString shift = period.hours().caption(shiftName);
     if (count == 0)
         return periodTitle(period, shiftName) + QLatin1Char(' ') + tr("该时段没有记录");
     if (shift.isEmpty()) {

@@ -51,6 +51,17 @@ public:
         return {m_from.toString(format), m_to.toString(format)};
     }
 
+    // A shift of these hours by its name ("早班 08:00:00-20:00:00"), as the
+    // titles and file headings name it; empty for the whole day.
+    QString caption(const QString &shiftName) const
+    {
+        if (isWholeDay())
+            return QString();
+        const QString format = QStringLiteral("hh:mm:ss");
+        return QStringLiteral("%1 %2-%3").arg(shiftName, m_from.toString(format),
+                                              m_to.toString(format));
+    }
+
     bool operator==(const ShiftHours &other) const
     {
         return isWholeDay() ? other.isWholeDay() : m_from == other.m_from && m_to == other.m_to;

@@ -1,6 +1,5 @@
 #include "export/countfile.h"
 
-#include "browse/periodchoice.h"
 #include "export/csvwriter.h"
 #include "export/recordwriter.h"
 #include "export/xlsxbook.h"
@@ -17,7 +16,7 @@ const QString NoGood = QStringLiteral("NG");
 CountFile::CountFile(const Period &period, const QString &shiftName,
                      const QMap<QString, int> &counts)
     : m_period(period)
-    , m_strShift(PeriodChoice::hoursCaption(shiftName, period.hours()))
+    , m_strShift(period.hours().caption(shiftName))
     , m_counts(counts)
 {
 }

@@ -1,6 +1,6 @@
 #include "export/xlsxrecordwriter.h"
 
-#include "browse/periodchoice.h"
+#include "db/period.h"
 #include "db/statementrows.h"
 #include "export/csvrecord.h"
 
@@ -115,7 +115,7 @@ bool XlsxRecordWriter::commit(int count)
 QVector<QPair<QString, QVariant>> XlsxRecordWriter::summary(int count) const
 {
     const Period &period = m_heading.selection.period();
-    const QString shift = PeriodChoice::hoursCaption(QString(), period.hours()).trimmed();
+    const QString shift = period.hours().caption(QString()).trimmed();
     QVector<QPair<QString, QVariant>> lines{
         {tr("标题"), m_heading.title},
         {tr("开始时间"), period.start()},

@@ -155,7 +155,7 @@ void StatisticsPage::showCounts(const StatisticsRequest &request, const Statisti
 // The title names the shift that narrows the counts, with its hours.
 QString StatisticsPage::resultTitle(const StatisticsRequest &request)
 {
-    const QString hours = PeriodChoice::hoursCaption(request.shiftName(), request.period().hours());
+    const QString hours = request.period().hours().caption(request.shiftName());
     return hours.isEmpty() ? tr("统计结果 ") : tr("统计结果 %1").arg(hours);
 }
 
@@ -282,6 +282,6 @@ void StatisticsPage::printReport()
 QString StatisticsPage::shiftShown() const
 {
     const QString hours =
-        PeriodChoice::hoursCaption(m_Counted.shiftName(), m_Counted.period().hours());
+        m_Counted.period().hours().caption(m_Counted.shiftName());
     return hours.isEmpty() ? m_Counted.shiftName() : hours;
 }
