@@ -6,6 +6,7 @@
 #include "quality/qualitypage.h"
 #include "stats/statisticspage.h"
 #include "tests/browse/productioncontrols.h"
+#include "tests/support/englishtexts.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/modalanswer.h"
 
@@ -174,6 +175,8 @@ void TestQualityPage::reportHasQualityPage()
     QTRY_VERIFY(!statistics->isCounting());
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    const EnglishTexts english;
+    QVERIFY(english.installed);
     // The notice that the report is written is accepted.
     ModalAnswer answer;
     statistics->writeReport(path);
@@ -182,8 +185,8 @@ void TestQualityPage::reportHasQualityPage()
              qPrintable(path));
     const QString second = poppler(QStringLiteral("pdftotext"),
                                    {QStringLiteral("-f"), QStringLiteral("2"), path, QStringLiteral("-")});
-    for (const QString &expected : {QStringLiteral("质量分析：型号 A，直径"), QStringLiteral("记录数 120"),
-                                    QStringLiteral("判异规则：1 次")})
+    for (const QString &expected : {QStringLiteral("Quality: model A, Diameter"),
+                                    QStringLiteral("Records 120"), QStringLiteral("Rule hits: 1")})
         QVERIFY2(second.contains(expected.normalized(QString::NormalizationForm_KC)), qPrintable(second));
 }
 

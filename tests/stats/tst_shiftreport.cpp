@@ -7,8 +7,8 @@
 #include "stats/statisticspage.h"
 #include "tests/support/pageperiod.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/englishtexts.h"
 #include "tests/support/fixtureperiod.h"
-#include "tests/support/languagefolder.h"
 #include "tests/support/modalanswer.h"
 
 #include <QtTest>
@@ -22,26 +22,6 @@
 namespace {
 
 using namespace FixturePeriod;
-
-// The shipped English texts, installed while the object lives. Reports are
-// read in English: a machine without a CJK font writes no glyphs, and so no
-// text, for the Chinese ones, and what is checked is what the page holds.
-struct EnglishTexts
-{
-    EnglishTexts()
-        : folder(QStringLiteral("English"))
-    {
-        installed = folder.addShipped()
-            && translator.load(QCoreApplication::applicationDirPath()
-                               + QStringLiteral("/language/English/rimscan_en.qm"))
-            && QCoreApplication::installTranslator(&translator);
-    }
-    ~EnglishTexts() { QCoreApplication::removeTranslator(&translator); }
-
-    LanguageFolder folder;
-    QTranslator translator;
-    bool installed = false;
-};
 
 struct Entry
 {
