@@ -95,20 +95,25 @@ int DueReports::writeDue(HeadlessExport &session, QSettings &state, const QStrin
     const QDateTime until = now();
     const QDateTime from = newest.isValid() ? qMax(until.addDays(-DaysBack), kept)
                                             : until.addDays(-DaysBack);
+    // A report that fails is told and left for the next run; the others are
+    // still written.
+    int exitCode = 0;
     for (const Span &span : spansEnded(session.shifts(), from, until)) {
         const QString stem = fileStem(span);
         if (state.contains(stem))
             continue;
         const int written = writeSpan(session, span, folder);
-        if (written != 0)
-            return written;
+        if (written != 0) {
+            exitCode = written;
+            continue;
+        }
         state.setValue(stem, TimeText::of(span.end));
         state.sync();
         if (state.status() != QSettings::NoError)
             return HeadlessExport::tell(tr("无法写入状态文件 %1").arg(state.fileName()),
                                         CommandLine::Failed);
     }
-    return 0;
+    return exitCode;
 }
 
 int DueReports::writeSpan(HeadlessExport &session, const Span &span, const QString &folder) const

@@ -38,7 +38,8 @@ public:
     static constexpr char ClockVariable[] = "RIMSCAN_DUE_REPORTS_NOW";
 
     // Writes the reports due: the exit code (0, CommandLine::Refused or
-    // CommandLine::Failed). Says each file written on standard output.
+    // CommandLine::Failed, the latter also when one report failed and the
+    // others were written). Says each file written on standard output.
     int run();
 
     // The spans of `shifts` that ended after `after` up to and including

@@ -46,7 +46,7 @@ int HeadlessExport::open()
     m_pThread = std::make_unique<JobThread>(m_pDB.get(), m_pJobs.get(), QStringLiteral("command line"));
     const auto startup = await<StartupReader::Result>(StartupReader(m_pDB.get(), false));
     if (!startup || !startup->read)
-        return tell(tr("无法读取数据库 %1：%2").arg(path, startup ? startup->reason : QString()),
+        return tell(tr("无法读取数据库 %1：%2").arg(path, startup ? startup->reason : m_strFailure),
                     CommandLine::Failed);
     m_shifts = startup->shifts;
     return 0;
@@ -60,6 +60,7 @@ int HeadlessExport::run(const ExportRequest &request)
 
 int HeadlessExport::write(const ExportRequest &request)
 {
+    m_strFailure.clear();
     const QString model = modelProblem(request);
     if (!model.isEmpty())
         return tell(model, CommandLine::Refused);
@@ -75,8 +76,14 @@ int HeadlessExport::write(const ExportRequest &request)
         || request.target == ExportRequest::Target::Logs;
     if (records ? exportRecords(request, period) : exportCounts(request, period))
         return 0;
-    return tell(tr("无法写入文件 %1").arg(QDir::toNativeSeparators(request.out)),
-                CommandLine::Failed);
+    return tell(writeFailure(request.out), CommandLine::Failed);
+}
+
+QString HeadlessExport::writeFailure(const QString &path) const
+{
+    const QString file = QDir::toNativeSeparators(path);
+    return m_strFailure.isEmpty() ? tr("无法写入文件 %1").arg(file)
+                                  : tr("无法写入文件 %1：%2").arg(file, m_strFailure);
 }
 
 // A model is one of the model list, as the window's box offers them.
@@ -119,7 +126,7 @@ bool HeadlessExport::exportCounts(const ExportRequest &request, const Period &pe
     if (!result)
         return false;
     if (request.target == ExportRequest::Target::Statistics)
-        return CountFile(period, request.shift, result->perModel()).write(request.out);
+        return CountFile(period, request.shift, result->perModel()).write(request.out, &m_strFailure);
     const ShiftReport report(period.start(), period.end(),
                              period.hours().caption(request.shift),
                              result->counts());
@@ -130,14 +137,12 @@ template <typename Value, typename Work>
 std::optional<Value> HeadlessExport::await(Work work)
 {
     std::optional<Value> value;
+    m_strFailure.clear();
     QEventLoop loop;
     Job *job = m_pThread->run(
         JobSpec{tr("命令行导出"), QString(), false, 0}, std::move(work),
         [&value](const Value &answer) { value = answer; },
-        [](const QString &reason) {
-            if (!reason.isEmpty())
-                tell(reason, CommandLine::Failed);
-        });
+        [this](const QString &reason) { m_strFailure = reason; });
     QObject::connect(job, &Job::ended, &loop, &QEventLoop::quit);
     loop.exec();
     return value;

@@ -45,10 +45,12 @@ public:
 
 private:
     QString modelProblem(const ExportRequest &request) const;
+    // The message of a file not written, with the reason of the last failure.
+    QString writeFailure(const QString &path) const;
     bool exportRecords(const ExportRequest &request, const Period &period);
     bool exportCounts(const ExportRequest &request, const Period &period);
     // Runs `work` as a job on the thread and waits for its end; a failure's
-    // reason is said on standard error.
+    // reason is kept for the message that says it.
     template <typename Value, typename Work>
     std::optional<Value> await(Work work);
 
@@ -60,4 +62,6 @@ private:
     std::unique_ptr<DetectDataDB> m_pDB;
     std::unique_ptr<JobRunner> m_pJobs;
     std::unique_ptr<JobThread> m_pThread;
+    // Why the last job or file failed, as its writer or the system said.
+    QString m_strFailure;
 };

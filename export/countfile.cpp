@@ -21,9 +21,9 @@ CountFile::CountFile(const Period &period, const QString &shiftName,
 {
 }
 
-bool CountFile::write(const QString &path) const
+bool CountFile::write(const QString &path, QString *reason) const
 {
-    return RecordWriter::formatOf(path) == RecordWriter::Format::Xlsx ? writeXlsx(path)
+    return RecordWriter::formatOf(path) == RecordWriter::Format::Xlsx ? writeXlsx(path, reason)
                                                                        : writeCsv(path);
 }
 
@@ -72,11 +72,16 @@ bool CountFile::writeCsv(const QString &path) const
     return writer.commit();
 }
 
-bool CountFile::writeXlsx(const QString &path) const
+bool CountFile::writeXlsx(const QString &path, QString *reason) const
 {
     XlsxBook book(path);
-    if (!book.open())
+    const auto failed = [&book, reason] {
+        if (reason)
+            *reason = book.error();
         return false;
+    };
+    if (!book.open())
+        return failed();
     XlsxTable table(book, tr("生产统计"), {tr("序号"), tr("型号"), tr("数量")});
     const QMap<QString, int> counted = rows();
     int number = 0;
@@ -96,5 +101,5 @@ bool CountFile::writeXlsx(const QString &path) const
                                          {tr("总数"), qint64(total())},
                                          {tr("导出时间"), QDateTime::currentDateTime()},
                                          {tr("用户"), CsvWriter::user()}});
-    return book.commit();
+    return book.commit() || failed();
 }

@@ -17,12 +17,13 @@ class CountFile
 public:
     CountFile(const Period &period, const QString &shiftName, const QMap<QString, int> &counts);
 
-    // Writes the file in the format its name asks for; true when it is on disk.
-    bool write(const QString &path) const;
+    // Writes the file in the format its name asks for; true when it is on
+    // disk. A workbook that fails gives `reason`, when given, the system's reason.
+    bool write(const QString &path, QString *reason = nullptr) const;
 
 private:
     bool writeCsv(const QString &path) const;
-    bool writeXlsx(const QString &path) const;
+    bool writeXlsx(const QString &path, QString *reason) const;
     QString heading() const;
     // The table's rows: every model, then "NG" when it counted nothing.
     QMap<QString, int> rows() const;

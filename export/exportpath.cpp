@@ -3,10 +3,12 @@
 #include "settings/viewersettings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -76,9 +78,24 @@ QString withSuffixOf(const QString &filter, const QString &file)
     return file;
 }
 
+// A check box below the dialog's own fields, which Qt's own dialog has
+// room for: a native one has no layout to take it.
+QCheckBox *addThumbnailBox(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+    if (!grid)
+        return nullptr;
+    auto *box = new QCheckBox(QCoreApplication::translate("ExportPath", "每条记录附缩略图（仅 Excel）"),
+                              &dialog);
+    box->setObjectName(QStringLiteral("thumbnailBox"));
+    grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+    return box;
+}
+
 } // namespace
 
-QString ask(const QString &namePattern, Existing existing, Workbook workbook)
+QString ask(const QString &namePattern, Existing existing, Workbook workbook, bool *thumbnails)
 {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(QCoreApplication::translate("ExportPath", "另存为"));
@@ -92,8 +109,11 @@ QString ask(const QString &namePattern, Existing existing, Workbook workbook)
     dialog.setDirectory(startFolder());
     dialog.setNameFilters(nameFilters(namePattern, workbook));
     dialog.selectFile(namePattern.arg(QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"))));
+    QCheckBox *thumbnailBox = thumbnails ? addThumbnailBox(dialog) : nullptr;
     if (dialog.exec() != QDialog::Accepted)
         return QString();
+    if (thumbnails)
+        *thumbnails = thumbnailBox && thumbnailBox->isChecked();
     const QString file = withSuffixOf(dialog.selectedNameFilter(), dialog.selectedFiles().value(0));
     rememberFolder(file);
     if (existing == Existing::Append && !confirmAppending(dialog.parentWidget(), file))

@@ -17,8 +17,12 @@ enum class Existing {
 // folder; empty when the operator cancels. A CSV pattern offers an Excel
 // workbook beside it where the export can write one: the file then gets the
 // suffix of the type chosen.
+//
+// Given `thumbnails`, the dialog also offers a check box (object name
+// "thumbnailBox") whose state `thumbnails` gets: whether a workbook chosen
+// should hold each record's thumbnail.
 enum class Workbook { Offered, NotOffered };
 QString ask(const QString &namePattern, Existing existing = Existing::Replace,
-            Workbook workbook = Workbook::Offered);
+            Workbook workbook = Workbook::Offered, bool *thumbnails = nullptr);
 
 } // namespace ExportPath

@@ -19,17 +19,26 @@ enum Column {
     Diameter,
     Height,
     Channel,
+    // Production records with their thumbnails:
+    Picture,
     // Log records:
     Message = Model
 };
 
+// Whether production records are read with their pictures.
+enum class Pictures { Without, With };
+
 // The columns read after `uid` and `time`, in the order of Column.
-inline QStringList read(Kind kind)
+inline QStringList read(Kind kind, Pictures pictures = Pictures::Without)
 {
     if (kind == Log)
         return {QStringLiteral("message")};
-    return {QStringLiteral("model"),    QStringLiteral("correlate"), QStringLiteral("detecttime"),
-            QStringLiteral("diameter"), QStringLiteral("hight"),     QStringLiteral("channel")};
+    QStringList columns{QStringLiteral("model"),    QStringLiteral("correlate"),
+                        QStringLiteral("detecttime"), QStringLiteral("diameter"),
+                        QStringLiteral("hight"),    QStringLiteral("channel")};
+    if (pictures == Pictures::With)
+        columns << QStringLiteral("pic");
+    return columns;
 }
 
 } // namespace RecordColumns

@@ -14,11 +14,24 @@ RecordExport::RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent)
 void RecordExport::start(Kind kind, const QString &namePattern, const QString &heading,
                          const RecordSelection &selection, qint64 expected)
 {
-    const QString path = ExportPath::ask(namePattern);
+    bool thumbnails = false;
+    const QString path = ExportPath::ask(namePattern, ExportPath::Existing::Replace,
+                                         ExportPath::Workbook::Offered,
+                                         kind == Production ? &thumbnails : nullptr);
     if (path.isEmpty())
         return;
+    // Only a workbook holds thumbnails.
+    thumbnails = thumbnails && RecordWriter::formatOf(path) == RecordWriter::Format::Xlsx;
+    if (thumbnails && expected > ThumbnailLimit) {
+        emit promptRequested(QMessageBox::Warning,
+                             tr("带缩略图的导出最多 %1 条记录，当前结果有 %2 条。请缩短时间段，或不带缩略图导出。")
+                                 .arg(ThumbnailLimit)
+                                 .arg(expected));
+        return;
+    }
     RecordFileExport file(kind, selection, path, RecordWriter::formatOf(path));
     file.setText(heading, CsvWriter::user());
+    file.setThumbnails(thumbnails);
     file.setExpectedCount(expected);
     file.setProgress([](JobContext &context, qint64 done, qint64 total) {
         context.setProgress(done, total, tr("已导出 %1 / %2 条").arg(done).arg(total));

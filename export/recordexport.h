@@ -23,11 +23,16 @@ public:
     static constexpr Kind Production = RecordFileExport::Production;
     static constexpr Kind Log = RecordFileExport::Log;
 
+    // The most production records a workbook with thumbnails takes: such a
+    // workbook is held in memory until it is written.
+    static constexpr qint64 ThumbnailLimit = 5000;
+
     RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent);
 
     // Asks for the file (proposing `namePattern`) and exports the records of
     // `selection` under `heading`; `expected` records are expected. Does
-    // nothing when the operator cancels the file dialog.
+    // nothing when the operator cancels the file dialog. A production
+    // workbook may hold the records' thumbnails, up to ThumbnailLimit records.
     void start(Kind kind, const QString &namePattern, const QString &heading,
                const RecordSelection &selection, qint64 expected);
 

@@ -45,6 +45,12 @@ void RecordFileExport::setWriterFactory(WriterFactory factory)
     m_writerFactory = std::move(factory);
 }
 
+void RecordFileExport::setThumbnails(bool thumbnails)
+{
+    const bool pictures = thumbnails && m_kind == Production && m_format == RecordWriter::Format::Xlsx;
+    m_pictures = pictures ? RecordColumns::Pictures::With : RecordColumns::Pictures::Without;
+}
+
 bool RecordFileExport::operator()(JobContext &context)
 {
     const Run run{context, *context.database()};
@@ -60,7 +66,7 @@ bool RecordFileExport::writeFile(const Run &run)
     // discards what it holds unless it is committed.
     const std::unique_ptr<RecordWriter> writer = m_writerFactory
         ? m_writerFactory(m_kind, m_strPath, m_heading)
-        : RecordWriter::create(m_format, m_kind, m_strPath, m_heading);
+        : RecordWriter::create(m_format, m_kind, m_strPath, m_heading, m_pictures);
     if (!writer->open())
         return false;
     const int count = writeRecords(run, *writer);
@@ -94,7 +100,7 @@ int RecordFileExport::writeRecords(const Run &run, RecordWriter &writer)
 // it held, or -1 when it could not be read.
 int RecordFileExport::writeChunk(const Run &run, RecordWriter &writer, int &count)
 {
-    const QStringList columns = RecordColumns::read(m_kind);
+    const QStringList columns = RecordColumns::read(m_kind, m_pictures);
     const BoundStatement statement = m_Query.chunkStatement(columns, ChunkSize);
     int chunkRows = 0;
     bool failed = false;

@@ -37,6 +37,10 @@ public:
     void setExpectedCount(qint64 count);
     void setProgress(Progress progress);
     void setWriterFactory(WriterFactory factory);
+    // Production records into a workbook: each with its thumbnail. The
+    // workbook is then held in memory until it is written, so the caller
+    // keeps such exports small.
+    void setThumbnails(bool thumbnails);
 
     // Writes the file, reading through the job's connection, and gives up as
     // soon as the job is stopped. True when the whole file was written; else
@@ -61,6 +65,7 @@ private:
 
     Kind m_kind = Production;
     RecordWriter::Format m_format;
+    RecordColumns::Pictures m_pictures = RecordColumns::Pictures::Without;
     qint64 m_nExpected = 0;
     Progress m_progress;
     WriterFactory m_writerFactory;

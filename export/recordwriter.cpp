@@ -10,9 +10,11 @@ RecordWriter::Format RecordWriter::formatOf(const QString &path)
 }
 
 std::unique_ptr<RecordWriter> RecordWriter::create(Format format, RecordColumns::Kind kind,
-                                                   const QString &path, const Heading &heading)
+                                                   const QString &path, const Heading &heading,
+                                                   RecordColumns::Pictures pictures)
 {
     if (format == Format::Xlsx)
-        return std::make_unique<XlsxRecordWriter>(kind, path, heading);
+        return std::make_unique<XlsxRecordWriter>(kind, path, heading, XlsxTable::SheetRows,
+                                                  pictures);
     return std::make_unique<CsvRecordWriter>(kind, path, heading);
 }

@@ -30,8 +30,10 @@ public:
 
     // The format a file name asks for: ".xlsx" an Excel workbook, else CSV.
     static Format formatOf(const QString &path);
-    static std::unique_ptr<RecordWriter> create(Format format, RecordColumns::Kind kind,
-                                                const QString &path, const Heading &heading);
+    // A workbook `With` pictures gets each record's thumbnail; a CSV file never.
+    static std::unique_ptr<RecordWriter>
+    create(Format format, RecordColumns::Kind kind, const QString &path, const Heading &heading,
+           RecordColumns::Pictures pictures = RecordColumns::Pictures::Without);
 
     // Starts the file with its heading and column titles; false when it
     // cannot be written.

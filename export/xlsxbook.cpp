@@ -30,8 +30,9 @@ QString sheetName(const QString &name)
 
 } // namespace
 
-XlsxBook::XlsxBook(const QString &path)
+XlsxBook::XlsxBook(const QString &path, Rows rows)
     : m_strPath(path)
+    , m_rows(rows)
     , m_file(QFileInfo(path).absoluteDir().filePath(QFileInfo(path).fileName()
                                                         + QStringLiteral(".XXXXXX")))
 {
@@ -55,7 +56,7 @@ bool XlsxBook::open()
     m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     lxw_workbook_options options {};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = m_rows == Rows::Streamed ? LXW_TRUE : LXW_FALSE;
     // Sheets of a million rows may outgrow the plain zip format's 4 GB.
     options.use_zip64 = LXW_TRUE;
     m_pBook = workbook_new_opt(QFile::encodeName(m_file.fileName()).constData(), &options);

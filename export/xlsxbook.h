@@ -13,9 +13,10 @@ struct lxw_format;
 struct lxw_workbook;
 struct lxw_worksheet;
 
-// An Excel workbook (.xlsx) written through libxlsxwriter in its constant
-// memory mode: each row goes to a temporary file once the next one starts,
-// so memory stays flat however many rows the sheets get.
+// An Excel workbook (.xlsx) written through libxlsxwriter, by default in its
+// constant memory mode: each row goes to a temporary file once the next one
+// starts, so memory stays flat however many rows the sheets get. That mode
+// takes no pictures: a book with pictures holds its rows until commit().
 //
 // The workbook is written into a temporary file beside the target and put
 // in its place by commit(), so a file that is replaced keeps its old content
@@ -28,7 +29,10 @@ public:
     // The cell formats every sheet of the book shares.
     enum class Style { Header, Integer, Decimal, Percent, DateTime, Count };
 
-    explicit XlsxBook(const QString &path);
+    // Where the rows wait until the book is written.
+    enum class Rows { Streamed, Held };
+
+    explicit XlsxBook(const QString &path, Rows rows = Rows::Streamed);
     ~XlsxBook();
 
     XlsxBook(const XlsxBook &) = delete;
@@ -58,6 +62,7 @@ private:
     void fail(const QString &reason);
 
     QString m_strPath;
+    Rows m_rows;
     QTemporaryFile m_file;
     lxw_workbook *m_pBook = nullptr;
     std::array<lxw_format *, size_t(Style::Count)> m_formats {};

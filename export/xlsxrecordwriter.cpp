@@ -3,17 +3,21 @@
 #include "db/period.h"
 #include "db/statementrows.h"
 #include "export/csvrecord.h"
+#include "export/exportthumbnail.h"
 
 #include <QDateTime>
 
 #include <cmath>
 
 XlsxRecordWriter::XlsxRecordWriter(RecordColumns::Kind kind, const QString &path,
-                                   const Heading &heading, int sheetRows)
+                                   const Heading &heading, int sheetRows,
+                                   RecordColumns::Pictures pictures)
     : m_kind(kind)
     , m_heading(heading)
     , m_nSheetRows(sheetRows)
-    , m_book(path)
+    , m_pictures(kind == RecordColumns::Production ? pictures : RecordColumns::Pictures::Without)
+    , m_book(path, m_pictures == RecordColumns::Pictures::With ? XlsxBook::Rows::Held
+                                                               : XlsxBook::Rows::Streamed)
 {
 }
 
@@ -32,8 +36,11 @@ QStringList XlsxRecordWriter::titles() const
 {
     if (m_kind == RecordColumns::Log)
         return {tr("序号"), tr("时间"), tr("信息")};
-    return {tr("序号"),         tr("时间"),         tr("匹配型号"),     tr("相似度"),
-            tr("消耗时间 (s)"), tr("直径 (mm)"),    tr("厚度 (mm)"),    tr("通道")};
+    QStringList titles{tr("序号"),         tr("时间"),      tr("匹配型号"),  tr("相似度"),
+                       tr("消耗时间 (s)"), tr("直径 (mm)"), tr("厚度 (mm)"), tr("通道")};
+    if (m_pictures == RecordColumns::Pictures::With)
+        titles << tr("缩略图");
+    return titles;
 }
 
 void XlsxRecordWriter::writeRecord(const StatementRows &row, int number)
@@ -52,6 +59,18 @@ void XlsxRecordWriter::writeRecord(const StatementRows &row, int number)
     writeMeasure(row, RecordColumns::Diameter, XlsxBook::Style::Decimal);
     writeMeasure(row, RecordColumns::Height, XlsxBook::Style::Decimal);
     writeMeasure(row, RecordColumns::Channel, XlsxBook::Style::Integer);
+    if (m_pictures == RecordColumns::Pictures::With)
+        writeThumbnail(row);
+}
+
+// A record without a picture, or with bytes that are none, leaves its cell empty.
+void XlsxRecordWriter::writeThumbnail(const StatementRows &row)
+{
+    if (row.kind(RecordColumns::Picture) != StatementRows::Kind::Blob)
+        return;
+    QSize size;
+    const QByteArray png = ExportThumbnail::png(row.blob(RecordColumns::Picture), &size);
+    m_table->writeImage(RecordColumns::Picture, png, size);
 }
 
 // A chunk's column is the sheet's column of the same place: `uid` gives way to the number.

@@ -18,9 +18,11 @@ class XlsxRecordWriter : public RecordWriter
     Q_DECLARE_TR_FUNCTIONS(XlsxRecordWriter)
 
 public:
-    // `sheetRows`: the rows a sheet may have, header included.
+    // `sheetRows`: the rows a sheet may have, header included. Production
+    // records `With` pictures get a last column of thumbnails.
     XlsxRecordWriter(RecordColumns::Kind kind, const QString &path, const Heading &heading,
-                     int sheetRows = XlsxTable::SheetRows);
+                     int sheetRows = XlsxTable::SheetRows,
+                     RecordColumns::Pictures pictures = RecordColumns::Pictures::Without);
     ~XlsxRecordWriter() override;
 
     bool open() override;
@@ -36,10 +38,12 @@ private:
     QVector<QPair<QString, QVariant>> summary(int count) const;
     void writeText(const StatementRows &row, int column);
     void writeMeasure(const StatementRows &row, int column, XlsxBook::Style style);
+    void writeThumbnail(const StatementRows &row);
 
     RecordColumns::Kind m_kind;
     Heading m_heading;
     int m_nSheetRows;
+    RecordColumns::Pictures m_pictures;
     XlsxBook m_book;
     std::unique_ptr<XlsxTable> m_table;
     int m_nNotNumbers = 0;   // NaN and infinities, written as empty cells

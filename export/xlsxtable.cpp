@@ -4,6 +4,8 @@
 
 #include <xlsxwriter.h>
 
+#include <cmath>
+
 namespace {
 
 // Widths in characters: a column is never narrower than a short number nor
@@ -14,6 +16,11 @@ constexpr int WidestColumn = 80;
 constexpr int FilterButtonRoom = 3;
 // A date-time cell shows "yyyy-mm-dd hh:mm:ss".
 constexpr int DateTimeWidth = 19;
+// A picture's room around it in its cell, in pixels; and what a character
+// of the default font and a point of a row's height are in pixels.
+constexpr int ImageMargin = 2;
+constexpr double PixelsPerCharacter = 7;
+constexpr double PixelsPerPoint = 4.0 / 3;
 // The oldest date a workbook counts its days from.
 constexpr int FirstYear = 1900;
 
@@ -164,6 +171,22 @@ void XlsxTable::writeTime(int column, std::string_view text)
     m_book.check(worksheet_write_datetime(m_sheets.last(), lxw_row_t(m_nRow), lxw_col_t(column),
                                           &moment, m_book.format(XlsxBook::Style::DateTime)));
     widen(column, DateTimeWidth);
+}
+
+void XlsxTable::writeImage(int column, const QByteArray &png, const QSize &size)
+{
+    if (m_sheets.isEmpty() || png.isEmpty())
+        return;
+    lxw_worksheet *sheet = m_sheets.last();
+    lxw_image_options options {};
+    options.x_offset = ImageMargin;
+    options.y_offset = ImageMargin;
+    m_book.check(worksheet_insert_image_buffer_opt(
+        sheet, lxw_row_t(m_nRow), lxw_col_t(column),
+        reinterpret_cast<const unsigned char *>(png.constData()), size_t(png.size()), &options));
+    const double height = (size.height() + 2 * ImageMargin) / PixelsPerPoint;
+    m_book.check(worksheet_set_row(sheet, lxw_row_t(m_nRow), height, nullptr));
+    widen(column, int(std::ceil((size.width() + 2 * ImageMargin) / PixelsPerCharacter)));
 }
 
 void XlsxTable::finish()

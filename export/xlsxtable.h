@@ -2,6 +2,8 @@
 
 #include "export/xlsxbook.h"
 
+#include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -34,6 +36,9 @@ public:
     // A date-time cell for a stored time ("yyyy-MM-dd hh:mm:ss"); anything
     // else stays as the text it is.
     void writeTime(int column, std::string_view text);
+    // A picture (PNG of `size` pixels) in the cell, the row and the column
+    // made big enough for it. Needs a book whose rows are held.
+    void writeImage(int column, const QByteArray &png, const QSize &size);
     // Sets the filters and widths of every sheet; the last call.
     void finish();
 

@@ -85,11 +85,17 @@ ShiftReport::ShiftReport(const QDateTime &start, const QDateTime &end, const QSt
     m_productionChart = recorded(production);
 }
 
-bool ShiftReport::write(const QString &path, const std::function<bool()> &stopped) const
+bool ShiftReport::write(const QString &path, const std::function<bool()> &stopped,
+                        QString *reason) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto failed = [&file, reason] {
+        if (reason)
+            *reason = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     {
         QPdfWriter writer(&file);
         writer.setResolution(Resolution);
@@ -101,7 +107,9 @@ bool ShiftReport::write(const QString &path, const std::function<bool()> &stoppe
         if (!paintOn(writer))
             return false;
     }
-    return !stopped() && file.commit();
+    if (stopped())
+        return false;
+    return file.commit() || failed();
 }
 
 bool ShiftReport::print(QPrinter &printer) const

@@ -31,9 +31,11 @@ public:
 
     // Writes the page to `path`, replacing the file there only once the whole
     // page is written and `stopped` does not hold then; false when it was not
-    // replaced, and the file stays as it was.
+    // replaced, and the file stays as it was; `reason`, when given, then
+    // gets the system's reason if it gave one.
     bool write(const QString &path,
-               const std::function<bool()> &stopped = [] { return false; }) const;
+               const std::function<bool()> &stopped = [] { return false; },
+               QString *reason = nullptr) const;
 
     // Prints the pages on `printer`, as set up by its dialog; false when they
     // could not be printed.

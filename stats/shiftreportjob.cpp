@@ -10,8 +10,10 @@ ShiftReportJob::ShiftReportJob(const ShiftReport &report, const QString &path)
 
 bool ShiftReportJob::operator()(JobContext &context) const
 {
-    const bool written = m_report.write(m_strPath, [&context] { return context.isStopped(); });
+    QString reason;
+    const bool written =
+        m_report.write(m_strPath, [&context] { return context.isStopped(); }, &reason);
     if (!written)
-        context.fail(QString());
+        context.fail(reason);
     return written;
 }

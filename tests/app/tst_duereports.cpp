@@ -24,6 +24,7 @@ private slots:
     void cleanup();
 
     void acrossShiftEnds();
+    void failedWriteIsTriedAgain_data();
     void failedWriteIsTriedAgain();
     void unusableFolder_data();
     void unusableFolder();
@@ -129,20 +130,38 @@ void tst_DueReports::acrossShiftEnds()
     }
 }
 
+// A report that fails is told with the system's reason and tried again at
+// the next run; the reports after it are written all the same.
+void tst_DueReports::failedWriteIsTriedAgain_data()
+{
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<QStringList>("written");   // by the run that fails
+
+    const QStringList night{QStringLiteral("2024-05-06_夜班.pdf"), QStringLiteral("2024-05-06_夜班.xlsx")};
+    // A shift's workbook is not written after its report failed.
+    QTest::newRow("the report") << QStringLiteral("2024-05-06_早班.pdf") << night;
+    QTest::newRow("the workbook") << QStringLiteral("2024-05-06_早班.xlsx")
+                                  << QStringList{QStringLiteral("2024-05-06_早班.pdf")} + night;
+}
+
 void tst_DueReports::failedWriteIsTriedAgain()
 {
-    QVERIFY(runAt(QStringLiteral("2024-05-06 19:00:00")));
-    // A folder in the report's place: no file can replace it.
-    const QString blocked = path(Reports + QStringLiteral("/2024-05-06_早班.pdf"));
-    QVERIFY(QDir().mkdir(blocked));
-    QCOMPARE(runAt(QStringLiteral("2024-05-07 09:00:00"), 2), QStringList());
-    QVERIFY2(m_strError.contains(QStringLiteral("无法写入文件")), qPrintable(m_strError));
-    QVERIFY(!QFileInfo::exists(path(Reports + QStringLiteral("/2024-05-06_早班.xlsx"))));
+    QFETCH(QString, blocked);
+    QFETCH(QStringList, written);
 
-    QVERIFY(QDir().rmdir(blocked));
+    QVERIFY(runAt(QStringLiteral("2024-05-06 19:00:00")));
+    // A folder in the file's place: no file can replace it.
+    const QString blocking = path(Reports + QLatin1Char('/') + blocked);
+    QVERIFY(QDir().mkdir(blocking));
+    QCOMPARE(runAt(QStringLiteral("2024-05-07 09:00:00"), 2), written);
+    // The file named, then a reason after it.
+    const QRegularExpression told(QStringLiteral("无法写入文件 [^\\n]*%1：\\S")
+                                      .arg(QRegularExpression::escape(blocked)));
+    QVERIFY2(m_strError.contains(told), qPrintable(m_strError));
+
+    QVERIFY(QDir().rmdir(blocking));
     QCOMPARE(runAt(QStringLiteral("2024-05-07 09:00:00")),
-             QStringList({QStringLiteral("2024-05-06_早班.pdf"), QStringLiteral("2024-05-06_早班.xlsx"),
-                          QStringLiteral("2024-05-06_夜班.pdf"), QStringLiteral("2024-05-06_夜班.xlsx")}));
+             QStringList({QStringLiteral("2024-05-06_早班.pdf"), QStringLiteral("2024-05-06_早班.xlsx")}));
 }
 
 void tst_DueReports::unusableFolder_data()

@@ -2,13 +2,16 @@
 // from the same run: the same rows written as CSV in process through
 // SQLite's C API (the limit) and by the sqlite3 shell (a process), the CSV
 // export of the window's job, and a headless CSV export of the command
-// line; then the workbook export's peak memory beside a small one.
+// line; then the workbook export's peak memory beside a small one; then a
+// workbook with thumbnails of as many records as one may have, beside the
+// same records' workbook without them.
 //
 // Usage: bench_xlsx [records ...]   (default: 1000000)
 // Each size fills a file in a RAM-backed folder with that many records two
 // seconds apart, plus a thousand records of the day before for the small
 // export.
 #include "db/detectdatadb.h"
+#include "export/recordexport.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/exportfixture.h"
 #include "tests/support/exportrun.h"
@@ -18,6 +21,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -31,6 +35,11 @@ constexpr int LongestRunMs = 3600 * 1000;
 
 const ExportFixture Small(QStringLiteral("2024-05-01 00:00:00"),
                           QStringLiteral("2024-05-02 00:00:00"), 1000, 60);
+const ExportFixture Thumbnailed(QStringLiteral("2024-04-20 00:00:00"),
+                                QStringLiteral("2024-04-21 00:00:00"),
+                                int(RecordExport::ThumbnailLimit), 10);
+// The pictures of the thumbnailed records: each its own, of a camera's size.
+const QSize PictureSize(640, 480);
 
 struct Setup
 {
@@ -150,6 +159,52 @@ void memory(const Setup &setup)
                 large, setup.large.records, small, Small.records, large - small);
 }
 
+// Gives each of the fixture's records a picture of its own colour, so that
+// the workbook stores every one rather than one for all.
+bool ownPictures(FixtureDb &fixture, const ExportFixture &records)
+{
+    return fixture.transaction([&] {
+        QSqlQuery update(fixture.database());
+        update.prepare(QStringLiteral("update wftable set pic = ? where time = ?"));
+        for (int i = 0; i < records.records; ++i) {
+            update.addBindValue(FixtureDb::image(PictureSize, QColor(i % 256, i / 256 % 256, 128)));
+            update.addBindValue(records.timeOf(i));
+            update.exec();
+        }
+    });
+}
+
+struct WorkbookRun
+{
+    qint64 ms;
+    qint64 peakKiB;
+};
+
+WorkbookRun thumbnailRun(DetectDataDB &db, const QString &path, bool thumbnails)
+{
+    if (!PeakMemory::reset())
+        return {-1, -1};
+    ExportRun run(&db, Thumbnailed.selection(), path, RecordWriter::Format::Xlsx);
+    run.setThumbnails(thumbnails);
+    const qint64 ms = run.run(LongestRunMs);
+    return {ms, ms < 0 ? -1 : PeakMemory::residentKiB()};
+}
+
+void thumbnails(const Setup &setup)
+{
+    std::printf(" thumbnails (%d x %d pictures)\n", PictureSize.width(), PictureSize.height());
+    // Without first: memory the larger run leaves to the process would count in its peak.
+    const WorkbookRun without = thumbnailRun(setup.db, setup.file("plain.xlsx"), false);
+    const WorkbookRun with = thumbnailRun(setup.db, setup.file("thumbnails.xlsx"), true);
+    reportRate("workbook export with thumbnails", Thumbnailed.records, with.ms,
+               with.ms < 0 ? "(FAILED)" : "");
+    reportRate("workbook export without", Thumbnailed.records, without.ms, "(reference)");
+    std::printf("  peak resident memory: %lld KiB with thumbnails, %lld KiB without "
+                "(reference), %+lld KiB; the file %lld KiB\n",
+                with.peakKiB, without.peakKiB, with.peakKiB - without.peakKiB,
+                QFileInfo(setup.file("thumbnails.xlsx")).size() / 1024);
+}
+
 void benchmark(int records)
 {
     QTemporaryDir scratch(scratchTemplate(QStringLiteral("bench_xlsx")));
@@ -157,7 +212,8 @@ void benchmark(int records)
                               QStringLiteral("2029-01-01 00:00:00"), records, 2);
     std::printf("%d production records with a small picture each\n", records);
     FixtureDb fixture(scratch.path());
-    if (!fixture.isValid() || !Small.addTo(fixture) || !large.addTo(fixture)) {
+    if (!fixture.isValid() || !Small.addTo(fixture) || !large.addTo(fixture)
+        || !Thumbnailed.addTo(fixture) || !ownPictures(fixture, Thumbnailed)) {
         std::printf(" the fixture could not be written\n");
         return;
     }
@@ -167,6 +223,7 @@ void benchmark(int records)
     const Setup setup{db, fixture.path(), QDir(scratch.path()), large};
     // Memory first: the peak of the throughput runs would hide the small one's.
     memory(setup);
+    thumbnails(setup);
     throughput(setup);
     std::fflush(stdout);
 }

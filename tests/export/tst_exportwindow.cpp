@@ -3,6 +3,7 @@
 // that tells the operator how the export went.
 #include "app/zrreport.h"
 #include "export/exportoutcome.h"
+#include "export/recordexport.h"
 #include "tests/browse/boundpicker.h"
 #include "browse/logpage.h"
 #include "browse/productionpage.h"
@@ -14,8 +15,10 @@
 #include "tests/support/inifile.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/waiting.h"
+#include "tests/support/xlsxcontent.h"
 
 #include <QtTest>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -217,6 +220,8 @@ private slots:
     void failedExportIsReported();
     void excelFilterWritesAWorkbook_data();
     void excelFilterWritesAWorkbook();
+    void thumbnailsFromTheSaveDialog_data();
+    void thumbnailsFromTheSaveDialog();
 
 private:
     QTemporaryDir m_home;
@@ -675,6 +680,75 @@ void tst_ExportWindow::excelFilterWritesAWorkbook()
     QCOMPARE(answer.seen().constLast().text, ExportOutcome::doneText(workbook));
     QVERIFY(ExportedFile::bytes(workbook).startsWith("PK"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("export.xlsx")});
+}
+
+void tst_ExportWindow::thumbnailsFromTheSaveDialog_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("told");   // empty: the export is done
+
+    const int limit = int(RecordExport::ThumbnailLimit);
+    QTest::newRow("production") << History << 2 << true << QString();
+    QTest::newRow("production at the limit, a picture in one record")
+        << History << limit << true << QString();
+    QTest::newRow("production over the limit")
+        << History << limit + 1 << true
+        << QStringLiteral("带缩略图的导出最多 5000 条记录，当前结果有 5001 条。请缩短时间段，或不带缩略图导出。");
+    QTest::newRow("log") << Log << 2 << false << QString();
+}
+
+// The production export's dialog offers thumbnails for a workbook of up to
+// the limit's records; a longer result is refused and nothing is written.
+void tst_ExportWindow::thumbnailsFromTheSaveDialog()
+{
+    QFETCH(QString, button);
+    QFETCH(int, records);
+    QFETCH(bool, offered);
+    QFETCH(QString, told);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(db.addRecords(records, [](int i) {
+        FixtureDb::Record record(timeAt(i / 2), QStringLiteral("A"));
+        if (i == 0)
+            record.pic = FixtureDb::image(QSize(64, 48));
+        return record;
+    }));
+    db.addLog(1, QStringLiteral("alarm"), timeAt(0));
+    zrReport window;
+    Pages pages(window);
+    QVERIFY(pages.query(button));
+
+    QTemporaryDir folder;
+    const QString workbook = folder.filePath(QStringLiteral("export.xlsx"));
+    bool boxShown = false;
+    ModalAnswer answer;
+    answer.answer([&boxShown, workbook](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        if (auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("thumbnailBox"))) {
+            boxShown = box->isVisible();
+            box->setChecked(true);
+        }
+        dialog->selectNameFilter(QStringLiteral("Excel (*.xlsx)"));
+        if (QWidget *focus = dialog->focusWidget())
+            focus->clearFocus();
+        dialog->selectFile(workbook);
+        static_cast<QDialog *>(dialog)->accept();
+    }).accept();
+    pages.button(button)->click();
+    waitForWaitedJobs();
+    QTRY_COMPARE(answer.seen().size(), 2);
+    QCOMPARE(boxShown, offered);
+    if (!told.isEmpty()) {
+        QCOMPARE(answer.seen().constLast().text, told);
+        QCOMPARE(answer.seen().constLast().icon, QMessageBox::Warning);
+        QVERIFY(!QFileInfo::exists(workbook));
+        return;
+    }
+    QCOMPARE(answer.seen().constLast().text, ExportOutcome::doneText(workbook));
+    const XlsxContent book(workbook);
+    QCOMPARE(!book.part(QStringLiteral("xl/media/image1.png")).isEmpty(), offered);
 }
 
 QTEST_MAIN(tst_ExportWindow)

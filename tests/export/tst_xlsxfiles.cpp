@@ -76,6 +76,7 @@ private slots:
     void sheetSplit();
     void longText_data();
     void longText();
+    void thumbnails();
     void statisticsWorkbook();
     void missingFolderLeavesNoFile();
     void failedExportKeepsTheOldFile();
@@ -84,7 +85,8 @@ private:
     // Exports `selection` into `name` as a workbook with `sheetRows` rows a
     // sheet; whether the export said it was written.
     bool exportBook(const RecordSelection &selection, const QString &name,
-                    int sheetRows = XlsxTable::SheetRows);
+                    int sheetRows = XlsxTable::SheetRows,
+                    RecordColumns::Pictures pictures = RecordColumns::Pictures::Without);
     QString target(const QString &name) const { return m_files->filePath(name); }
 
     std::unique_ptr<FixtureDb> m_fixture;
@@ -110,16 +112,17 @@ void tst_XlsxFiles::cleanup()
 }
 
 bool tst_XlsxFiles::exportBook(const RecordSelection &selection, const QString &name,
-                               int sheetRows)
+                               int sheetRows, RecordColumns::Pictures pictures)
 {
     const auto kind = selection.records() == RecordSelection::Records::Production
         ? RecordFileExport::Production
         : RecordFileExport::Log;
     RecordFileExport file(kind, selection, target(name), RecordWriter::Format::Xlsx);
     file.setText(QStringLiteral("标题"), QStringLiteral("username"));
-    file.setWriterFactory([sheetRows](RecordFileExport::Kind kind, const QString &path,
-                                      const RecordWriter::Heading &heading) {
-        return std::make_unique<XlsxRecordWriter>(kind, path, heading, sheetRows);
+    file.setThumbnails(pictures == RecordColumns::Pictures::With);
+    file.setWriterFactory([sheetRows, pictures](RecordFileExport::Kind kind, const QString &path,
+                                                const RecordWriter::Heading &heading) {
+        return std::make_unique<XlsxRecordWriter>(kind, path, heading, sheetRows, pictures);
     });
     DirectJob job(m_db.get());
     return job.run(file) && !job.failed;
@@ -296,6 +299,59 @@ void tst_XlsxFiles::longText()
     QCOMPARE(cell.type, QStringLiteral("inlineStr"));
     QCOMPARE(cell.value.size(), qMin(message.size(), int(XlsxTable::CellText)));
     QCOMPARE(cell.value, written == QLatin1String("*") ? message : written);
+}
+
+// Each record with a picture gets its thumbnail in a column of its own, in
+// its row; the other cells are those of a workbook without thumbnails.
+void tst_XlsxFiles::thumbnails()
+{
+    const QVector<QVariant> pictures{FixtureDb::image(QSize(640, 480)),
+                                     FixtureDb::image(QSize(40, 200), Qt::red, "PNG"), QVariant(),
+                                     QByteArray("no picture")};
+    for (int i = 0; i < pictures.size(); ++i) {
+        Record r = record(i, i == 1 ? QStringLiteral("=1+1") : QStringLiteral("A"));
+        r.pic = pictures.at(i);
+        m_fixture->addRecord(r);
+    }
+    const RecordSelection selection = RecordSelection::production(fixturePeriod());
+    QVERIFY(exportBook(selection, QStringLiteral("plain.xlsx")));
+    QVERIFY(exportBook(selection, QStringLiteral("pictures.xlsx"), XlsxTable::SheetRows,
+                       RecordColumns::Pictures::With));
+
+    const XlsxContent plain(target(QStringLiteral("plain.xlsx")));
+    const XlsxContent book(target(QStringLiteral("pictures.xlsx")));
+    QVERIFY(book.isValid());
+    QCOMPARE(book.cell(0, QStringLiteral("I1")).value, QStringLiteral("缩略图"));
+    QCOMPARE(book.autoFilter(0), QStringLiteral("A1:I5"));
+    QCOMPARE(book.frozenAt(0), QStringLiteral("A2"));
+    const auto isText = [](const Cell &cell) { return !cell.type.isEmpty(); };
+    for (int row = 1; row <= 5; ++row) {
+        for (char column = 'A'; column <= 'H'; ++column) {
+            const QString reference = QChar(column) + QString::number(row);
+            const Cell before = plain.cell(0, reference);
+            const Cell after = book.cell(0, reference);
+            QVERIFY2(after.value == before.value && after.format == before.format
+                         && isText(after) == isText(before),
+                     qPrintable(reference + QLatin1Char(' ') + after.value));
+        }
+    }
+    QVERIFY(!book.part(QStringLiteral("xl/worksheets/sheet1.xml")).contains("<f>"));
+
+    // Two pictures, fitted into the thumbnail's box with their aspect kept,
+    // anchored in the column after the channel, in the rows of their records.
+    const QVector<QSize> sizes{QSize(96, 72), QSize(14, 72)};
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QImage image = QImage::fromData(book.part(QStringLiteral("xl/media/image%1.png").arg(i + 1)));
+        QCOMPARE(image.size(), sizes.at(i));
+    }
+    QVERIFY(book.part(QStringLiteral("xl/media/image3.png")).isEmpty());
+    const QByteArray drawing = book.part(QStringLiteral("xl/drawings/drawing1.xml"));
+    QCOMPARE(drawing.count("<xdr:pic>"), 2);
+    for (const QByteArray &row : {QByteArray("1"), QByteArray("2")})
+        QVERIFY(drawing.contains("<xdr:from><xdr:col>8</xdr:col><xdr:colOff>19050</xdr:colOff><xdr:row>"
+                                 + row + "</xdr:row>"));
+    // The rows are tall enough for a thumbnail.
+    QVERIFY(book.part(QStringLiteral("xl/worksheets/sheet1.xml")).contains("<row r=\"2\" spans=\"1:9\" ht=\"57\" customHeight=\"1\">"));
 }
 
 void tst_XlsxFiles::statisticsWorkbook()

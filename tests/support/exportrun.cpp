@@ -21,6 +21,7 @@ qint64 ExportRun::run(int timeoutMs)
 {
     RecordFileExport csv(RecordFileExport::Production, m_selection, m_strPath, m_format);
     csv.setText(QStringLiteral("标题"), QStringLiteral("username"));
+    csv.setThumbnails(m_bThumbnails);
     bool written = false;
     QElapsedTimer clock;
     clock.start();

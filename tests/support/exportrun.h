@@ -22,6 +22,8 @@ public:
     ExportRun(const ExportRun &) = delete;
     ExportRun &operator=(const ExportRun &) = delete;
 
+    // Production workbooks with each record's thumbnail.
+    void setThumbnails(bool thumbnails) { m_bThumbnails = thumbnails; }
     // Runs the export to its end: its time in milliseconds, or -1 when it
     // failed or did not end within `timeoutMs`.
     qint64 run(int timeoutMs = 300000);
@@ -30,6 +32,7 @@ private:
     RecordSelection m_selection;
     QString m_strPath;
     RecordWriter::Format m_format;
+    bool m_bThumbnails = false;
     JobRunner m_jobs;
     JobThread m_thread;
 };

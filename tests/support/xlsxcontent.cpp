@@ -28,6 +28,7 @@ XlsxContent::XlsxContent(const QString &path)
             m_sheetNames << workbook.attributes().value(QStringLiteral("name")).toString();
     }
     m_styleFormats = readFormats();
+    m_sharedStrings = readSharedStrings();
     m_cells.resize(m_sheetNames.size());
     for (int sheet = 0; sheet < m_sheetNames.size(); ++sheet)
         readSheet(sheet);
@@ -66,6 +67,21 @@ QStringList XlsxContent::readFormats() const
     return styles;
 }
 
+// A workbook written in memory keeps its texts in one table, a cell naming its entry.
+QStringList XlsxContent::readSharedStrings() const
+{
+    QStringList strings;
+    QXmlStreamReader xml(part(QStringLiteral("xl/sharedStrings.xml")));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
+            strings << QString();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("t") && !strings.isEmpty())
+            strings.last() += xml.readElementText();
+    }
+    return strings;
+}
+
 void XlsxContent::readSheet(int sheet)
 {
     QXmlStreamReader xml(part(QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet + 1)));
@@ -73,8 +89,11 @@ void XlsxContent::readSheet(int sheet)
     Cell cell;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isEndElement() && xml.name() == QLatin1String("c"))
+        if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
+            if (cell.type == QLatin1String("s"))
+                cell.value = m_sharedStrings.value(cell.value.toInt());
             m_cells[sheet].insert(reference, cell);
+        }
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("c")) {

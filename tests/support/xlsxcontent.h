@@ -13,7 +13,7 @@ public:
     struct Cell
     {
         QString type;     // the XML's `t`: "inlineStr", "s", "str", or empty for a number
-        QString value;    // the text, or the number as written
+        QString value;    // the text (a shared one looked up), or the number as written
         QString format;   // the cell's number format code; empty for General
     };
 
@@ -36,9 +36,11 @@ public:
 private:
     void readSheet(int sheet);
     QStringList readFormats() const;
+    QStringList readSharedStrings() const;
 
     QString m_strPath;
     QStringList m_sheetNames;
     QStringList m_styleFormats;   // the format code of each cell style
+    QStringList m_sharedStrings;
     QVector<QHash<QString, Cell>> m_cells;
 };
