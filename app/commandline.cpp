@@ -20,6 +20,7 @@ const QString ToOption = QStringLiteral("to");
 const QString ShiftOption = QStringLiteral("shift");
 const QString ModelOption = QStringLiteral("model");
 const QString KindOption = QStringLiteral("kind");
+const QString MeasureOption = QStringLiteral("measure");
 const QString FormatOption = QStringLiteral("format");
 const QString OutOption = QStringLiteral("out");
 const QString DueReportsOption = QStringLiteral("due-reports");
@@ -30,7 +31,8 @@ const QHash<QString, ExportRequest::Target> &targets()
         {QStringLiteral("production"), ExportRequest::Target::Production},
         {QStringLiteral("logs"), ExportRequest::Target::Logs},
         {QStringLiteral("statistics"), ExportRequest::Target::Statistics},
-        {QStringLiteral("report"), ExportRequest::Target::Report}};
+        {QStringLiteral("report"), ExportRequest::Target::Report},
+        {QStringLiteral("quality"), ExportRequest::Target::Quality}};
     return names;
 }
 
@@ -78,13 +80,15 @@ ExportRequest::Format formatOfName(const QString &out, ExportRequest::Target tar
 QList<QCommandLineOption> exportOptions()
 {
     return {
-        {ExportOption, CommandLine::tr("不打开窗口，把一页的结果写入文件：production、logs、statistics 或 report"),
+        {ExportOption, CommandLine::tr("不打开窗口，把一页的结果写入文件：production、logs、statistics、report 或 quality"),
          QStringLiteral("what")},
         {FromOption, CommandLine::tr("时段的开始（yyyy-MM-dd 或 yyyy-MM-dd hh:mm:ss）"), QStringLiteral("time")},
         {ToOption, CommandLine::tr("时段的结束（yyyy-MM-dd 为当天的最后一秒）"), QStringLiteral("time")},
         {ShiftOption, CommandLine::tr("班次表中的班次名称；不指定为全天"), QStringLiteral("name")},
-        {ModelOption, CommandLine::tr("只导出这个型号的生产记录"), QStringLiteral("name")},
+        {ModelOption, CommandLine::tr("只导出这个型号的生产记录；quality 必须指定型号"), QStringLiteral("name")},
         {KindOption, CommandLine::tr("只导出这类日志：alarm、running 或 usage"), QStringLiteral("kind")},
+        {MeasureOption, CommandLine::tr("quality 分析的测量项：diameter、height、score 或 time"),
+         QStringLiteral("measure")},
         {FormatOption, CommandLine::tr("文件格式：csv、xlsx 或 pdf；不指定时按文件名"), QStringLiteral("format")},
         {OutOption, CommandLine::tr("要写入的文件"), QStringLiteral("file")},
         {DueReportsOption, CommandLine::tr("把已结束、尚未写过的班次报告（pdf 和 xlsx）写入设置中的 reportFolder")},
@@ -163,15 +167,14 @@ QString CommandLine::exportProblem(const QCommandLineParser &parser)
     return readFilters(parser);
 }
 
-// The model, the kind of log and the format, each only where it applies.
+// The model, the measure, the kind of log and the format, each only where
+// it applies.
 QString CommandLine::readFilters(const QCommandLineParser &parser)
 {
-    const bool production = m_export.target == ExportRequest::Target::Production;
+    const QString problem = readModel(parser);
+    if (!problem.isEmpty())
+        return problem;
     const bool logs = m_export.target == ExportRequest::Target::Logs;
-    if (parser.isSet(ModelOption) && !production)
-        return tr("--model 只用于 production");
-    if (parser.isSet(ModelOption))
-        m_export.model = parser.value(ModelOption);
     if (parser.isSet(KindOption) && !logs)
         return tr("--kind 只用于 logs");
     if (parser.isSet(KindOption)) {
@@ -179,14 +182,52 @@ QString CommandLine::readFilters(const QCommandLineParser &parser)
             return tr("未知的日志类别：%1").arg(parser.value(KindOption));
         m_export.logClass = logKinds().value(parser.value(KindOption));
     }
+    return readFormat(parser);
+}
+
+// A quality export needs a model and a measure; production takes a model.
+QString CommandLine::readModel(const QCommandLineParser &parser)
+{
+    const bool quality = m_export.target == ExportRequest::Target::Quality;
+    const bool production = m_export.target == ExportRequest::Target::Production;
+    if (parser.isSet(ModelOption) && !production && !quality)
+        return tr("--model 只用于 production 和 quality");
+    if (parser.isSet(MeasureOption) && !quality)
+        return tr("--measure 只用于 quality");
+    if (parser.isSet(ModelOption))
+        m_export.model = parser.value(ModelOption);
+    if (!quality)
+        return QString();
+    for (const QString &required : {ModelOption, MeasureOption}) {
+        if (!parser.isSet(required))
+            return tr("缺少 --%1").arg(required);
+    }
+    if (!QualityMeasure::fromKey(parser.value(MeasureOption), m_export.measure))
+        return tr("未知的测量项：%1").arg(parser.value(MeasureOption));
+    return QString();
+}
+
+// A report is a PDF, a quality export a CSV or PDF, the records and counts
+// a CSV or workbook.
+QString CommandLine::readFormat(const QCommandLineParser &parser)
+{
     if (parser.isSet(FormatOption) && !formats().contains(parser.value(FormatOption)))
         return tr("未知的文件格式：%1").arg(parser.value(FormatOption));
     m_export.format = parser.isSet(FormatOption) ? formats().value(parser.value(FormatOption))
                                                  : formatOfName(m_export.out, m_export.target);
-    const bool report = m_export.target == ExportRequest::Target::Report;
-    if (report != (m_export.format == ExportRequest::Format::Pdf))
-        return report ? tr("报告只能写成 pdf") : tr("pdf 只用于 report");
-    return QString();
+    const bool pdf = m_export.format == ExportRequest::Format::Pdf;
+    switch (m_export.target) {
+    case ExportRequest::Target::Report:
+        return pdf ? QString() : tr("报告只能写成 pdf");
+    case ExportRequest::Target::Quality:
+        return m_export.format != ExportRequest::Format::Xlsx ? QString()
+                                                               : tr("quality 只能写成 csv 或 pdf");
+    case ExportRequest::Target::Production:
+    case ExportRequest::Target::Logs:
+    case ExportRequest::Target::Statistics:
+        break;
+    }
+    return pdf ? tr("pdf 只用于 report 和 quality") : QString();
 }
 
 QString CommandLine::helpHint()

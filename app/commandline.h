@@ -41,6 +41,8 @@ private:
     void readExport(const QCommandLineParser &parser);
     QString exportProblem(const QCommandLineParser &parser);
     QString readFilters(const QCommandLineParser &parser);
+    QString readModel(const QCommandLineParser &parser);
+    QString readFormat(const QCommandLineParser &parser);
     static QString helpHint();
 
     Request m_request = Request::Window;

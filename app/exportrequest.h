@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quality/qualitymeasure.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -9,15 +11,16 @@
 // period into one file.
 struct ExportRequest
 {
-    enum class Target { Production, Logs, Statistics, Report };
+    enum class Target { Production, Logs, Statistics, Report, Quality };
     enum class Format { Csv, Xlsx, Pdf };
 
     Target target = Target::Production;
     QDateTime from;
     QDateTime to;
     QString shift;                   // empty: the whole day
-    std::optional<QString> model;    // production records of one model
+    std::optional<QString> model;    // production records or quality of one model
     std::optional<int> logClass;     // log records of one kind
+    QualityMeasure measure;          // the measure of a quality export
     Format format = Format::Csv;
     QString out;
 };

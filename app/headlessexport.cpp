@@ -10,6 +10,11 @@
 #include "export/recordfileexport.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
+#include "quality/qualityanalysis.h"
+#include "quality/qualitydata.h"
+#include "quality/qualityreportpage.h"
+#include "quality/subgroupcsv.h"
+#include "quality/tolerancetable.h"
 #include "stats/countdata.h"
 #include "stats/shiftreport.h"
 #include "stats/shiftreportjob.h"
@@ -17,6 +22,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 
 #include <cstdio>
 
@@ -74,7 +80,15 @@ int HeadlessExport::write(const ExportRequest &request)
                                                 : ShiftHours(shift.startTime, shift.endTime));
     const bool records = request.target == ExportRequest::Target::Production
         || request.target == ExportRequest::Target::Logs;
-    if (records ? exportRecords(request, period) : exportCounts(request, period))
+    if (request.target == ExportRequest::Target::Quality)
+        return exportQuality(request, period);
+    return written(records ? exportRecords(request, period) : exportCounts(request, period),
+                   request);
+}
+
+int HeadlessExport::written(bool whole, const ExportRequest &request) const
+{
+    if (whole)
         return 0;
     return tell(writeFailure(request.out), CommandLine::Failed);
 }
@@ -131,6 +145,40 @@ bool HeadlessExport::exportCounts(const ExportRequest &request, const Period &pe
                              period.hours().caption(request.shift),
                              result->counts());
     return await<bool>(ShiftReportJob(report, request.out)).value_or(false);
+}
+
+// The model's tolerance for the measure from the quality page's file (none
+// when the file or the entry is not there); a file that cannot be read is
+// said, as the page says it.
+std::optional<Tolerance> HeadlessExport::toleranceOf(const ExportRequest &request) const
+{
+    const QString path = m_settings.toleranceFile();
+    ToleranceTable table;
+    QString problem;
+    if (QFile::exists(path) && !table.read(path, problem)) {
+        tell(problem, CommandLine::Failed);
+        return std::nullopt;
+    }
+    return table.entry(*request.model, request.measure).tolerance;
+}
+
+// The quality page's run of hourly subgroups, its limits from the period
+// itself, written as the page's subgroup table or its report page.
+int HeadlessExport::exportQuality(const ExportRequest &request, const Period &period)
+{
+    const std::optional<Tolerance> tolerance = toleranceOf(request);
+    if (!tolerance)
+        return CommandLine::Failed;
+    QualityRequest quality(period, *request.model, request.measure);
+    quality.setTolerance(*tolerance);
+    const auto result = await<QualityResult>(QualityData(quality));
+    if (!result)
+        return written(false, request);
+    const QualityAnalysis analysis(*result, *tolerance);
+    const bool pdf = request.format == ExportRequest::Format::Pdf;
+    return written(pdf ? QualityReportPage::writePdf(request.out, quality, analysis)
+                       : SubgroupCsv::write(request.out, quality, analysis),
+                   request);
 }
 
 template <typename Value, typename Work>

@@ -2,6 +2,7 @@
 
 #include "app/exportrequest.h"
 #include "db/shiftinfo.h"
+#include "quality/tolerance.h"
 #include "settings/viewersettings.h"
 
 #include <QCoreApplication>
@@ -45,10 +46,15 @@ public:
 
 private:
     QString modelProblem(const ExportRequest &request) const;
+    // 0 for a file written whole, else the failure said and its exit code.
+    int written(bool whole, const ExportRequest &request) const;
     // The message of a file not written, with the reason of the last failure.
     QString writeFailure(const QString &path) const;
     bool exportRecords(const ExportRequest &request, const Period &period);
     bool exportCounts(const ExportRequest &request, const Period &period);
+    // The exit code of a quality export: it reads the tolerance file too.
+    int exportQuality(const ExportRequest &request, const Period &period);
+    std::optional<Tolerance> toleranceOf(const ExportRequest &request) const;
     // Runs `work` as a job on the thread and waits for its end; a failure's
     // reason is kept for the message that says it.
     template <typename Value, typename Work>

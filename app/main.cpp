@@ -27,17 +27,20 @@ std::optional<CommandLine> readWithoutDisplay(int &argc, char *argv[])
 // given the offscreen platform, so no display is needed.
 int runWithoutDisplay(int &argc, char *argv[], const CommandLine &commandLine)
 {
+    const ExportRequest &request = commandLine.exportRequest();
     const bool drawsReports = commandLine.request() == CommandLine::Request::DueReports
-        || commandLine.exportRequest().target == ExportRequest::Target::Report;
+        || request.target == ExportRequest::Target::Report
+        || (request.target == ExportRequest::Target::Quality
+            && request.format == ExportRequest::Format::Pdf);
     if (!drawsReports) {
         const QCoreApplication console(argc, argv);
-        return HeadlessExport().run(commandLine.exportRequest());
+        return HeadlessExport().run(request);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QApplication painter(argc, argv);
     if (commandLine.request() == CommandLine::Request::DueReports)
         return DueReports().run();
-    return HeadlessExport().run(commandLine.exportRequest());
+    return HeadlessExport().run(request);
 }
 
 } // namespace

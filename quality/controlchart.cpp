@@ -110,12 +110,13 @@ QtCharts::QLineSeries *ControlChart::addLine(const QColor &color, Qt::PenStyle s
 void ControlChart::show(const ControlChartData &data)
 {
     setTitle(data.title);
+    // The axes first: the series' points are then placed once, in the new range.
+    fitAxes(data);
     m_values->replace(drawn(data.values));
     m_centre->replace(drawn(data.centre));
     m_lower->replace(drawn(data.lower));
     m_upper->replace(drawn(data.upper));
     m_marked->replace(data.marked);
-    fitAxes(data);
 }
 
 // The subgroups' axis in whole steps of 1, 2 or 5 times a power of ten, at

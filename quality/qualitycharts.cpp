@@ -52,6 +52,9 @@ QualityCharts::QualityCharts(QWidget *parent)
     addView(m_pLowScores, 2, 0, 2);
     for (ControlChart *chart : {m_pMeans, m_pDeviations, m_pLowScores})
         connect(chart, &ControlChart::subgroupClicked, this, &QualityCharts::subgroupClicked);
+    m_nextChart.setSingleShot(true);
+    m_nextChart.setInterval(0);
+    connect(&m_nextChart, &QTimer::timeout, this, &QualityCharts::showNextChart);
 }
 
 void QualityCharts::addView(QtCharts::QChart *chart, int row, int column, int columns)
@@ -62,15 +65,31 @@ void QualityCharts::addView(QtCharts::QChart *chart, int row, int column, int co
     static_cast<QGridLayout *>(layout())->addWidget(view, row, column, 1, columns);
 }
 
+// Laying out a chart of a year of hours takes a noticeable time: each one
+// in its own turn, with its painting, keeps the window's stall to one chart's.
 void QualityCharts::showAnalysis(const QualityAnalysis &analysis, const Tolerance &tolerance)
 {
     const ProcessEstimate &estimate = analysis.estimate();
-    m_pHistogram->show(analysis.result().histogram, tolerance, estimate.overall().mean(),
-                       estimate.overallSigma());
-    m_pMeans->show(meanData(analysis));
-    m_pDeviations->show(deviationData(analysis));
-    m_pNgShares->show(ngShareData(analysis));
-    m_pLowScores->show(lowScoreData(analysis));
+    m_pendingCharts = {
+        [this, histogram = analysis.result().histogram, tolerance,
+         mean = estimate.overall().mean(), sigma = estimate.overallSigma()] {
+            m_pHistogram->show(histogram, tolerance, mean, sigma);
+        },
+        [this, data = meanData(analysis)] { m_pMeans->show(data); },
+        [this, data = deviationData(analysis)] { m_pDeviations->show(data); },
+        [this, data = ngShareData(analysis)] { m_pNgShares->show(data); },
+        [this, data = lowScoreData(analysis)] { m_pLowScores->show(data); }};
+    m_nextChart.start();
+}
+
+void QualityCharts::showNextChart()
+{
+    if (m_pendingCharts.isEmpty())
+        return;
+    const std::function<void()> show = m_pendingCharts.takeFirst();
+    show();
+    if (!m_pendingCharts.isEmpty())
+        m_nextChart.start();
 }
 
 ControlChartData QualityCharts::meanData(const QualityAnalysis &analysis)

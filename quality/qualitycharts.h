@@ -2,7 +2,11 @@
 
 #include "quality/controlchartdata.h"
 
+#include <QTimer>
+#include <QVector>
 #include <QWidget>
+
+#include <functional>
 
 class ControlChart;
 class HistogramChart;
@@ -22,6 +26,8 @@ class QualityCharts : public QWidget
 public:
     explicit QualityCharts(QWidget *parent = nullptr);
 
+    // Shows the analysis one chart per turn of the event loop, from the
+    // next turn on; a newer analysis replaces the charts still waiting.
     void showAnalysis(const QualityAnalysis &analysis, const Tolerance &tolerance);
 
     // The charts in the page's order: histogram, X̄, S, p, match score.
@@ -41,10 +47,14 @@ signals:
 
 private:
     void addView(QtCharts::QChart *chart, int row, int column, int columns = 1);
+    void showNextChart();
 
     HistogramChart *m_pHistogram = nullptr;
     ControlChart *m_pMeans = nullptr;
     ControlChart *m_pDeviations = nullptr;
     ControlChart *m_pNgShares = nullptr;
     ControlChart *m_pLowScores = nullptr;
+    // The charts still to be shown, in the page's order.
+    QVector<std::function<void()>> m_pendingCharts;
+    QTimer m_nextChart;
 };

@@ -1,11 +1,13 @@
 #include "quality/qualityreportpage.h"
 
+#include "export/pdfdocument.h"
 #include "quality/controlchart.h"
 #include "quality/qualityanalysis.h"
 #include "quality/qualitycharts.h"
 #include "quality/qualityrequest.h"
 
 #include <QGraphicsScene>
+#include <QPagedPaintDevice>
 #include <QPainter>
 
 namespace {
@@ -44,6 +46,20 @@ QPicture QualityReportPage::record(const QualityRequest &request, const QualityA
                QRectF(QPointF(0, top + LineGap * 2 + ChartSize.height()), ChartSize));
     painter.end();
     return picture;
+}
+
+bool QualityReportPage::writePdf(const QString &path, const QualityRequest &request,
+                                 const QualityAnalysis &analysis)
+{
+    const QPicture page = record(request, analysis);
+    return PdfDocument::write(path, tr("质量分析报告"), [&page](QPagedPaintDevice &device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return false;
+        PdfDocument::play(painter, page, QRectF(QPointF(), QSizeF(device.width(), device.height())),
+                          PageSize);
+        return painter.end();
+    });
 }
 
 QStringList QualityReportPage::headingLines(const QualityRequest &request)

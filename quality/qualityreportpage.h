@@ -24,6 +24,10 @@ class QualityReportPage
 public:
     static QSizeF layoutSize();
     static QPicture record(const QualityRequest &request, const QualityAnalysis &analysis);
+    // The page alone as a PDF file, replaced whole or left as it was; drawn
+    // on the GUI thread as record() is.
+    static bool writePdf(const QString &path, const QualityRequest &request,
+                         const QualityAnalysis &analysis);
 
 private:
     static QStringList headingLines(const QualityRequest &request);

@@ -1,23 +1,19 @@
 #include "stats/shiftreport.h"
 
 #include "db/timetext.h"
+#include "export/pdfdocument.h"
 #include "stats/countcharts.h"
 #include "stats/modelchart.h"
 #include "stats/productionchart.h"
 
 #include <QGraphicsScene>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <cmath>
 
 namespace {
 
-constexpr int Resolution = 300;
-constexpr qreal MarginMm = 15;
 constexpr int TableColumnsAtMost = 4;
 constexpr qreal TableShare = 0.36; // of the page's height below the heading
 constexpr qreal Gap = 40;
@@ -48,22 +44,10 @@ QPicture recorded(QtCharts::QChart *chart)
     return picture;
 }
 
-// Plays `chart`, laid out at `size`, into `target` where the scene would have
-// drawn it: scaled to fit with its aspect kept, at the top left, clipped to
-// `target`.
-void playChart(QPainter &painter, const QPicture &chart, const QRectF &target,
-               const QSizeF &size = ChartLayoutSize)
+// A chart recorded at the charts' layout size, played into `target`.
+void playChart(QPainter &painter, const QPicture &chart, const QRectF &target)
 {
-    const qreal scale = qMin(target.width() / size.width(), target.height() / size.height());
-    painter.save();
-    painter.setClipRect(target, Qt::IntersectClip);
-    painter.translate(target.topLeft());
-    painter.scale(scale, scale);
-    // A picture plays its units at its own resolution, scaled to the device's.
-    painter.scale(qreal(chart.logicalDpiX()) / painter.device()->logicalDpiX(),
-                  qreal(chart.logicalDpiY()) / painter.device()->logicalDpiY());
-    painter.drawPicture(QPointF(), chart);
-    painter.restore();
+    PdfDocument::play(painter, chart, target, ChartLayoutSize);
 }
 
 } // namespace
@@ -88,28 +72,9 @@ ShiftReport::ShiftReport(const QDateTime &start, const QDateTime &end, const QSt
 bool ShiftReport::write(const QString &path, const std::function<bool()> &stopped,
                         QString *reason) const
 {
-    QSaveFile file(path);
-    const auto failed = [&file, reason] {
-        if (reason)
-            *reason = file.errorString();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(Resolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
-                                         QPageLayout::Millimeter));
-        writer.setTitle(title());
-        writer.setCreator(QCoreApplication::applicationName());
-        if (!paintOn(writer))
-            return false;
-    }
-    if (stopped())
-        return false;
-    return file.commit() || failed();
+    return PdfDocument::write(
+        path, title(), [this](QPagedPaintDevice &device) { return paintOn(device); }, stopped,
+        reason);
 }
 
 bool ShiftReport::print(QPrinter &printer) const
@@ -139,7 +104,7 @@ bool ShiftReport::paintOn(QPagedPaintDevice &device) const
     paint(painter, page);
     for (const auto &[extra, size] : m_extraPages) {
         device.newPage();
-        playChart(painter, extra, page, size);
+        PdfDocument::play(painter, extra, page, size);
     }
     return painter.end();
 }

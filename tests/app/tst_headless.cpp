@@ -38,6 +38,9 @@ private slots:
     void files_data();
     void files();
     void filters();
+    void quality_data();
+    void quality();
+    void brokenToleranceFile();
 
 private:
     void writeSettings(const QByteArray &database) const;
@@ -124,6 +127,25 @@ void tst_Headless::badInput_data()
                                    << QByteArray() << 1 << QStringLiteral("--model 只用于 production");
     QTest::newRow("unknown kind") << with(exportArguments(QStringLiteral("logs"), out), "--kind", "errors")
                                   << QByteArray() << 1 << QStringLiteral("未知的日志类别：errors");
+    const QStringList quality = exportArguments(QStringLiteral("quality"), out);
+    const QStringList ofModelA = with(quality, "--model", "A");
+    const QStringList diameterOfA = with(ofModelA, "--measure", "diameter");
+    QTest::newRow("quality without model") << with(quality, "--measure", "diameter") << QByteArray()
+                                           << 1 << QStringLiteral("缺少 --model");
+    QTest::newRow("quality without measure") << ofModelA << QByteArray() << 1
+                                             << QStringLiteral("缺少 --measure");
+    QTest::newRow("unknown measure") << with(ofModelA, "--measure", "weight") << QByteArray() << 1
+                                     << QStringLiteral("未知的测量项：weight");
+    QTest::newRow("unknown model of quality") << with(diameterOfA, "--model", "Z9") << QByteArray()
+                                              << 1 << QStringLiteral("未知的型号：Z9");
+    QTest::newRow("kind of quality") << with(diameterOfA, "--kind", "alarm") << QByteArray() << 1
+                                     << QStringLiteral("--kind 只用于 logs");
+    QTest::newRow("quality as workbook") << with(diameterOfA, "--format", "xlsx") << QByteArray()
+                                         << 1 << QStringLiteral("quality 只能写成 csv 或 pdf");
+    QTest::newRow("measure of production") << with(production, "--measure", "height") << QByteArray()
+                                           << 1 << QStringLiteral("--measure 只用于 quality");
+    QTest::newRow("quality of no database") << diameterOfA << QByteArray("/nonexistent/wheelhubwf.db")
+                                            << 2 << QStringLiteral("文件不存在");
     QTest::newRow("database is a folder") << production << QByteArray("/") << 2
                                           << QStringLiteral("这是一个文件夹，不是数据库文件");
     QTest::newRow("no database") << production << QByteArray("/nonexistent/wheelhubwf.db") << 2
@@ -201,6 +223,65 @@ void tst_Headless::filters()
     const QString logs = QString::fromUtf8(ExportedFile::bytes(path(QStringLiteral("l.csv"))));
     QVERIFY2(logs.contains(QStringLiteral(",running,")) && !logs.contains(QStringLiteral("alarm")),
              qPrintable(logs));
+}
+
+void tst_Headless::quality_data()
+{
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("starts");      // the file's first bytes
+    QTest::addColumn<QStringList>("subgroups");  // their first fields, in order
+
+    const QString hourAt7 = QStringLiteral("2024-05-06 07:00:00,2024-05-06 07:59:59,1,432,");
+    const QString hourAt9 = QStringLiteral("2024-05-06 09:00:00,2024-05-06 09:59:59,1,432,");
+    QTest::newRow("CSV, whole day") << "q.csv" << QStringList()
+                                    << QByteArray("型号 A 的直径，从2024-05-06 00:00:00到2024-05-06 23:59:59")
+                                    << QStringList{hourAt7, hourAt9};
+    QTest::newRow("CSV, one shift") << "q.csv" << QStringList{"--shift", "早班"}
+                                    << QByteArray("型号 A 的直径") << QStringList{hourAt9};
+    QTest::newRow("PDF by its name") << "q.pdf" << QStringList() << QByteArray("%PDF")
+                                     << QStringList();
+    QTest::newRow("PDF by --format") << "q.report" << QStringList{"--format", "pdf"}
+                                     << QByteArray("%PDF") << QStringList();
+}
+
+// The quality page's run of one model's measure in hourly subgroups, as its
+// subgroup table or its report page, without a display.
+void tst_Headless::quality()
+{
+    QFETCH(QString, out);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, starts);
+    QFETCH(QStringList, subgroups);
+
+    ViewerProcess viewer(m_folder->path());
+    QVERIFY(viewer.run(exportArguments(QStringLiteral("quality"), out) + options
+                       + QStringList{"--model", "A", "--measure", "diameter"}));
+    QVERIFY2(viewer.exitCode() == 0, qPrintable(viewer.standardError()));
+    const QByteArray bytes = ExportedFile::bytes(path(out));
+    QVERIFY2(bytes.startsWith(starts), bytes.left(200).constData());
+    if (subgroups.isEmpty())
+        return;
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    QStringList read;
+    for (const QString &line : lines)
+        if (line.startsWith(Day))
+            read << line.left(subgroups.first().size());
+    QCOMPARE(read, subgroups);
+}
+
+// A tolerance file that cannot be read stops the run rather than leaving
+// the tolerance out unsaid.
+void tst_Headless::brokenToleranceFile()
+{
+    QVERIFY(ExportedFile::write(path(QStringLiteral("rimscan-tolerances.csv")), "no tolerances\n"));
+    ViewerProcess viewer(m_folder->path());
+    QVERIFY(viewer.run(exportArguments(QStringLiteral("quality"), QStringLiteral("q.csv"))
+                       + QStringList{"--model", "A", "--measure", "height"}));
+    QCOMPARE(viewer.exitCode(), 2);
+    QVERIFY2(viewer.standardError().contains(QStringLiteral("不是公差文件")),
+             qPrintable(viewer.standardError()));
+    QVERIFY(!QFile::exists(path(QStringLiteral("q.csv"))));
 }
 
 QTEST_GUILESS_MAIN(tst_Headless)

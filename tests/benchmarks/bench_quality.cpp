@@ -39,7 +39,9 @@ namespace {
 const QDateTime First(QDate(2019, 1, 1), QTime(0, 0), Qt::UTC);
 constexpr int Models = 12;
 constexpr int Repetitions = 5;
-constexpr int SettleMs = 50;
+// Long enough for the charts, laid out one per turn of the event loop, to be
+// all drawn before the next run.
+constexpr int SettleMs = 300;
 constexpr int IdleSliceMs = 100;
 
 const char *const Reference =

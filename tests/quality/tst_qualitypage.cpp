@@ -2,6 +2,7 @@
 // the rule hits, and a hit's point on the chart or in the list opens the
 // production page on that subgroup's records, its hour and its model only.
 #include "quality/controlchart.h"
+#include "quality/qualityanalysis.h"
 #include "quality/qualitycharts.h"
 #include "quality/qualitypage.h"
 #include "stats/statisticspage.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QTableWidget>
+#include <QXYSeries>
 
 namespace {
 
@@ -64,6 +66,25 @@ QString summaryValue(const QTableWidget *summary, const QString &name)
     return QString();
 }
 
+// `hours` hourly subgroups of five values, each with a scored record.
+QualityResult madeUpHours(int hours)
+{
+    QualityResult result;
+    for (int hour = 0; hour < hours; ++hour) {
+        QualitySubgroup subgroup;
+        for (int i = 0; i < 5; ++i)
+            subgroup.stats.add(432 + (hour + i) % 3);
+        subgroup.scored = 1;
+        result.subgroups << subgroup;
+    }
+    return result;
+}
+
+int pointsOf(const QtCharts::QChart *chart)
+{
+    return static_cast<const QtCharts::QXYSeries *>(chart->series().constFirst())->count();
+}
+
 } // namespace
 
 class TestQualityPage : public QObject
@@ -77,6 +98,7 @@ private slots:
     void hitOpensProductionRecords_data();
     void hitOpensProductionRecords();
     void reportHasQualityPage();
+    void newerResultReplacesChartsStillWaiting();
 
 private:
     void runQuery();
@@ -188,6 +210,18 @@ void TestQualityPage::reportHasQualityPage()
     for (const QString &expected : {QStringLiteral("Quality: model A, Diameter"),
                                     QStringLiteral("Records 120"), QStringLiteral("Rule hits: 1")})
         QVERIFY2(second.contains(expected.normalized(QString::NormalizationForm_KC)), qPrintable(second));
+}
+
+// The charts are laid out one per turn, the last one too, and a result shown
+// while an older one's charts are still waiting ends on every chart.
+void TestQualityPage::newerResultReplacesChartsStillWaiting()
+{
+    auto *charts = m_window->findChild<QualityCharts *>();
+    charts->showAnalysis(QualityAnalysis(madeUpHours(3), Tolerance()), Tolerance());
+    charts->showAnalysis(QualityAnalysis(madeUpHours(7), Tolerance()), Tolerance());
+    QTRY_COMPARE(pointsOf(charts->lowScores()), 7);
+    for (const ControlChart *chart : {charts->means(), charts->deviations()})
+        QCOMPARE(pointsOf(chart), 7);
 }
 
 QTEST_MAIN(TestQualityPage)
