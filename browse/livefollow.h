@@ -69,8 +69,9 @@ public:
 
     // Whether the page at `offset` is the newest of `count` records.
     bool isNewestPage(int offset, int count, int size) const;
-    // Where the newest page of `count` records starts.
-    int newestPageOffset(int count, int size) const;
+    // The page to read again once the newest page at `offset` of `count`
+    // records has grown; none when it stays as it is.
+    std::optional<int> pageToReread(int offset, int count, int size) const;
 
 public slots:
     // Unticks the box: following ends.

@@ -21,7 +21,11 @@ int RecordCount::operator()(JobContext &context) const
 {
     QSqlError error;
     const int count = m_selection
-        ? PeriodSlices::countRecords(*context.database(), *m_selection, error)
+        ? PeriodSlices::countRecords(*context.database(), *m_selection, error,
+                                     [&context](qint64 done, qint64 all) {
+                                         context.setProgress(done, all,
+                                                             tr("已查询 %1%").arg(done * 100 / all));
+                                     })
         : context.database()->fetchCount(m_strCountSql, &error);
     if (error.isValid())
         context.fail(ReadFailure::describe(error));
