@@ -9,12 +9,14 @@
 //        (default: 1000000 20)
 // The log rows spread evenly over May 2019, in a folder on disk (default
 // /var/tmp); one in 100,000 holds the rare text, one in ten the common one.
+#include "browse/logpageread.h"
 #include "browse/resultpages.h"
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/recordselection.h"
 #include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/sqlitereference.h"
+#include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/stationwriter.h"
 
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -45,7 +48,9 @@ int stationRowsPerSecond = 20;
 // Runs `read` beside a writing station, timed.
 Figure beside(const QString &path, const std::function<void()> &read)
 {
-    StationWriter station(path);
+    // Without waiting for the disk at its commits: only its waits for the
+    // lock count, however slow the shared disk is.
+    StationWriter station(path, StationWriter::Flush::Never);
     station.setRowsPerSecond(stationRowsPerSecond);
     station.start();
     QThread::msleep(200);
@@ -76,29 +81,14 @@ bool fill(FixtureDb &fixture, int rows)
     return insert.exec(statement);
 }
 
-// The rows of `statement` stepped through on the viewer's connection; -1 on failure.
-qint64 readAll(DetectDataDB &db, const BoundStatement &statement, ResultPages *pages = nullptr)
+// The page from `offset` on as the log page reads it, shown in `pages`.
+int readPage(DetectDataDB &db, ResultPages &pages, int offset)
 {
-    QSqlQuery query(db.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(statement.text))
-        return -1;
-    for (int i = 0; i < statement.values.size(); ++i)
-        query.bindValue(i, statement.values.at(i));
-    if (!query.exec())
-        return -1;
-    qint64 rows = 0;
-    RecordKey first;
-    RecordKey last;
-    while (query.next()) {
-        last = RecordKey(query.value(RecordKey::StoredTime).toByteArray(),
-                         query.value(QStringLiteral("uid")).toLongLong());
-        if (rows++ == 0)
-            first = last;
-    }
-    if (pages)
-        pages->pageShown(0, int(rows), first, last);
-    return rows;
+    DirectJob direct(&db);
+    LogPageRead read(pages, offset, PageSize);
+    const LogRows page = direct.run(read);
+    pages.pageShown(offset, page.rows.size(), page.first, page.last);
+    return direct.failed ? -1 : page.rows.size();
 }
 
 // The same search as one count and one page statement over the month.
@@ -118,8 +108,8 @@ void measure(DetectDataDB &db, const QString &path, const QString &text)
         RecordSelection::log(Period(First, Last)).withMessagePart(text);
     QSqlError error;
     int count = 0;
-    qint64 firstRows = 0;
-    qint64 nextRows = 0;
+    int firstRows = 0;
+    int nextRows = 0;
     ResultPages pages(selection, ResultPages::Order::NewestFirst);
     // Brings the file's pages into the caches, as the viewer's first look does.
     PeriodSlices::countRecords(db, selection, error);
@@ -128,10 +118,12 @@ void measure(DetectDataDB &db, const QString &path, const QString &text)
     });
     pages.setCounted(selection, count);
     const Figure firstPage = beside(path, [&] {
-        firstRows = readAll(db, pages.pageStatement(0, PageSize), &pages);
+        firstRows = readPage(db, pages, 0);
     });
+    // A page after the first only where the result has one.
     const Figure nextPage = beside(path, [&] {
-        nextRows = readAll(db, pages.pageStatement(PageSize, PageSize));
+        if (count > PageSize)
+            nextRows = readPage(db, pages, PageSize);
     });
     SqliteReference sqlite(path);
     const Figure limit = beside(path, [&] { sqlite.runMs(oneStatementSearch(selection)); });
@@ -139,7 +131,7 @@ void measure(DetectDataDB &db, const QString &path, const QString &text)
         QThread::msleep(ulong(viewerCount.ms + firstPage.ms + nextPage.ms));
     });
     std::printf("%-14s %8d | %9lld %9lld %9lld %9lld | %9lld %9lld %9lld %9lld %9lld"
-                "   rows %lld + %lld, failed writes %d, %s\n",
+                "   rows %d + %d, failed writes %d, %s\n",
                 qPrintable(text), count, viewerCount.ms, firstPage.ms, nextPage.ms, limit.ms,
                 viewerCount.stationWriteMs, firstPage.stationWriteMs, nextPage.stationWriteMs,
                 limit.stationWriteMs, alone.stationWriteMs, firstRows, nextRows,
