@@ -21,7 +21,7 @@ class QSqlQuery;
 // the station has written rows since the last look; when it has, the page
 // counts its result again, and the paging takes the new count. The page the
 // operator looks at stays where it is unless it is the newest one, which is
-// read again with the new rows.
+// read again with the new rows (oldest first, while it has room for them).
 //
 // A look is one statement, a job on the page's job thread, which keeps its
 // connection between looks: the highest key of the table, which the primary

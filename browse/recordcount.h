@@ -27,6 +27,8 @@ public:
     int operator()(JobContext &context) const;
 
 private:
+    QString reachedText(qint64 done) const;
+
     std::optional<RecordSelection> m_selection;
     QString m_strCountSql;
 };

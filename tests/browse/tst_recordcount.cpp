@@ -107,7 +107,7 @@ void tst_RecordCount::tellsHowFarItHasCounted()
     QVERIFY2(reached.size() > 2, qPrintable(QString::number(reached.size())));
     QVERIFY(std::is_sorted(reached.cbegin(), reached.cend()));
     QCOMPARE(reached.last(), start.secsTo(end));
-    QCOMPARE(direct.texts.last(), QStringLiteral("已查询 100%"));
+    QCOMPARE(direct.texts.last(), QStringLiteral("正在查询记录，已查询到 2024-05-31 23:59:59"));
 }
 
 QTEST_MAIN(tst_RecordCount)
