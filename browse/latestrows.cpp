@@ -57,6 +57,18 @@ void LatestRows::request(const BoundStatement &statement)
         [this](const ReadRows &read) { passOn(read.rows, read.decoded); });
 }
 
+void LatestRows::requestRead(const Read &read)
+{
+    m_pThread->run(
+        JobSpec{m_strJobName, QString(), false, m_nStream}, read,
+        [this](const QVariant &value) { emit decoded(value); },
+        [this](const QString &reason) {
+            // A read stopped on purpose has no reason to tell.
+            if (!reason.isEmpty())
+                emit failed(reason);
+        });
+}
+
 // A statement that failed passes on its reason, never an empty result.
 void LatestRows::passOn(const QSqlQuery &rows, const QVariant &decodedRows)
 {

@@ -38,6 +38,10 @@ public:
     // Reads the rows of `statement`, prepared once on the thread's connection
     // and run with its values bound.
     void request(const BoundStatement &statement);
+    // Reads through `read` on the thread instead of one statement; its
+    // value is passed on as decoded(), a failure's reason as failed().
+    using Read = std::function<QVariant(JobContext &context)>;
+    void requestRead(const Read &read);
     // Makes every answer still under way stale.
     void dropPending();
     // Whether a request of this reader has not been answered yet.

@@ -187,12 +187,16 @@ void LiveFollow::fail(const QString &reason)
 void LiveFollow::showCount(int count)
 {
     const int size = m_pPaging->pageSize();
-    const bool newest = isNewestPage(m_pPaging->offset(), m_pPaging->count(), size);
-    if (count == m_pPaging->count())
+    const int offset = m_pPaging->offset();
+    const int before = m_pPaging->count();
+    const bool newest = isNewestPage(offset, before, size);
+    if (count == before)
         return;
     m_pPaging->setCount(count);
-    if (newest)
-        m_pPaging->goTo(newestPageOffset(count, size));
+    if (!newest)
+        return;
+    if (const std::optional<int> page = pageToReread(offset, before, size))
+        m_pPaging->goTo(*page);
 }
 
 bool LiveFollow::isNewestPage(int offset, int count, int size) const
@@ -202,9 +206,14 @@ bool LiveFollow::isNewestPage(int offset, int count, int size) const
     return Paging::isLastPage(offset, count, size);
 }
 
-int LiveFollow::newestPageOffset(int count, int size) const
+// Oldest first, the last page shown is read again where it had room for
+// new rows, and stays once full: a new last page of a few rows would replace
+// it at each look, and the indicator tells of the pages behind it.
+std::optional<int> LiveFollow::pageToReread(int offset, int count, int size) const
 {
     if (m_newest == Newest::FirstPage)
         return 0;
-    return qMax(0, Paging::pageCount(count, size) - 1) * size;
+    if (offset + size > count)
+        return offset;
+    return std::nullopt;
 }

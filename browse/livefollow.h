@@ -21,7 +21,7 @@ class QSqlQuery;
 // the station has written rows since the last look; when it has, the page
 // counts its result again, and the paging takes the new count. The page the
 // operator looks at stays where it is unless it is the newest one, which is
-// read again with the new rows.
+// read again with the new rows (oldest first, while it has room for them).
 //
 // A look is one statement, a job on the page's job thread, which keeps its
 // connection between looks: the highest key of the table, which the primary
@@ -69,8 +69,9 @@ public:
 
     // Whether the page at `offset` is the newest of `count` records.
     bool isNewestPage(int offset, int count, int size) const;
-    // Where the newest page of `count` records starts.
-    int newestPageOffset(int count, int size) const;
+    // The page to read again once the newest page at `offset` of `count`
+    // records has grown; none when it stays as it is.
+    std::optional<int> pageToReread(int offset, int count, int size) const;
 
 public slots:
     // Unticks the box: following ends.

@@ -3,6 +3,7 @@
 #include "browse/busyclaim.h"
 #include "browse/latestrows.h"
 #include "browse/livefollow.h"
+#include "browse/logpageread.h"
 #include "browse/periodcaptions.h"
 #include "browse/pagingbar.h"
 #include "browse/reservedwidth.h"
@@ -51,7 +52,7 @@ void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, 
     connect(m_pPaging, &PagingBar::pageRequested, this, &LogPage::requestLogPage);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("log page"), this);
     m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this);
-    connect(m_pPages, &LatestRows::rowsReady, this, &LogPage::onPageRead);
+    connect(m_pPages, &LatestRows::decoded, this, &LogPage::onPageRead);
     connect(m_pPages, &LatestRows::failed, this, [this](const QString &reason) {
         m_pPaging->backToShownPage();
         onReadFailed(reason);
@@ -128,6 +129,7 @@ void LogPage::refreshLive()
 // Paging and the export keep to the period counted.
 void LogPage::showLiveCount(int count)
 {
+    m_ResultShown.extend(m_SelectionShown, count);
     m_pLive->showCount(count);
     showTitle(m_SelectionShown, count);
 }
@@ -221,7 +223,8 @@ void LogPage::startLogQuery(const RecordSelection &selection)
 void LogPage::showResult(const RecordSelection &selection)
 {
     m_SelectionShown = selection;
-    m_bResultShown = true;
+    m_ResultShown = ResultPages(selection, ResultPages::Order::NewestFirst);
+    m_ResultShown.setCounted(selection, m_nCounted);
     m_pPaging->startResult(m_nCounted);
     requestLogPage(0, m_pPaging->pageSize());
     showTitle(selection, m_nCounted);
@@ -249,7 +252,7 @@ void LogPage::turnPage(bool forward)
     case DataBaseSql::FileState::Unusable:
         return;
     case DataBaseSql::FileState::Replaced:
-        if (!isQueryRunning() && m_bResultShown)
+        if (!isQueryRunning() && m_ResultShown.hasResult())
             startLogQuery(m_SelectionShown);
         return;
     case DataBaseSql::FileState::Same:
@@ -258,19 +261,21 @@ void LogPage::turnPage(bool forward)
     }
 }
 
+// Newest first, so that page 1 shows the latest records; records of one
+// second by their key, so that no page repeats or skips one of them. A step
+// continues from the edge row of the page shown instead of skipping rows.
 void LogPage::requestLogPage(int offset, int size)
 {
-    // Newest first, so that page 1 shows the latest records; records of one
-    // second by their key, so that no page repeats or skips one of them.
-    const QString statement = QStringLiteral("select * from %1 where %2 order by time desc, "
-                                             "uid desc limit ? offset ?")
-                                  .arg(m_SelectionShown.table(), m_SelectionShown.condition());
-    m_pPages->request({statement, m_SelectionShown.boundValues() << size << offset});
+    const LogPageRead read(m_ResultShown, offset, size);
+    m_pPages->requestRead(
+        [read](JobContext &context) { return QVariant::fromValue(read(context)); });
 }
 
-void LogPage::onPageRead(QSqlQuery sql)
+void LogPage::onPageRead(const QVariant &rows)
 {
-    fillLogTable(sql, m_pPaging->offset() + 1);
+    const auto page = rows.value<LogRows>();
+    fillLogTable(page, m_pPaging->offset() + 1);
+    m_ResultShown.pageShown(m_pPaging->offset(), page.rows.size(), page.first, page.last);
     m_pPaging->pageShown();
 }
 
@@ -279,7 +284,7 @@ void LogPage::onReadFailed(const QString &reason)
     emit promptRequested(QMessageBox::Warning, ReadFailure::warning(reason));
 }
 
-void LogPage::fillLogTable(QSqlQuery sql, int firstNumber)
+void LogPage::fillLogTable(const LogRows &page, int firstNumber)
 {
     if (m_controls.view->model() != m_pLogModel) {
         m_controls.view->setModel(m_pLogModel);
@@ -293,10 +298,9 @@ void LogPage::fillLogTable(QSqlQuery sql, int firstNumber)
     QHeaderView *header = m_controls.view->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    while (sql.next()) {
-        m_pLogModel->appendRow({new QStandardItem(sql.value(QStringLiteral("time")).toString()),
-                                new QStandardItem(sql.value(QStringLiteral("message")).toString()),
-                                new QStandardItem(kindName(sql.value(QStringLiteral("class"))))});
+    for (const LogRows::Row &row : page.rows) {
+        m_pLogModel->appendRow({new QStandardItem(row.time), new QStandardItem(row.message),
+                                new QStandardItem(kindName(row.logClass))});
     }
     RowNumbers::number(m_pLogModel, firstNumber);
     RowNumbers::fit(m_controls.view->verticalHeader(),

@@ -2,12 +2,12 @@
 
 #include "browse/pagetitle.h"
 #include "browse/periodchoice.h"
+#include "browse/resultpages.h"
 #include "db/databasesql.h"
 #include "db/recordselection.h"
 
 #include <QMessageBox>
 #include <QPointer>
-#include <QSqlQuery>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +17,7 @@ class Job;
 class JobRunner;
 class JobThread;
 class LatestRows;
+class LogRows;
 class LiveFollow;
 class PagingBar;
 class QCheckBox;
@@ -91,8 +92,8 @@ private:
     void showResult(const RecordSelection &selection);
     void turnPage(bool forward);
     void requestLogPage(int offset, int size);
-    void onPageRead(QSqlQuery sql);
-    void fillLogTable(QSqlQuery sql, int firstNumber);
+    void onPageRead(const QVariant &rows);
+    void fillLogTable(const LogRows &page, int firstNumber);
     void onReadFailed(const QString &reason);
     void showTitle(const RecordSelection &selection, int count);
     static QString kindName(const QVariant &logClass);
@@ -129,5 +130,6 @@ private:
     PageTitle::Saved m_TitleShown;
     // The selection of the result shown.
     RecordSelection m_SelectionShown;
-    bool m_bResultShown = false;
+    // The statements of its pages, which continue from the page shown.
+    ResultPages m_ResultShown;
 };

@@ -3,6 +3,7 @@
 #include "db/databasesql.h"
 #include "db/periodslices.h"
 #include "db/readfailure.h"
+#include "db/timetext.h"
 #include "jobs/jobcontext.h"
 
 #include <QSqlError>
@@ -21,7 +22,10 @@ int RecordCount::operator()(JobContext &context) const
 {
     QSqlError error;
     const int count = m_selection
-        ? PeriodSlices::countRecords(*context.database(), *m_selection, error)
+        ? PeriodSlices::countRecords(*context.database(), *m_selection, error,
+                                     [this, &context](qint64 done, qint64 all) {
+                                         context.setProgress(done, all, reachedText(done));
+                                     })
         : context.database()->fetchCount(m_strCountSql, &error);
     if (error.isValid())
         context.fail(ReadFailure::describe(error));
@@ -29,4 +33,13 @@ int RecordCount::operator()(JobContext &context) const
     else if (context.isStopped())
         context.fail(QString());
     return count;
+}
+
+// The time the count has reached, `done` seconds into the period on the
+// wall clock, as the slices count them.
+QString RecordCount::reachedText(qint64 done) const
+{
+    const QDateTime start = m_selection->period().start();
+    const QDateTime reached = QDateTime(start.date(), start.time(), Qt::UTC).addSecs(done);
+    return tr("正在查询记录，已查询到 %1").arg(TimeText::of(reached));
 }

@@ -2,6 +2,7 @@
 
 #include "db/recordselection.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -9,10 +10,13 @@
 class JobContext;
 
 // The work of a job that counts the records of a selection: in slices of its
-// period, so that a long period never holds the station off. A count that
-// cannot be read fails the job with the reason.
+// period, so that a long period never holds the station off, telling the
+// job how far into the period it has counted. A count that cannot be read
+// fails the job with the reason.
 class RecordCount
 {
+    Q_DECLARE_TR_FUNCTIONS(RecordCount)
+
 public:
     explicit RecordCount(const RecordSelection &selection);
     // A count read by one statement: the first column of its last row, 0
@@ -23,6 +27,8 @@ public:
     int operator()(JobContext &context) const;
 
 private:
+    QString reachedText(qint64 done) const;
+
     std::optional<RecordSelection> m_selection;
     QString m_strCountSql;
 };

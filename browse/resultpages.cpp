@@ -2,6 +2,8 @@
 
 #include "browse/productionrows.h"
 
+#include <limits>
+
 namespace {
 
 const QString Ascending = QStringLiteral("time, uid");
@@ -52,10 +54,21 @@ BoundStatement ResultPages::pageStatement(int offset, int size) const
 
 void ResultPages::pageShown(int offset, const ProductionRows &rows)
 {
+    pageShown(offset, rows.rows.size(), rows.first, rows.last);
+}
+
+void ResultPages::pageShown(int offset, int rows, const RecordKey &first, const RecordKey &last)
+{
     m_shownOffset = offset;
-    m_shownRows = rows.rows.size();
-    m_first = rows.first;
-    m_last = rows.last;
+    m_shownRows = rows;
+    m_first = first;
+    m_last = last;
+}
+
+void ResultPages::extend(const RecordSelection &selection, int count)
+{
+    m_selection = selection;
+    setCounted(selection, count);
 }
 
 // Only the time index's keys are walked up to the page's first row, then
@@ -84,9 +97,27 @@ BoundStatement ResultPages::lastRows(int rows) const
             m_counted->boundValues() << rows};
 }
 
+std::optional<RecordKey> ResultPages::downwardEdge(int offset) const
+{
+    if (!newestFirst())
+        return std::nullopt;
+    // Below the end's own records: every uid is smaller than the largest.
+    if (offset <= 0)
+        return RecordKey(m_selection->period().endText().toUtf8(),
+                         std::numeric_limits<qint64>::max());
+    if (m_shownRows > 0 && offset == m_shownOffset + m_shownRows)
+        return m_last;
+    return std::nullopt;
+}
+
+BoundStatement ResultPages::rowsBelow(const RecordKey &key, const QString &lowest, int size) const
+{
+    return following(key, true, lowest, size);
+}
+
 BoundStatement ResultPages::after(int size) const
 {
-    return following(m_last, newestFirst(), size);
+    return following(m_last, newestFirst(), farBound(newestFirst()), size);
 }
 
 // The rows before the first shown are read walking the index the other way
@@ -94,7 +125,7 @@ BoundStatement ResultPages::after(int size) const
 // sorted.
 BoundStatement ResultPages::before(int size) const
 {
-    BoundStatement rows = following(m_first, !newestFirst(), size);
+    BoundStatement rows = following(m_first, !newestFirst(), farBound(!newestFirst()), size);
     rows.text = QStringLiteral("select * from (%1) order by %2").arg(rows.text, display());
     return rows;
 }
@@ -102,15 +133,20 @@ BoundStatement ResultPages::before(int size) const
 // The key replaces the period's near bound: the key's row lies inside the
 // period, and a second bound on the same side could become the one SQLite
 // walks by.
-BoundStatement ResultPages::following(const RecordKey &key, bool newestFirst, int size) const
+BoundStatement ResultPages::following(const RecordKey &key, bool newestFirst,
+                                      const QString &bound, int size) const
 {
-    const Period &period = m_selection->period();
     const QString where = (newestFirst ? key.rowsBeforeCondition() + QStringLiteral(" and time >= ?")
                                        : key.rowsAfterCondition() + QStringLiteral(" and time <= ?"))
         + besidesBounds(*m_selection);
     return {rowsSql(*m_selection, where, inOrder(newestFirst)) + Limit,
-            key.boundValues() << (newestFirst ? period.startText() : period.endText())
-                              << m_selection->valuesBesidesBounds() << size};
+            key.boundValues() << bound << m_selection->valuesBesidesBounds() << size};
+}
+
+QString ResultPages::farBound(bool newestFirst) const
+{
+    const Period &period = m_selection->period();
+    return newestFirst ? period.startText() : period.endText();
 }
 
 QString ResultPages::inOrder(bool newestFirst)

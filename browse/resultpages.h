@@ -8,7 +8,7 @@
 
 class ProductionRows;
 
-// The statements that read the pages of one production result, in the order
+// The statements that read the pages of one production or log result, in the order
 // of the time index (by time, then by record key), oldest or newest first,
 // each with its values bound.
 //
@@ -42,8 +42,23 @@ public:
 
     // The statement for the `size` rows from `offset` on.
     BoundStatement pageStatement(int offset, int size) const;
+    // Where the page from `offset` on starts when it is read walking the time
+    // index down from an edge, newest first: the first page below the
+    // result's end, the page right after the one shown below that page's
+    // last row. None for any other page, or oldest first.
+    std::optional<RecordKey> downwardEdge(int offset) const;
+    // The `size` rows of the result below `key`, newest first, none stamped
+    // before `lowest`.
+    BoundStatement rowsBelow(const RecordKey &key, const QString &lowest, int size) const;
+
     // The page from `offset` on is shown, holding `rows`.
     void pageShown(int offset, const ProductionRows &rows);
+    // The same for a page of `rows` rows from the record `first` to `last`.
+    void pageShown(int offset, int rows, const RecordKey &first, const RecordKey &last);
+    // The result now selects `selection`, the same records over a period
+    // that ends later, and holds `count` of them: the steps from the page
+    // shown still continue from its edge rows.
+    void extend(const RecordSelection &selection, int count);
 
 private:
     // Where a position is counted from.
@@ -53,9 +68,11 @@ private:
     BoundStatement lastRows(int rows) const;
     BoundStatement after(int size) const;
     BoundStatement before(int size) const;
-    // The rows following `key` in the order `newestFirst` says, with the
-    // period's far bound beside the key's test.
-    BoundStatement following(const RecordKey &key, bool newestFirst, int size) const;
+    // The rows following `key` in the order `newestFirst` says, with
+    // `bound` (the period's far bound, or one nearer) beside the key's test.
+    BoundStatement following(const RecordKey &key, bool newestFirst, const QString &bound,
+                             int size) const;
+    QString farBound(bool newestFirst) const;
     static QString rowsSql(const RecordSelection &records, const QString &where,
                            const QString &order);
     static QString inOrder(bool newestFirst);

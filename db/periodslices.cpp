@@ -159,10 +159,12 @@ bool PeriodSlices::count(qint64 &total)
     });
 }
 
-int PeriodSlices::countRecords(DataBaseSql &db, const RecordSelection &selection, QSqlError &error)
+int PeriodSlices::countRecords(DataBaseSql &db, const RecordSelection &selection, QSqlError &error,
+                               const Reached &reached)
 {
     qint64 total = 0;
     PeriodSlices slices(db, selection);
+    slices.reportReached(reached);
     if (!slices.count(total))
         error = slices.lastError();
     return int(total);
@@ -214,6 +216,11 @@ bool PeriodSlices::readRows(const QString &columns, const RowTake &take,
     });
 }
 
+void PeriodSlices::reportReached(const Reached &reached)
+{
+    m_reached = reached;
+}
+
 void PeriodSlices::setPeriod(const Period &period)
 {
     m_selection = m_selection.withPeriod(period);
@@ -234,6 +241,7 @@ bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
     if (!period.start().isValid() || !period.end().isValid())
         return true;
     QDateTime from = wallClock(period.start());
+    const QDateTime start = from;
     const QDateTime end = wallClock(period.end());
     QSqlQuery last;
     if (!prepare(last, columns, m_end))
@@ -265,6 +273,8 @@ bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
             return false;
         secs = clock.nextLength(secs, ShortestSliceSecs, LongestSliceSecs);
         from = to;
+        if (m_reached)
+            m_reached(start.secsTo(to), start.secsTo(end));
     }
     return true;
 }

@@ -37,8 +37,6 @@ public:
     // The number of records the selection holds; false when a statement
     // failed or the thread was asked to stop.
     bool count(qint64 &total);
-    // The same, a failure's error in `error`.
-    static int countRecords(DataBaseSql &db, const RecordSelection &selection, QSqlError &error);
     // The production records' counts per model and per hour, added into
     // `counts`. After each slice `counted`, if given, hears how many records
     // have been counted so far.
@@ -56,6 +54,14 @@ public:
     // From now on countPerModel() also hands `note` every record's stamp
     // that is not in the stored form "yyyy-MM-dd hh:mm:ss".
     void noteIrregularStamps(const std::function<void(const QString &stamp)> &note);
+    // From now on `reached` hears after each slice how far into the period
+    // the slices have read: `done` of its `all` seconds.
+    using Reached = std::function<void(qint64 done, qint64 all)>;
+    void reportReached(const Reached &reached);
+    // The number of records, a failure's error in `error`; `reached`, if
+    // given, hears how far the count has come.
+    static int countRecords(DataBaseSql &db, const RecordSelection &selection, QSqlError &error,
+                            const Reached &reached = {});
     // Reads `period` from now on, the same records' other tests beside it;
     // the statements prepared so far serve it too.
     void setPeriod(const Period &period);
@@ -82,6 +88,7 @@ private:
     RecordSelection m_selection;
     End m_end;
     std::function<void(const QString &stamp)> m_irregular;
+    Reached m_reached;
     // The statements prepared on this thread's connection, by their text.
     QHash<QString, QSqlQuery> m_prepared;
     QSqlError m_error;

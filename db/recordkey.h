@@ -18,6 +18,9 @@ public:
     // The key of a row read with storedTimeColumn(): its StoredTime and `uid`.
     RecordKey(const QByteArray &storedTime, qint64 uid);
 
+    // The record's time as stored.
+    const QByteArray &storedTime() const { return m_time; }
+
     // The selected column that reads a row's time as stored, named StoredTime.
     static QString storedTimeColumn();
 

@@ -316,7 +316,9 @@ void tst_LiveFollow::pagingTakesTheNewCount_data()
     QTest::addColumn<QString>("indicator");
 
     QTest::newRow("last page, grown") << false << 120 << 2 << 130 << 100 << "第3页 共3页";
-    QTest::newRow("last page, grown by a page") << false << 150 << 2 << 160 << 150 << "第4页 共4页";
+    // A full last page stays, with the count of the pages behind it.
+    QTest::newRow("last page full, grown") << false << 150 << 2 << 160 << -1 << "第3页 共4页";
+    QTest::newRow("last page, grown past it") << false << 120 << 2 << 200 << 100 << "第3页 共4页";
     QTest::newRow("an earlier page") << false << 120 << 0 << 160 << -1 << "第1页 共4页";
     QTest::newRow("empty result") << false << 0 << 0 << 3 << 0 << "第1页 共1页";
     QTest::newRow("count unchanged") << false << 120 << 2 << 120 << -1 << "第3页 共3页";
@@ -324,8 +326,8 @@ void tst_LiveFollow::pagingTakesTheNewCount_data()
     QTest::newRow("newest first, a later page") << true << 120 << 1 << 160 << -1 << "第2页 共4页";
 }
 
-// The page shown stays where it is, unless it is the newest one: then the
-// newest page of the new count is read.
+// The page shown stays where it is; the newest one is read again where it
+// has room for new rows (oldest first) or is the first (newest first).
 void tst_LiveFollow::pagingTakesTheNewCount()
 {
     QFETCH(bool, newestFirst);

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 
 namespace {
@@ -130,6 +132,49 @@ void addAlarms(FixtureDb &db, int count)
     }));
 }
 
+// 60 records of alarms and running states sharing whole hours, the newest
+// an hour before the period's end, their keys in no order of time: the time
+// slices a page is read in start and end where records are. Every third
+// message holds "5%_x", others only look alike.
+void addSharedTimes(FixtureDb &db)
+{
+    const QStringList looks{"5%_x", "5%ax", "5a_x", "55_x"};
+    QVERIFY(db.transaction([&] {
+        for (int i = 0; i < 60; ++i) {
+            const int hour = i * 7 % 9;
+            db.addLog(i % 4 ? 1 : 4,
+                      QStringLiteral("m%1 %2").arg(i).arg(looks.at(i % 3 ? 1 + i / 3 % 3 : 0)),
+                      timeAt((hour == 8 ? 10 : hour) * 3600));
+        }
+    }));
+}
+
+// The messages of the page read by its offset, newest first, as one plain
+// statement: `logClass` 0 for all kinds, `part` empty for no search.
+QStringList offsetPage(const FixtureDb &db, int logClass, const QString &part, int offset,
+                       int size)
+{
+    QSqlQuery query(db.database());
+    query.prepare(QStringLiteral("select message from warningtable where time >= ? and time <= ?"
+                                 "%1%2 order by time desc, uid desc limit ? offset ?")
+                      .arg(logClass ? QStringLiteral(" and class = ?") : QString(),
+                           part.isEmpty() ? QString() : QStringLiteral(" and instr(message, ?) > 0")));
+    QVariantList values{PeriodStart, PeriodEnd};
+    if (logClass)
+        values << logClass;
+    if (!part.isEmpty())
+        values << part;
+    values << size << offset;
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    QStringList messages;
+    if (!query.exec())
+        return {query.lastError().text()};
+    while (query.next())
+        messages << query.value(0).toString();
+    return messages;
+}
+
 } // namespace
 
 class tst_LogBrowser : public QObject
@@ -143,6 +188,8 @@ private slots:
     void searchTakesTheTextAsItIs();
     void searchCanBeCancelled();
     void pagesOfThirtyRecords();
+    void pagesMatchTheOffsetStatement_data();
+    void pagesMatchTheOffsetStatement();
     void emptyPeriod();
     void pagingKeepsToTheQueryShown();
     void emptyPageSizeBecomesTen();
@@ -295,6 +342,54 @@ void tst_LogBrowser::pagesOfThirtyRecords()
     QCOMPARE(page.indicator->text(), pageText(1, 3));
     QCOMPARE(page.column(0), newestFirst(20, 29));
     QVERIFY(!page.previous->isEnabled());
+}
+
+void tst_LogBrowser::pagesMatchTheOffsetStatement_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("logClass");
+    QTest::addColumn<QString>("search");
+
+    QTest::newRow("all kinds") << QStringLiteral("全部类型查询") << 0 << QString();
+    QTest::newRow("alarms") << QStringLiteral("报警记录查询") << 1 << QString();
+    QTest::newRow("running state") << QStringLiteral("运行状态查询") << 4 << QString();
+    QTest::newRow("search, all kinds") << QStringLiteral("全部类型查询") << 0 << QStringLiteral("5%_x");
+    QTest::newRow("search, alarms") << QStringLiteral("报警记录查询") << 1 << QStringLiteral("5%_x");
+}
+
+// Every step (on, back, last, first) shows the rows the plain offset
+// statement reads for that page, also where records of one second cross a
+// page's edge.
+void tst_LogBrowser::pagesMatchTheOffsetStatement()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, logClass);
+    QFETCH(QString, search);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    addSharedTimes(db);
+    zrReport window;
+    LogControls page(window);
+    auto *first = window.findChild<QPushButton *>("First_checklog");
+    auto *last = window.findChild<QPushButton *>("Last_checklog");
+    constexpr int Size = 4;
+    page.pageSize->setText(QString::number(Size));
+    page.kind->setCurrentText(kind);
+    page.search->setText(search);
+    QVERIFY(page.press(page.query, 2));
+    // A limit of -1 reads them all.
+    const int count = offsetPage(db, logClass, search, 0, -1).size();
+    QVERIFY(count > 3 * Size);
+    const int lastOffset = (count - 1) / Size * Size;
+
+    const QList<QPair<QPushButton *, int>> steps{
+        {page.next, Size},     {page.next, 2 * Size}, {page.previous, Size},
+        {last, lastOffset},    {page.previous, lastOffset - Size},
+        {page.next, lastOffset}, {first, 0}};
+    QCOMPARE(page.column(1), offsetPage(db, logClass, search, 0, Size));
+    for (const auto &step : steps) {
+        QVERIFY(page.press(step.first, 1));
+        QCOMPARE(page.column(1), offsetPage(db, logClass, search, step.second, Size));
+    }
 }
 
 void tst_LogBrowser::emptyPeriod()

@@ -5,6 +5,7 @@
 #include "db/detectdatadb.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
+#include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
 
 #include <QtTest>
@@ -16,6 +17,7 @@ private slots:
     void initTestCase();
     void counts_data();
     void counts();
+    void tellsHowFarItHasCounted();
 
 private:
     FixtureDb m_fixture;
@@ -75,6 +77,37 @@ void tst_RecordCount::counts()
     QCOMPARE(failures.size(), fails ? 1 : 0);
     if (fails)
         QVERIFY(!failures.first().isEmpty());
+}
+
+// A month with records on a few days is counted in many slices: the job hears
+// after each how far into the month the count has come, never backwards,
+// and the whole month once it is done.
+void tst_RecordCount::tellsHowFarItHasCounted()
+{
+    FixtureDb fixture;
+    QVERIFY(fixture.addRecords(40, [](int i) {
+        return FixtureDb::Record(QDateTime(QDate(2024, 5, 1 + i % 20), QTime(i % 24, 0))
+                                     .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                 QStringLiteral("A"));
+    }));
+    const QDateTime start(QDate(2024, 5, 1), QTime(0, 0));
+    const QDateTime end(QDate(2024, 5, 31), QTime(23, 59, 59));
+    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(db.openDataBase());
+    DirectJob direct(&db);
+    QList<qint64> reached;
+    QObject::connect(&direct.job, &Job::changed, [&] {
+        QCOMPARE(direct.job.total(), start.secsTo(end));
+        reached << direct.job.done();
+    });
+    RecordCount count(RecordSelection::production(Period(start, end)));
+
+    QCOMPARE(direct.run(count), 40);
+    QVERIFY(!direct.failed);
+    QVERIFY2(reached.size() > 2, qPrintable(QString::number(reached.size())));
+    QVERIFY(std::is_sorted(reached.cbegin(), reached.cend()));
+    QCOMPARE(reached.last(), start.secsTo(end));
+    QCOMPARE(direct.texts.last(), QStringLiteral("正在查询记录，已查询到 2024-05-31 23:59:59"));
 }
 
 QTEST_MAIN(tst_RecordCount)

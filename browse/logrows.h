@@ -1,0 +1,36 @@
+#pragma once
+
+#include "db/recordkey.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QSqlQuery;
+
+// The log records of one page, read on the thread of the job that fetched
+// them, with the keys of its first and last row, where the pages next to it
+// continue.
+class LogRows
+{
+public:
+    struct Row
+    {
+        QString time;
+        QString message;
+        // The `class` as stored.
+        QVariant logClass;
+    };
+
+    // Appends the remaining rows of `sql` (the columns of warningtable and
+    // the stored time of RecordKey); how many it appended.
+    int append(QSqlQuery &sql);
+
+    QVector<Row> rows;
+    // Default keys without rows.
+    RecordKey first;
+    RecordKey last;
+};
+
+Q_DECLARE_METATYPE(LogRows)
