@@ -18,14 +18,21 @@ PlantAddress PlantAddress::parse(const QString &text)
     address.m_host = url.host();
     address.m_port = url.port(DefaultPort);
     address.m_database = url.path().mid(1);
-    if (!url.isValid() || url.scheme().compare(Scheme, Qt::CaseInsensitive) != 0
-        || address.m_user.isEmpty() || address.m_host.isEmpty() || address.m_database.isEmpty()
-        || address.m_database.contains(QLatin1Char('/')) || url.hasQuery() || url.hasFragment())
+    // A password is looked for first: the message of an invalid address
+    // repeats the address, and a password is never shown or logged.
+    if (!url.password().isEmpty())
+        address.m_error = tr("工厂数据库地址不能包含密码：请把密码写入 ~/.pgpass（或 PGPASSFILE 指定的文件）");
+    else if (!url.isValid() || !isPlantForm(text) || address.m_user.isEmpty()
+             || address.m_host.isEmpty() || address.m_database.isEmpty()
+             || address.m_database.contains(QLatin1Char('/')) || url.hasQuery() || url.hasFragment())
         address.m_error = tr("工厂数据库地址无效：%1（应为 postgresql://用户@主机:端口/数据库）")
                               .arg(text);
-    else if (!url.password().isEmpty())
-        address.m_error = tr("工厂数据库地址不能包含密码：请把密码写入 ~/.pgpass（或 PGPASSFILE 指定的文件）");
     return address;
+}
+
+bool PlantAddress::isPlantForm(const QString &text)
+{
+    return text.startsWith(Scheme + QLatin1Char(':'), Qt::CaseInsensitive);
 }
 
 QString PlantAddress::text() const
