@@ -57,8 +57,8 @@ bool DatabaseLocation::mayOpen() const
 
 bool DatabaseLocation::isNoDatabase() const
 {
-    return m_state == State::BadAddress || m_state == State::Folder || m_state == State::NotAFile || m_state == State::Unreadable
-        || m_state == State::NotDatabase;
+    return m_state == State::BadAddress || m_state == State::Folder || m_state == State::NotAFile
+        || m_state == State::Unreadable || m_state == State::NotDatabase;
 }
 
 QString DatabaseLocation::problem() const

@@ -5,6 +5,7 @@
 #include "stats/dayrollup.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/inifile.h"
+#include "tests/support/modalanswer.h"
 #include "tests/support/readonlypath.h"
 #include "tests/support/startupread.h"
 
@@ -338,7 +339,8 @@ void tst_Settings::plantAddressAsDatabase()
 }
 
 // The window says, once it has tried, that the plant's server cannot be
-// reached, and makes no file for the address.
+// reached; a query says the pages do not read the plant yet, and no file is
+// made for the address.
 void tst_Settings::unreachablePlantIsSaid()
 {
     QVERIFY(writeFile(perUserFile(), "[General]\ndatabase=postgresql://viewer@127.0.0.1:1/plant\n"));
@@ -346,6 +348,11 @@ void tst_Settings::unreachablePlantIsSaid()
     QTRY_VERIFY_WITH_TIMEOUT(window.statusBar()->currentMessage().contains(
                                  QStringLiteral("无法连接工厂数据库服务器 127.0.0.1:1")),
                              15000);
+    ModalAnswer answer;
+    window.findChild<QPushButton *>("pushButton_Checkdata")->click();
+    QTRY_COMPARE(answer.seen().size(), 1);
+    QVERIFY2(answer.seen().first().text.startsWith(QStringLiteral("页面还不能读取工厂数据库")),
+             qPrintable(answer.seen().first().text));
     QVERIFY(!QFileInfo::exists(appFile(QStringLiteral("wheelhubwf.db"))));
 }
 
