@@ -68,5 +68,9 @@ QString PlantAddress::describe(const QSqlError &error) const
     if (detail.contains(QLatin1String("could not connect")) || detail.contains(QLatin1String("Connection refused"))
         || detail.contains(QLatin1String("timeout expired")) || detail.contains(QLatin1String("could not translate host")))
         return tr("无法连接工厂数据库服务器 %1:%2：请检查服务器是否运行以及网络").arg(m_host).arg(m_port);
+    if (detail.contains(QLatin1String("server closed the connection"))
+        || detail.contains(QLatin1String("terminating connection"))
+        || detail.contains(QLatin1String("no connection to the server")))
+        return tr("与工厂数据库服务器 %1:%2 的连接已断开：下一次查询会重新连接").arg(m_host).arg(m_port);
     return tr("工厂数据库出错（%1）：%2").arg(text(), detail);
 }

@@ -340,7 +340,8 @@ void TestPlantReader::reconnectsAfterRestart()
     QVERIFY(m_cluster->stopServer());
     QString problem;
     QCOMPARE(plant.fetchCount(one, {}, &problem), qint64(-1));
-    QVERIFY(!problem.isEmpty());
+    QVERIFY2(problem.contains(QStringLiteral("连接已断开")),
+             qPrintable(problem));
     QVERIFY(plant.serverIdentity().isEmpty());
     QVERIFY(m_cluster->startServer());
     QTRY_COMPARE_WITH_TIMEOUT(plant.fetchCount(one, {}), qint64(1), 20000);
