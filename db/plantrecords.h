@@ -25,19 +25,11 @@ public:
         QString line;
         int generation = 0;
         qint64 uid = 0;
-
-        bool operator==(const Key &other) const
-        {
-            return time == other.time && line == other.line && generation == other.generation
-                && uid == other.uid;
-        }
     };
 
     // `selection` is kept without its highest key: a line's key says nothing
     // of another line's records.
     PlantRecords(const RecordSelection &selection, const std::optional<QString> &line);
-
-    const std::optional<QString> &line() const { return m_line; }
 
     BoundStatement countStatement() const;
     // The first `size` records, and the `size` records after `key`.

@@ -12,8 +12,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 // The viewer's reads over the plant's PostgreSQL against a real server: for
 // a line shipped there, the same counts and pages as over the line's file.
