@@ -70,7 +70,7 @@ QString DatabaseLocation::problem() const
     case State::Plant:
         return QString();
     case State::BadAddress:
-        return m_key + QStringLiteral("：") + m_plant.error();
+        return tr("%1：%2").arg(m_key, m_plant.error());
     case State::ReadOnly:
         return tr("%1：文件只能读取，以只读方式打开，不做任何修改").arg(setting);
     case State::Missing:
