@@ -2,6 +2,7 @@
 #include "app/zrreport.h"
 
 #include "db/detectdatadb.h"
+#include "db/plantaddress.h"
 #include "settings/databaselocation.h"
 #include "settings/viewersettings.h"
 
@@ -37,6 +38,10 @@ DataBaseSql::FileState zrReport::checkDatabaseFile()
 // The warning says where to name the station's database.
 QString zrReport::missingDatabaseText() const
 {
+    // The plant's server is no file: its records are not read by the pages yet.
+    if (PlantAddress::isPlantForm(m_pDetectDB->databasePath()))
+        return tr("页面还不能读取工厂数据库 %1：请暂时用 database= 写明一条产线的数据库文件")
+            .arg(m_pDetectDB->databasePath());
     return tr("找不到数据库文件：%1。请检查设置文件 %2 中的 database= 是否写明了站点的数据库")
         .arg(m_pDetectDB->databasePath(), QDir::toNativeSeparators(ViewerSettings::locate()));
 }

@@ -4,12 +4,15 @@
 #include "app/startupwork.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
+#include "db/plantdatabase.h"
 #include "quality/qualitypage.h"
 #include "settings/viewersettings.h"
 #include "ui_zrreport.h"
 
+#include <QFutureWatcher>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QtConcurrent>
 
 namespace {
 
@@ -42,6 +45,8 @@ QStringList zrReport::openDatabases(const ViewerSettings &settings)
 void zrReport::startStartupWork(const ViewerSettings &settings)
 {
     const DatabaseLocation &detect = settings.database();
+    if (detect.state() == DatabaseLocation::State::Plant)
+        checkPlant(detect.plantAddress());
     if (!detect.mayOpen())
         return;
     auto *startup = new StartupWork(m_pDetectDB, m_pWindowJobs,
@@ -50,6 +55,26 @@ void zrReport::startStartupWork(const ViewerSettings &settings)
     connect(startup, &StartupWork::note, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
     startup->start();
+}
+
+// The plant's server is reached off the window's thread, which a server
+// that does not answer would otherwise hold for seconds; the status bar
+// then says whether it can be read or what to do.
+void zrReport::checkPlant(const PlantAddress &address)
+{
+    auto *check = new QFutureWatcher<QString>(this);
+    connect(check, &QFutureWatcher<QString>::finished, this, [this, check, address] {
+        const QString problem = check->result();
+        statusBar()->showMessage(problem.isEmpty()
+                                     ? tr("已连接工厂数据库 %1；本版本的页面还不能显示工厂数据库的记录")
+                                           .arg(address.text())
+                                     : problem);
+        check->deleteLater();
+    });
+    check->setFuture(QtConcurrent::run([address] {
+        PlantDatabase plant(address);
+        return plant.open() ? QString() : plant.problem();
+    }));
 }
 
 // The shifts arrive after the boxes have chosen the whole day: filling them

@@ -16,6 +16,7 @@ class JobRunner;
 class JobThread;
 class LogPage;
 class ModelDB;
+class PlantAddress;
 class ProductionPage;
 class QPushButton;
 class QualityPage;
@@ -72,6 +73,7 @@ private:
     // start-up reading of the tables and shifts runs on a worker.
     QStringList openDatabases(const ViewerSettings &settings);
     void startStartupWork(const ViewerSettings &settings);
+    void checkPlant(const PlantAddress &address);
     void takeShifts(const ShiftMap &shifts);
     void showSettingsNotes(const ViewerSettings &settings);
     void startWindowJobs();

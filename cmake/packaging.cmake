@@ -35,6 +35,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The SQLite driver is a Qt plug-in, Qt's own Chinese texts come from
 # qttranslations5-l10n, and the Chinese interface needs a CJK font; the
 # shipper reaches the plant through the PostgreSQL driver.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, libqt5sql5-psql, qttranslations5-l10n, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, libqt5sql5-psql, libpq5, qttranslations5-l10n, fonts-noto-cjk")
 
 include(CPack)

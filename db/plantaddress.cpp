@@ -18,14 +18,21 @@ PlantAddress PlantAddress::parse(const QString &text)
     address.m_host = url.host();
     address.m_port = url.port(DefaultPort);
     address.m_database = url.path().mid(1);
-    if (!url.isValid() || url.scheme().compare(Scheme, Qt::CaseInsensitive) != 0
-        || address.m_user.isEmpty() || address.m_host.isEmpty() || address.m_database.isEmpty()
-        || address.m_database.contains(QLatin1Char('/')) || url.hasQuery() || url.hasFragment())
+    // A password is looked for first: the message of an invalid address
+    // repeats the address, and a password is never shown or logged.
+    if (!url.password().isEmpty())
+        address.m_error = tr("工厂数据库地址不能包含密码：请把密码写入 ~/.pgpass（或 PGPASSFILE 指定的文件）");
+    else if (!url.isValid() || !isPlantForm(text) || address.m_user.isEmpty()
+             || address.m_host.isEmpty() || address.m_database.isEmpty()
+             || address.m_database.contains(QLatin1Char('/')) || url.hasQuery() || url.hasFragment())
         address.m_error = tr("工厂数据库地址无效：%1（应为 postgresql://用户@主机:端口/数据库）")
                               .arg(text);
-    else if (!url.password().isEmpty())
-        address.m_error = tr("工厂数据库地址不能包含密码：请把密码写入 ~/.pgpass（或 PGPASSFILE 指定的文件）");
     return address;
+}
+
+bool PlantAddress::isPlantForm(const QString &text)
+{
+    return text.startsWith(Scheme + QLatin1Char(':'), Qt::CaseInsensitive);
 }
 
 QString PlantAddress::text() const
@@ -61,5 +68,9 @@ QString PlantAddress::describe(const QSqlError &error) const
     if (detail.contains(QLatin1String("could not connect")) || detail.contains(QLatin1String("Connection refused"))
         || detail.contains(QLatin1String("timeout expired")) || detail.contains(QLatin1String("could not translate host")))
         return tr("无法连接工厂数据库服务器 %1:%2：请检查服务器是否运行以及网络").arg(m_host).arg(m_port);
+    if (detail.contains(QLatin1String("server closed the connection"))
+        || detail.contains(QLatin1String("terminating connection"))
+        || detail.contains(QLatin1String("no connection to the server")))
+        return tr("与工厂数据库服务器 %1:%2 的连接已断开：下一次查询会重新连接").arg(m_host).arg(m_port);
     return tr("工厂数据库出错（%1）：%2").arg(text(), detail);
 }

@@ -18,6 +18,8 @@ public:
     // Parses `text`; an invalid address (see error()) when it is not of the
     // form above or carries a password.
     static PlantAddress parse(const QString &text);
+    // Whether `text` names a plant at all (its scheme), valid or not.
+    static bool isPlantForm(const QString &text);
 
     bool isValid() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }

@@ -70,7 +70,7 @@ int PlantSchema::storedVersion()
     return query.value(0).toInt();
 }
 
-QString PlantSchema::newerText(int found) const
+QString PlantSchema::newerText(int found)
 {
     return tr("工厂数据库的结构版本 %1 比本程序（版本 %2）新：请安装新版本的程序").arg(found).arg(Version);
 }

@@ -26,6 +26,9 @@ public:
     // written, when one failed or the database is newer than this program.
     bool upgrade();
     QString error() const { return m_error; }
+    // What to do about a database whose schema (version `found`) is newer
+    // than this program's.
+    static QString newerText(int found);
 
     // The partition of production that holds `month` ("yyyy-MM"), made when
     // missing, inside the caller's transaction; false for a text that is no
@@ -47,7 +50,6 @@ public:
 private:
     bool runMigration(int version);
     bool exec(const QString &statement);
-    QString newerText(int found) const;
 
     QSqlDatabase m_db;
     QString m_error;

@@ -11,7 +11,12 @@ DatabaseLocation::DatabaseLocation(const QString &key, const QString &path, bool
     , m_path(path)
     , m_bNamed(named)
 {
-    m_state = lookAtFile(mayCreate);
+    if (PlantAddress::isPlantForm(path)) {
+        m_plant = PlantAddress::parse(path);
+        m_state = m_plant.isValid() ? State::Plant : State::BadAddress;
+    } else {
+        m_state = lookAtFile(mayCreate);
+    }
 }
 
 DatabaseLocation::State DatabaseLocation::lookAtFile(bool mayCreate)
@@ -52,8 +57,8 @@ bool DatabaseLocation::mayOpen() const
 
 bool DatabaseLocation::isNoDatabase() const
 {
-    return m_state == State::Folder || m_state == State::NotAFile || m_state == State::Unreadable
-        || m_state == State::NotDatabase;
+    return m_state == State::BadAddress || m_state == State::Folder || m_state == State::NotAFile
+        || m_state == State::Unreadable || m_state == State::NotDatabase;
 }
 
 QString DatabaseLocation::problem() const
@@ -62,7 +67,10 @@ QString DatabaseLocation::problem() const
     switch (m_state) {
     case State::Ready:
     case State::ToCreate:
+    case State::Plant:
         return QString();
+    case State::BadAddress:
+        return tr("%1：%2").arg(m_key, m_plant.error());
     case State::ReadOnly:
         return tr("%1：文件只能读取，以只读方式打开，不做任何修改").arg(setting);
     case State::Missing:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/plantaddress.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -21,18 +23,23 @@ public:
         NotAFile,     // a device, a pipe or a socket
         Unreadable,   // a file that cannot be read
         NotDatabase,  // a file that holds no database
+        Plant,        // the plant's database server, by its address
+        BadAddress,   // an address of the plant's server that cannot be used
     };
 
     // `key`: the settings key that names the path; `named`: whether the
     // settings name it (else it is the default beside the executable);
     // `mayCreate`: whether a missing file may be made in an existing folder.
+    // A path of the form postgresql://… is the plant's server, never a file.
     DatabaseLocation(const QString &key, const QString &path, bool named, bool mayCreate);
 
     QString key() const { return m_key; }
     QString path() const { return m_path; }
     bool isNamed() const { return m_bNamed; }
     State state() const { return m_state; }
-    // Whether the database is opened at all.
+    // The plant's address, where the state is Plant or BadAddress.
+    const PlantAddress &plantAddress() const { return m_plant; }
+    // Whether the database file is opened at all.
     bool mayOpen() const;
     // A folder, a device, a file that cannot be read or holds no database.
     bool isNoDatabase() const;
@@ -49,4 +56,5 @@ private:
     bool m_bNamed = false;
     State m_state = State::Missing;
     QString m_readError;
+    PlantAddress m_plant;
 };

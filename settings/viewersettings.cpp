@@ -1,5 +1,6 @@
 #include "settings/viewersettings.h"
 
+#include "db/plantaddress.h"
 #include "quality/tolerancetable.h"
 #include "stats/dayrollup.h"
 
@@ -178,8 +179,9 @@ qint64 ViewerSettings::readCount(const QSettings &settings, const QString &key, 
 QString ViewerSettings::pathOf(const QSettings &settings, const QString &key) const
 {
     const QString path = settings.value(key).toStringList().join(QLatin1Char(',')).trimmed();
-    if (path.isEmpty())
-        return QString();
+    // The plant's address is kept as written: it names a server, not a file.
+    if (path.isEmpty() || PlantAddress::isPlantForm(path))
+        return path;
     return QDir::cleanPath(QFileInfo(m_fileName).absoluteDir().absoluteFilePath(path));
 }
 

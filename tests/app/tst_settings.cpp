@@ -5,6 +5,7 @@
 #include "stats/dayrollup.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/inifile.h"
+#include "tests/support/modalanswer.h"
 #include "tests/support/readonlypath.h"
 #include "tests/support/startupread.h"
 
@@ -70,6 +71,9 @@ private slots:
     void settingsFileInUse_data();
     void settingsFileInUse();
     void perUserSettingsNameTheDatabase();
+    void plantAddressAsDatabase_data();
+    void plantAddressAsDatabase();
+    void unreachablePlantIsSaid();
     void rollupBesideWritableSettings();
     void unreadableSettingsFile_data();
     void unreadableSettingsFile();
@@ -288,6 +292,68 @@ void tst_Settings::perUserSettingsNameTheDatabase()
     QCOMPARE(ViewerSettings::exportFolder(), station);
     QCOMPARE(QSettings(perUserFile(), QSettings::IniFormat).value("exportFolder").toString(), station);
     QVERIFY(!QFileInfo::exists(QStringLiteral("rimscan.ini")));
+}
+
+void tst_Settings::plantAddressAsDatabase_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    // The address the viewer reads; empty where the value is refused.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("address") << QByteArray("postgresql://viewer@plant.example:5433/plant")
+                             << QStringLiteral("postgresql://viewer@plant.example:5433/plant") << QString();
+    QTest::newRow("default port") << QByteArray("PostgreSQL://viewer@plant/plant")
+                                  << QStringLiteral("postgresql://viewer@plant:5432/plant") << QString();
+    QTest::newRow("password") << QByteArray("postgresql://viewer:secret@plant/plant") << QString()
+                              << QStringLiteral("database：工厂数据库地址不能包含密码");
+    QTest::newRow("password in an invalid address")
+        << QByteArray("postgresql://viewer:secret@plant/plant?sslmode=off") << QString()
+        << QStringLiteral("database：工厂数据库地址不能包含密码");
+    QTest::newRow("no user") << QByteArray("postgresql://plant/plant") << QString()
+                             << QStringLiteral("database：工厂数据库地址无效：postgresql://plant/plant");
+}
+
+// `database=postgresql://…` names the plant's server: it is never taken for
+// a file, and a password in it is refused without being repeated.
+void tst_Settings::plantAddressAsDatabase()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, address);
+    QFETCH(QString, problem);
+    QVERIFY(writeFile(perUserFile(), "[General]\ndatabase=" + value + '\n'));
+
+    const ViewerSettings settings;
+    const DatabaseLocation &database = settings.database();
+    QVERIFY(!database.mayOpen());
+    if (address.isEmpty()) {
+        QCOMPARE(database.state(), DatabaseLocation::State::BadAddress);
+        QVERIFY2(database.problem().startsWith(problem), qPrintable(database.problem()));
+        QVERIFY(settings.problems().contains(database.problem()));
+    } else {
+        QCOMPARE(database.state(), DatabaseLocation::State::Plant);
+        QCOMPARE(database.plantAddress().text(), address);
+        QCOMPARE(database.problem(), QString());
+    }
+    QVERIFY(!settings.problems().join(QString()).contains(QLatin1String("secret")));
+}
+
+// The window says, once it has tried, that the plant's server cannot be
+// reached; a query says the pages do not read the plant yet, and no file is
+// made for the address.
+void tst_Settings::unreachablePlantIsSaid()
+{
+    QVERIFY(writeFile(perUserFile(), "[General]\ndatabase=postgresql://viewer@127.0.0.1:1/plant\n"));
+    zrReport window;
+    QTRY_VERIFY_WITH_TIMEOUT(window.statusBar()->currentMessage().contains(
+                                 QStringLiteral("无法连接工厂数据库服务器 127.0.0.1:1")),
+                             15000);
+    ModalAnswer answer;
+    window.findChild<QPushButton *>("pushButton_Checkdata")->click();
+    QTRY_COMPARE(answer.seen().size(), 1);
+    QVERIFY2(answer.seen().first().text.startsWith(QStringLiteral("页面还不能读取工厂数据库")),
+             qPrintable(answer.seen().first().text));
+    QVERIFY(!QFileInfo::exists(appFile(QStringLiteral("wheelhubwf.db"))));
 }
 
 // The roll-up goes beside settings whose folder can be written; without a
