@@ -50,10 +50,6 @@
         <translation>%1 --help lists the available options</translation>
     </message>
     <message>
-        <source>不打开窗口，把一页的结果写入文件：production、logs、statistics 或 report</source>
-        <translation>Write one page&apos;s result to a file without opening the window: production, logs, statistics or report</translation>
-    </message>
-    <message>
         <source>时段的开始（yyyy-MM-dd 或 yyyy-MM-dd hh:mm:ss）</source>
         <translation>Start of the period (yyyy-MM-dd or yyyy-MM-dd hh:mm:ss)</translation>
     </message>
@@ -64,10 +60,6 @@
     <message>
         <source>班次表中的班次名称；不指定为全天</source>
         <translation>A shift of the shift table; without it, the whole day</translation>
-    </message>
-    <message>
-        <source>只导出这个型号的生产记录</source>
-        <translation>Only the production records of this model</translation>
     </message>
     <message>
         <source>只导出这类日志：alarm、running 或 usage</source>
@@ -102,10 +94,6 @@
         <translation>The end is before the start</translation>
     </message>
     <message>
-        <source>--model 只用于 production</source>
-        <translation>--model is for production only</translation>
-    </message>
-    <message>
         <source>--kind 只用于 logs</source>
         <translation>--kind is for logs only</translation>
     </message>
@@ -122,8 +110,36 @@
         <translation>A report is written as pdf only</translation>
     </message>
     <message>
-        <source>pdf 只用于 report</source>
-        <translation>pdf is for the report only</translation>
+        <source>不打开窗口，把一页的结果写入文件：production、logs、statistics、report 或 quality</source>
+        <translation>Write one page&apos;s result to a file without opening the window: production, logs, statistics, report or quality</translation>
+    </message>
+    <message>
+        <source>只导出这个型号的生产记录；quality 必须指定型号</source>
+        <translation>Export only this model&apos;s production records; required for quality</translation>
+    </message>
+    <message>
+        <source>quality 分析的测量项：diameter、height、score 或 time</source>
+        <translation>The measure of a quality analysis: diameter, height, score or time</translation>
+    </message>
+    <message>
+        <source>--model 只用于 production 和 quality</source>
+        <translation>--model applies to production and quality only</translation>
+    </message>
+    <message>
+        <source>--measure 只用于 quality</source>
+        <translation>--measure applies to quality only</translation>
+    </message>
+    <message>
+        <source>未知的测量项：%1</source>
+        <translation>Unknown measure: %1</translation>
+    </message>
+    <message>
+        <source>quality 只能写成 csv 或 pdf</source>
+        <translation>quality can only be written as csv or pdf</translation>
+    </message>
+    <message>
+        <source>pdf 只用于 report 和 quality</source>
+        <translation>pdf applies to report and quality only</translation>
     </message>
 </context>
 <context>
@@ -275,6 +291,10 @@
         <source>%1：文件不是数据库文件</source>
         <translation>%1: the file is not a database file</translation>
     </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>DueReports</name>
@@ -336,6 +356,10 @@
         <source>文件已存在，是否替换？</source>
         <translation>The file exists. Replace it?</translation>
     </message>
+    <message>
+        <source>每条记录附缩略图（仅 Excel）</source>
+        <translation>Each record&apos;s thumbnail (Excel only)</translation>
+    </message>
 </context>
 <context>
     <name>HeadlessExport</name>
@@ -370,6 +394,10 @@
     <message>
         <source>命令行导出</source>
         <translation>Command-line export</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1：%2</source>
+        <translation>Cannot write the file %1: %2</translation>
     </message>
 </context>
 <context>
@@ -610,6 +638,17 @@
     <message>
         <source>工厂数据库出错（%1）：%2</source>
         <translation>Plant database error (%1): %2</translation>
+    </message>
+    <message>
+        <source>与工厂数据库服务器 %1:%2 的连接已断开：下一次查询会重新连接</source>
+        <translation>The connection to the plant database server %1:%2 was lost: the next query reconnects</translation>
+    </message>
+</context>
+<context>
+    <name>PlantDatabase</name>
+    <message>
+        <source>工厂数据库 %1 中还没有产线记录的表：请先运行 rimscan-ship，由它建立这些表</source>
+        <translation>The plant database %1 has no tables of line records yet: run rimscan-ship first, which creates them</translation>
     </message>
 </context>
 <context>
@@ -1266,6 +1305,10 @@
         <source>判异规则：%1 次</source>
         <translation>Rule hits: %1</translation>
     </message>
+    <message>
+        <source>质量分析报告</source>
+        <translation>Quality analysis report</translation>
+    </message>
 </context>
 <context>
     <name>ReadFailure</name>
@@ -1287,6 +1330,13 @@
     </message>
 </context>
 <context>
+    <name>RecordCount</name>
+    <message>
+        <source>正在查询记录，已查询到 %1</source>
+        <translation>Querying records, read up to %1</translation>
+    </message>
+</context>
+<context>
     <name>RecordExport</name>
     <message>
         <source>数据导出</source>
@@ -1299,6 +1349,10 @@
     <message>
         <source>已导出 %1 / %2 条</source>
         <translation>Exported %1 of %2 records</translation>
+    </message>
+    <message>
+        <source>带缩略图的导出最多 %1 条记录，当前结果有 %2 条。请缩短时间段，或不带缩略图导出。</source>
+        <translation>An export with thumbnails takes at most %1 records; this result has %2. Shorten the period, or export without thumbnails.</translation>
     </message>
 </context>
 <context>
@@ -1877,6 +1931,10 @@
         <source>用户</source>
         <translation>User</translation>
     </message>
+    <message>
+        <source>缩略图</source>
+        <translation>Thumbnail</translation>
+    </message>
 </context>
 <context>
     <name>XlsxTable</name>
@@ -1953,6 +2011,14 @@
     <message>
         <source>质量分析</source>
         <translation>Quality</translation>
+    </message>
+    <message>
+        <source>页面还不能读取工厂数据库 %1：请暂时用 database= 写明一条产线的数据库文件</source>
+        <translation>The pages cannot read the plant database %1 yet: for now, name a line&apos;s database file with database=</translation>
+    </message>
+    <message>
+        <source>已连接工厂数据库 %1；本版本的页面还不能显示工厂数据库的记录</source>
+        <translation>Connected to the plant database %1; the pages of this version cannot show the plant&apos;s records yet</translation>
     </message>
 </context>
 <context>
