@@ -191,16 +191,16 @@ bool PeriodSlices::countPerModel(ProductionCounts &counts,
 // long; the reading of the rows, which both do, is most of either.
 bool PeriodSlices::countPerModel(const CountRow &add, const std::function<void()> &sliceDone)
 {
-    return forEachSlice(QStringLiteral("model,time"), [&](QSqlQuery &rows) {
-        StatementRows records(rows);
-        HourTally tally(add, m_irregular);
-        while (records.next())
-            tally.count(records);
-        tally.flush();
-        if (sliceDone)
-            sliceDone();
-        return records.error();
-    });
+    HourTally tally(add, m_irregular);
+    // An hour's counts are handed on at the end of each slice, so that
+    // `sliceDone` hears of every record read so far.
+    return readRows(
+        QStringLiteral("model,time"), [&tally](const StatementRows &row) { tally.count(row); },
+        [&] {
+            tally.flush();
+            if (sliceDone)
+                sliceDone();
+        });
 }
 
 bool PeriodSlices::readRows(const QString &columns, const RowTake &take,

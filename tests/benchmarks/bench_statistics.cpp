@@ -3,7 +3,8 @@
 // statement over the whole period through the viewer's connection and beside
 // the same statements run in process through the SQLite C API (the limit),
 // each beside the same station, with the station's longest write beside
-// each. Then the same periods answered with the per-day roll-up: its first
+// each, and the time the viewer's statements waited for the station's lock.
+// Then the same periods answered with the per-day roll-up: its first
 // (cold) run, which fills it, and the next (warm) runs (their median of
 // three), beside the sliced count and the in-process statements.
 //
@@ -97,6 +98,8 @@ struct Figure
     qint64 ms = -1;
     qint64 stationWaitMs = -1;
     int stationFailures = 0;
+    // How long the viewer's statements waited for the station's lock.
+    qint64 lockWaitMs = -1;
 };
 
 int stationRowsPerSecond = 20;
@@ -116,6 +119,15 @@ Figure beside(const QString &path, const std::function<void()> &read)
     station.finish();
     figure.stationWaitMs = station.longestWriteMs();
     figure.stationFailures = station.failures();
+    return figure;
+}
+
+// The same, with the time `db`'s statements waited for the station's lock.
+Figure beside(DetectDataDB &db, const QString &path, const std::function<void()> &read)
+{
+    const qint64 waitedBefore = db.lockWaitMs();
+    Figure figure = beside(path, read);
+    figure.lockWaitMs = db.lockWaitMs() - waitedBefore;
     return figure;
 }
 
@@ -149,7 +161,7 @@ RollupRun rolledUp(DetectDataDB &db, const QString &path, DayRollup &rollup,
 {
     RollupRun run;
     std::optional<RollupCount> counter;
-    run.answer = beside(path, [&] {
+    run.answer = beside(db, path, [&] {
         counter.emplace(db, rollup.prepare() ? &rollup : nullptr, selection, QDate::currentDate());
         counter->count(run.total);
         counter->countPerModel(run.counts);
@@ -200,9 +212,10 @@ void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupF
     const Figure slices = beside(path, [&] { sliced(db, selection); });
     const qint64 limit = reference(path, selection).ms;
     const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, selection);
-    std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %8lld ms | %10lld ms %10lld ms"
+    std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %8lld ms | %8lld ms | %10lld ms %10lld ms"
                 "   same counts %s, failed writes %d / %d\n",
-                period, cold.total, cold.answer.ms, warm.answer.ms, slices.ms, limit, cold.keptMs,
+                period, cold.total, cold.answer.ms, warm.answer.ms, slices.ms, limit,
+                cold.answer.lockWaitMs, cold.keptMs,
                 cold.answer.stationWaitMs, warm.answer.stationWaitMs, same ? "yes" : "NO",
                 cold.answer.stationFailures, warm.answer.stationFailures);
 }
@@ -277,9 +290,9 @@ int main(int argc, char *argv[])
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     db.openDataBase();
 
-    std::printf("%-8s %10s | %12s %14s %12s | %16s %16s %16s\n", "period", "records",
-                "sliced ms", "one stmt ms", "C API ms", "station sliced", "station one",
-                "station C API");
+    std::printf("%-8s %10s | %12s %14s %12s | %12s | %16s %16s %16s\n", "period", "records",
+                "sliced ms", "one stmt ms", "C API ms", "sliced waits", "station sliced",
+                "station one", "station C API");
     for (const int period : {31, 90, 365}) {
         if (period > days)
             continue;
@@ -287,20 +300,21 @@ int main(int argc, char *argv[])
         const QVariantMap condition = conditionOf(period);
         qint64 total = 0;
         sliced(db, selection);   // warm the file's pages
-        const Figure slices = beside(fixture.path(), [&] { total = sliced(db, selection); });
+        const Figure slices = beside(db, fixture.path(), [&] { total = sliced(db, selection); });
         const Figure whole = beside(fixture.path(), [&] { oneStatement(db, condition); });
         const Figure limit = reference(fixture.path(), selection);
-        std::printf("%-8d %10lld | %12lld %14lld %12lld | %13lld ms %13lld ms %13lld ms"
+        std::printf("%-8d %10lld | %12lld %14lld %12lld | %9lld ms | %13lld ms %13lld ms %13lld ms"
                     "   failed writes %d / %d\n",
-                    period, total, slices.ms, whole.ms, limit.ms, slices.stationWaitMs,
+                    period, total, slices.ms, whole.ms, limit.ms, slices.lockWaitMs,
+                    slices.stationWaitMs,
                     whole.stationWaitMs, limit.stationWaitMs, slices.stationFailures,
                     whole.stationFailures);
     }
 
     std::printf("\nwith the per-day roll-up (cold: first run, which fills it; warm: the next)\n");
-    std::printf("%-8s %10s | %9s %9s %12s %12s | %11s | %13s %13s\n", "period", "records",
-                "cold ms", "warm ms", "sliced ms", "C API ms", "cold store", "station cold",
-                "station warm");
+    std::printf("%-8s %10s | %9s %9s %12s %12s | %11s | %11s | %13s %13s\n", "period", "records",
+                "cold ms", "warm ms", "sliced ms", "C API ms", "cold waits", "cold store",
+                "station cold", "station warm");
     const QString rollupFile = QDir(folder.path()).filePath(QLatin1String(DayRollup::FileName));
     for (const int period : {31, 90, 365}) {
         if (period <= days)
