@@ -5,6 +5,7 @@
 #include "browse/productiontablemodel.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/formcontrols.h"
 #include "tests/support/inifile.h"
 #include "tests/support/languagefolder.h"
 #include "ui_zrreport.h"
@@ -29,21 +30,6 @@ QByteArray languageSetting(const QString &language)
     return "[General]\nlanguage=" + language.toUtf8() + "\n";
 }
 
-// The widgets of `page` the operator works with or reads; a table's headers
-// and corner button go with their table.
-QList<QWidget *> controls(QWidget *page)
-{
-    QList<QWidget *> found;
-    for (QWidget *widget : page->findChildren<QWidget *>()) {
-        if (widget->isVisibleTo(page) && !qobject_cast<QAbstractItemView *>(widget->parentWidget())
-            && (qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget)
-                || qobject_cast<QComboBox *>(widget) || qobject_cast<QLineEdit *>(widget)
-                || qobject_cast<QAbstractItemView *>(widget)))
-            found << widget;
-    }
-    return found;
-}
-
 QString rectText(const QRect &rect)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
@@ -61,7 +47,7 @@ QMap<QString, QRect> formGeometry(zrReport &window)
     for (int page = 0; page < stack->count(); ++page) {
         list->setCurrentRow(page);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        for (QWidget *control : controls(stack->widget(page)))
+        for (QWidget *control : FormControls(stack->widget(page)).controls())
             geometry.insert(control->objectName(),
                             QRect(control->mapTo(&window, QPoint()), control->size()));
     }
@@ -256,7 +242,7 @@ void tst_Layout::everythingReachableOnASmallScreen()
     for (int page = 0; page < stack->count(); ++page) {
         window->findChild<QListWidget *>("check_listWidget")->setCurrentRow(page);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        for (QWidget *control : controls(stack->widget(page))) {
+        for (QWidget *control : FormControls(stack->widget(page)).controls()) {
             const QRect rect(control->mapTo(window.get(), QPoint()), control->size());
             QVERIFY2(window->rect().contains(rect), qPrintable(control->objectName()));
             QVERIFY2(control->width() >= control->minimumSizeHint().width(),

@@ -63,11 +63,8 @@ QList<QWidget *> FormControls::visibleWidgets() const
 QList<QWidget *> FormControls::controls() const
 {
     QList<QWidget *> found;
-    for (QWidget *widget : visibleWidgets()) {
-        // A box's own line edit is laid out by the box.
-        const QWidget *parent = widget->parentWidget();
-        if (!qobject_cast<const QAbstractItemView *>(parent) && !qobject_cast<const QComboBox *>(parent)
-            && !qobject_cast<const QAbstractSpinBox *>(parent)
+    for (QWidget *widget : m_page->findChildren<QWidget *>()) {
+        if (widget->isVisibleTo(m_page) && !qobject_cast<QAbstractItemView *>(widget->parentWidget())
             && (qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget)
                 || qobject_cast<QComboBox *>(widget) || qobject_cast<QLineEdit *>(widget)
                 || qobject_cast<QAbstractItemView *>(widget)))
@@ -94,6 +91,10 @@ QStringList FormControls::cut() const
 {
     QStringList found;
     for (const QWidget *control : controls()) {
+        // A box's own line edit is laid out by the box.
+        if (qobject_cast<const QComboBox *>(control->parentWidget())
+            || qobject_cast<const QAbstractSpinBox *>(control->parentWidget()))
+            continue;
         const QSize least = control->minimumSizeHint();
         if (control->width() < least.width() || control->height() < least.height())
             found << describe(control, sizeText(control->size()) + QStringLiteral(" < ") + sizeText(least));
