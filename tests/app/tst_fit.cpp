@@ -28,20 +28,6 @@ QSize screenOfScale(qreal scale)
     return qFuzzyCompare(scale, 1.0) ? QSize(1024, 600) : QSize();
 }
 
-// A record with values as long as the station writes them.
-FixtureDb::Record longRecord(int i)
-{
-    FixtureDb::Record record(
-        QDateTime(QDate::currentDate(), QTime(8, 0).addSecs(i)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-        QStringLiteral("WH-22.5x9.0J-ET45-PCD5x114.3-CB67.1-STEEL-SILVER-%1").arg(i));
-    record.correlate = 0.999999;
-    record.detecttime = 9999.999;
-    record.diameter = 9999.999;
-    record.hight = -9999.999;
-    record.pic = FixtureDb::image(QSize(320, 240));
-    return record;
-}
-
 QString listed(const QStringList &faults)
 {
     return faults.join(QStringLiteral("; "));
@@ -162,7 +148,7 @@ void tst_Fit::pageShowsWhole()
 {
     QFETCH(QString, language);
     QFETCH(int, page);
-    QVERIFY(m_db->addRecords(60, longRecord));
+    QVERIFY(m_db->addRecords(60, FixtureDb::longRecord));
     const auto window = showWindow(language);
     QVERIFY(window);
     const ProductionControls production(*window);

@@ -55,21 +55,6 @@ QMap<QString, QRect> formGeometry(zrReport &window)
     return geometry;
 }
 
-// A record of today, inside the production page's first period, with values
-// as long as the station can write them.
-FixtureDb::Record longRecord(int i)
-{
-    FixtureDb::Record record(
-        QDateTime(QDate::currentDate(), QTime(8, 0).addSecs(i)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-        QStringLiteral("WH-22.5x9.0J-ET45-PCD5x114.3-CB67.1-STEEL-SILVER-%1").arg(i));
-    record.correlate = 0.999999;
-    record.detecttime = 9999.999;
-    record.diameter = 9999.999;
-    record.hight = -9999.999;
-    record.pic = FixtureDb::image(QSize(320, 240));
-    return record;
-}
-
 // Runs the production query and waits until its title and first page show.
 bool showFirstPage(const ProductionControls &production)
 {
@@ -261,14 +246,14 @@ void tst_Layout::longValuesKeepTheForm_data()
 void tst_Layout::longValuesKeepTheForm()
 {
     QFETCH(QString, language);
-    QVERIFY(m_db->addRecords(60, longRecord));
+    QVERIFY(m_db->addRecords(60, FixtureDb::longRecord));
     const auto window = showWindow(language);
     QVERIFY(window);
     const QMap<QString, QRect> before = formGeometry(*window);
 
     const ProductionControls production(*window);
     QVERIFY(showFirstPage(production));
-    QCOMPARE(production.cell(0, ProductionTableModel::Model), longRecord(0).model.toString());
+    QCOMPARE(production.cell(0, ProductionTableModel::Model), FixtureDb::longRecord(0).model.toString());
     const QMap<QString, QRect> after = formGeometry(*window);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(),
@@ -286,7 +271,7 @@ void tst_Layout::productionColumnsFitAtTheDefaultSize_data()
 void tst_Layout::productionColumnsFitAtTheDefaultSize()
 {
     QFETCH(QString, language);
-    QVERIFY(m_db->addRecords(60, longRecord));
+    QVERIFY(m_db->addRecords(60, FixtureDb::longRecord));
     const auto window = showWindow(language);
     QVERIFY(window);
     QMainWindow form;
