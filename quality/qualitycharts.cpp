@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int ChartMinimumHeight = 110;
+constexpr int ChartMinimumHeight = 70;
 
 // Adds a point of a line that often stays level: a level stretch keeps only
 // its first and last point, so a year of equal limits draws as one segment.

@@ -69,8 +69,12 @@ QualityPage::QualityPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("qualityPage"));
     auto *layout = new QVBoxLayout(this);
+    // The window's layout around the pages gives the margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(choicesRow());
     layout->addLayout(measureRow());
+    layout->addLayout(subgroupRow());
+    layout->addLayout(limitsRow());
     layout->addLayout(actionsRow());
     layout->addWidget(resultArea(), 1);
 }
@@ -86,8 +90,6 @@ QLayout *QualityPage::choicesRow()
     m_pEnd = new QLabel;
     m_pSetStart = button(QStringLiteral("qualitySetStart"), tr("设置"));
     m_pSetEnd = button(QStringLiteral("qualitySetEnd"), tr("设置"));
-    m_pShift = new QComboBox;
-    m_pShift->setObjectName(QStringLiteral("qualityShift"));
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("开始时间")));
     row->addWidget(m_pStart);
@@ -95,18 +97,33 @@ QLayout *QualityPage::choicesRow()
     row->addWidget(new QLabel(tr("结束时间")));
     row->addWidget(m_pEnd);
     row->addWidget(m_pSetEnd);
-    row->addWidget(m_pShift);
     row->addStretch(1);
     return row;
 }
 
+// The shift, the period presets and the model, below the bounds: the
+// bounds' row has no room left on a small screen.
 QLayout *QualityPage::measureRow()
 {
+    m_pShift = new QComboBox;
+    m_pShift->setObjectName(QStringLiteral("qualityShift"));
+    m_pPreset = new PeriodPresetBox;
     m_pModel = new QComboBox;
     m_pModel->setObjectName(QStringLiteral("qualityModel"));
     // Long model names do not widen the page beyond a small screen.
     m_pModel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pModel->setMinimumContentsLength(ModelNameLength);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_pShift);
+    row->addWidget(m_pPreset);
+    row->addWidget(new QLabel(tr("型号")));
+    row->addWidget(m_pModel, 1);
+    return row;
+}
+
+// What is measured and how records form subgroups.
+QLayout *QualityPage::subgroupRow()
+{
     m_pMeasure = new QComboBox;
     m_pMeasure->setObjectName(QStringLiteral("qualityMeasure"));
     for (int kind = 0; kind < QualityMeasure::Count; ++kind)
@@ -120,37 +137,40 @@ QLayout *QualityPage::measureRow()
     m_pSubgroupSize->setRange(1, LargestSubgroupSize);
     m_pSubgroupSize->setValue(DefaultSubgroupSize);
     m_pSubgroupSize->setEnabled(false);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("测量项")));
+    row->addWidget(m_pMeasure);
+    row->addWidget(m_pSubgroup);
+    row->addWidget(m_pSubgroupSize);
+    row->addStretch(1);
+    return row;
+}
+
+// Which records count, and where the control limits come from.
+QLayout *QualityPage::limitsRow()
+{
     m_pThreshold = new QDoubleSpinBox;
     m_pThreshold->setObjectName(QStringLiteral("qualityThreshold"));
     m_pThreshold->setRange(0, 100);
     m_pThreshold->setSuffix(QStringLiteral(" %"));
     m_pThreshold->setValue(QualityRequest::DefaultScoreThreshold);
+    m_pUseBaseline = new QCheckBox(tr("按基准计算控制限"));
+    m_pUseBaseline->setObjectName(QStringLiteral("qualityUseBaseline"));
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(tr("型号")));
-    row->addWidget(m_pModel, 1);
-    row->addWidget(new QLabel(tr("测量项")));
-    row->addWidget(m_pMeasure);
-    row->addWidget(m_pSubgroup);
-    row->addWidget(m_pSubgroupSize);
     row->addWidget(new QLabel(tr("相似度阈值")));
     row->addWidget(m_pThreshold);
+    row->addWidget(m_pUseBaseline);
+    row->addStretch(1);
     return row;
 }
 
 QLayout *QualityPage::actionsRow()
 {
-    m_pUseBaseline = new QCheckBox(tr("按基准计算控制限"));
-    m_pUseBaseline->setObjectName(QStringLiteral("qualityUseBaseline"));
     m_pQuery = button(QStringLiteral("qualityQuery"), tr("查询"));
     m_pTolerances = button(QStringLiteral("qualityTolerances"), tr("公差..."));
     m_pFixBaseline = button(QStringLiteral("qualityFixBaseline"), tr("固定为基准"));
     m_pExport = button(QStringLiteral("qualityExport"), tr("导出子组CSV"));
-    // The period presets sit below the bounds: their row has no room left on
-    // a small screen.
-    m_pPreset = new PeriodPresetBox;
     auto *row = new QHBoxLayout;
-    row->addWidget(m_pPreset);
-    row->addWidget(m_pUseBaseline);
     row->addStretch(1);
     row->addWidget(m_pTolerances);
     row->addWidget(m_pFixBaseline);

@@ -77,6 +77,8 @@ signals:
 private:
     QLayout *choicesRow();
     QLayout *measureRow();
+    QLayout *subgroupRow();
+    QLayout *limitsRow();
     QLayout *actionsRow();
     QWidget *resultArea();
     void connectControls();

@@ -228,19 +228,19 @@ void tst_Form::styleSheets_data()
     QTest::addColumn<QString>("styleSheet");
 
     QTest::newRow("page title") << "label_Title"
-                                << "font: 75 14pt \"Consolas\";\nbackground-color: rgb(170, 170, 127);";
+                                << "font: 75 11pt \"Consolas\";\nbackground-color: rgb(170, 170, 127);";
     QTest::newRow("period caption") << "label_13"
-                                    << "font: 75 12pt \"Consolas\";\nbackground-color: rgb(170, 170, 127);";
+                                    << "font: 75 10pt \"Consolas\";\nbackground-color: rgb(170, 170, 127);";
     QTest::newRow("period value") << "label_Time2_Count"
-                                  << "font: 75 12pt \"Consolas\";\nbackground-color: rgb(255, 255, 255);";
+                                  << "font: 75 10pt \"Consolas\";\nbackground-color: rgb(255, 255, 255);";
     QTest::newRow("push button") << "pushButton_SaveWaring"
-                                 << "background-color: rgb(85, 255, 0);\nfont: 75 12pt \"Consolas\";";
+                                 << "background-color: rgb(85, 255, 0);\nfont: 75 10pt \"Consolas\";";
     QTest::newRow("paging button") << "Next_checkShengchang" << "";
     QTest::newRow("filter caption") << "label_21"
-                                    << "background-color: rgb(170, 170, 127);\nfont: 75 14pt \"Consolas\";";
-    QTest::newRow("navigation") << "check_listWidget" << "font: 75 14pt \"Consolas\";\n";
-    QTest::newRow("model box") << "comboBox_Model" << "font: 75 12pt \"Consolas\";\n";
-    QTest::newRow("shift box") << "comboBox_Banci" << "font: 75 12pt \"Consolas\";";
+                                    << "background-color: rgb(170, 170, 127);\nfont: 75 11pt \"Consolas\";";
+    QTest::newRow("navigation") << "check_listWidget" << "font: 75 11pt \"Consolas\";\n";
+    QTest::newRow("model box") << "comboBox_Model" << "font: 75 10pt \"Consolas\";\n";
+    QTest::newRow("shift box") << "comboBox_Banci" << "font: 75 10pt \"Consolas\";";
 }
 
 void tst_Form::styleSheets()
@@ -253,9 +253,11 @@ void tst_Form::styleSheets()
     QCOMPARE(widget->styleSheet(), styleSheet);
 }
 
+// The box shows a picture of at most 150 x 150 whole inside its frame.
 void tst_Form::recordImageIsAtMost150Square()
 {
-    QCOMPARE(m_ui.CheckDlg_label_Pic->maximumSize(), QSize(150, 150));
+    const int frame = 2 * m_ui.CheckDlg_label_Pic->frameWidth();
+    QCOMPARE(m_ui.CheckDlg_label_Pic->maximumSize(), QSize(150 + frame, 150 + frame));
     QCOMPARE(m_ui.CheckDlg_label_Pic->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     QCOMPARE(m_ui.CheckDlg_label_Pic->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
 }
@@ -269,7 +271,7 @@ void tst_Form::navigationItemsLeaveTheirHeightToTheWindow()
         const QListWidgetItem *item = list->item(row);
         QCOMPARE(item->text(), texts.at(row));
         QVERIFY(!item->sizeHint().isValid());
-        QCOMPARE(item->font().pointSize(), 12);
+        QCOMPARE(item->font().pointSize(), 10);
         QVERIFY(item->font().bold());
         QCOMPARE(item->background().color(), QColor(182, 182, 182));
     }

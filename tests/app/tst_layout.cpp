@@ -5,6 +5,7 @@
 #include "browse/productiontablemodel.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/formcontrols.h"
 #include "tests/support/inifile.h"
 #include "tests/support/languagefolder.h"
 #include "ui_zrreport.h"
@@ -29,21 +30,6 @@ QByteArray languageSetting(const QString &language)
     return "[General]\nlanguage=" + language.toUtf8() + "\n";
 }
 
-// The widgets of `page` the operator works with or reads; a table's headers
-// and corner button go with their table.
-QList<QWidget *> controls(QWidget *page)
-{
-    QList<QWidget *> found;
-    for (QWidget *widget : page->findChildren<QWidget *>()) {
-        if (widget->isVisibleTo(page) && !qobject_cast<QAbstractItemView *>(widget->parentWidget())
-            && (qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget)
-                || qobject_cast<QComboBox *>(widget) || qobject_cast<QLineEdit *>(widget)
-                || qobject_cast<QAbstractItemView *>(widget)))
-            found << widget;
-    }
-    return found;
-}
-
 QString rectText(const QRect &rect)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
@@ -61,27 +47,12 @@ QMap<QString, QRect> formGeometry(zrReport &window)
     for (int page = 0; page < stack->count(); ++page) {
         list->setCurrentRow(page);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        for (QWidget *control : controls(stack->widget(page)))
+        for (QWidget *control : FormControls(stack->widget(page)).controls())
             geometry.insert(control->objectName(),
                             QRect(control->mapTo(&window, QPoint()), control->size()));
     }
     list->setCurrentRow(shown);
     return geometry;
-}
-
-// A record of today, inside the production page's first period, with values
-// as long as the station can write them.
-FixtureDb::Record longRecord(int i)
-{
-    FixtureDb::Record record(
-        QDateTime(QDate::currentDate(), QTime(8, 0).addSecs(i)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-        QStringLiteral("WH-22.5x9.0J-ET45-PCD5x114.3-CB67.1-STEEL-SILVER-%1").arg(i));
-    record.correlate = 0.999999;
-    record.detecttime = 9999.999;
-    record.diameter = 9999.999;
-    record.hight = -9999.999;
-    record.pic = FixtureDb::image(QSize(320, 240));
-    return record;
 }
 
 // Runs the production query and waits until its title and first page show.
@@ -256,7 +227,7 @@ void tst_Layout::everythingReachableOnASmallScreen()
     for (int page = 0; page < stack->count(); ++page) {
         window->findChild<QListWidget *>("check_listWidget")->setCurrentRow(page);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        for (QWidget *control : controls(stack->widget(page))) {
+        for (QWidget *control : FormControls(stack->widget(page)).controls()) {
             const QRect rect(control->mapTo(window.get(), QPoint()), control->size());
             QVERIFY2(window->rect().contains(rect), qPrintable(control->objectName()));
             QVERIFY2(control->width() >= control->minimumSizeHint().width(),
@@ -275,14 +246,14 @@ void tst_Layout::longValuesKeepTheForm_data()
 void tst_Layout::longValuesKeepTheForm()
 {
     QFETCH(QString, language);
-    QVERIFY(m_db->addRecords(60, longRecord));
+    QVERIFY(m_db->addRecords(60, FixtureDb::longRecord));
     const auto window = showWindow(language);
     QVERIFY(window);
     const QMap<QString, QRect> before = formGeometry(*window);
 
     const ProductionControls production(*window);
     QVERIFY(showFirstPage(production));
-    QCOMPARE(production.cell(0, ProductionTableModel::Model), longRecord(0).model.toString());
+    QCOMPARE(production.cell(0, ProductionTableModel::Model), FixtureDb::longRecord(0).model.toString());
     const QMap<QString, QRect> after = formGeometry(*window);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(),
@@ -300,7 +271,7 @@ void tst_Layout::productionColumnsFitAtTheDefaultSize_data()
 void tst_Layout::productionColumnsFitAtTheDefaultSize()
 {
     QFETCH(QString, language);
-    QVERIFY(m_db->addRecords(60, longRecord));
+    QVERIFY(m_db->addRecords(60, FixtureDb::longRecord));
     const auto window = showWindow(language);
     QVERIFY(window);
     QMainWindow form;

@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -237,4 +238,17 @@ QByteArray FixtureDb::image(const QSize &size, const QColor &color, const char *
     if (!writer.write(picture))
         qWarning("FixtureDb: cannot encode %s: %s", format, qPrintable(writer.errorString()));
     return bytes;
+}
+
+FixtureDb::Record FixtureDb::longRecord(int index)
+{
+    Record record(QDateTime(QDate::currentDate(), QTime(8, 0).addSecs(index))
+                      .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                  QStringLiteral("WH-22.5x9.0J-ET45-PCD5x114.3-CB67.1-STEEL-SILVER-%1").arg(index));
+    record.correlate = 0.999999;
+    record.detecttime = 9999.999;
+    record.diameter = 9999.999;
+    record.hight = -9999.999;
+    record.pic = image(QSize(320, 240));
+    return record;
 }

@@ -81,6 +81,9 @@ public:
     // An image of `size` filled with `color`, encoded as `format` ("JPG", "PNG").
     static QByteArray image(const QSize &size, const QColor &color = Qt::darkCyan,
                             const char *format = "JPG");
+    // The `index`th record of today from 08:00, one a second, with values as
+    // long as the station writes them and a picture.
+    static Record longRecord(int index);
 
 private:
     void create();
