@@ -803,7 +803,7 @@
     </message>
     <message>
         <source>通道</source>
-        <translation>Channel</translation>
+        <translation>Ch.</translation>
     </message>
 </context>
 <context>
