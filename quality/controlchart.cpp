@@ -1,5 +1,7 @@
 #include "quality/controlchart.h"
 
+#include "quality/chartstyle.h"
+
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
@@ -10,8 +12,6 @@
 
 namespace {
 
-constexpr int TitlePointSize = 9;
-constexpr int LabelPointSize = 7;
 constexpr qreal MarkSize = 7;
 constexpr int WantedTicks = 5;
 // More points than a chart has pixels across are drawn as each stretch's
@@ -63,19 +63,7 @@ ControlChart::ControlChart(QGraphicsItem *parent)
     , m_xAxis(new QtCharts::QValueAxis)
     , m_yAxis(new QtCharts::QValueAxis)
 {
-    setMargins(QMargins(4, 2, 8, 2));
-    setBackgroundRoundness(0);
-    QFont title;
-    title.setPointSize(TitlePointSize);
-    title.setBold(true);
-    setTitleFont(title);
-    legend()->hide();
-    QFont labels;
-    labels.setPointSize(LabelPointSize);
-    for (QtCharts::QValueAxis *axis : {m_xAxis, m_yAxis}) {
-        axis->setLabelsFont(labels);
-        addAxis(axis, axis == m_xAxis ? Qt::AlignBottom : Qt::AlignLeft);
-    }
+    ChartStyle::apply(this, m_xAxis, m_yAxis);
     m_xAxis->setLabelFormat(QStringLiteral("%.0f"));
     m_xAxis->setTickAnchor(0);
     m_values = addLine(QColor(0x1f, 0x5f, 0xa8), Qt::SolidLine);

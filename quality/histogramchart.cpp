@@ -1,5 +1,6 @@
 #include "quality/histogramchart.h"
 
+#include "quality/chartstyle.h"
 #include "quality/histogram.h"
 #include "quality/tolerance.h"
 
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr int CurvePoints = 120;
-constexpr int TitlePointSize = 9;
-constexpr int LabelPointSize = 7;
 
 QVector<QPointF> verticalLine(qreal x, qreal top)
 {
@@ -37,20 +36,8 @@ HistogramChart::HistogramChart(QGraphicsItem *parent)
     , m_xAxis(new QtCharts::QValueAxis)
     , m_yAxis(new QtCharts::QValueAxis)
 {
-    setMargins(QMargins(4, 2, 8, 2));
-    setBackgroundRoundness(0);
-    QFont title;
-    title.setPointSize(TitlePointSize);
-    title.setBold(true);
-    setTitleFont(title);
+    ChartStyle::apply(this, m_xAxis, m_yAxis);
     setTitle(tr("分布"));
-    legend()->hide();
-    QFont labels;
-    labels.setPointSize(LabelPointSize);
-    for (QtCharts::QValueAxis *axis : {m_xAxis, m_yAxis}) {
-        axis->setLabelsFont(labels);
-        addAxis(axis, axis == m_xAxis ? Qt::AlignBottom : Qt::AlignLeft);
-    }
     m_yAxis->setLabelFormat(QStringLiteral("%.0f"));
     m_barTops = new QtCharts::QLineSeries(this);
     m_bars = new QtCharts::QAreaSeries(m_barTops);
