@@ -14,6 +14,7 @@
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/recordselection.h"
+#include "tests/benchmarks/besidestation.h"
 #include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/sqlitereference.h"
 #include "tests/support/directjob.h"
@@ -50,19 +51,9 @@ Figure beside(const QString &path, const std::function<void()> &read)
 {
     // Without waiting for the disk at its commits: only its waits for the
     // lock count, however slow the shared disk is.
-    StationWriter station(path, StationWriter::Flush::Never);
-    station.setRowsPerSecond(stationRowsPerSecond);
-    station.start();
-    QThread::msleep(200);
-    QElapsedTimer clock;
-    clock.start();
-    read();
-    Figure figure;
-    figure.ms = clock.elapsed();
-    station.finish();
-    figure.stationWriteMs = station.longestWriteMs();
-    figure.stationFailures = station.failures();
-    return figure;
+    const BesideStation run = BesideStation::run(path, stationRowsPerSecond, read,
+                                                 StationWriter::Flush::Never);
+    return {run.ms, run.stationWriteMs, run.stationFailures};
 }
 
 // `rows` log rows over the month, all kinds in turn.

@@ -15,6 +15,7 @@
 #include "db/periodslices.h"
 #include "quality/qualitydata.h"
 #include "quality/qualitytally.h"
+#include "tests/benchmarks/besidestation.h"
 #include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/heartbeat.h"
@@ -77,18 +78,8 @@ struct Figure
 
 Figure beside(const QString &path, const std::function<void()> &read)
 {
-    StationWriter station(path);
-    station.setRowsPerSecond(stationRowsPerSecond);
-    station.start();
-    QThread::msleep(200);
-    QElapsedTimer clock;
-    clock.start();
-    read();
-    Figure figure;
-    figure.ms = clock.elapsed();
-    station.finish();
-    figure.stationWriteMs = station.longestWriteMs();
-    return figure;
+    const BesideStation run = BesideStation::run(path, stationRowsPerSecond, read);
+    return {run.ms, run.stationWriteMs};
 }
 
 // The reference statement through the SQLite C API; the groups it read.

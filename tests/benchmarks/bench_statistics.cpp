@@ -21,6 +21,7 @@
 #include "stats/dayrollup.h"
 #include "stats/rollupcheck.h"
 #include "stats/rollupcount.h"
+#include "tests/benchmarks/besidestation.h"
 #include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/sqlitereference.h"
 #include "tests/support/fixturedb.h"
@@ -107,18 +108,11 @@ int stationRowsPerSecond = 20;
 // Runs `read` beside a writing station, timed.
 Figure beside(const QString &path, const std::function<void()> &read)
 {
-    StationWriter station(path);
-    station.setRowsPerSecond(stationRowsPerSecond);
-    station.start();
-    QThread::msleep(200);
-    QElapsedTimer clock;
-    clock.start();
-    read();
+    const BesideStation run = BesideStation::run(path, stationRowsPerSecond, read);
     Figure figure;
-    figure.ms = clock.elapsed();
-    station.finish();
-    figure.stationWaitMs = station.longestWriteMs();
-    figure.stationFailures = station.failures();
+    figure.ms = run.ms;
+    figure.stationWaitMs = run.stationWriteMs;
+    figure.stationFailures = run.stationFailures;
     return figure;
 }
 
