@@ -61,6 +61,10 @@ public:
     // The result now shown, the records of `selection`: following starts
     // over from it.
     void follow(const RecordSelection &selection);
+    // A new query of the page is under way: a look or count still running
+    // belongs to the result before it and is dropped, and the next look
+    // starts from the page count again.
+    void startOver();
     // Counts the records of `selection` in a job; counted() tells the count.
     void recount(const RecordSelection &selection);
     // The result shown holds `count` records now: the paging takes the
@@ -94,7 +98,6 @@ private:
     bool mayShowNewRows() const;
     bool isBusy() const;
     BoundStatement lookStatement() const;
-    void startOver();
     void fail(const QString &reason);
 
     QCheckBox *m_pBox = nullptr;

@@ -197,8 +197,9 @@ void LogPage::startLogQuery(const RecordSelection &selection)
     PageTitle::show(m_controls.title,
                     tr("起始时间:%1 到 结束时间:%2 的历史记录").arg(period.startText(), period.endText()),
                     false);
-    // A new query makes every page step still under way stale.
+    // A new query makes every page step and live count still under way stale.
     m_pPages->dropPending();
+    m_pLive->startOver();
     m_nCounted = 0;
 
     m_pCountJob = m_pJobThread->run(

@@ -264,9 +264,11 @@ void ProductionPage::startQuery(const RecordSelection &selection, const QString 
     m_QueryOrder = chosenOrder();
     m_TitleShown = PageTitle::save(m_controls.title);
     PageTitle::show(m_controls.title, resultTitle(selection, shiftName), false);
-    // A new query makes every page step and picture still under way stale.
+    // A new query makes every page step, picture and live count still under
+    // way stale.
     m_pPages->dropPending();
     m_pPictures->dropPending();
+    m_pLive->startOver();
     m_pJobThread->dropStream(m_nJumpStream);
     Job *job = m_pJobThread->run(
         JobSpec{tr("数据查询"), tr("正在查询数据"), true, m_nQueryStream},
