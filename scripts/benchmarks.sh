@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 build_dir=${RIMSCAN_BUILD_DIR:-build-bench}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" -j"$(nproc)" --target benchmarks
+cmake --build "$build_dir" -j"${RIMSCAN_JOBS:-$(nproc)}" --target benchmarks
 
 export QT_QPA_PLATFORM=offscreen
 names=()
