@@ -36,21 +36,41 @@ void ResultPages::setCounted(const RecordSelection &counted, int count)
 
 BoundStatement ResultPages::pageStatement(int offset, int size) const
 {
+    switch (stepTo(offset, size)) {
+    case Step::First:
+        return seek(*m_selection, From::Start, 0, size);
+    case Step::After:
+        return after(size);
+    case Step::Before:
+        return before(size);
+    case Step::Last:
+        return lastRows(std::max(m_count - offset, 0));
+    case Step::FromFarEnd:
+        return seek(*m_counted, From::End, m_count - 1 - offset, size);
+    case Step::FromNearEnd:
+        break;
+    }
+    return seek(*m_counted, From::Start, offset, size);
+}
+
+ResultPages::Step ResultPages::stepTo(int offset, int size) const
+{
     // The first page is always the result's first rows, also once the
     // station has written records in front of the page shown: none of them
     // is left before page 1.
     if (offset <= 0)
-        return seek(*m_selection, From::Start, 0, size);
+        return Step::First;
     if (m_shownRows > 0 && offset == m_shownOffset + m_shownRows)
-        return after(size);
+        return Step::After;
     if (m_shownRows > 0 && offset + size == m_shownOffset)
-        return before(size);
-    if (m_count > 0 && offset < m_count && offset + size >= m_count)
-        return lastRows(m_count - offset);
+        return Step::Before;
+    // A page beyond the result's count holds none of its records.
+    if (m_count > 0 && offset + size >= m_count)
+        return Step::Last;
     // The keys are walked from the nearer end, at most half of them.
     if (m_count > 0 && offset > m_count / 2)
-        return seek(*m_counted, From::End, m_count - 1 - offset, size);
-    return seek(*m_counted, From::Start, offset, size);
+        return Step::FromFarEnd;
+    return Step::FromNearEnd;
 }
 
 void ResultPages::pageShown(int offset, const ProductionRows &rows)
@@ -102,20 +122,22 @@ ResultPages::Walk ResultPages::walk(int offset, int size) const
 {
     // Onward is the result's order: toward older records when newest first.
     const bool onward = newestFirst();
-    if (offset <= 0)
+    switch (stepTo(offset, size)) {
+    case Step::First:
         return {*m_selection, endEdge(*m_selection, onward), onward, 0, size};
-    if (m_shownRows > 0 && offset == m_shownOffset + m_shownRows)
+    case Step::After:
         return {*m_selection, m_last, onward, 0, size};
-    if (m_shownRows > 0 && offset + size == m_shownOffset)
+    case Step::Before:
         return {*m_selection, m_first, !onward, 0, size};
-    // A page beyond the result's count holds none of its records.
-    if (m_count > 0 && offset + size >= m_count)
+    case Step::Last:
         return {*m_counted, endEdge(*m_counted, !onward), !onward, 0,
                 std::max(m_count - offset, 0)};
-    // The keys are passed from the nearer end, at most half of them.
-    if (m_count > 0 && offset > m_count / 2)
+    case Step::FromFarEnd:
         return {*m_counted, endEdge(*m_counted, !onward), !onward, m_count - offset - size,
                 size};
+    case Step::FromNearEnd:
+        break;
+    }
     return {*m_counted, endEdge(*m_counted, onward), onward, offset, size};
 }
 

@@ -85,6 +85,12 @@ public:
 private:
     // Where a position is counted from.
     enum class From { Start, End };
+    // How the page from an offset is reached: page 1, the page right after
+    // or right before the one shown, the last page, or a page found by its
+    // position from the result's far end or from its near end.
+    enum class Step { First, After, Before, Last, FromFarEnd, FromNearEnd };
+
+    Step stepTo(int offset, int size) const;
 
     BoundStatement seek(const RecordSelection &records, From from, int position, int size) const;
     BoundStatement lastRows(int rows) const;
