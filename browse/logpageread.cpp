@@ -93,7 +93,7 @@ bool LogPageRead::readSlice(DataBaseSql &db, const ResultPages::Walk &walk,
                             LogRows &page, QSqlError &error) const
 {
     if (skip > 0) {
-        const BoundStatement count = m_pages.walkCount(walk, edge, bound);
+        const BoundStatement count = ResultPages::walkCount(walk, edge, bound);
         const int inSlice = db.fetchCount(count.text, count.values, &error);
         if (error.isValid())
             return false;
@@ -103,7 +103,7 @@ bool LogPageRead::readSlice(DataBaseSql &db, const ResultPages::Walk &walk,
         }
     }
     const int wanted = walk.take - page.rows.size();
-    const bool read = LogPageRead::read(db, m_pages.walkRows(walk, edge, bound, skip, wanted),
+    const bool read = LogPageRead::read(db, ResultPages::walkRows(walk, edge, bound, skip, wanted),
                                         page, error);
     skip = 0;
     return read;

@@ -157,15 +157,15 @@ QString ResultPages::farBoundOf(const Walk &walk)
 }
 
 BoundStatement ResultPages::walkRows(const Walk &walk, const RecordKey &key,
-                                     const QString &bound, int skip, int size) const
+                                     const QString &bound, int skip, int size)
 {
     BoundStatement test = followingTest(walk.records, key, walk.down, bound);
-    return {rowsSql(walk.records, test.text, inOrder(walk.down)) + QStringLiteral(" limit ? offset ?"),
-            test.values << size << skip};
+    const QString rows = rowsSql(walk.records, test.text, inOrder(walk.down));
+    return {rows + QStringLiteral(" limit ? offset ?"), test.values << size << skip};
 }
 
 BoundStatement ResultPages::walkCount(const Walk &walk, const RecordKey &key,
-                                      const QString &bound) const
+                                      const QString &bound)
 {
     BoundStatement test = followingTest(walk.records, key, walk.down, bound);
     return {QStringLiteral("select count(*) from %1 where %2").arg(walk.records.table(), test.text),

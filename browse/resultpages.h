@@ -68,10 +68,10 @@ public:
     static QString farBoundOf(const Walk &walk);
     // The rows of `walk` past `key`, none beyond `bound`, the first `skip`
     // of them passed, at most `size`; and how many there are in all.
-    BoundStatement walkRows(const Walk &walk, const RecordKey &key, const QString &bound,
-                            int skip, int size) const;
-    BoundStatement walkCount(const Walk &walk, const RecordKey &key,
-                             const QString &bound) const;
+    static BoundStatement walkRows(const Walk &walk, const RecordKey &key,
+                                   const QString &bound, int skip, int size);
+    static BoundStatement walkCount(const Walk &walk, const RecordKey &key,
+                                    const QString &bound);
 
     // The page from `offset` on is shown, holding `rows`.
     void pageShown(int offset, const ProductionRows &rows);

@@ -91,8 +91,8 @@ QVector<BoundStatement> oneStatementSearch(const RecordSelection &selection, int
 {
     const QString rows = QStringLiteral("select * from warningtable where %1 order by %2 limit ?")
                              .arg(selection.condition());
-    return {{QStringLiteral("select count(*) from warningtable where %1").arg(selection.condition()),
-             selection.boundValues()},
+    const QString count = QStringLiteral("select count(*) from warningtable where %1");
+    return {{count.arg(selection.condition()), selection.boundValues()},
             {rows.arg(QStringLiteral("time desc, uid desc")), selection.boundValues() << PageSize},
             {QStringLiteral("select * from (%1) order by time desc, uid desc")
                  .arg(rows.arg(QStringLiteral("time, uid"))),
