@@ -187,6 +187,7 @@ void zrReport::setUpLogPage()
     controls.previous = ui->Prev_checklog;
     controls.next = ui->Next_checklog;
     controls.last = ui->Last_checklog;
+    controls.pageNumber = ui->PageNumber_log;
     controls.indicator = ui->showPage_Label_Checkdata_2;
     controls.live = ui->checkBox_Live_Warning;
     controls.search = ui->lineEdit_LogSearch;

@@ -49,6 +49,7 @@ void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, 
     m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
                               controls.indicator, this);
     m_pPaging->addJumps(controls.first, controls.last);
+    m_pPaging->addPageBox(controls.pageNumber);
     connect(m_pPaging, &PagingBar::pageRequested, this, &LogPage::requestLogPage);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("log page"), this);
     m_pPages = new LatestRows(m_pJobThread, tr("翻页"), this);
@@ -102,6 +103,7 @@ void LogPage::setUpLive()
     for (QPushButton *step : {m_controls.first, m_controls.previous, m_controls.next,
                               m_controls.last})
         connect(step, &QPushButton::clicked, m_pLive, &LiveFollow::stop);
+    connect(m_controls.pageNumber, &QLineEdit::returnPressed, m_pLive, &LiveFollow::stop);
     connect(m_controls.kind, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
             &LiveFollow::stop);
 }

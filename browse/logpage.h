@@ -54,6 +54,7 @@ public:
         QPushButton *previous = nullptr;
         QPushButton *next = nullptr;
         QPushButton *last = nullptr;
+        QLineEdit *pageNumber = nullptr;
         QLabel *indicator = nullptr;
         QCheckBox *live = nullptr;
         QLineEdit *search = nullptr;

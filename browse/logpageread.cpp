@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -40,10 +41,10 @@ LogRows LogPageRead::operator()(JobContext &context) const
     DataBaseSql &db = *context.database();
     LogRows page;
     QSqlError error;
-    const std::optional<RecordKey> edge = m_pages.downwardEdge(m_offset);
-    const bool read = edge ? readBelow(db, *edge, page, error)
-                           : LogPageRead::read(db, m_pages.pageStatement(m_offset, m_size), page,
-                                               error);
+    const ResultPages::Walk walk = m_pages.walk(m_offset, m_size);
+    const bool read = readWalk(db, walk, page, error);
+    if (m_pages.readsBackwards(walk))
+        page.reverse();
     if (context.isStopped())
         context.fail(QString());
     else if (!read)
@@ -51,32 +52,61 @@ LogRows LogPageRead::operator()(JobContext &context) const
     return page;
 }
 
-// Each slice reads the rows below the key from the slice's lower bound on;
-// a slice that leaves the page short continues below that bound. A slice's
+// Each slice reads the rows past the edge up to the slice's far bound; a
+// slice that leaves the page short continues beyond that bound. A slice's
 // length follows what the one before held the lock.
-bool LogPageRead::readBelow(DataBaseSql &db, RecordKey edge, LogRows &page,
-                            QSqlError &error) const
+bool LogPageRead::readWalk(DataBaseSql &db, const ResultPages::Walk &walk, LogRows &page,
+                           QSqlError &error) const
 {
-    const Period &period = m_pages.selection().period();
-    const QDateTime start = wallClockOf(period.startText());
-    QDateTime top = wallClockOf(QString::fromUtf8(edge.storedTime()));
+    const QString farBound = ResultPages::farBoundOf(walk);
+    const QDateTime farEnd = wallClockOf(farBound);
+    QDateTime from = wallClockOf(QString::fromUtf8(walk.edge.storedTime()));
+    RecordKey edge = walk.edge;
+    int skip = walk.skip;
     qint64 secs = FirstSliceSecs;
     while (true) {
         if (db.stopRequested())
             return false;
-        const QDateTime low = top.isValid() ? std::max(top.addSecs(-secs), start) : start;
-        const bool isLast = low == start;
-        const QString lowest = isLast ? period.startText() : TimeText::of(low);
+        const QDateTime to = !from.isValid() ? farEnd
+            : walk.down                      ? std::max(from.addSecs(-secs), farEnd)
+                                             : std::min(from.addSecs(secs), farEnd);
+        const bool isLast = to == farEnd;
+        const QString bound = isLast ? farBound : TimeText::of(to);
         const SliceClock clock(db);
-        if (!read(db, m_pages.rowsBelow(edge, lowest, m_size - page.rows.size()), page, error))
+        if (!readSlice(db, walk, edge, bound, skip, page, error))
             return false;
-        if (isLast || page.rows.size() >= m_size)
+        if (isLast || page.rows.size() >= walk.take)
             return true;
         secs = clock.nextLength(secs, ShortestSliceSecs, LongestSliceSecs);
-        // Every row from `lowest` on has been read: none has a smaller key.
-        edge = RecordKey(lowest.toUtf8(), std::numeric_limits<qint64>::min());
-        top = low;
+        // Every row up to `bound` has been passed or read: none of the rows
+        // left has a key on that side of it.
+        edge = walk.down ? RecordKey(bound.toUtf8(), std::numeric_limits<qint64>::min())
+                         : RecordKey(bound.toUtf8(), std::numeric_limits<qint64>::max());
+        from = to;
     }
+}
+
+// While rows in front of the page remain, a slice that holds no more of
+// them than that is only counted.
+bool LogPageRead::readSlice(DataBaseSql &db, const ResultPages::Walk &walk,
+                            const RecordKey &edge, const QString &bound, int &skip,
+                            LogRows &page, QSqlError &error) const
+{
+    if (skip > 0) {
+        const BoundStatement count = ResultPages::walkCount(walk, edge, bound);
+        const int inSlice = db.fetchCount(count.text, count.values, &error);
+        if (error.isValid())
+            return false;
+        if (inSlice <= skip) {
+            skip -= inSlice;
+            return true;
+        }
+    }
+    const int wanted = walk.take - page.rows.size();
+    const bool read = LogPageRead::read(db, ResultPages::walkRows(walk, edge, bound, skip, wanted),
+                                        page, error);
+    skip = 0;
+    return read;
 }
 
 bool LogPageRead::read(DataBaseSql &db, const BoundStatement &statement, LogRows &page,

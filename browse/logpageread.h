@@ -3,17 +3,17 @@
 #include "browse/logrows.h"
 #include "browse/resultpages.h"
 
-class BoundStatement;
 class DataBaseSql;
 class JobContext;
 class QSqlError;
 
-// The work of a job that reads one page of a log result. The first page and
-// the step to the page after the one shown walk the time index down from
-// their edge in time slices, each a statement of its own that holds the
-// read lock a few tens of milliseconds, until the page is full: a search
-// that matches few messages never scans a long period in one statement, and
-// the station writes between the slices. Any other page is one statement.
+// The work of a job that reads one page of a log result. Every page is read
+// walking the time index from an edge (ResultPages::walk()) in time slices,
+// each a statement of its own that holds the read lock a few tens of
+// milliseconds, until the page is full: a search that matches few messages
+// never scans a long period in one statement, and the station writes
+// between the slices. The rows in front of a page far from the edge are
+// passed by counting them slice by slice.
 class LogPageRead
 {
 public:
@@ -24,7 +24,10 @@ public:
     LogRows operator()(JobContext &context) const;
 
 private:
-    bool readBelow(DataBaseSql &db, RecordKey edge, LogRows &page, QSqlError &error) const;
+    bool readWalk(DataBaseSql &db, const ResultPages::Walk &walk, LogRows &page,
+                  QSqlError &error) const;
+    bool readSlice(DataBaseSql &db, const ResultPages::Walk &walk, const RecordKey &edge,
+                   const QString &bound, int &skip, LogRows &page, QSqlError &error) const;
     static bool read(DataBaseSql &db, const BoundStatement &statement, LogRows &page,
                      QSqlError &error);
 

@@ -2,6 +2,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 int LogRows::append(QSqlQuery &sql)
 {
     const int before = rows.size();
@@ -15,4 +17,10 @@ int LogRows::append(QSqlQuery &sql)
             first = last;
     }
     return rows.size() - before;
+}
+
+void LogRows::reverse()
+{
+    std::reverse(rows.begin(), rows.end());
+    std::swap(first, last);
 }

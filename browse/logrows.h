@@ -26,6 +26,8 @@ public:
     // Appends the remaining rows of `sql` (the columns of warningtable and
     // the stored time of RecordKey); how many it appended.
     int append(QSqlQuery &sql);
+    // Puts the rows in the reverse order, the edge keys with them.
+    void reverse();
 
     QVector<Row> rows;
     // Default keys without rows.

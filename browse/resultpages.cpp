@@ -2,6 +2,7 @@
 
 #include "browse/productionrows.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -35,21 +36,41 @@ void ResultPages::setCounted(const RecordSelection &counted, int count)
 
 BoundStatement ResultPages::pageStatement(int offset, int size) const
 {
+    switch (stepTo(offset, size)) {
+    case Step::First:
+        return seek(*m_selection, From::Start, 0, size);
+    case Step::After:
+        return after(size);
+    case Step::Before:
+        return before(size);
+    case Step::Last:
+        return lastRows(std::max(m_count - offset, 0));
+    case Step::FromFarEnd:
+        return seek(*m_counted, From::End, m_count - 1 - offset, size);
+    case Step::FromNearEnd:
+        break;
+    }
+    return seek(*m_counted, From::Start, offset, size);
+}
+
+ResultPages::Step ResultPages::stepTo(int offset, int size) const
+{
     // The first page is always the result's first rows, also once the
     // station has written records in front of the page shown: none of them
     // is left before page 1.
     if (offset <= 0)
-        return seek(*m_selection, From::Start, 0, size);
+        return Step::First;
     if (m_shownRows > 0 && offset == m_shownOffset + m_shownRows)
-        return after(size);
+        return Step::After;
     if (m_shownRows > 0 && offset + size == m_shownOffset)
-        return before(size);
-    if (m_count > 0 && offset < m_count && offset + size >= m_count)
-        return lastRows(m_count - offset);
+        return Step::Before;
+    // A page beyond the result's count holds none of its records.
+    if (m_count > 0 && offset + size >= m_count)
+        return Step::Last;
     // The keys are walked from the nearer end, at most half of them.
     if (m_count > 0 && offset > m_count / 2)
-        return seek(*m_counted, From::End, m_count - 1 - offset, size);
-    return seek(*m_counted, From::Start, offset, size);
+        return Step::FromFarEnd;
+    return Step::FromNearEnd;
 }
 
 void ResultPages::pageShown(int offset, const ProductionRows &rows)
@@ -97,22 +118,58 @@ BoundStatement ResultPages::lastRows(int rows) const
             m_counted->boundValues() << rows};
 }
 
-std::optional<RecordKey> ResultPages::downwardEdge(int offset) const
+ResultPages::Walk ResultPages::walk(int offset, int size) const
 {
-    if (!newestFirst())
-        return std::nullopt;
-    // Below the end's own records: every uid is smaller than the largest.
-    if (offset <= 0)
-        return RecordKey(m_selection->period().endText().toUtf8(),
-                         std::numeric_limits<qint64>::max());
-    if (m_shownRows > 0 && offset == m_shownOffset + m_shownRows)
-        return m_last;
-    return std::nullopt;
+    // Onward is the result's order: toward older records when newest first.
+    const bool onward = newestFirst();
+    switch (stepTo(offset, size)) {
+    case Step::First:
+        return {*m_selection, endEdge(*m_selection, onward), onward, 0, size};
+    case Step::After:
+        return {*m_selection, m_last, onward, 0, size};
+    case Step::Before:
+        return {*m_selection, m_first, !onward, 0, size};
+    case Step::Last:
+        return {*m_counted, endEdge(*m_counted, !onward), !onward, 0,
+                std::max(m_count - offset, 0)};
+    case Step::FromFarEnd:
+        return {*m_counted, endEdge(*m_counted, !onward), !onward, m_count - offset - size,
+                size};
+    case Step::FromNearEnd:
+        break;
+    }
+    return {*m_counted, endEdge(*m_counted, onward), onward, offset, size};
 }
 
-BoundStatement ResultPages::rowsBelow(const RecordKey &key, const QString &lowest, int size) const
+// Beyond the bound's own records: every uid lies between the smallest and
+// the largest.
+RecordKey ResultPages::endEdge(const RecordSelection &records, bool down)
 {
-    return following(key, true, lowest, size);
+    const Period &period = records.period();
+    return down ? RecordKey(period.endText().toUtf8(), std::numeric_limits<qint64>::max())
+                : RecordKey(period.startText().toUtf8(), std::numeric_limits<qint64>::min());
+}
+
+QString ResultPages::farBoundOf(const Walk &walk)
+{
+    const Period &period = walk.records.period();
+    return walk.down ? period.startText() : period.endText();
+}
+
+BoundStatement ResultPages::walkRows(const Walk &walk, const RecordKey &key,
+                                     const QString &bound, int skip, int size)
+{
+    BoundStatement test = followingTest(walk.records, key, walk.down, bound);
+    const QString rows = rowsSql(walk.records, test.text, inOrder(walk.down));
+    return {rows + QStringLiteral(" limit ? offset ?"), test.values << size << skip};
+}
+
+BoundStatement ResultPages::walkCount(const Walk &walk, const RecordKey &key,
+                                      const QString &bound)
+{
+    BoundStatement test = followingTest(walk.records, key, walk.down, bound);
+    return {QStringLiteral("select count(*) from %1 where %2").arg(walk.records.table(), test.text),
+            test.values};
 }
 
 BoundStatement ResultPages::after(int size) const
@@ -130,17 +187,23 @@ BoundStatement ResultPages::before(int size) const
     return rows;
 }
 
-// The key replaces the period's near bound: the key's row lies inside the
-// period, and a second bound on the same side could become the one SQLite
-// walks by.
 BoundStatement ResultPages::following(const RecordKey &key, bool newestFirst,
                                       const QString &bound, int size) const
 {
+    BoundStatement test = followingTest(*m_selection, key, newestFirst, bound);
+    return {rowsSql(*m_selection, test.text, inOrder(newestFirst)) + Limit, test.values << size};
+}
+
+// The key replaces the period's near bound: the key's row lies inside the
+// period, and a second bound on the same side could become the one SQLite
+// walks by.
+BoundStatement ResultPages::followingTest(const RecordSelection &records, const RecordKey &key,
+                                          bool newestFirst, const QString &bound)
+{
     const QString where = (newestFirst ? key.rowsBeforeCondition() + QStringLiteral(" and time >= ?")
                                        : key.rowsAfterCondition() + QStringLiteral(" and time <= ?"))
-        + besidesBounds(*m_selection);
-    return {rowsSql(*m_selection, where, inOrder(newestFirst)) + Limit,
-            key.boundValues() << bound << m_selection->valuesBesidesBounds() << size};
+        + besidesBounds(records);
+    return {where, key.boundValues() << bound << records.valuesBesidesBounds()};
 }
 
 QString ResultPages::farBound(bool newestFirst) const

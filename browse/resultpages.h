@@ -18,7 +18,9 @@ class ProductionRows;
 // the last page is read backwards from the result's end; any other page
 // starts at the key found at its position by walking the keys of the time
 // index from the nearer end of the result. All of them read the same rows
-// while the records stay as they are.
+// while the records stay as they are. The same pages can be read as walks
+// (walk()), which a reader cuts in slices of time; a walk passes the rows
+// in front of its page one slice at a time, counting them.
 class ResultPages
 {
 public:
@@ -42,14 +44,34 @@ public:
 
     // The statement for the `size` rows from `offset` on.
     BoundStatement pageStatement(int offset, int size) const;
-    // Where the page from `offset` on starts when it is read walking the time
-    // index down from an edge, newest first: the first page below the
-    // result's end, the page right after the one shown below that page's
-    // last row. None for any other page, or oldest first.
-    std::optional<RecordKey> downwardEdge(int offset) const;
-    // The `size` rows of the result below `key`, newest first, none stamped
-    // before `lowest`.
-    BoundStatement rowsBelow(const RecordKey &key, const QString &lowest, int size) const;
+    // A page read walking the time index from an edge outside it, toward
+    // older records or toward newer ones, in slices of time a reader
+    // chooses: the rows of `records` past `edge`, of which the first `skip`
+    // are passed and the next `take` are the page.
+    struct Walk
+    {
+        RecordSelection records;
+        RecordKey edge;
+        bool down = true;
+        int skip = 0;
+        int take = 0;
+    };
+    // The walk that reads the `size` rows from `offset` on, the same rows
+    // pageStatement() reads: page 1 and the page after the one shown walk
+    // on from their edge, the page before it walks back from its first row,
+    // the last page and the pages nearer the result's far end walk from
+    // that end, any other page from the near end.
+    Walk walk(int offset, int size) const;
+    // Whether the rows of `walk` come in the reverse of the result's order.
+    bool readsBackwards(const Walk &walk) const { return walk.down != newestFirst(); }
+    // The period's bound `walk` heads for.
+    static QString farBoundOf(const Walk &walk);
+    // The rows of `walk` past `key`, none beyond `bound`, the first `skip`
+    // of them passed, at most `size`; and how many there are in all.
+    static BoundStatement walkRows(const Walk &walk, const RecordKey &key,
+                                   const QString &bound, int skip, int size);
+    static BoundStatement walkCount(const Walk &walk, const RecordKey &key,
+                                    const QString &bound);
 
     // The page from `offset` on is shown, holding `rows`.
     void pageShown(int offset, const ProductionRows &rows);
@@ -63,6 +85,12 @@ public:
 private:
     // Where a position is counted from.
     enum class From { Start, End };
+    // How the page from an offset is reached: page 1, the page right after
+    // or right before the one shown, the last page, or a page found by its
+    // position from the result's far end or from its near end.
+    enum class Step { First, After, Before, Last, FromFarEnd, FromNearEnd };
+
+    Step stepTo(int offset, int size) const;
 
     BoundStatement seek(const RecordSelection &records, From from, int position, int size) const;
     BoundStatement lastRows(int rows) const;
@@ -72,6 +100,13 @@ private:
     // `bound` (the period's far bound, or one nearer) beside the key's test.
     BoundStatement following(const RecordKey &key, bool newestFirst, const QString &bound,
                              int size) const;
+    // The test and values of the rows of `records` following `key` that way,
+    // up to `bound`.
+    static BoundStatement followingTest(const RecordSelection &records, const RecordKey &key,
+                                        bool newestFirst, const QString &bound);
+    // The key at the end of `records` that a walk toward older records
+    // starts from, or the one toward newer records.
+    static RecordKey endEdge(const RecordSelection &records, bool down);
     QString farBound(bool newestFirst) const;
     static QString rowsSql(const RecordSelection &records, const QString &where,
                            const QString &order);

@@ -1,14 +1,16 @@
 // Measures a search in the messages of a month of log records beside a
-// writing station: the viewer's sliced count and its first page and next
-// page read through its own connection, beside the same search as one
-// statement for the count and one for the page run in process through the
-// SQLite C API (the limit), with the station's longest write beside each
-// and beside the station alone for as long.
+// writing station: the viewer's sliced count and each kind of page step
+// (page 1, Next, Previous, Last and a page by its number) read through its
+// own connection, beside the same search as one statement each for the
+// count, page 1 and the last page run in process through the SQLite C API
+// (the limit), with the station's longest write beside each and beside the
+// station alone for as long.
 //
 // Usage: bench_logsearch [--folder PATH] [log rows] [station rows/s]
 //        (default: 1000000 20)
 // The log rows spread evenly over May 2019, in a folder on disk (default
-// /var/tmp); one in 100,000 holds the rare text, one in ten the common one.
+// /var/tmp); one in 100,000 holds the rare text, one in 2,000 the scarce
+// one, one in ten the common one.
 #include "browse/logpageread.h"
 #include "browse/resultpages.h"
 #include "db/detectdatadb.h"
@@ -28,6 +30,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -64,8 +67,8 @@ bool fill(FixtureDb &fixture, int rows)
         "with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
         "insert into warningtable (class, message, time) select "
         "(case i % 3 when 0 then '1' when 1 then '4' else '5' end), "
-        "(case when i % 100000 = 7 then 'rare fault ' when i % 10 = 3 then 'common fault ' "
-        "else 'state ' end) || i, "
+        "(case when i % 100000 = 7 then 'rare fault ' when i % 2000 = 11 then 'scarce fault ' "
+        "when i % 10 = 3 then 'common fault ' else 'state ' end) || i, "
         "datetime('2019-05-01', '+' || (i * %2 / %1) || ' seconds') from n")
                                   .arg(rows - 1)
                                   .arg(First.secsTo(Last));
@@ -82,15 +85,31 @@ int readPage(DetectDataDB &db, ResultPages &pages, int offset)
     return direct.failed ? -1 : page.rows.size();
 }
 
-// The same search as one count and one page statement over the month.
-QVector<BoundStatement> oneStatementSearch(const RecordSelection &selection)
+// The same search as one statement each for the count, page 1 and the last
+// page of `lastRows` rows over the month.
+QVector<BoundStatement> oneStatementSearch(const RecordSelection &selection, int lastRows)
 {
-    return {{QStringLiteral("select count(*) from warningtable where %1").arg(selection.condition()),
-             selection.boundValues()},
-            {QStringLiteral("select * from warningtable where %1 order by time desc, uid desc "
-                            "limit ? offset 0")
-                 .arg(selection.condition()),
-             selection.boundValues() << PageSize}};
+    const QString rows = QStringLiteral("select * from warningtable where %1 order by %2 limit ?")
+                             .arg(selection.condition());
+    const QString count = QStringLiteral("select count(*) from warningtable where %1");
+    return {{count.arg(selection.condition()), selection.boundValues()},
+            {rows.arg(QStringLiteral("time desc, uid desc")), selection.boundValues() << PageSize},
+            {QStringLiteral("select * from (%1) order by time desc, uid desc")
+                 .arg(rows.arg(QStringLiteral("time, uid"))),
+             selection.boundValues() << lastRows}};
+}
+
+// The figures of one search, in the order the header names them.
+void print(const QString &text, int count, const QVector<Figure> &figures, int failures,
+           bool failed)
+{
+    std::printf("%-13s %7d ms        ", qPrintable(text), count);
+    for (const Figure &figure : figures)
+        std::printf(" %9lld", figure.ms);
+    std::printf("\n%-21s station   ", "");
+    for (const Figure &figure : figures)
+        std::printf(" %9lld", figure.stationWriteMs);
+    std::printf("   failed writes %d, %s\n", failures, failed ? "FAILED" : "ok");
 }
 
 void measure(DetectDataDB &db, const QString &path, const QString &text)
@@ -99,36 +118,41 @@ void measure(DetectDataDB &db, const QString &path, const QString &text)
         RecordSelection::log(Period(First, Last)).withMessagePart(text);
     QSqlError error;
     int count = 0;
-    int firstRows = 0;
-    int nextRows = 0;
     ResultPages pages(selection, ResultPages::Order::NewestFirst);
     // Brings the file's pages into the caches, as the viewer's first look does.
     PeriodSlices::countRecords(db, selection, error);
-    const Figure viewerCount = beside(path, [&] {
+    QVector<Figure> figures{beside(path, [&] {
         count = PeriodSlices::countRecords(db, selection, error);
-    });
+    })};
     pages.setCounted(selection, count);
-    const Figure firstPage = beside(path, [&] {
-        firstRows = readPage(db, pages, 0);
-    });
-    // A page after the first only where the result has one.
-    const Figure nextPage = beside(path, [&] {
-        if (count > PageSize)
-            nextRows = readPage(db, pages, PageSize);
-    });
+    const int lastOffset = count > 0 ? (count - 1) / PageSize * PageSize : 0;
+    const int pageCount = lastOffset / PageSize + 1;
+    // Page 1, Next twice, Previous, Last, then the middle page by its
+    // number; a step the result has no page for besides page 1 is left out
+    // (-1).
+    bool failed = false;
+    figures << beside(path, [&] { failed |= readPage(db, pages, 0) < 0; });
+    for (const int offset :
+         {PageSize, 2 * PageSize, PageSize, lastOffset, pageCount / 2 * PageSize}) {
+        if (offset == 0 || offset >= count) {
+            figures << Figure();
+            continue;
+        }
+        figures << beside(path, [&] { failed |= readPage(db, pages, offset) < 0; });
+    }
     SqliteReference sqlite(path);
-    const Figure limit = beside(path, [&] { sqlite.runMs(oneStatementSearch(selection)); });
-    const Figure alone = beside(path, [&] {
-        QThread::msleep(ulong(viewerCount.ms + firstPage.ms + nextPage.ms));
+    figures << beside(path, [&] {
+        sqlite.runMs(oneStatementSearch(selection, count - lastOffset));
     });
-    std::printf("%-14s %8d | %9lld %9lld %9lld %9lld | %9lld %9lld %9lld %9lld %9lld"
-                "   rows %d + %d, failed writes %d, %s\n",
-                qPrintable(text), count, viewerCount.ms, firstPage.ms, nextPage.ms, limit.ms,
-                viewerCount.stationWriteMs, firstPage.stationWriteMs, nextPage.stationWriteMs,
-                limit.stationWriteMs, alone.stationWriteMs, firstRows, nextRows,
-                viewerCount.stationFailures + firstPage.stationFailures
-                    + nextPage.stationFailures,
-                error.isValid() || !sqlite.errorText().isEmpty() ? "FAILED" : "ok");
+    qint64 viewerMs = 0;
+    for (const Figure &figure : figures.mid(0, figures.size() - 1))
+        viewerMs += std::max<qint64>(figure.ms, 0);
+    figures << beside(path, [&] { QThread::msleep(ulong(viewerMs)); });
+    int failures = 0;
+    for (const Figure &figure : figures)
+        failures += figure.stationFailures;
+    print(text, count, figures, failures,
+          failed || error.isValid() || !sqlite.errorText().isEmpty());
 }
 
 } // namespace
@@ -150,10 +174,13 @@ int main(int argc, char *argv[])
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     db.openDataBase();
 
-    std::printf("%-14s %8s | %9s %9s %9s %9s | %s\n", "search", "found", "count ms",
-                "page 1 ms", "page 2 ms", "C API ms",
-                "station's longest write: count, page 1, page 2, C API, alone (ms)");
-    for (const QString &text : {QStringLiteral("rare fault"), QStringLiteral("common fault")})
+    std::printf("%-13s %7s %10s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "search", "found", "",
+                "count", "page 1", "next", "next", "previous", "last", "middle", "C API",
+                "alone");
+    for (const QString &text : {QStringLiteral("rare fault"), QStringLiteral("scarce fault"),
+                                QStringLiteral("common fault")})
         measure(db, fixture.path(), text);
+    std::printf("ms: the read; station: the station's longest write beside it. C API: the "
+                "count, page 1 and the last page as one statement each.\n");
     return 0;
 }

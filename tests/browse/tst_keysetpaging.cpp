@@ -160,6 +160,8 @@ private slots:
     void stationWritesBetweenSteps();
     void deepStepCostsAsMuchAsTheFirstPage();
     void stepsRepeatOneStatement();
+    void pageBeyondTheCountHoldsNone_data();
+    void pageBeyondTheCountHoldsNone();
 };
 
 void tst_KeysetPaging::sameRowsAsOffsetPages_data()
@@ -518,6 +520,29 @@ void tst_KeysetPaging::stepsRepeatOneStatement()
     }
     QCOMPARE(uidsOf(rowsOf(db, forward.at(0))), uidsOf(rowsOf(db, deep)));
     QCOMPARE(uidsOf(rowsOf(db, deep)).size(), size);
+}
+
+void tst_KeysetPaging::pageBeyondTheCountHoldsNone_data()
+{
+    QTest::addColumn<bool>("newestFirst");
+    QTest::newRow("oldest first") << false;
+    QTest::newRow("newest first") << true;
+}
+
+// A page asked for past the records counted (the count is older than the
+// request) shows none of them, never a record of another page.
+void tst_KeysetPaging::pageBeyondTheCountHoldsNone()
+{
+    QFETCH(bool, newestFirst);
+    FixtureDb db;
+    QVERIFY(db.addRecords(30, [](int i) { return Record(todayAt(QTime(9, 0).addSecs(i))); }));
+    const RecordSelection selection = RecordSelection::production(
+        Period(QDateTime(QDate::currentDate(), QTime(0, 0)),
+               QDateTime(QDate::currentDate(), QTime(23, 59, 59))));
+    ResultPages pages(selection, newestFirst ? ResultPages::Order::NewestFirst
+                                             : ResultPages::Order::OldestFirst);
+    pages.setCounted(selection, 30);
+    QCOMPARE(rowsOf(db, pages.pageStatement(40, 10)).rows.size(), 0);
 }
 
 QTEST_MAIN(tst_KeysetPaging)

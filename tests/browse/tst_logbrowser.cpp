@@ -357,7 +357,7 @@ void tst_LogBrowser::pagesMatchTheOffsetStatement_data()
     QTest::newRow("search, alarms") << QStringLiteral("报警记录查询") << 1 << QStringLiteral("5%_x");
 }
 
-// Every step (on, back, last, first) shows the rows the plain offset
+// Every step (on, back, last, first, a page by its number) shows the rows the plain offset
 // statement reads for that page, also where records of one second cross a
 // page's edge.
 void tst_LogBrowser::pagesMatchTheOffsetStatement()
@@ -390,6 +390,13 @@ void tst_LogBrowser::pagesMatchTheOffsetStatement()
         QVERIFY(page.press(step.first, 1));
         QCOMPARE(page.column(1), offsetPage(db, logClass, search, step.second, Size));
     }
+    // Enter in the page box goes to the page of that number.
+    auto *pageBox = window.findChild<QLineEdit *>("PageNumber_log");
+    pageBox->setText(QStringLiteral("3"));
+    const int before = page.watcher.ended();
+    QTest::keyClick(pageBox, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return page.watcher.ended() == before + 1; }));
+    QCOMPARE(page.column(1), offsetPage(db, logClass, search, 2 * Size, Size));
 }
 
 void tst_LogBrowser::emptyPeriod()

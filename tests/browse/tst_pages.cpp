@@ -88,6 +88,7 @@ LogPage::Controls logControls(QWidget *page)
     controls.previous = child<QPushButton>(page, "Prev_checklog");
     controls.next = child<QPushButton>(page, "Next_checklog");
     controls.last = child<QPushButton>(page, "Last_checklog");
+    controls.pageNumber = child<QLineEdit>(page, "PageNumber_log");
     controls.indicator = child<QLabel>(page, "showPage_Label_Checkdata_2");
     controls.live = child<QCheckBox>(page, "checkBox_Live_Warning");
     controls.search = child<QLineEdit>(page, "lineEdit_LogSearch");

@@ -25,8 +25,10 @@ VmStepCounter::~VmStepCounter()
 int VmStepCounter::traced(unsigned type, void *context, void *statement, void *)
 {
     if (type == SQLITE_TRACE_PROFILE) {
-        static_cast<VmStepCounter *>(context)->m_steps += sqlite3_stmt_status(
-            static_cast<sqlite3_stmt *>(statement), SQLITE_STMTSTATUS_VM_STEP, 1);
+        auto *counter = static_cast<VmStepCounter *>(context);
+        counter->m_steps += sqlite3_stmt_status(static_cast<sqlite3_stmt *>(statement),
+                                                SQLITE_STMTSTATUS_VM_STEP, 1);
+        ++counter->m_statements;
     }
     return 0;
 }

@@ -19,11 +19,18 @@ public:
 
     bool isCounting() const { return m_handle != nullptr; }
     qint64 steps() const { return m_steps; }
-    void reset() { m_steps = 0; }
+    // How many statements ran to their end or were reset.
+    int statements() const { return m_statements; }
+    void reset()
+    {
+        m_steps = 0;
+        m_statements = 0;
+    }
 
 private:
     static int traced(unsigned type, void *context, void *statement, void *detail);
 
     sqlite3 *m_handle = nullptr;
     qint64 m_steps = 0;
+    int m_statements = 0;
 };
