@@ -64,9 +64,9 @@ void reportRate(const char *name, int records, qint64 ms, const char *note)
 void reportStation(const char *name, const StationWriter &station)
 {
     std::printf("  station %-28s %5d writes, %d failed, longest wait %5lld ms, "
-                "longest write %5lld ms\n",
+                "longest write %5lld ms, mean write %5.1f ms\n",
                 name, station.written(), station.failures(), station.longestWaitMs(),
-                station.longestWriteMs());
+                station.longestWriteMs(), station.meanWriteMs());
 }
 
 // Milliseconds the sqlite3 shell takes to write `fixture`'s rows as CSV, or -1.
@@ -113,6 +113,16 @@ void besideLine(const Setup &setup)
     const auto limitMs = [&] { return sqlite.runMs({{setup.large.selectSql(), {}}}); };
     const double exportAlone = exportMs();
     const double limitAlone = limitMs();
+    // Its commits lock every reader out while they flush: what a read that
+    // lets it write waits for at the least.
+    {
+        StationWriter alone(setup.path);
+        alone.setRowsPerSecond(StationRowsPerSecond);
+        alone.start();
+        QThread::msleep(StationAloneMs);
+        alone.finish();
+        reportStation("alone, flushing", alone);
+    }
     StationWriter station(setup.path);
     station.setRowsPerSecond(StationRowsPerSecond);
     station.start();

@@ -1,5 +1,6 @@
 // Measures the statistics of a month, 90 days and a year on a large file
-// beside a writing station: the time of the sliced count beside one
+// beside a writing station: the time of the sliced count, beside the same
+// count with no station and beside one
 // statement over the whole period through the viewer's connection and beside
 // the same statements run in process through the SQLite C API (the limit),
 // each beside the same station, with the station's longest write beside
@@ -77,6 +78,15 @@ ProductionCounts slicedCounts(DetectDataDB &db, const RecordSelection &selection
     ProductionCounts counts;
     PeriodSlices(db, selection).countPerModel(counts);
     return counts;
+}
+
+// The sliced statistics with no station beside them.
+qint64 slicedAloneMs(DetectDataDB &db, const RecordSelection &selection)
+{
+    QElapsedTimer clock;
+    clock.start();
+    sliced(db, selection);
+    return clock.elapsed();
 }
 
 // The same as two statements over the whole period.
@@ -284,8 +294,9 @@ int main(int argc, char *argv[])
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     db.openDataBase();
 
-    std::printf("%-8s %10s | %12s %14s %12s | %12s | %16s %16s %16s\n", "period", "records",
-                "sliced ms", "one stmt ms", "C API ms", "sliced waits", "station sliced",
+    std::printf("%-8s %10s | %9s %9s %7s %14s %12s | %12s | %16s %16s %16s\n", "period",
+                "records", "alone ms", "sliced ms", "ratio", "one stmt ms", "C API ms",
+                "sliced waits", "station sliced",
                 "station one", "station C API");
     for (const int period : {31, 90, 365}) {
         if (period > days)
@@ -294,13 +305,14 @@ int main(int argc, char *argv[])
         const QVariantMap condition = conditionOf(period);
         qint64 total = 0;
         sliced(db, selection);   // warm the file's pages
+        const qint64 alone = slicedAloneMs(db, selection);
         const Figure slices = beside(db, fixture.path(), [&] { total = sliced(db, selection); });
         const Figure whole = beside(fixture.path(), [&] { oneStatement(db, condition); });
         const Figure limit = reference(fixture.path(), selection);
-        std::printf("%-8d %10lld | %12lld %14lld %12lld | %9lld ms | %13lld ms %13lld ms %13lld ms"
-                    "   failed writes %d / %d\n",
-                    period, total, slices.ms, whole.ms, limit.ms, slices.lockWaitMs,
-                    slices.stationWaitMs,
+        std::printf("%-8d %10lld | %9lld %9lld %6.2fx %14lld %12lld | %9lld ms | %13lld ms %13lld ms"
+                    " %13lld ms   failed writes %d / %d\n",
+                    period, total, alone, slices.ms, double(slices.ms) / qMax<qint64>(alone, 1),
+                    whole.ms, limit.ms, slices.lockWaitMs, slices.stationWaitMs,
                     whole.stationWaitMs, limit.stationWaitMs, slices.stationFailures,
                     whole.stationFailures);
     }
