@@ -68,14 +68,21 @@ qint64 waitClockMs()
 // A connection counts as waiting for a lock this long after its last nap.
 constexpr qint64 WaitingGraceMs = 100;
 
-// The station holds its lock for a fraction of a millisecond a row: the
-// first naps are that short, so that a reader is not held a whole
-// millisecond or more for each of its writes; longer locks get longer naps.
-unsigned long napUs(int attempt)
+// The station holds its lock for a fraction of a millisecond a row, and
+// through its commit's flush to the disk for a few to a few tens of
+// milliseconds: the first naps are very short, the later ones a millisecond
+// each, so that a reader reads again within about a millisecond of the
+// lock's release (longer naps left it asleep for most of one after each
+// commit); a lock held far longer than a commit is looked at less often.
+unsigned long napUs(int attempt, qint64 waitedMs)
 {
-    static const unsigned long naps[] = {50,   100,   200,   500,   1000,  2000,
-                                         5000, 10000, 15000, 20000, 25000, 50000};
-    return naps[std::min<size_t>(size_t(attempt), std::size(naps) - 1)];
+    static const unsigned long first[] = {50, 100, 200, 500};
+    constexpr unsigned long SteadyUs = 1000;
+    constexpr qint64 LongerThanACommitMs = 250;
+    constexpr unsigned long LongLockUs = 10000;
+    if (waitedMs >= LongerThanACommitMs)
+        return LongLockUs;
+    return size_t(attempt) < std::size(first) ? first[attempt] : SteadyUs;
 }
 
 // Every nap of every connection in the process, for the benchmarks' account
@@ -83,9 +90,9 @@ unsigned long napUs(int attempt)
 std::atomic<qint64> napsTaken{0};
 std::atomic<qint64> nappedNs{0};
 
-void nap(int attempt, ConnectionState *state = nullptr)
+void nap(int attempt, qint64 waitedMs, ConnectionState *state = nullptr)
 {
-    const unsigned long us = napUs(attempt);
+    const unsigned long us = napUs(attempt, waitedMs);
     if (state)
         state->napEnds = waitClockMs() + qint64(us / 1000) + 1;
     QElapsedTimer slept;
@@ -113,7 +120,7 @@ int waitForLock(void *context, int attempt)
                        << "ms on" << state->handle;
         return 0;
     }
-    nap(attempt, state);
+    nap(attempt, state->lockWait.elapsed(), state);
     return state->stopRequested() ? 0 : 1;
 }
 
@@ -422,7 +429,7 @@ bool DataBaseSql::runBound(QSqlQuery &query, const QVariantList &values) const
             return true;
         if (!isBusy(query) || stopRequested() || clock.elapsed() >= BusyTimeoutMs)
             return false;
-        nap(attempt);
+        nap(attempt, clock.elapsed());
     }
 }
 
@@ -440,7 +447,7 @@ bool DataBaseSql::prepareAndRun(QSqlQuery &query, const QString &statement,
     for (int attempt = 0; !query.prepare(statement); ++attempt) {
         if (!isBusy(query) || stopRequested() || clock.elapsed() >= BusyTimeoutMs)
             return false;
-        nap(attempt);
+        nap(attempt, clock.elapsed());
     }
     return runBound(query, values);
 }

@@ -5,15 +5,17 @@
 // file on a thread of its own, measured from the start until the file is
 // committed.
 //
-// Usage: bench_charts [models [days]]   (default: 100 models over 90 days)
+// Usage: bench_charts [--folder PATH] [models [days]]   (default: 100 models over 90 days)
 // The counts are made up in memory, one entry per model and hour, as a
-// statistics run hands them to the page; no database is read.
+// statistics run hands them to the page; no database is read. The report
+// is written into a folder on disk (default /var/tmp).
 #include "db/productioncounts.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 #include "stats/countcharts.h"
 #include "stats/shiftreport.h"
 #include "stats/shiftreportjob.h"
+#include "tests/benchmarks/benchfolder.h"
 #include "tests/support/heartbeat.h"
 
 #include <QApplication>
@@ -93,7 +95,8 @@ ProductionCounts madeUpCounts(int models, const QDateTime &start, const QDateTim
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
+    const BenchFolder base(arguments);
     const int models = arguments.size() > 1 ? arguments.at(1).toInt() : 100;
     const int days = arguments.size() > 2 ? arguments.at(2).toInt() : 90;
     const QDateTime end(QDate(2024, 6, 30), QTime(23, 59, 59));
@@ -119,7 +122,7 @@ int main(int argc, char *argv[])
         charts.showCounts(shiftCounts, shiftStart, shiftEnd);
         charts.repaint();
     }).print("charts of a shift drawn");
-    QTemporaryDir folder;
+    QTemporaryDir folder(base.scratchTemplate(QStringLiteral("bench_charts")));
     const QString path = folder.filePath(QStringLiteral("report.pdf"));
     bool written = true;
     bool ended = false;

@@ -2,9 +2,11 @@
 // reference from the same run: throughput beside the same statement read in
 // process through the SQLite C API (the limit) and beside the sqlite3 shell
 // writing the same rows and columns with -csv (a process of its own), peak
-// memory beside a small export, the export and the in-process read beside a
-// station writing 20 rows/s (with the lock waits of the export's
-// connections apart from the rest of its time), and the station's longest
+// memory beside a small export, the export and the in-process read alone
+// and each beside a station writing 20 rows/s (with the lock waits of the
+// export's connections apart from the rest of its time, the same export
+// writing its file into RAM, the station's mean write alone and its longest
+// write beside each), and the station's longest
 // wait beside the station writing alone and beside one statement reading
 // the same rows.
 //
@@ -13,11 +15,13 @@
 // many records two seconds apart, plus a thousand records of the day before
 // for the small export.
 #include "db/detectdatadb.h"
+#include "tests/benchmarks/besidestation.h"
 #include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/sqlitereference.h"
 #include "tests/support/exportfixture.h"
 #include "tests/support/exportrun.h"
 #include "tests/support/onestatementread.h"
+#include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
 
 #include <QCoreApplication>
@@ -64,9 +68,9 @@ void reportRate(const char *name, int records, qint64 ms, const char *note)
 void reportStation(const char *name, const StationWriter &station)
 {
     std::printf("  station %-28s %5d writes, %d failed, longest wait %5lld ms, "
-                "longest write %5lld ms\n",
+                "longest write %5lld ms, mean write %5.1f ms\n",
                 name, station.written(), station.failures(), station.longestWaitMs(),
-                station.longestWriteMs());
+                station.longestWriteMs(), station.meanWriteMs());
 }
 
 // Milliseconds the sqlite3 shell takes to write `fixture`'s rows as CSV, or -1.
@@ -99,9 +103,20 @@ void throughput(const Setup &setup)
                lineCount(csv) == records ? "(a process, writing CSV)" : "(reference FAILED)");
 }
 
-// The export and the same statement in process, alone and beside a station
-// at a line's pace; for the export, the naps its connections took waiting
-// for the station's lock, apart from the rest of its time.
+// The export writing its file into a RAM-backed folder, the database still
+// on disk: what the export's own writes lose to the station's flushes of
+// the same disk, apart from what its reads lose.
+double exportIntoMemoryMs(const Setup &setup)
+{
+    const QTemporaryDir memory(scratchTemplate(QStringLiteral("bench_export-csv")));
+    ExportRun run(&setup.db, setup.large.selection(), memory.filePath(QStringLiteral("line.csv")));
+    return double(run.run());
+}
+
+// The export and the same statement in process, alone and each beside a
+// station of its own at a line's pace, with that station's longest write;
+// for the export, the naps its connections took waiting for the station's
+// lock, apart from the rest of its time.
 void besideLine(const Setup &setup)
 {
     std::printf(" beside a station writing %d rows/s (flushing to disk)\n", StationRowsPerSecond);
@@ -113,22 +128,40 @@ void besideLine(const Setup &setup)
     const auto limitMs = [&] { return sqlite.runMs({{setup.large.selectSql(), {}}}); };
     const double exportAlone = exportMs();
     const double limitAlone = limitMs();
-    StationWriter station(setup.path);
-    station.setRowsPerSecond(StationRowsPerSecond);
-    station.start();
+    // Its commits lock every reader out while they flush: what a read that
+    // lets it write waits for at the least.
+    {
+        StationWriter alone(setup.path);
+        alone.setRowsPerSecond(StationRowsPerSecond);
+        alone.start();
+        QThread::msleep(StationAloneMs);
+        alone.finish();
+        reportStation("alone, flushing", alone);
+    }
+    double exportBeside = 0;
     const DataBaseSql::LockNaps before = DataBaseSql::lockNapsOfProcess();
-    const double exportBeside = exportMs();
+    const BesideStation exportRun = BesideStation::run(setup.path, StationRowsPerSecond,
+                                                       [&] { exportBeside = exportMs(); });
     const DataBaseSql::LockNaps after = DataBaseSql::lockNapsOfProcess();
-    const double limitBeside = limitMs();
-    station.finish();
+    double inMemoryBeside = 0;
+    const BesideStation inMemoryRun = BesideStation::run(
+        setup.path, StationRowsPerSecond, [&] { inMemoryBeside = exportIntoMemoryMs(setup); });
+    double limitBeside = 0;
+    const BesideStation limitRun = BesideStation::run(setup.path, StationRowsPerSecond,
+                                                      [&] { limitBeside = limitMs(); });
     std::printf("  export         alone %8.0f ms, beside %8.0f ms = %5.2fx; lock naps %lld, "
-                "%.1f ms\n",
+                "%.1f ms; station's longest write %lld ms\n",
                 exportAlone, exportBeside, exportBeside / qMax(exportAlone, 1.0),
-                after.naps - before.naps, after.ms - before.ms);
-    std::printf("  C API (limit)  alone %8.0f ms, beside %8.0f ms = %5.2fx\n", limitAlone,
-                limitBeside, limitBeside / qMax(limitAlone, 1.0));
+                after.naps - before.naps, after.ms - before.ms, exportRun.stationWriteMs);
+    std::printf("  export, its file in RAM,  beside %8.0f ms = %5.2fx alone; station's longest "
+                "write %lld ms\n",
+                inMemoryBeside, inMemoryBeside / qMax(exportAlone, 1.0),
+                inMemoryRun.stationWriteMs);
+    std::printf("  C API (limit)  alone %8.0f ms, beside %8.0f ms = %5.2fx; station's longest "
+                "write %lld ms\n",
+                limitAlone, limitBeside, limitBeside / qMax(limitAlone, 1.0),
+                limitRun.stationWriteMs);
     std::printf("  export beside / C API beside %.2fx\n", exportBeside / qMax(limitBeside, 1.0));
-    reportStation("beside both", station);
 }
 
 // Peak resident memory of an export of `fixture`'s records, -1 when unknown.

@@ -3,20 +3,24 @@
 // images, beside the stalls of the idle event loop in the same run; and what
 // decoding thumbnails at the shown size saves against decoding in full.
 //
-// Usage: bench_heartbeat [records [days]]   (default: 200000 over 30 days)
-// Writes a demo database with that many records, the newest now, beside the
-// executable, where the window reads it, and removes it at the end.
+// Usage: bench_heartbeat [--folder PATH] [records [days]]   (default: 200000 over 30 days)
+// Writes a demo database with that many records, the newest now, into a
+// folder on disk (default /var/tmp), and names it in a rimscan.ini in the
+// working directory, where the window reads it; both go at the end.
 #include "browse/recordimage.h"
 #include "tests/browse/boundpicker.h"
 #include "tests/browse/jobwatcher.h"
 #include "tests/browse/productioncontrols.h"
+#include "tests/benchmarks/benchfolder.h"
 #include "tests/support/heartbeat.h"
+#include "tests/support/inifile.h"
 #include "tools/demodb/demodatawriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -217,30 +221,10 @@ void measureThumbnails(const QString &path)
                 fullNs / 1e6 / found.size());
 }
 
-// The demo databases beside the executable, removed when it goes.
-class DemoFiles
-{
-public:
-    explicit DemoFiles(const DemoOptions &options)
-        : m_writer(options)
-    {
-    }
-    ~DemoFiles()
-    {
-        QFile::remove(m_writer.detectionPath());
-        QFile::remove(m_writer.modelPath());
-    }
-
-    DemoDataWriter &writer() { return m_writer; }
-
-private:
-    DemoDataWriter m_writer;
-};
-
-DemoOptions demoOptions(const QStringList &arguments)
+DemoOptions demoOptions(const QStringList &arguments, const QString &folder)
 {
     DemoOptions options;
-    options.folder = QCoreApplication::applicationDirPath();
+    options.folder = folder;
     options.records = arguments.value(1, QStringLiteral("200000")).toInt();
     options.days = qMax(1, arguments.value(2, QStringLiteral("30")).toInt());
     options.force = true;
@@ -258,20 +242,25 @@ int main(int argc, char *argv[])
     // The window reads rimscan.ini from the working directory.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
-    const DemoOptions options = demoOptions(app.arguments());
+    QStringList arguments = app.arguments();
+    const BenchFolder base(arguments);
+    const QTemporaryDir scratch(base.scratchTemplate(QStringLiteral("bench_heartbeat")));
+    const DemoOptions options = demoOptions(arguments, scratch.path());
     std::printf("%d demo production records over %d days\n", options.records, options.days);
-    DemoFiles files(options);
+    DemoDataWriter writer(options);
     QElapsedTimer clock;
     clock.start();
-    if (!files.writer().write()) {
+    if (!writer.write()) {
         std::printf(" the demo database could not be written: %s\n",
-                    qPrintable(files.writer().errorString()));
+                    qPrintable(writer.errorString()));
         return 1;
     }
+    const IniFile settings("[General]\ndatabase=" + writer.detectionPath().toUtf8()
+                           + "\nmodels=" + writer.modelPath().toUtf8() + "\n");
     std::printf(" written in %.1f s\n", clock.elapsed() / 1000.0);
     std::fflush(stdout);
     const bool measured = measureWindow();
-    measureThumbnails(files.writer().detectionPath());
+    measureThumbnails(writer.detectionPath());
     std::fflush(stdout);
     return measured ? 0 : 1;
 }

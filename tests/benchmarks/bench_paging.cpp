@@ -28,8 +28,8 @@
 #include "browse/resultpages.h"
 #include "db/detectdatadb.h"
 #include "db/timetext.h"
+#include "jobs/jobrunner.h"
 #include "tests/browse/boundpicker.h"
-#include "tests/browse/jobwatcher.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/sqlitereference.h"
@@ -38,12 +38,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -478,21 +480,39 @@ void doubleClick(const ProductionControls &page, int row)
     QTest::mouseDClick(page.view->viewport(), Qt::LeftButton, {}, centre);
 }
 
-bool measureImageLookups(PageUnderTest &page, Heartbeat &beat, Reader &db)
+// Double-clicks `row` and waits for the first job of `jobs` to end, its
+// result handled: the milliseconds from the click to that signal, or -1
+// when none ended within the heartbeat's result timeout.
+double lookUp(const ProductionControls &page, int row, JobRunner *jobs)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    qint64 endedNs = -1;
+    const QMetaObject::Connection ended = QObject::connect(jobs, &JobRunner::jobEnded, &loop, [&] {
+        if (endedNs < 0)
+            endedNs = clock.nsecsElapsed();
+        loop.quit();
+    });
+    QTimer::singleShot(Heartbeat::ResultTimeoutMs, &loop, &QEventLoop::quit);
+    clock.start();
+    doubleClick(page, row);
+    if (endedNs < 0)
+        loop.exec();
+    QObject::disconnect(ended);
+    return endedNs < 0 ? -1 : endedNs / 1e6;
+}
+
+bool measureImageLookups(PageUnderTest &page, Heartbeat &beat, Reader &db, JobRunner *jobs)
 {
     resume(beat);
     Figures lookups;
-    JobWatcher watcher;
-    QElapsedTimer clock;
     for (int row = WarmUp; row < 20; ++row) {
-        const int ended = watcher.ended();
         beat.reset();
-        clock.start();
-        doubleClick(page.controls, qMax(row, 0));
-        if (!Heartbeat::waitUntil([&] { return watcher.ended() > ended; }))
+        const double ms = lookUp(page.controls, qMax(row, 0), jobs);
+        if (ms < 0)
             return failed("an image lookup did not end");
         if (row >= 0)
-            lookups.add(clock.nsecsElapsed() / 1e6, beat);
+            lookups.add(ms, beat);
     }
     const BoundStatement statement = db.statement(
         {{QStringLiteral("uid"), page.controls.cell(0, 7)}, {QStringLiteral("Type"), 5}});
@@ -512,7 +532,8 @@ bool measureDay(zrReport &window, PageUnderTest &page, Heartbeat &beat, Reader &
     const QDate day = DemoEnd.date().addDays(-1);
     page.pickPeriod(window, day, QDateTime(day, QTime(23, 59)));
     return measureQuery(page, beat, db, QStringLiteral("query of a day"))
-        && measureSteps(page, beat, db) && measureImageLookups(page, beat, db)
+        && measureSteps(page, beat, db)
+        && measureImageLookups(page, beat, db, window.findChild<JobRunner *>())
         && measureNewPages(page, beat, db);
 }
 

@@ -9,16 +9,16 @@
 //
 // Usage: bench_retention [--folder FOLDER] [rows ...]   (default: 100000 1000000)
 // Each size fills a file with that many production records and as many log
-// rows of classes 1, 4 and 5 in turn, in a RAM-backed folder, or in FOLDER
-// (on a disk, its flushes come in).
+// rows of classes 1, 4 and 5 in turn, in a folder on disk (default /var/tmp,
+// the disk's flushes counting as they do at a line).
 //
 // bench_retention --delete-before PATH TIME runs one pass on PATH and is
 // what the killed scenario kills.
 #include "db/detectdatadb.h"
+#include "tests/benchmarks/benchfolder.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/largefixture.h"
 #include "tests/support/onestatementcleanup.h"
-#include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
 
 #include <QCoreApplication>
@@ -281,11 +281,9 @@ bool fill(FixtureDb &fixture, int rows)
     });
 }
 
-void benchmark(int rows, const QString &base)
+void benchmark(int rows, const BenchFolder &base)
 {
-    const QString name = QStringLiteral("bench_retention");
-    QTemporaryDir folder(base.isEmpty() ? scratchTemplate(name)
-                                        : QDir(base).filePath(name + QStringLiteral("-XXXXXX")));
+    QTemporaryDir folder(base.scratchTemplate(QStringLiteral("bench_retention")));
     std::printf("%d production records, %d log rows (classes 1, 4, 5 in turn), in %s\n", rows,
                 rows, qPrintable(folder.path()));
     QString pristine;
@@ -319,11 +317,7 @@ int main(int argc, char *argv[])
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QStringList options = arguments.mid(1);
-    QString base;
-    if (options.size() >= 2 && options.first() == QLatin1String("--folder")) {
-        base = options.at(1);
-        options = options.mid(2);
-    }
+    const BenchFolder base(options);
     QList<int> sizes;
     for (const QString &argument : qAsConst(options))
         sizes << argument.toInt();

@@ -1,12 +1,14 @@
 // Measures the statistics of a month, 90 days and a year on a large file
-// beside a writing station: the time of the sliced count beside one
-// statement over the whole period through the viewer's connection and beside
-// the same statements run in process through the SQLite C API (the limit),
+// beside a writing station: the time of the sliced count, beside the same
+// count with no station, beside one statement over the whole period through
+// the viewer's connection and beside the same statements run in process
+// through the SQLite C API (the limit),
 // each beside the same station, with the station's longest write beside
 // each, and the time the viewer's statements waited for the station's lock.
 // Then the same periods answered with the per-day roll-up: its first
 // (cold) run, which fills it, and the next (warm) runs (their median of
-// three), beside the sliced count and the in-process statements.
+// three), beside the sliced count and the in-process statements, with the
+// warm runs' waits for the station and their median with no station.
 //
 // Usage: bench_statistics [--folder PATH] [--no-pictures] [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
@@ -77,6 +79,15 @@ ProductionCounts slicedCounts(DetectDataDB &db, const RecordSelection &selection
     ProductionCounts counts;
     PeriodSlices(db, selection).countPerModel(counts);
     return counts;
+}
+
+// The sliced statistics with no station beside them.
+qint64 slicedAloneMs(DetectDataDB &db, const RecordSelection &selection)
+{
+    QElapsedTimer clock;
+    clock.start();
+    sliced(db, selection);
+    return clock.elapsed();
 }
 
 // The same as two statements over the whole period.
@@ -150,16 +161,20 @@ struct RollupRun
     ProductionCounts counts;
 };
 
+void countWithRollup(DetectDataDB &db, DayRollup &rollup, const RecordSelection &selection,
+                     std::optional<RollupCount> &counter, RollupRun &run)
+{
+    counter.emplace(db, rollup.prepare() ? &rollup : nullptr, selection, QDate::currentDate());
+    counter->count(run.total);
+    counter->countPerModel(run.counts);
+}
+
 RollupRun rolledUp(DetectDataDB &db, const QString &path, DayRollup &rollup,
                    const RecordSelection &selection)
 {
     RollupRun run;
     std::optional<RollupCount> counter;
-    run.answer = beside(db, path, [&] {
-        counter.emplace(db, rollup.prepare() ? &rollup : nullptr, selection, QDate::currentDate());
-        counter->count(run.total);
-        counter->countPerModel(run.counts);
-    });
+    run.answer = beside(db, path, [&] { countWithRollup(db, rollup, selection, counter, run); });
     QElapsedTimer clock;
     clock.start();
     counter->keepRecounted();
@@ -179,6 +194,23 @@ RollupRun warmRun(DetectDataDB &db, const QString &path, DayRollup &rollup,
         return a.answer.ms < b.answer.ms;
     });
     return runs.at(1);
+}
+
+// The median of three warm runs with no station beside them: what a warm
+// run costs without waiting for the station's commits.
+qint64 warmAloneMs(DetectDataDB &db, DayRollup &rollup, const RecordSelection &selection)
+{
+    QVector<qint64> times;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        RollupRun run;
+        std::optional<RollupCount> counter;
+        QElapsedTimer clock;
+        clock.start();
+        countWithRollup(db, rollup, selection, counter, run);
+        times << clock.elapsed();
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(1);
 }
 
 bool fill(FixtureDb &fixture, int records, int days, bool pictures)
@@ -203,13 +235,14 @@ void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupF
     DayRollup rollup(rollupFile, path);
     const RollupRun cold = rolledUp(db, path, rollup, selection);
     const RollupRun warm = warmRun(db, path, rollup, selection);
+    const qint64 warmAlone = warmAloneMs(db, rollup, selection);
     const Figure slices = beside(path, [&] { sliced(db, selection); });
     const qint64 limit = reference(path, selection).ms;
     const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, selection);
-    std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %8lld ms | %8lld ms | %10lld ms %10lld ms"
-                "   same counts %s, failed writes %d / %d\n",
+    std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %8lld ms %8lld ms %8lld ms | %8lld ms |"
+                " %10lld ms %10lld ms   same counts %s, failed writes %d / %d\n",
                 period, cold.total, cold.answer.ms, warm.answer.ms, slices.ms, limit,
-                cold.answer.lockWaitMs, cold.keptMs,
+                cold.answer.lockWaitMs, warm.answer.lockWaitMs, warmAlone, cold.keptMs,
                 cold.answer.stationWaitMs, warm.answer.stationWaitMs, same ? "yes" : "NO",
                 cold.answer.stationFailures, warm.answer.stationFailures);
 }
@@ -284,8 +317,9 @@ int main(int argc, char *argv[])
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     db.openDataBase();
 
-    std::printf("%-8s %10s | %12s %14s %12s | %12s | %16s %16s %16s\n", "period", "records",
-                "sliced ms", "one stmt ms", "C API ms", "sliced waits", "station sliced",
+    std::printf("%-8s %10s | %9s %9s %7s %14s %12s | %12s | %16s %16s %16s\n", "period",
+                "records", "alone ms", "sliced ms", "ratio", "one stmt ms", "C API ms",
+                "sliced waits", "station sliced",
                 "station one", "station C API");
     for (const int period : {31, 90, 365}) {
         if (period > days)
@@ -294,21 +328,22 @@ int main(int argc, char *argv[])
         const QVariantMap condition = conditionOf(period);
         qint64 total = 0;
         sliced(db, selection);   // warm the file's pages
+        const qint64 alone = slicedAloneMs(db, selection);
         const Figure slices = beside(db, fixture.path(), [&] { total = sliced(db, selection); });
         const Figure whole = beside(fixture.path(), [&] { oneStatement(db, condition); });
         const Figure limit = reference(fixture.path(), selection);
-        std::printf("%-8d %10lld | %12lld %14lld %12lld | %9lld ms | %13lld ms %13lld ms %13lld ms"
-                    "   failed writes %d / %d\n",
-                    period, total, slices.ms, whole.ms, limit.ms, slices.lockWaitMs,
-                    slices.stationWaitMs,
+        std::printf("%-8d %10lld | %9lld %9lld %6.2fx %14lld %12lld | %9lld ms | %13lld ms %13lld ms"
+                    " %13lld ms   failed writes %d / %d\n",
+                    period, total, alone, slices.ms, double(slices.ms) / qMax<qint64>(alone, 1),
+                    whole.ms, limit.ms, slices.lockWaitMs, slices.stationWaitMs,
                     whole.stationWaitMs, limit.stationWaitMs, slices.stationFailures,
                     whole.stationFailures);
     }
 
     std::printf("\nwith the per-day roll-up (cold: first run, which fills it; warm: the next)\n");
-    std::printf("%-8s %10s | %9s %9s %12s %12s | %11s | %11s | %13s %13s\n", "period", "records",
-                "cold ms", "warm ms", "sliced ms", "C API ms", "cold waits", "cold store",
-                "station cold", "station warm");
+    std::printf("%-8s %10s | %9s %9s %12s %12s | %11s %11s %11s | %11s | %13s %13s\n",
+                "period", "records", "cold ms", "warm ms", "sliced ms", "C API ms", "cold waits",
+                "warm waits", "warm alone", "cold store", "station cold", "station warm");
     const QString rollupFile = QDir(folder.path()).filePath(QLatin1String(DayRollup::FileName));
     for (const int period : {31, 90, 365}) {
         if (period <= days)

@@ -73,6 +73,7 @@ void StationWriter::run()
                 && query.exec(QStringLiteral("commit"));
             raise(m_longestWrite, clock.elapsed());
             if (ok) {
+                m_writtenUs += clock.nsecsElapsed() / 1000;
                 ++m_written;
             } else {
                 ++m_failures;

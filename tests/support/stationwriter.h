@@ -36,6 +36,8 @@ public:
 
     qint64 longestWaitMs() const { return m_longestWait; }
     qint64 longestWriteMs() const { return m_longestWrite; }
+    // The mean of its whole writes, its waits for the lock included.
+    double meanWriteMs() const { return m_written > 0 ? m_writtenUs / 1000.0 / m_written : 0; }
     int written() const { return m_written; }
     int failures() const { return m_failures; }
 
@@ -52,6 +54,7 @@ private:
     unsigned long m_gapMs;
     std::atomic<qint64> m_longestWait{0};
     std::atomic<qint64> m_longestWrite{0};
+    std::atomic<qint64> m_writtenUs{0};
     std::atomic<int> m_written{0};
     std::atomic<int> m_failures{0};
 };
