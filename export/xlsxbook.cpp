@@ -35,6 +35,7 @@ XlsxBook::XlsxBook(const QString &path, Rows rows)
     , m_rows(rows)
     , m_file(QFileInfo(path).absoluteDir().filePath(QFileInfo(path).fileName()
                                                         + QStringLiteral(".XXXXXX")))
+    , m_tempFolder(QFile::encodeName(QFileInfo(path).absolutePath()))
 {
 }
 
@@ -47,6 +48,13 @@ XlsxBook::~XlsxBook()
 
 bool XlsxBook::open()
 {
+    // The finished book is renamed into place, which would put it where a
+    // folder or a device (/dev/null, say) stands: only a file is replaced.
+    const QFileInfo target(m_strPath);
+    if (target.exists() && !target.isFile()) {
+        fail(tr("不是普通文件"));
+        return false;
+    }
     if (!m_file.open()) {
         fail(m_file.errorString());
         return false;
@@ -57,6 +65,10 @@ bool XlsxBook::open()
                           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     lxw_workbook_options options {};
     options.constant_memory = m_rows == Rows::Streamed ? LXW_TRUE : LXW_FALSE;
+    // The library does not check its writes of the rows into its temporary
+    // files: kept on the target's disk, a disk that fills up fails the
+    // workbook's own write too, instead of leaving a book without rows.
+    options.tmpdir = m_tempFolder.data();
     // Sheets of a million rows may outgrow the plain zip format's 4 GB.
     options.use_zip64 = LXW_TRUE;
     m_pBook = workbook_new_opt(QFile::encodeName(m_file.fileName()).constData(), &options);
@@ -145,8 +157,15 @@ bool XlsxBook::commit()
 {
     if (!m_pBook)
         return false;
+    errno = 0;
     const lxw_error closed = workbook_close(m_pBook);
+    const int closeErrno = errno;
     m_pBook = nullptr;
+    // The library's own text ("Error in zip file operation") says little
+    // without the system's reason behind it.
+    if (closed != LXW_NO_ERROR && closeErrno != 0)
+        fail(QStringLiteral("%1: %2").arg(QString::fromUtf8(lxw_strerror(closed)),
+                                        QString::fromLocal8Bit(std::strerror(closeErrno))));
     check(closed);
     if (!isOk())
         return false;

@@ -18,8 +18,8 @@ struct lxw_worksheet;
 // starts, so memory stays flat however many rows the sheets get. That mode
 // takes no pictures: a book with pictures holds its rows until commit().
 //
-// The workbook is written into a temporary file beside the target and put
-// in its place by commit(), so a file that is replaced keeps its old content
+// The workbook (and the rows waiting for it) is written into temporary files
+// beside the target and put in its place by commit(), so a file that is replaced keeps its old content
 // unless the whole new one is on disk; a book not committed leaves nothing.
 class XlsxBook
 {
@@ -38,7 +38,8 @@ public:
     XlsxBook(const XlsxBook &) = delete;
     XlsxBook &operator=(const XlsxBook &) = delete;
 
-    // False, with error() saying why, when the file cannot be made.
+    // False, with error() saying why, when the file cannot be made or the
+    // path names something else than a file (a folder, a device).
     bool open();
     // A new sheet after the others, named `name` (cut to the 31 characters a
     // sheet name may have); null when it cannot be added.
@@ -64,6 +65,7 @@ private:
     QString m_strPath;
     Rows m_rows;
     QTemporaryFile m_file;
+    QByteArray m_tempFolder;   // where the library keeps the rows until commit()
     lxw_workbook *m_pBook = nullptr;
     std::array<lxw_format *, size_t(Style::Count)> m_formats {};
     QString m_error;

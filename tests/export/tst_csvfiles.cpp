@@ -10,6 +10,7 @@
 #include "export/recordfileexport.h"
 #include "jobs/jobthread.h"
 #include "tests/support/exportedfile.h"
+#include "tests/support/faultydb.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 
@@ -59,34 +60,6 @@ RecordSelection logCondition(int logType)
 {
     return RecordSelection::log(fixturePeriod(), logType);
 }
-
-// A detection database that fails on request: it asks its calling thread to
-// stop, or breaks a statement, once a given number of statements has run.
-class FaultyDb : public DetectDataDB
-{
-public:
-    enum class Fault { None, Interrupt, BrokenStatement };
-
-    using DetectDataDB::DetectDataDB;
-
-    Fault fault = Fault::None;
-    int healthyStatements = 0;
-
-    bool runPrepared(const QString &statement, const QVariantList &values,
-                     const std::function<void(QSqlQuery &)> &read) override
-    {
-        const bool failNow = fault != Fault::None && m_statements++ >= healthyStatements;
-        if (failNow && fault == Fault::Interrupt)
-            QThread::currentThread()->requestInterruption();
-        if (failNow && fault == Fault::BrokenStatement)
-            return DetectDataDB::runPrepared(QStringLiteral("select no_such_column from wftable"),
-                                             {}, read);
-        return DetectDataDB::runPrepared(statement, values, read);
-    }
-
-private:
-    int m_statements = 0;
-};
 
 // What an export run as the window runs it, a job on a job thread, answered.
 struct Answers

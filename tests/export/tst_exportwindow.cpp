@@ -608,16 +608,19 @@ void tst_ExportWindow::failedExportIsReported_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("path");
+    // What the box says after "数据导出失败："; nothing for a file without a known reason.
+    QTest::addColumn<QString>("reason");
 
     const QString missing = QStringLiteral("/no/such/folder/out.csv");
-    QTest::newRow("production, no folder") << History << missing;
-    QTest::newRow("log, no folder") << Log << missing;
-    QTest::newRow("statistics, no folder") << Statistics << missing;
+    QTest::newRow("production, no folder") << History << missing << QStringLiteral("不存在");
+    QTest::newRow("log, no folder") << Log << missing << QStringLiteral("不存在");
+    QTest::newRow("statistics, no folder") << Statistics << missing << QString();
     if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
         const QString full = QStringLiteral("/dev/full");
-        QTest::newRow("production, full disk") << History << full;
-        QTest::newRow("log, full disk") << Log << full;
-        QTest::newRow("statistics, full disk") << Statistics << full;
+        const QString device = QStringLiteral("/dev/full 不是普通文件");
+        QTest::newRow("production, full disk") << History << full << device;
+        QTest::newRow("log, full disk") << Log << full << device;
+        QTest::newRow("statistics, full disk") << Statistics << full << QString();
     }
 }
 
@@ -625,6 +628,7 @@ void tst_ExportWindow::failedExportIsReported()
 {
     QFETCH(QString, button);
     QFETCH(QString, path);
+    QFETCH(QString, reason);
     FixtureDb db(QCoreApplication::applicationDirPath());
     fillAllPages(db);
     zrReport window;
@@ -637,7 +641,13 @@ void tst_ExportWindow::failedExportIsReported()
     pages.button(button)->click();
     waitForWaitedJobs();
     QCOMPARE(answer.seen().first().className, QStringLiteral("QFileDialog"));
-    QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出失败"));
+    const QString told = answer.seen().last().text;
+    if (reason.isEmpty()) {
+        QCOMPARE(told, QStringLiteral("数据导出失败"));
+    } else {
+        QVERIFY2(told.startsWith(QStringLiteral("数据导出失败：")), qPrintable(told));
+        QVERIFY2(told.contains(reason), qPrintable(told));
+    }
     QCOMPARE(answer.seen().last().icon, QMessageBox::Warning);
 }
 
