@@ -35,7 +35,7 @@ XlsxBook::XlsxBook(const QString &path, Rows rows)
     , m_rows(rows)
     , m_file(QFileInfo(path).absoluteDir().filePath(QFileInfo(path).fileName()
                                                         + QStringLiteral(".XXXXXX")))
-    , m_tempFolder(QFile::encodeName(QFileInfo(path).absolutePath()))
+    , m_tempFolder(QFile::encodeName(QDir::tempPath()))
 {
 }
 
@@ -65,9 +65,8 @@ bool XlsxBook::open()
                           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     lxw_workbook_options options {};
     options.constant_memory = m_rows == Rows::Streamed ? LXW_TRUE : LXW_FALSE;
-    // The library does not check its writes of the rows into its temporary
-    // files: kept on the target's disk, a disk that fills up fails the
-    // workbook's own write too, instead of leaving a book without rows.
+    // The system's folder for temporary files (TMPDIR), where a slow target
+    // (a stick, a share) would hold every row twice.
     options.tmpdir = m_tempFolder.data();
     // Sheets of a million rows may outgrow the plain zip format's 4 GB.
     options.use_zip64 = LXW_TRUE;
@@ -139,6 +138,20 @@ void XlsxBook::writeValue(lxw_worksheet *sheet, quint32 row, const QVariant &val
         check(worksheet_write_string(sheet, row, 1, value.toString().toUtf8().constData(),
                                      nullptr));
     }
+}
+
+// The library writes a streamed sheet's rows into a temporary file without
+// looking at the result: a failed write would leave the sheet without them.
+void XlsxBook::checkRows(lxw_worksheet *sheet)
+{
+    std::FILE *rows = sheet->optimize_tmpfile;
+    errno = 0;
+    if (!rows || (std::fflush(rows) == 0 && !std::ferror(rows)))
+        return;
+    const QString folder = QDir::toNativeSeparators(QFile::decodeName(m_tempFolder));
+    fail(errno != 0 ? tr("临时文件夹 %1 中的工作表写入失败：%2")
+                          .arg(folder, QString::fromLocal8Bit(std::strerror(errno)))
+                    : tr("临时文件夹 %1 中的工作表写入失败").arg(folder));
 }
 
 void XlsxBook::check(int result)

@@ -18,8 +18,8 @@ struct lxw_worksheet;
 // starts, so memory stays flat however many rows the sheets get. That mode
 // takes no pictures: a book with pictures holds its rows until commit().
 //
-// The workbook (and the rows waiting for it) is written into temporary files
-// beside the target and put in its place by commit(), so a file that is replaced keeps its old content
+// The workbook is written into a temporary file beside the target and put
+// in its place by commit(), so a file that is replaced keeps its old content
 // unless the whole new one is on disk; a book not committed leaves nothing.
 class XlsxBook
 {
@@ -51,6 +51,9 @@ public:
 
     // Notes the result of a libxlsxwriter call; the first failure sticks.
     void check(int result);
+    // Notes whether the rows of `sheet` streamed so far reached its
+    // temporary file.
+    void checkRows(lxw_worksheet *sheet);
     bool isOk() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
 
@@ -65,7 +68,7 @@ private:
     QString m_strPath;
     Rows m_rows;
     QTemporaryFile m_file;
-    QByteArray m_tempFolder;   // where the library keeps the rows until commit()
+    QByteArray m_tempFolder;   // where the library keeps streamed rows until commit()
     lxw_workbook *m_pBook = nullptr;
     std::array<lxw_format *, size_t(Style::Count)> m_formats {};
     QString m_error;

@@ -26,9 +26,11 @@ namespace {
 
 using namespace FixturePeriod;
 
-// Enough records for a few chunks and a file larger than LimitedFileBytes.
+// Enough records for a few chunks and a file larger than LimitedFileBytes;
+// a workbook's rows outgrow it in the library's temporary file, and the
+// workbook itself, compressed, does not.
 constexpr int Records = 2 * RecordFileExport::ChunkSize + 500;
-constexpr rlim_t LimitedFileBytes = 4 * 1024;
+constexpr rlim_t LimitedFileBytes = 16 * 1024;
 const QByteArray OldFile("an earlier export\n");
 
 enum class Cause {
