@@ -5,9 +5,9 @@
 #include "db/timetext.h"
 #include "export/recordfileexport.h"
 #include "tests/support/directjob.h"
+#include "tests/support/exportcase.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/faultydb.h"
-#include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 #include "tests/support/readonlypath.h"
 
@@ -116,10 +116,9 @@ private:
     // The export's target for `cause`, made ready; what its reason must name
     // goes to `named`. Empty when this machine cannot set the cause up.
     QString prepareTarget(Cause cause, RecordWriter::Format format, QString *named);
-    QString file(const QString &name) const { return m_files->filePath(name); }
+    QString file(const QString &name) const { return m_case->target(name); }
 
-    std::unique_ptr<FixtureDb> m_fixture;
-    std::unique_ptr<QTemporaryDir> m_files;
+    std::unique_ptr<ExportCase> m_case;
     std::unique_ptr<ReadOnlyPath> m_readOnly;
 };
 
@@ -130,22 +129,21 @@ void tst_ExportFailures::initTestCase()
 
 void tst_ExportFailures::init()
 {
-    m_fixture = std::make_unique<FixtureDb>();
-    QVERIFY(m_fixture->isValid());
-    QVERIFY(m_fixture->addRecords(Records, [](int i) { return FixtureDb::Record(timeAt(i)); }));
-    QVERIFY(m_fixture->transaction([this] {
+    m_case = std::make_unique<ExportCase>();
+    QVERIFY(m_case->isValid());
+    // The export reads through a database that fails on request.
+    m_case->db.reset();
+    QVERIFY(m_case->fixture.addRecords(Records, [](int i) { return FixtureDb::Record(timeAt(i)); }));
+    QVERIFY(m_case->fixture.transaction([this] {
         for (int i = 0; i < Records; ++i)
-            m_fixture->addLog(1, QStringLiteral("alarm %1").arg(i), timeAt(i));
+            m_case->fixture.addLog(1, QStringLiteral("alarm %1").arg(i), timeAt(i));
     }));
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
 }
 
 void tst_ExportFailures::cleanup()
 {
     m_readOnly.reset();
-    m_files.reset();
-    m_fixture.reset();
+    m_case.reset();
 }
 
 void tst_ExportFailures::failureSaysWhy_data()
@@ -191,20 +189,20 @@ void tst_ExportFailures::failureSaysWhy()
     QFETCH(Cause, cause);
     QFETCH(QStringList, told);
 
-    QString named = m_fixture->path();
+    QString named = m_case->fixture.path();
     const QString target = prepareTarget(cause, format, &named);
     if (target.isEmpty())
         QSKIP("this machine cannot set the cause up");
-    const QStringList entriesBefore = allEntries(m_files->path());
+    const QStringList entriesBefore = allEntries(m_case->files.path());
     // A device or a pipe is not read: it would give no end or wait for a writer.
     const bool regularTarget = QFileInfo(target).isFile();
     const QByteArray targetBefore = regularTarget ? ExportedFile::bytes(target) : QByteArray();
 
-    FaultyDb db(m_fixture->path(), QStringLiteral("QSQLITE"));
+    FaultyDb db(m_case->fixture.path(), QStringLiteral("QSQLITE"));
     QVERIFY(db.openDataBase());
     if (cause == Cause::ReadFails || cause == Cause::DatabaseReplaced) {
-        const QString replacement = m_fixture->folder() + QStringLiteral("/replacement.db");
-        QVERIFY(QFile::copy(m_fixture->path(), replacement));
+        const QString replacement = m_case->fixture.folder() + QStringLiteral("/replacement.db");
+        QVERIFY(QFile::copy(m_case->fixture.path(), replacement));
         db.fault = cause == Cause::ReadFails ? FaultyDb::Fault::BrokenStatement
                                              : FaultyDb::Fault::Replace;
         db.healthyStatements = 1;
@@ -230,7 +228,7 @@ void tst_ExportFailures::failureSaysWhy()
         QVERIFY2(job.failure.contains(said), qPrintable(job.failure));
     QVERIFY2(job.failure.contains(QDir::toNativeSeparators(named)), qPrintable(job.failure));
     // Nothing half-written: the target as it was, and no file beside it.
-    QCOMPARE(allEntries(m_files->path()), entriesBefore);
+    QCOMPARE(allEntries(m_case->files.path()), entriesBefore);
     QCOMPARE(QFileInfo(target).isFile(), regularTarget);
     if (regularTarget)
         QCOMPARE(ExportedFile::bytes(target), targetBefore);
