@@ -176,9 +176,12 @@ bool XlsxBook::commit()
     m_pBook = nullptr;
     // The library's own text ("Error in zip file operation") says little
     // without the system's reason behind it.
-    if (closed != LXW_NO_ERROR && closeErrno != 0)
-        fail(QStringLiteral("%1: %2").arg(QString::fromUtf8(lxw_strerror(closed)),
-                                        QString::fromLocal8Bit(std::strerror(closeErrno))));
+    if (closed != LXW_NO_ERROR && closeErrno != 0) {
+        QString library = QString::fromUtf8(lxw_strerror(closed));
+        if (library.endsWith(QLatin1Char('.')))
+            library.chop(1);
+        fail(QStringLiteral("%1: %2").arg(library, QString::fromLocal8Bit(std::strerror(closeErrno))));
+    }
     check(closed);
     if (!isOk())
         return false;
