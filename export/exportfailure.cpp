@@ -1,5 +1,7 @@
 #include "export/exportfailure.h"
 
+#include "db/readfailure.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -35,8 +37,9 @@ QString ExportFailure::ofTarget(const QString &path, const QString &systemReason
 
 QString ExportFailure::ofRead(const QString &databasePath, const QSqlError &error)
 {
+    const QString described = ReadFailure::describe(error);
     return tr("读取数据库 %1 时出错（%2），文件未保存。请确认数据库文件完好、没有被其他程序锁定后重新导出。")
-        .arg(shown(databasePath), error.text());
+        .arg(shown(databasePath), described.isEmpty() ? error.text() : described);
 }
 
 QString ExportFailure::ofReplacedDatabase(const QString &databasePath)

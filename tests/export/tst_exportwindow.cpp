@@ -608,19 +608,20 @@ void tst_ExportWindow::failedExportIsReported_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("path");
-    // What the box says after "数据导出失败："; nothing for a file without a known reason.
+    // What the box says after "数据导出失败：".
     QTest::addColumn<QString>("reason");
 
     const QString missing = QStringLiteral("/no/such/folder/out.csv");
-    QTest::newRow("production, no folder") << History << missing << QStringLiteral("不存在");
-    QTest::newRow("log, no folder") << Log << missing << QStringLiteral("不存在");
-    QTest::newRow("statistics, no folder") << Statistics << missing << QString();
+    const QString noFolder = QStringLiteral("不存在。请选择已有的文件夹后重新导出。");
+    QTest::newRow("production, no folder") << History << missing << noFolder;
+    QTest::newRow("log, no folder") << Log << missing << noFolder;
+    QTest::newRow("statistics, no folder") << Statistics << missing << noFolder;
     if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
         const QString full = QStringLiteral("/dev/full");
         const QString device = QStringLiteral("/dev/full 不是普通文件");
         QTest::newRow("production, full disk") << History << full << device;
         QTest::newRow("log, full disk") << Log << full << device;
-        QTest::newRow("statistics, full disk") << Statistics << full << QString();
+        QTest::newRow("statistics, full disk") << Statistics << full << device;
     }
 }
 
@@ -642,12 +643,8 @@ void tst_ExportWindow::failedExportIsReported()
     waitForWaitedJobs();
     QCOMPARE(answer.seen().first().className, QStringLiteral("QFileDialog"));
     const QString told = answer.seen().last().text;
-    if (reason.isEmpty()) {
-        QCOMPARE(told, QStringLiteral("数据导出失败"));
-    } else {
-        QVERIFY2(told.startsWith(QStringLiteral("数据导出失败：")), qPrintable(told));
-        QVERIFY2(told.contains(reason), qPrintable(told));
-    }
+    QVERIFY2(told.startsWith(QStringLiteral("数据导出失败：")), qPrintable(told));
+    QVERIFY2(told.contains(reason), qPrintable(told));
     QCOMPARE(answer.seen().last().icon, QMessageBox::Warning);
 }
 
