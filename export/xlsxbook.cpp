@@ -65,8 +65,8 @@ bool XlsxBook::open()
                           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     lxw_workbook_options options {};
     options.constant_memory = m_rows == Rows::Streamed ? LXW_TRUE : LXW_FALSE;
-    // The system's folder for temporary files (TMPDIR), where a slow target
-    // (a stick, a share) would hold every row twice.
+    // Streamed rows wait in the system's folder for temporary files (TMPDIR),
+    // not beside a target that may be slow to write twice (a stick, a share).
     options.tmpdir = m_tempFolder.data();
     // Sheets of a million rows may outgrow the plain zip format's 4 GB.
     options.use_zip64 = LXW_TRUE;
