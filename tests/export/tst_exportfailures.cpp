@@ -36,6 +36,7 @@ const QByteArray OldFile("an earlier export\n");
 enum class Cause {
     MissingFolder,
     ReadOnlyFolder,
+    ReadOnlyTarget,
     TargetIsFolder,
     TargetIsNoFile,
     DiskFull,
@@ -167,6 +168,8 @@ void tst_ExportFailures::failureSaysWhy_data()
                                     << QStringList{"不存在"};
         row("read-only folder") << format << production << Cause::ReadOnlyFolder
                                 << QStringList{"中写入文件（只读或没有写入权限）"};
+        row("read-only target") << format << production << Cause::ReadOnlyTarget
+                                << QStringList{"是只读的，不能替换"};
         row("target is a folder") << format << production << Cause::TargetIsFolder
                                   << QStringList{"是一个文件夹"};
         row("target is a device") << format << production << Cause::TargetIsNoFile
@@ -249,6 +252,12 @@ QString tst_ExportFailures::prepareTarget(Cause cause, RecordWriter::Format form
         *named = folder;
         return m_readOnly->isReadOnly() ? folder + QLatin1Char('/') + name : QString();
     }
+    case Cause::ReadOnlyTarget:
+        *named = file(name);
+        if (!ExportedFile::write(*named, OldFile))
+            return QString();
+        m_readOnly = std::make_unique<ReadOnlyPath>(*named);
+        return m_readOnly->isReadOnly() ? *named : QString();
     case Cause::TargetIsFolder:
         *named = file(name);
         return QDir().mkpath(*named) ? *named : QString();
