@@ -1,6 +1,7 @@
 #include "export/countfile.h"
 
 #include "export/csvwriter.h"
+#include "export/exportfailure.h"
 #include "export/recordwriter.h"
 #include "export/xlsxbook.h"
 #include "export/xlsxtable.h"
@@ -10,6 +11,14 @@
 namespace {
 
 const QString NoGood = QStringLiteral("NG");
+
+// Gives `reason`, when asked for, why the file at `path` failed; always false.
+bool failed(const QString &path, const QString &systemReason, QString *reason)
+{
+    if (reason)
+        *reason = ExportFailure::ofTarget(path, systemReason);
+    return false;
+}
 
 } // namespace
 
@@ -24,7 +33,7 @@ CountFile::CountFile(const Period &period, const QString &shiftName,
 bool CountFile::write(const QString &path, QString *reason) const
 {
     return RecordWriter::formatOf(path) == RecordWriter::Format::Xlsx ? writeXlsx(path, reason)
-                                                                       : writeCsv(path);
+                                                                       : writeCsv(path, reason);
 }
 
 // The bounds are those of the run counted, each with its own time of day,
@@ -53,11 +62,11 @@ int CountFile::total() const
     return sum;
 }
 
-bool CountFile::writeCsv(const QString &path) const
+bool CountFile::writeCsv(const QString &path, QString *reason) const
 {
     CsvWriter writer(path, CsvWriter::Mode::Append);
     if (!writer.open())
-        return false;
+        return failed(path, writer.error(), reason);
     writer.writeRow({heading()});
     writer.writeRow({tr("序号"), tr("型号"), tr("数量")});
     int number = 0;
@@ -69,19 +78,14 @@ bool CountFile::writeCsv(const QString &path) const
     writer.writeRow({QString::number(++number), tr("总数"), QString::number(total())});
     writer.writeTimeStamp(tr("时间:"));
     writer.writeRow({tr("用户:"), CsvWriter::user(), QString()});
-    return writer.commit();
+    return writer.commit() || failed(path, writer.error(), reason);
 }
 
 bool CountFile::writeXlsx(const QString &path, QString *reason) const
 {
     XlsxBook book(path);
-    const auto failed = [&book, reason] {
-        if (reason)
-            *reason = book.error();
-        return false;
-    };
     if (!book.open())
-        return failed();
+        return failed(path, book.error(), reason);
     XlsxTable table(book, tr("生产统计"), {tr("序号"), tr("型号"), tr("数量")});
     const QMap<QString, int> counted = rows();
     int number = 0;
@@ -101,5 +105,5 @@ bool CountFile::writeXlsx(const QString &path, QString *reason) const
                                          {tr("总数"), qint64(total())},
                                          {tr("导出时间"), QDateTime::currentDateTime()},
                                          {tr("用户"), CsvWriter::user()}});
-    return book.commit() || failed();
+    return book.commit() || failed(path, book.error(), reason);
 }

@@ -18,11 +18,12 @@ public:
     CountFile(const Period &period, const QString &shiftName, const QMap<QString, int> &counts);
 
     // Writes the file in the format its name asks for; true when it is on
-    // disk. A workbook that fails gives `reason`, when given, the system's reason.
+    // disk. A file that fails gives `reason`, when given, what went wrong
+    // and what to do (ExportFailure).
     bool write(const QString &path, QString *reason = nullptr) const;
 
 private:
-    bool writeCsv(const QString &path) const;
+    bool writeCsv(const QString &path, QString *reason) const;
     bool writeXlsx(const QString &path, QString *reason) const;
     QString heading() const;
     // The table's rows: every model, then "NG" when it counted nothing.

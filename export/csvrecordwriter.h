@@ -13,6 +13,7 @@ public:
     bool open() override;
     void writeRecord(const StatementRows &row, int number) override;
     bool isOk() const override;
+    QString error() const override { return m_writer.error(); }
     bool commit(int count) override;
 
 private:

@@ -67,6 +67,7 @@ QIODevice &CsvWriter::device()
 
 bool CsvWriter::open()
 {
+    m_strError.clear();
     if (m_mode == Mode::Replace) {
         m_bOpen = m_replacement.open(QIODevice::WriteOnly | QIODevice::Text);
     } else {
@@ -80,6 +81,8 @@ bool CsvWriter::open()
         m_nBlockUsed = 0;
         resizeBlock(BlockBytes + BlockBytes / 4);
         m_bWriteFailed = false;
+    } else {
+        noteError();
     }
     return m_bOpen;
 }
@@ -172,13 +175,27 @@ void CsvWriter::endRow()
         writeBlock();
 }
 
+// A short write (the disk filling up) is followed by another for the rest,
+// which fails with the system's reason.
 void CsvWriter::writeBlock()
 {
-    if (m_nBlockUsed == 0)
-        return;
-    if (!m_bWriteFailed && device().write(m_block.constData(), m_nBlockUsed) != m_nBlockUsed)
-        m_bWriteFailed = true;
+    for (int written = 0; !m_bWriteFailed && written < m_nBlockUsed;) {
+        const qint64 wrote = device().write(m_block.constData() + written, m_nBlockUsed - written);
+        if (wrote > 0) {
+            written += int(wrote);
+        } else {
+            m_bWriteFailed = true;
+            noteError();
+        }
+    }
     m_nBlockUsed = 0;
+}
+
+// The first failure is the one that says why.
+void CsvWriter::noteError()
+{
+    if (m_strError.isEmpty())
+        m_strError = device().errorString();
 }
 
 bool CsvWriter::isOk() const
@@ -196,14 +213,18 @@ bool CsvWriter::commit()
         return false;
     }
     m_bOpen = false;
-    if (m_mode == Mode::Replace)
-        return m_replacement.commit();
+    if (m_mode == Mode::Replace) {
+        if (m_replacement.commit())
+            return true;
+        noteError();
+        return false;
+    }
     if (m_appended.flush()) {
         m_appended.close();
         return true;
     }
-    m_appended.resize(m_nSizeBefore);
-    m_appended.close();
+    noteError();
+    cutAppended();
     return false;
 }
 
@@ -220,7 +241,14 @@ void CsvWriter::discard()
         m_replacement.commit();   // cancelled: removes the temporary file only
         return;
     }
-    m_appended.resize(m_nSizeBefore);
+    cutAppended();
+}
+
+// Lines appended to a file are cut off again; a device keeps what it got.
+void CsvWriter::cutAppended()
+{
+    if (!m_appended.isSequential())
+        m_appended.resize(m_nSizeBefore);
     m_appended.close();
 }
 

@@ -42,6 +42,9 @@ public:
 
     // True while everything written so far has reached the file.
     bool isOk() const;
+    // What the system said when the file could not be opened or written;
+    // empty while nothing failed.
+    QString error() const { return m_strError; }
     // Makes what was written part of the file; true when all of it reached
     // the disk. When it did not, the file is left as it was before open().
     bool commit();
@@ -67,6 +70,8 @@ private:
     void append(char c);
     void resizeBlock(int size);
     void writeBlock();
+    void noteError();
+    void cutAppended();
 
     Mode m_mode;
     QSaveFile m_replacement;
@@ -80,4 +85,5 @@ private:
     bool m_bLineStarted = false;
     bool m_bOpen = false;
     bool m_bWriteFailed = false;
+    QString m_strError;
 };

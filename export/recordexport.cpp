@@ -5,6 +5,8 @@
 #include "export/exportpath.h"
 #include "jobs/jobthread.h"
 
+#include <memory>
+
 RecordExport::RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent)
     : QObject(parent)
     , m_pThread(new JobThread(db, jobs, QStringLiteral("export"), this))
@@ -37,12 +39,14 @@ void RecordExport::start(Kind kind, const QString &namePattern, const QString &h
         context.setProgress(done, total, tr("已导出 %1 / %2 条").arg(done).arg(total));
     });
     // A file that is on disk completely counts as written, even when the
-    // cancel came too late to stop it.
+    // cancel came too late to stop it. A failure's reason comes before the end.
+    const auto reason = std::make_shared<QString>();
     Job *job = m_pThread->run(JobSpec{tr("数据导出"), tr("正在导出数据，请稍等"), true, 0}, file,
-                              [](bool) {});
-    connect(job, &Job::ended, this, [this, path](Job::Outcome outcome) {
-        ExportOutcome::tell(outcome, path, [this](QMessageBox::Icon icon, const QString &text) {
-            emit promptRequested(icon, text);
-        });
+                              [](bool) {}, [reason](const QString &why) { *reason = why; });
+    connect(job, &Job::ended, this, [this, path, reason](Job::Outcome outcome) {
+        ExportOutcome::tell(
+            outcome, path,
+            [this](QMessageBox::Icon icon, const QString &text) { emit promptRequested(icon, text); },
+            *reason);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "db/databasesql.h"
 #include "db/statementrows.h"
+#include "export/exportfailure.h"
 #include "jobs/jobcontext.h"
 
 #include <QElapsedTimer>
@@ -53,10 +54,12 @@ void RecordFileExport::setThumbnails(bool thumbnails)
 
 bool RecordFileExport::operator()(JobContext &context)
 {
-    const Run run{context, *context.database()};
+    DataBaseSql &db = *context.database();
+    const Run run{context, db, FileIdentity::of(db.databasePath())};
+    m_strFailure.clear();
     const bool written = writeFile(run);
     if (!written)
-        context.fail(QString());
+        context.fail(m_strFailure);
     return written;
 }
 
@@ -67,10 +70,18 @@ bool RecordFileExport::writeFile(const Run &run)
     const std::unique_ptr<RecordWriter> writer = m_writerFactory
         ? m_writerFactory(m_kind, m_strPath, m_heading)
         : RecordWriter::create(m_format, m_kind, m_strPath, m_heading, m_pictures);
-    if (!writer->open())
+    if (!writer->open()) {
+        noteTargetFailure(*writer);
         return false;
+    }
     const int count = writeRecords(run, *writer);
-    return count >= 0 && !run.context.isStopped() && writer->commit(count);
+    if (count < 0 || run.context.isStopped())
+        return false;
+    if (!writer->commit(count)) {
+        noteTargetFailure(*writer);
+        return false;
+    }
+    return true;
 }
 
 // Returns the number of records written, or -1 when reading or writing
@@ -85,15 +96,23 @@ int RecordFileExport::writeRecords(const Run &run, RecordWriter &writer)
             reportProgress(run, count);
             sinceReport.restart();
         }
-        if (run.context.isStopped() || !writer.isOk())
+        if (run.context.isStopped())
             return -1;
+        if (!writer.isOk()) {
+            noteTargetFailure(writer);
+            return -1;
+        }
         chunkRows = writeChunk(run, writer, count);
         // A chunk that could not be read leaves the file incomplete.
         if (chunkRows < 0)
             return -1;
+        if (isReplaced(run)) {
+            m_strFailure = ExportFailure::ofReplacedDatabase(run.db.databasePath());
+            return -1;
+        }
     }
     reportProgress(run, count);
-    return writer.isOk() ? count : -1;
+    return count;
 }
 
 // Writes the records of the next chunk, numbered on from `count`: how many
@@ -118,8 +137,24 @@ int RecordFileExport::writeChunk(const Run &run, RecordWriter &writer, int &coun
                                       rows.blob(ExportQuery::timeBytesColumn(columns)));
         }
         failed = rows.failed();
+        if (failed)
+            m_strFailure = ExportFailure::ofRead(run.db.databasePath(), rows.error());
     });
     return failed ? -1 : chunkRows;
+}
+
+// The connection goes on reading a file that was replaced or removed, while
+// the station writes into the one now at the path: records read after that
+// are not the ones the result counted, so the export stops.
+bool RecordFileExport::isReplaced(const Run &run) const
+{
+    return run.database.kind() == FileIdentity::Kind::RegularFile
+        && !FileIdentity::of(run.db.databasePath()).isSameFileAs(run.database);
+}
+
+void RecordFileExport::noteTargetFailure(const RecordWriter &writer)
+{
+    m_strFailure = ExportFailure::ofTarget(m_strPath, writer.error());
 }
 
 // Records the station adds after the count make the export longer than expected.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/fileidentity.h"
 #include "export/exportquery.h"
 #include "export/recordwriter.h"
 
@@ -44,23 +45,29 @@ public:
 
     // Writes the file, reading through the job's connection, and gives up as
     // soon as the job is stopped. True when the whole file was written; else
-    // the job fails and the file at the path is left as it was.
+    // the job fails, saying why (ExportFailure), and the file at the path is
+    // left as it was.
     bool operator()(JobContext &context);
 
     // Records read by one statement of the export.
     static constexpr int ChunkSize = 1000;
 
 private:
-    // The job one write runs in, and its connection.
+    // The job one write runs in, its connection, and the database file as
+    // it was when the export started.
     struct Run
     {
         JobContext &context;
         DataBaseSql &db;
+        FileIdentity database;
     };
 
     bool writeFile(const Run &run);
     int writeRecords(const Run &run, RecordWriter &writer);
     int writeChunk(const Run &run, RecordWriter &writer, int &count);
+    bool isReplaced(const Run &run) const;
+    // Notes why the file could not be made or written.
+    void noteTargetFailure(const RecordWriter &writer);
     void reportProgress(const Run &run, qint64 written) const;
 
     Kind m_kind = Production;
@@ -72,4 +79,5 @@ private:
     ExportQuery m_Query;
     QString m_strPath;
     RecordWriter::Heading m_heading;
+    QString m_strFailure;   // why the last write failed, for the operator
 };

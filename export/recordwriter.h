@@ -42,6 +42,9 @@ public:
     virtual void writeRecord(const StatementRows &row, int number) = 0;
     // True while everything written so far could be written.
     virtual bool isOk() const = 0;
+    // What the system or the writer said when the file could not be made or
+    // written; empty while nothing failed.
+    virtual QString error() const = 0;
     // Closes the file after `count` records; true when all of it is on disk.
     virtual bool commit(int count) = 0;
 };

@@ -35,6 +35,7 @@ XlsxBook::XlsxBook(const QString &path, Rows rows)
     , m_rows(rows)
     , m_file(QFileInfo(path).absoluteDir().filePath(QFileInfo(path).fileName()
                                                         + QStringLiteral(".XXXXXX")))
+    , m_tempFolder(QFile::encodeName(QDir::tempPath()))
 {
 }
 
@@ -47,6 +48,13 @@ XlsxBook::~XlsxBook()
 
 bool XlsxBook::open()
 {
+    // The finished book is renamed into place, which would put it where a
+    // folder or a device (/dev/null, say) stands: only a file is replaced.
+    const QFileInfo target(m_strPath);
+    if (target.exists() && !target.isFile()) {
+        fail(tr("不是普通文件"));
+        return false;
+    }
     if (!m_file.open()) {
         fail(m_file.errorString());
         return false;
@@ -57,6 +65,9 @@ bool XlsxBook::open()
                           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     lxw_workbook_options options {};
     options.constant_memory = m_rows == Rows::Streamed ? LXW_TRUE : LXW_FALSE;
+    // Streamed rows wait in the system's folder for temporary files (TMPDIR),
+    // not beside a target that may be slow to write twice (a stick, a share).
+    options.tmpdir = m_tempFolder.data();
     // Sheets of a million rows may outgrow the plain zip format's 4 GB.
     options.use_zip64 = LXW_TRUE;
     m_pBook = workbook_new_opt(QFile::encodeName(m_file.fileName()).constData(), &options);
@@ -129,6 +140,20 @@ void XlsxBook::writeValue(lxw_worksheet *sheet, quint32 row, const QVariant &val
     }
 }
 
+// The library writes a streamed sheet's rows into a temporary file without
+// looking at the result: a failed write would leave the sheet without them.
+void XlsxBook::checkRows(lxw_worksheet *sheet)
+{
+    std::FILE *rows = sheet->optimize_tmpfile;
+    errno = 0;
+    if (!rows || (std::fflush(rows) == 0 && !std::ferror(rows)))
+        return;
+    const QString folder = QDir::toNativeSeparators(QFile::decodeName(m_tempFolder));
+    fail(errno != 0 ? tr("临时文件夹 %1 中的工作表写入失败：%2")
+                          .arg(folder, QString::fromLocal8Bit(std::strerror(errno)))
+                    : tr("临时文件夹 %1 中的工作表写入失败").arg(folder));
+}
+
 void XlsxBook::check(int result)
 {
     if (result != LXW_NO_ERROR)
@@ -145,8 +170,18 @@ bool XlsxBook::commit()
 {
     if (!m_pBook)
         return false;
+    errno = 0;
     const lxw_error closed = workbook_close(m_pBook);
+    const int closeErrno = errno;
     m_pBook = nullptr;
+    // The library's own text ("Error in zip file operation") says little
+    // without the system's reason behind it.
+    if (closed != LXW_NO_ERROR && closeErrno != 0) {
+        QString library = QString::fromUtf8(lxw_strerror(closed));
+        if (library.endsWith(QLatin1Char('.')))
+            library.chop(1);
+        fail(QStringLiteral("%1: %2").arg(library, QString::fromLocal8Bit(std::strerror(closeErrno))));
+    }
     check(closed);
     if (!isOk())
         return false;

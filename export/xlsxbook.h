@@ -38,7 +38,8 @@ public:
     XlsxBook(const XlsxBook &) = delete;
     XlsxBook &operator=(const XlsxBook &) = delete;
 
-    // False, with error() saying why, when the file cannot be made.
+    // False, with error() saying why, when the file cannot be made or the
+    // path names something else than a file (a folder, a device).
     bool open();
     // A new sheet after the others, named `name` (cut to the 31 characters a
     // sheet name may have); null when it cannot be added.
@@ -50,6 +51,9 @@ public:
 
     // Notes the result of a libxlsxwriter call; the first failure sticks.
     void check(int result);
+    // Notes whether the rows of `sheet` streamed so far reached its
+    // temporary file.
+    void checkRows(lxw_worksheet *sheet);
     bool isOk() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
 
@@ -64,6 +68,7 @@ private:
     QString m_strPath;
     Rows m_rows;
     QTemporaryFile m_file;
+    QByteArray m_tempFolder;   // where the library keeps streamed rows until commit()
     lxw_workbook *m_pBook = nullptr;
     std::array<lxw_format *, size_t(Style::Count)> m_formats {};
     QString m_error;

@@ -28,10 +28,8 @@ public:
     bool open() override;
     void writeRecord(const StatementRows &row, int number) override;
     bool isOk() const override;
+    QString error() const override { return m_book.error(); }
     bool commit(int count) override;
-
-    // Why the file could not be written; empty while nothing failed.
-    QString error() const { return m_book.error(); }
 
 private:
     QStringList titles() const;

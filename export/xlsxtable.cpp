@@ -117,6 +117,7 @@ void XlsxTable::closeSheet()
 {
     if (m_sheets.isEmpty())
         return;
+    m_book.checkRows(m_sheets.last());
     m_book.check(worksheet_autofilter(m_sheets.last(), 0, 0, lxw_row_t(m_nRow),
                                       lxw_col_t(m_titles.size() - 1)));
 }

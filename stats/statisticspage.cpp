@@ -212,10 +212,13 @@ void StatisticsPage::exportCount()
     if (path.isEmpty())
         return;
     const CountFile file(m_Counted.period(), m_Counted.shiftName(), m_CountMap);
-    ExportOutcome::tell(file.write(path) ? Job::Outcome::Done : Job::Outcome::Failed, path,
+    QString reason;
+    const bool written = file.write(path, &reason);
+    ExportOutcome::tell(written ? Job::Outcome::Done : Job::Outcome::Failed, path,
                         [this](QMessageBox::Icon icon, const QString &text) {
                             emit promptRequested(icon, text);
-                        });
+                        },
+                        reason);
 }
 
 void StatisticsPage::exportReport()

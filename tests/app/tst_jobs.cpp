@@ -251,7 +251,7 @@ void tst_Jobs::progressReachesTheTotal()
 }
 
 // The folder of the file goes while the export writes: the export has
-// failed, and says so.
+// failed, and says why.
 void tst_Jobs::folderRemovedDuringAnExport()
 {
     fillMany();
@@ -269,7 +269,9 @@ void tst_Jobs::folderRemovedDuringAnExport()
     QTRY_VERIFY(bar->isTextVisible() && bar->value() > 0);
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(waitForWaitedJobs());
-    QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出失败"));
+    QCOMPARE(answer.seen().last().text,
+             QStringLiteral("数据导出失败：文件夹 %1 不存在。请选择已有的文件夹后重新导出。")
+                 .arg(QDir::toNativeSeparators(folder)));
     QCOMPARE(answer.seen().last().icon, QMessageBox::Warning);
     QVERIFY(!QFileInfo::exists(path));
 }

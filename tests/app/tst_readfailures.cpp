@@ -237,7 +237,14 @@ void tst_ReadFailures::lockedBeyondTheBusyTimeout_data()
     QTest::newRow("statistics") << "pushButton_Checkdata_Calculate" << 2 << locked;
     QTest::newRow("production page step") << "Next_checkShengchang" << 0 << locked;
     QTest::newRow("log query") << "pushButton_Wandring" << 1 << locked;
-    QTest::newRow("production export") << "pushButton_SaveHistory" << 0 << "数据导出失败";
+    // An export names the database and what to do.
+    const QString database = QDir::toNativeSeparators(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wheelhubwf.db")));
+    QTest::newRow("production export")
+        << "pushButton_SaveHistory" << 0
+        << QStringLiteral("数据导出失败：读取数据库 %1 时出错（数据库正被其他程序占用），文件未保存。"
+                          "请确认数据库文件完好、没有被其他程序锁定后重新导出。")
+               .arg(database);
 }
 
 // A lock held longer than the busy timeout: the job gives up, names the

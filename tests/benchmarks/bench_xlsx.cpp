@@ -12,6 +12,7 @@
 // export.
 #include "db/detectdatadb.h"
 #include "export/recordexport.h"
+#include "tests/benchmarks/exportbench.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/exportfixture.h"
 #include "tests/support/exportrun.h"
@@ -30,32 +31,13 @@
 
 namespace {
 
-// An export of millions of records on a slow machine still ends within this.
-constexpr int LongestRunMs = 3600 * 1000;
+constexpr int LongestRunMs = ExportBench::LongestRunMs;
 
-const ExportFixture Small(QStringLiteral("2024-05-01 00:00:00"),
-                          QStringLiteral("2024-05-02 00:00:00"), 1000, 60);
 const ExportFixture Thumbnailed(QStringLiteral("2024-04-20 00:00:00"),
                                 QStringLiteral("2024-04-21 00:00:00"),
                                 int(RecordExport::ThumbnailLimit), 10);
 // The pictures of the thumbnailed records: each its own, of a camera's size.
 const QSize PictureSize(640, 480);
-
-struct Setup
-{
-    DetectDataDB &db;
-    const QString path;
-    const QDir folder;
-    const ExportFixture large;
-
-    QString file(const char *name) const { return folder.filePath(QLatin1String(name)); }
-};
-
-void reportRate(const char *name, int records, qint64 ms, const char *note)
-{
-    std::printf("  %-44s %9d records in %7lld ms = %9.0f records/s %s\n", name, records, ms,
-                ms > 0 ? records * 1000.0 / ms : 0.0, note);
-}
 
 // Writes the fixture's rows as CSV through the C API: the fastest an export
 // of them can be. Milliseconds, or -1.
@@ -88,75 +70,46 @@ qint64 cApiCsvMs(const QString &db, const ExportFixture &fixture, const QString 
     return ok ? clock.elapsed() : -1;
 }
 
-qint64 shellMs(const QString &db, const ExportFixture &fixture, const QString &csv)
-{
-    QProcess shell;
-    shell.setStandardOutputFile(csv);
-    QElapsedTimer clock;
-    clock.start();
-    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), db, fixture.selectSql()});
-    const bool ok = shell.waitForFinished(-1) && shell.exitStatus() == QProcess::NormalExit
-        && shell.exitCode() == 0;
-    return ok ? clock.elapsed() : -1;
-}
-
 // The command line's CSV export of the same period, in a process of its own.
-qint64 headlessMs(const Setup &setup)
+qint64 headlessMs(const ExportBench &setup)
 {
     if (!ExportedFile::write(setup.file("rimscan.ini"),
-                             "[General]\ndatabase=" + setup.path.toUtf8() + "\n"))
+                             "[General]\ndatabase=" + setup.path().toUtf8() + "\n"))
         return -1;
-    ViewerProcess viewer(setup.folder.path());
+    ViewerProcess viewer(setup.folder().path());
     QElapsedTimer clock;
     clock.start();
     const bool ok = viewer.run({QStringLiteral("--export"), QStringLiteral("production"),
-                                QStringLiteral("--from"), setup.large.start,
-                                QStringLiteral("--to"), setup.large.end, QStringLiteral("--out"),
+                                QStringLiteral("--from"), setup.large().start,
+                                QStringLiteral("--to"), setup.large().end, QStringLiteral("--out"),
                                 setup.file("headless.csv")},
                                -1);
     return ok && viewer.exitCode() == 0 ? clock.elapsed() : -1;
 }
 
-void throughput(const Setup &setup)
+void throughput(const ExportBench &setup)
 {
     std::printf(" throughput\n");
-    const int records = setup.large.records;
-    ExportRun xlsx(&setup.db, setup.large.selection(), setup.file("export.xlsx"),
+    const int records = setup.large().records;
+    ExportRun xlsx(&setup.db(), setup.large().selection(), setup.file("export.xlsx"),
                    RecordWriter::Format::Xlsx);
     const qint64 xlsxMs = xlsx.run(LongestRunMs);
-    reportRate("workbook export (.xlsx)", records, xlsxMs, xlsxMs < 0 ? "(FAILED)" : "");
-    const qint64 apiMs = cApiCsvMs(setup.path, setup.large, setup.file("capi.csv"));
-    reportRate("CSV through the C API, in process", records, apiMs,
+    ExportBench::reportRate("workbook export (.xlsx)", records, xlsxMs, xlsxMs < 0 ? "(FAILED)" : "");
+    const qint64 apiMs = cApiCsvMs(setup.path(), setup.large(), setup.file("capi.csv"));
+    ExportBench::reportRate("CSV through the C API, in process", records, apiMs,
                lineCount(setup.file("capi.csv")) == records ? "(reference)" : "(reference FAILED)");
-    const qint64 toolMs = shellMs(setup.path, setup.large, setup.file("sqlite3.csv"));
-    reportRate("sqlite3 -csv, a process", records, toolMs, "(reference)");
+    const qint64 toolMs = setup.shellMs(setup.large(), setup.file("sqlite3.csv"));
+    ExportBench::reportRate("sqlite3 -csv, a process", records, toolMs, "(reference)");
     if (xlsxMs > 0 && apiMs > 0)
         std::printf("  workbook export at %.2fx the C API's CSV throughput\n",
                     double(apiMs) / double(xlsxMs));
 
-    ExportRun csv(&setup.db, setup.large.selection(), setup.file("window.csv"));
+    ExportRun csv(&setup.db(), setup.large().selection(), setup.file("window.csv"));
     const qint64 windowMs = csv.run(LongestRunMs);
-    reportRate("CSV export, the window's job", records, windowMs, "(reference)");
+    ExportBench::reportRate("CSV export, the window's job", records, windowMs, "(reference)");
     const qint64 commandMs = headlessMs(setup);
-    reportRate("CSV export, headless command line (a process)", records, commandMs,
+    ExportBench::reportRate("CSV export, headless command line (a process)", records, commandMs,
                commandMs < 0 ? "(FAILED)" : "");
-}
-
-qint64 exportPeakKiB(DetectDataDB &db, const ExportFixture &fixture, const QString &path)
-{
-    if (!PeakMemory::reset())
-        return -1;
-    ExportRun run(&db, fixture.selection(), path, RecordWriter::Format::Xlsx);
-    return run.run(LongestRunMs) < 0 ? -1 : PeakMemory::residentKiB();
-}
-
-void memory(const Setup &setup)
-{
-    const qint64 small = exportPeakKiB(setup.db, Small, setup.file("small.xlsx"));
-    const qint64 large = exportPeakKiB(setup.db, setup.large, setup.file("large.xlsx"));
-    std::printf(" peak resident memory: %lld KiB writing a workbook of %d records, %lld KiB of "
-                "%d records (reference), %+lld KiB\n",
-                large, setup.large.records, small, Small.records, large - small);
 }
 
 // Gives each of the fixture's records a picture of its own colour, so that
@@ -190,15 +143,15 @@ WorkbookRun thumbnailRun(DetectDataDB &db, const QString &path, bool thumbnails)
     return {ms, ms < 0 ? -1 : PeakMemory::residentKiB()};
 }
 
-void thumbnails(const Setup &setup)
+void thumbnails(const ExportBench &setup)
 {
     std::printf(" thumbnails (%d x %d pictures)\n", PictureSize.width(), PictureSize.height());
     // Without first: memory the larger run leaves to the process would count in its peak.
-    const WorkbookRun without = thumbnailRun(setup.db, setup.file("plain.xlsx"), false);
-    const WorkbookRun with = thumbnailRun(setup.db, setup.file("thumbnails.xlsx"), true);
-    reportRate("workbook export with thumbnails", Thumbnailed.records, with.ms,
+    const WorkbookRun without = thumbnailRun(setup.db(), setup.file("plain.xlsx"), false);
+    const WorkbookRun with = thumbnailRun(setup.db(), setup.file("thumbnails.xlsx"), true);
+    ExportBench::reportRate("workbook export with thumbnails", Thumbnailed.records, with.ms,
                with.ms < 0 ? "(FAILED)" : "");
-    reportRate("workbook export without", Thumbnailed.records, without.ms, "(reference)");
+    ExportBench::reportRate("workbook export without", Thumbnailed.records, without.ms, "(reference)");
     std::printf("  peak resident memory: %lld KiB with thumbnails, %lld KiB without "
                 "(reference), %+lld KiB; the file %lld KiB\n",
                 with.peakKiB, without.peakKiB, with.peakKiB - without.peakKiB,
@@ -207,22 +160,15 @@ void thumbnails(const Setup &setup)
 
 void benchmark(int records)
 {
-    QTemporaryDir scratch(scratchTemplate(QStringLiteral("bench_xlsx")));
-    const ExportFixture large(QStringLiteral("2024-05-02 00:00:00"),
-                              QStringLiteral("2029-01-01 00:00:00"), records, 2);
-    std::printf("%d production records with a small picture each\n", records);
-    FixtureDb fixture(scratch.path());
-    if (!fixture.isValid() || !Small.addTo(fixture) || !large.addTo(fixture)
-        || !Thumbnailed.addTo(fixture) || !ownPictures(fixture, Thumbnailed)) {
-        std::printf(" the fixture could not be written\n");
+    const ExportBench setup(scratchTemplate(QStringLiteral("bench_xlsx")), records);
+    if (!setup.isValid())
+        return;
+    if (!Thumbnailed.addTo(setup.fixture()) || !ownPictures(setup.fixture(), Thumbnailed)) {
+        std::printf(" the thumbnails' records could not be written\n");
         return;
     }
-    DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
-    if (!db.openDataBase())
-        return;
-    const Setup setup{db, fixture.path(), QDir(scratch.path()), large};
     // Memory first: the peak of the throughput runs would hide the small one's.
-    memory(setup);
+    setup.reportPeakMemory(RecordWriter::Format::Xlsx, "writing a workbook of");
     thumbnails(setup);
     throughput(setup);
     std::fflush(stdout);

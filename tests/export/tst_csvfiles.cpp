@@ -9,7 +9,9 @@
 #include "jobs/jobrunner.h"
 #include "export/recordfileexport.h"
 #include "jobs/jobthread.h"
+#include "tests/support/exportcase.h"
 #include "tests/support/exportedfile.h"
+#include "tests/support/faultydb.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
 
@@ -59,34 +61,6 @@ RecordSelection logCondition(int logType)
 {
     return RecordSelection::log(fixturePeriod(), logType);
 }
-
-// A detection database that fails on request: it asks its calling thread to
-// stop, or breaks a statement, once a given number of statements has run.
-class FaultyDb : public DetectDataDB
-{
-public:
-    enum class Fault { None, Interrupt, BrokenStatement };
-
-    using DetectDataDB::DetectDataDB;
-
-    Fault fault = Fault::None;
-    int healthyStatements = 0;
-
-    bool runPrepared(const QString &statement, const QVariantList &values,
-                     const std::function<void(QSqlQuery &)> &read) override
-    {
-        const bool failNow = fault != Fault::None && m_statements++ >= healthyStatements;
-        if (failNow && fault == Fault::Interrupt)
-            QThread::currentThread()->requestInterruption();
-        if (failNow && fault == Fault::BrokenStatement)
-            return DetectDataDB::runPrepared(QStringLiteral("select no_such_column from wftable"),
-                                             {}, read);
-        return DetectDataDB::runPrepared(statement, values, read);
-    }
-
-private:
-    int m_statements = 0;
-};
 
 // What an export run as the window runs it, a job on a job thread, answered.
 struct Answers
@@ -148,28 +122,20 @@ private:
     // reported none.
     bool runExport(DataBaseSql *db, const RecordSelection &condition, int type,
                    const QString &path, const QString &heading = QStringLiteral("标题"));
-    QString target(const QString &name) const { return m_files->filePath(name); }
+    QString target(const QString &name) const { return m_case->target(name); }
 
-    std::unique_ptr<FixtureDb> m_fixture;
-    std::unique_ptr<DetectDataDB> m_db;
-    std::unique_ptr<QTemporaryDir> m_files;
+    std::unique_ptr<ExportCase> m_case;
 };
 
 void tst_CsvFiles::init()
 {
-    m_fixture = std::make_unique<FixtureDb>();
-    QVERIFY(m_fixture->isValid());
-    m_db = std::make_unique<DetectDataDB>(m_fixture->path(), QStringLiteral("QSQLITE"));
-    QVERIFY(m_db->openDataBase());
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
+    m_case = std::make_unique<ExportCase>();
+    QVERIFY(m_case->isValid());
 }
 
 void tst_CsvFiles::cleanup()
 {
-    m_db.reset();
-    m_fixture.reset();
-    m_files.reset();
+    m_case.reset();
 }
 
 bool tst_CsvFiles::runExport(DataBaseSql *db, const RecordSelection &condition, int type,
@@ -222,24 +188,24 @@ void tst_CsvFiles::fieldQuoting()
 void tst_CsvFiles::productionFile()
 {
     // Inserted out of time order, with records on and outside the bounds.
-    m_fixture->addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("B,1"), 0.5));
-    m_fixture->addRecord(record(QStringLiteral("08:15:02"), QStringLiteral("A123")));
-    m_fixture->addRecord(record(QStringLiteral("08:00:00"), QStringLiteral("on the start")));
-    m_fixture->addRecord(record(QStringLiteral("20:00:00"), QStringLiteral("on the end")));
-    m_fixture->addRecord(record(QStringLiteral("07:59:59"), QStringLiteral("before")));
-    m_fixture->addRecord(record(QStringLiteral("20:00:01"), QStringLiteral("after")));
-    m_fixture->addRecord(
+    m_case->fixture.addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("B,1"), 0.5));
+    m_case->fixture.addRecord(record(QStringLiteral("08:15:02"), QStringLiteral("A123")));
+    m_case->fixture.addRecord(record(QStringLiteral("08:00:00"), QStringLiteral("on the start")));
+    m_case->fixture.addRecord(record(QStringLiteral("20:00:00"), QStringLiteral("on the end")));
+    m_case->fixture.addRecord(record(QStringLiteral("07:59:59"), QStringLiteral("before")));
+    m_case->fixture.addRecord(record(QStringLiteral("20:00:01"), QStringLiteral("after")));
+    m_case->fixture.addRecord(
         record(QStringLiteral("10:00:00"), QStringLiteral("say \"hi\""),
                std::numeric_limits<double>::infinity()));
     Record odd = record(QStringLiteral("11:00:00"), QVariant(QVariant::String), 0.0);
     odd.detecttime = QVariant(QVariant::String);
     odd.diameter = 559.9996;
     odd.hight = QStringLiteral("12.3456");
-    m_fixture->addRecord(odd);
-    m_fixture->addRecord(record(QStringLiteral("12:00:00"), QStringLiteral("two\nlines"), 1.0));
+    m_case->fixture.addRecord(odd);
+    m_case->fixture.addRecord(record(QStringLiteral("12:00:00"), QStringLiteral("two\nlines"), 1.0));
 
     const QString path = target(QStringLiteral("History.csv"));
-    QVERIFY(runExport(m_db.get(), productionCondition(), 0, path,
+    QVERIFY(runExport(m_case->db.get(), productionCondition(), 0, path,
                       QStringLiteral("起始时间:2024-05-06 08:00:00 到 结束时间:2024-05-06 20:00:00 的历史记录")));
     QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "起始时间:2024-05-06 08:00:00 到 结束时间:2024-05-06 20:00:00 的历史记录\n"
@@ -258,12 +224,12 @@ void tst_CsvFiles::productionFile()
 
 void tst_CsvFiles::productionFileOfOneModel()
 {
-    m_fixture->addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("A'1")));
-    m_fixture->addRecord(record(QStringLiteral("09:30:00"), QStringLiteral("B")));
-    m_fixture->addRecord(record(QStringLiteral("10:00:00"), QStringLiteral("A'1")));
+    m_case->fixture.addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("A'1")));
+    m_case->fixture.addRecord(record(QStringLiteral("09:30:00"), QStringLiteral("B")));
+    m_case->fixture.addRecord(record(QStringLiteral("10:00:00"), QStringLiteral("A'1")));
 
     const QString path = target(QStringLiteral("History.csv"));
-    QVERIFY(runExport(m_db.get(), productionCondition(QStringLiteral("A'1")), 0, path,
+    QVERIFY(runExport(m_case->db.get(), productionCondition(QStringLiteral("A'1")), 0, path,
                       QStringLiteral("a heading, with a comma")));
     QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "\"a heading, with a comma\"\n"
@@ -277,17 +243,17 @@ void tst_CsvFiles::productionFileOfOneModel()
 
 void tst_CsvFiles::logFile()
 {
-    m_fixture->addLog(1, QStringLiteral("气压低"), at(QStringLiteral("09:00:00")));
-    m_fixture->addLog(1, QStringLiteral("门开, 停机"), at(QStringLiteral("11:00:00")));
-    m_fixture->addLog(4, QStringLiteral("运行"), at(QStringLiteral("10:00:00")));
-    m_fixture->addLog(1, QStringLiteral("\"急停\"\r\n复位"), at(QStringLiteral("10:00:00")));
-    m_fixture->addLog(1, QStringLiteral("on the end"), PeriodEnd);
-    m_fixture->addLog(1, QStringLiteral("on the start"), PeriodStart);
-    m_fixture->addLog(1, QStringLiteral("too late"), at(QStringLiteral("20:00:01")));
-    m_fixture->addLog(1, QString(), at(QStringLiteral("08:30:00")));
+    m_case->fixture.addLog(1, QStringLiteral("气压低"), at(QStringLiteral("09:00:00")));
+    m_case->fixture.addLog(1, QStringLiteral("门开, 停机"), at(QStringLiteral("11:00:00")));
+    m_case->fixture.addLog(4, QStringLiteral("运行"), at(QStringLiteral("10:00:00")));
+    m_case->fixture.addLog(1, QStringLiteral("\"急停\"\r\n复位"), at(QStringLiteral("10:00:00")));
+    m_case->fixture.addLog(1, QStringLiteral("on the end"), PeriodEnd);
+    m_case->fixture.addLog(1, QStringLiteral("on the start"), PeriodStart);
+    m_case->fixture.addLog(1, QStringLiteral("too late"), at(QStringLiteral("20:00:01")));
+    m_case->fixture.addLog(1, QString(), at(QStringLiteral("08:30:00")));
 
     const QString path = target(QStringLiteral("WarnMessage.csv"));
-    QVERIFY(runExport(m_db.get(), logCondition(1), 1, path, QStringLiteral("从A 到 B 的记录 共6条")));
+    QVERIFY(runExport(m_case->db.get(), logCondition(1), 1, path, QStringLiteral("从A 到 B 的记录 共6条")));
     QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "从A 到 B 的记录 共6条\n"
         "序号,时间,信息\n"
@@ -304,11 +270,11 @@ void tst_CsvFiles::logFile()
 
 void tst_CsvFiles::emptyPeriod()
 {
-    m_fixture->addRecord(record(QStringLiteral("21:00:00"), QStringLiteral("A")));
-    m_fixture->addLog(1, QStringLiteral("later"), at(QStringLiteral("21:00:00")));
+    m_case->fixture.addRecord(record(QStringLiteral("21:00:00"), QStringLiteral("A")));
+    m_case->fixture.addLog(1, QStringLiteral("later"), at(QStringLiteral("21:00:00")));
 
     const QString history = target(QStringLiteral("History.csv"));
-    QVERIFY(runExport(m_db.get(), productionCondition(), 0, history));
+    QVERIFY(runExport(m_case->db.get(), productionCondition(), 0, history));
     QCOMPARE(ExportedFile::masked(history), QStringLiteral(
         "标题\n"
         "序号,时间,匹配型号,相似度,消耗时间,直径,厚度\n"
@@ -317,7 +283,7 @@ void tst_CsvFiles::emptyPeriod()
         "用户:,username,\n"));
 
     const QString log = target(QStringLiteral("WarnMessage.csv"));
-    QVERIFY(runExport(m_db.get(), logCondition(1), 1, log));
+    QVERIFY(runExport(m_case->db.get(), logCondition(1), 1, log));
     QCOMPARE(ExportedFile::masked(log), QStringLiteral(
         "标题\n"
         "序号,时间,信息\n"
@@ -328,14 +294,14 @@ void tst_CsvFiles::emptyPeriod()
 
 void tst_CsvFiles::secondExportReplacesTheFirst()
 {
-    m_fixture->addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("A")));
-    m_fixture->addRecord(record(QStringLiteral("10:00:00"), QStringLiteral("B")));
-    m_fixture->addLog(1, QStringLiteral("first"), at(QStringLiteral("09:00:00")));
-    m_fixture->addLog(5, QStringLiteral("usage"), at(QStringLiteral("09:00:00")));
+    m_case->fixture.addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("A")));
+    m_case->fixture.addRecord(record(QStringLiteral("10:00:00"), QStringLiteral("B")));
+    m_case->fixture.addLog(1, QStringLiteral("first"), at(QStringLiteral("09:00:00")));
+    m_case->fixture.addLog(5, QStringLiteral("usage"), at(QStringLiteral("09:00:00")));
 
     const QString path = target(QStringLiteral("twice.csv"));
-    QVERIFY(runExport(m_db.get(), productionCondition(), 0, path, QStringLiteral("first")));
-    QVERIFY(runExport(m_db.get(), productionCondition(QStringLiteral("B")), 0, path,
+    QVERIFY(runExport(m_case->db.get(), productionCondition(), 0, path, QStringLiteral("first")));
+    QVERIFY(runExport(m_case->db.get(), productionCondition(QStringLiteral("B")), 0, path,
                       QStringLiteral("second")));
     QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "second\n"
@@ -345,7 +311,7 @@ void tst_CsvFiles::secondExportReplacesTheFirst()
         "时间:,<date>,<time>\n"
         "用户:,username,\n"));
 
-    QVERIFY(runExport(m_db.get(), logCondition(5), 1, path, QStringLiteral("log")));
+    QVERIFY(runExport(m_case->db.get(), logCondition(5), 1, path, QStringLiteral("log")));
     QCOMPARE(ExportedFile::masked(path), QStringLiteral(
         "log\n"
         "序号,时间,信息\n"
@@ -372,13 +338,13 @@ void tst_CsvFiles::recordOrderAcrossChunks()
     const auto timeOf = [](int i) {
         return at(QTime(9, 0).addSecs(i / 13).toString(QStringLiteral("hh:mm:ss")));
     };
-    QVERIFY(m_fixture->transaction([&] {
+    QVERIFY(m_case->fixture.transaction([&] {
         for (int i = records - 1; i >= 0; --i) {
             const QString marker = QStringLiteral("r%1").arg(i % 97 * 1000 + i);
             if (type == 0)
-                m_fixture->addRecord(record(timeOf(i).mid(11), marker));
+                m_case->fixture.addRecord(record(timeOf(i).mid(11), marker));
             else
-                m_fixture->addLog(1, marker, timeOf(i));
+                m_case->fixture.addLog(1, marker, timeOf(i));
         }
     }));
     const RecordSelection condition = type == 0 ? productionCondition() : logCondition(1);
@@ -387,7 +353,7 @@ void tst_CsvFiles::recordOrderAcrossChunks()
     QSqlQuery unpaged;
     // The page's unpaged statement: production records by the time index,
     // log records newest first.
-    m_db->execSql(QStringLiteral("select * from %1 where %2%3")
+    m_case->db->execSql(QStringLiteral("select * from %1 where %2%3")
                       .arg(condition.table(), condition.condition(),
                            type == 0 ? QString() : QStringLiteral(" order by time desc")),
                   condition.boundValues(), unpaged);
@@ -399,7 +365,7 @@ void tst_CsvFiles::recordOrderAcrossChunks()
     QCOMPARE(expected.size(), records);
 
     const QString path = target(QStringLiteral("order.csv"));
-    QVERIFY(runExport(m_db.get(), condition, type, path));
+    QVERIFY(runExport(m_case->db.get(), condition, type, path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
@@ -431,10 +397,10 @@ void tst_CsvFiles::unwritableTarget()
 {
     QFETCH(int, type);
     QFETCH(QString, path);
-    m_fixture->addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("A")));
-    m_fixture->addLog(1, QStringLiteral("alarm"), at(QStringLiteral("09:00:00")));
+    m_case->fixture.addRecord(record(QStringLiteral("09:00:00"), QStringLiteral("A")));
+    m_case->fixture.addLog(1, QStringLiteral("alarm"), at(QStringLiteral("09:00:00")));
 
-    const Answers answers = exportAnswers(m_db.get(), type == 0 ? productionCondition()
+    const Answers answers = exportAnswers(m_case->db.get(), type == 0 ? productionCondition()
                                                                 : logCondition(1),
                                           type, path, QStringLiteral("标题"));
     QCOMPARE(answers.outcomes, QList<Job::Outcome>{Job::Outcome::Failed});
@@ -458,12 +424,12 @@ void tst_CsvFiles::incompleteRead()
 {
     QFETCH(int, fault);
     QFETCH(int, healthyStatements);
-    QVERIFY(m_fixture->addRecords(RecordFileExport::ChunkSize + 1, [](int i) {
+    QVERIFY(m_case->fixture.addRecords(RecordFileExport::ChunkSize + 1, [](int i) {
         return record(QTime(9, 0).addSecs(i).toString(QStringLiteral("hh:mm:ss")),
                       QStringLiteral("A"));
     }));
-    m_db.reset();
-    FaultyDb db(m_fixture->path(), QStringLiteral("QSQLITE"));
+    m_case->db.reset();
+    FaultyDb db(m_case->fixture.path(), QStringLiteral("QSQLITE"));
     QVERIFY(db.openDataBase());
 
     const QString path = target(QStringLiteral("History.csv"));
@@ -499,8 +465,8 @@ void tst_CsvFiles::exactChunkBoundaries()
     QFETCH(int, type);
     QFETCH(QByteArray, time);
     QFETCH(int, records);
-    QSqlQuery insert(m_fixture->database());
-    QVERIFY(m_fixture->transaction([&] {
+    QSqlQuery insert(m_case->fixture.database());
+    QVERIFY(m_case->fixture.transaction([&] {
         for (int i = 0; i < records; ++i) {
             const QString bytes = QString::fromLatin1((time + QByteArray::number(i % 7)).toHex());
             const QString sql = type == 0
@@ -512,7 +478,7 @@ void tst_CsvFiles::exactChunkBoundaries()
     }));
     const RecordSelection condition = type == 0 ? productionCondition() : logCondition(1);
     const QString path = target(QStringLiteral("export.csv"));
-    QVERIFY(runExport(m_db.get(), condition, type, path));
+    QVERIFY(runExport(m_case->db.get(), condition, type, path));
 
     const QByteArray file = ExportedFile::bytes(path);   // a NUL stays in its field
     const QStringList lines = QString::fromUtf8(file.constData(), file.size()).split('\n', Qt::SkipEmptyParts);
@@ -599,13 +565,13 @@ void tst_CsvFiles::storedValues()
                          "values ('2024-05-06 09:00:00', %1)")
         : QStringLiteral("insert into warningtable (time, class, message) "
                          "values ('2024-05-06 09:00:00', '1', %1)");
-    QSqlQuery insert(m_fixture->database());
+    QSqlQuery insert(m_case->fixture.database());
     // Twice: the first row of a statement is read otherwise than the others.
     for (int i = 0; i < 2; ++i)
         QVERIFY2(insert.exec(sql.arg(values)), qPrintable(insert.lastError().text()));
 
     const QString path = target(QStringLiteral("values.csv"));
-    QVERIFY(runExport(m_db.get(), type == 0 ? productionCondition() : logCondition(1), type, path));
+    QVERIFY(runExport(m_case->db.get(), type == 0 ? productionCondition() : logCondition(1), type, path));
     const QList<QByteArray> lines = ExportedFile::bytes(path).split('\n');
     QCOMPARE(lines.value(2), "1,2024-05-06 09:00:00," + line);
     QCOMPARE(lines.value(3), "2,2024-05-06 09:00:00," + line);

@@ -608,16 +608,20 @@ void tst_ExportWindow::failedExportIsReported_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("path");
+    // What the box says after "数据导出失败：".
+    QTest::addColumn<QString>("reason");
 
     const QString missing = QStringLiteral("/no/such/folder/out.csv");
-    QTest::newRow("production, no folder") << History << missing;
-    QTest::newRow("log, no folder") << Log << missing;
-    QTest::newRow("statistics, no folder") << Statistics << missing;
+    const QString noFolder = QStringLiteral("不存在。请选择已有的文件夹后重新导出。");
+    QTest::newRow("production, no folder") << History << missing << noFolder;
+    QTest::newRow("log, no folder") << Log << missing << noFolder;
+    QTest::newRow("statistics, no folder") << Statistics << missing << noFolder;
     if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
         const QString full = QStringLiteral("/dev/full");
-        QTest::newRow("production, full disk") << History << full;
-        QTest::newRow("log, full disk") << Log << full;
-        QTest::newRow("statistics, full disk") << Statistics << full;
+        const QString device = QStringLiteral("/dev/full 不是普通文件");
+        QTest::newRow("production, full disk") << History << full << device;
+        QTest::newRow("log, full disk") << Log << full << device;
+        QTest::newRow("statistics, full disk") << Statistics << full << device;
     }
 }
 
@@ -625,6 +629,7 @@ void tst_ExportWindow::failedExportIsReported()
 {
     QFETCH(QString, button);
     QFETCH(QString, path);
+    QFETCH(QString, reason);
     FixtureDb db(QCoreApplication::applicationDirPath());
     fillAllPages(db);
     zrReport window;
@@ -637,7 +642,9 @@ void tst_ExportWindow::failedExportIsReported()
     pages.button(button)->click();
     waitForWaitedJobs();
     QCOMPARE(answer.seen().first().className, QStringLiteral("QFileDialog"));
-    QCOMPARE(answer.seen().last().text, QStringLiteral("数据导出失败"));
+    const QString told = answer.seen().last().text;
+    QVERIFY2(told.startsWith(QStringLiteral("数据导出失败：")), qPrintable(told));
+    QVERIFY2(told.contains(reason), qPrintable(told));
     QCOMPARE(answer.seen().last().icon, QMessageBox::Warning);
 }
 

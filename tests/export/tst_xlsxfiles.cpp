@@ -6,6 +6,7 @@
 #include "export/xlsxrecordwriter.h"
 #include "export/xlsxtable.h"
 #include "tests/support/directjob.h"
+#include "tests/support/exportcase.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/fixtureperiod.h"
@@ -87,28 +88,20 @@ private:
     bool exportBook(const RecordSelection &selection, const QString &name,
                     int sheetRows = XlsxTable::SheetRows,
                     RecordColumns::Pictures pictures = RecordColumns::Pictures::Without);
-    QString target(const QString &name) const { return m_files->filePath(name); }
+    QString target(const QString &name) const { return m_case->target(name); }
 
-    std::unique_ptr<FixtureDb> m_fixture;
-    std::unique_ptr<DetectDataDB> m_db;
-    std::unique_ptr<QTemporaryDir> m_files;
+    std::unique_ptr<ExportCase> m_case;
 };
 
 void tst_XlsxFiles::init()
 {
-    m_fixture = std::make_unique<FixtureDb>();
-    QVERIFY(m_fixture->isValid());
-    m_db = std::make_unique<DetectDataDB>(m_fixture->path(), QStringLiteral("QSQLITE"));
-    QVERIFY(m_db->openDataBase());
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
+    m_case = std::make_unique<ExportCase>();
+    QVERIFY(m_case->isValid());
 }
 
 void tst_XlsxFiles::cleanup()
 {
-    m_db.reset();
-    m_fixture.reset();
-    m_files.reset();
+    m_case.reset();
 }
 
 bool tst_XlsxFiles::exportBook(const RecordSelection &selection, const QString &name,
@@ -124,20 +117,20 @@ bool tst_XlsxFiles::exportBook(const RecordSelection &selection, const QString &
                                                 const RecordWriter::Heading &heading) {
         return std::make_unique<XlsxRecordWriter>(kind, path, heading, sheetRows, pictures);
     });
-    DirectJob job(m_db.get());
+    DirectJob job(m_case->db.get());
     return job.run(file) && !job.failed;
 }
 
 void tst_XlsxFiles::productionCells()
 {
-    m_fixture->addRecord(record(0, QStringLiteral("A123")));
-    m_fixture->addRecord(record(60, QStringLiteral("=cmd|' /C calc'!A0")));
+    m_case->fixture.addRecord(record(0, QStringLiteral("A123")));
+    m_case->fixture.addRecord(record(60, QStringLiteral("=cmd|' /C calc'!A0")));
     Record odd = record(120, QStringLiteral("B"));
     odd.correlate = std::numeric_limits<double>::infinity();
     odd.diameter = QStringLiteral("n/a");
     odd.hight = QStringLiteral("12.5");
     odd.detecttime = QVariant(QVariant::Double);
-    m_fixture->addRecord(odd);
+    m_case->fixture.addRecord(odd);
     QVERIFY(exportBook(RecordSelection::production(fixturePeriod()), QStringLiteral("p.xlsx")));
 
     const XlsxContent book(target(QStringLiteral("p.xlsx")));
@@ -181,12 +174,12 @@ void tst_XlsxFiles::productionCells()
 
 void tst_XlsxFiles::summarySheet()
 {
-    m_fixture->addRecord(record(0, QStringLiteral("A")));
+    m_case->fixture.addRecord(record(0, QStringLiteral("A")));
     Record infinite = record(60, QStringLiteral("A"));
     infinite.correlate = -std::numeric_limits<double>::infinity();
     infinite.diameter = std::numeric_limits<double>::infinity();
-    m_fixture->addRecord(infinite);
-    m_fixture->addRecord(record(120, QStringLiteral("B")));
+    m_case->fixture.addRecord(infinite);
+    m_case->fixture.addRecord(record(120, QStringLiteral("B")));
     Period shift(fixturePeriod().start(), fixturePeriod().end(), ShiftHours(QTime(8, 0), QTime(16, 0)));
     QVERIFY(exportBook(RecordSelection::production(shift, QStringLiteral("A")),
                        QStringLiteral("s.xlsx")));
@@ -219,7 +212,7 @@ void tst_XlsxFiles::summarySheet()
 
 void tst_XlsxFiles::titlesInTheInterfaceLanguage()
 {
-    m_fixture->addRecord(record(0, QStringLiteral("A")));
+    m_case->fixture.addRecord(record(0, QStringLiteral("A")));
     EnglishTitles english;
     QVERIFY(QCoreApplication::installTranslator(&english));
     const bool written = exportBook(RecordSelection::production(fixturePeriod()),
@@ -255,7 +248,7 @@ void tst_XlsxFiles::sheetSplit()
     QFETCH(int, sheetRows);
     QFETCH(QList<int>, rowsPerSheet);
 
-    QVERIFY(m_fixture->addRecords(records, [](int i) { return record(i, QStringLiteral("A")); }));
+    QVERIFY(m_case->fixture.addRecords(records, [](int i) { return record(i, QStringLiteral("A")); }));
     QVERIFY(exportBook(RecordSelection::production(fixturePeriod()), QStringLiteral("split.xlsx"),
                        sheetRows));
 
@@ -292,7 +285,7 @@ void tst_XlsxFiles::longText()
     QFETCH(QString, message);
     QFETCH(QString, written);
 
-    m_fixture->addLog(0, message, timeAt(0));
+    m_case->fixture.addLog(0, message, timeAt(0));
     QVERIFY(exportBook(RecordSelection::log(fixturePeriod(), 0), QStringLiteral("log.xlsx")));
     const XlsxContent book(target(QStringLiteral("log.xlsx")));
     const Cell cell = book.cell(0, QStringLiteral("C2"));
@@ -311,7 +304,7 @@ void tst_XlsxFiles::thumbnails()
     for (int i = 0; i < pictures.size(); ++i) {
         Record r = record(i, i == 1 ? QStringLiteral("=1+1") : QStringLiteral("A"));
         r.pic = pictures.at(i);
-        m_fixture->addRecord(r);
+        m_case->fixture.addRecord(r);
     }
     const RecordSelection selection = RecordSelection::production(fixturePeriod());
     QVERIFY(exportBook(selection, QStringLiteral("plain.xlsx")));
@@ -380,7 +373,7 @@ void tst_XlsxFiles::statisticsWorkbook()
 
 void tst_XlsxFiles::missingFolderLeavesNoFile()
 {
-    m_fixture->addRecord(record(0, QStringLiteral("A")));
+    m_case->fixture.addRecord(record(0, QStringLiteral("A")));
     QVERIFY(!exportBook(RecordSelection::production(fixturePeriod()),
                         QStringLiteral("missing/p.xlsx")));
     QVERIFY(!QFileInfo::exists(target(QStringLiteral("missing"))));
@@ -391,11 +384,11 @@ void tst_XlsxFiles::failedExportKeepsTheOldFile()
     const QString path = target(QStringLiteral("old.xlsx"));
     QVERIFY(ExportedFile::write(path, "the old file"));
     // Records that cannot be read: the export fails after it has made its file.
-    QVERIFY(m_fixture->database().exec(QStringLiteral("drop table wftable")).lastError().type()
+    QVERIFY(m_case->fixture.database().exec(QStringLiteral("drop table wftable")).lastError().type()
             == QSqlError::NoError);
     QVERIFY(!exportBook(RecordSelection::production(fixturePeriod()), QStringLiteral("old.xlsx")));
     QCOMPARE(ExportedFile::bytes(path), QByteArray("the old file"));
-    QCOMPARE(QDir(m_files->path()).entryList(QDir::Files), QStringList{QStringLiteral("old.xlsx")});
+    QCOMPARE(QDir(m_case->files.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.xlsx")});
 }
 
 QTEST_GUILESS_MAIN(tst_XlsxFiles)

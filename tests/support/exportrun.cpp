@@ -15,6 +15,8 @@ ExportRun::ExportRun(DataBaseSql *db, const RecordSelection &selection, const QS
     , m_jobs(db)
     , m_thread(db, &m_jobs, QStringLiteral("export"))
 {
+    // The spy on a job's end records its outcome.
+    qRegisterMetaType<Job::Outcome>();
 }
 
 qint64 ExportRun::run(int timeoutMs)
