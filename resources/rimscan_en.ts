@@ -328,6 +328,41 @@
     </message>
 </context>
 <context>
+    <name>ExportFailure</name>
+    <message>
+        <source>%1 是一个文件夹，不能作为导出文件。请输入文件名后重新导出。</source>
+        <translation>%1 is a folder, not a file to export to. Enter a file name and export again.</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件（例如是设备）。请选择文件夹中的文件名后重新导出。</source>
+        <translation>%1 is not a regular file (it is a device, for example). Choose a file name in a folder and export again.</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不存在。请选择已有的文件夹后重新导出。</source>
+        <translation>The folder %1 does not exist. Choose an existing folder and export again.</translation>
+    </message>
+    <message>
+        <source>不能在文件夹 %1 中写入文件（只读或没有写入权限）。请选择其他文件夹后重新导出。</source>
+        <translation>Files cannot be written in the folder %1 (it is read-only or you may not write there). Choose another folder and export again.</translation>
+    </message>
+    <message>
+        <source>文件 %1 是只读的，不能替换。请选择其他文件名后重新导出。</source>
+        <translation>The file %1 is read-only and cannot be replaced. Choose another file name and export again.</translation>
+    </message>
+    <message>
+        <source>写入文件 %1 时出错（%2），文件未保存。磁盘可能已满：请释放磁盘空间或选择其他位置后重新导出。</source>
+        <translation>Writing the file %1 failed (%2); nothing was saved. The disk may be full: free some space or choose another place, and export again.</translation>
+    </message>
+    <message>
+        <source>读取数据库 %1 时出错（%2），文件未保存。请确认数据库文件完好、没有被其他程序锁定后重新导出。</source>
+        <translation>Reading the database %1 failed (%2); nothing was saved. Make sure the database file is sound and not locked by another program, then export again.</translation>
+    </message>
+    <message>
+        <source>导出期间数据库文件 %1 被替换或删除，文件未保存。请重新查询后再导出。</source>
+        <translation>The database file %1 was replaced or removed during the export; nothing was saved. Query again, then export.</translation>
+    </message>
+</context>
+<context>
     <name>ExportOutcome</name>
     <message>
         <source>数据导出完成</source>
@@ -336,6 +371,10 @@
     <message>
         <source>数据导出失败</source>
         <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>数据导出失败：%1</source>
+        <translation>Export failed: %1</translation>
     </message>
 </context>
 <context>
@@ -1835,6 +1874,18 @@
     <message>
         <source>无法添加工作表</source>
         <translation>Cannot add a worksheet</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>临时文件夹 %1 中的工作表写入失败：%2</source>
+        <translation>The sheet could not be written in the temporary folder %1: %2</translation>
+    </message>
+    <message>
+        <source>临时文件夹 %1 中的工作表写入失败</source>
+        <translation>The sheet could not be written in the temporary folder %1</translation>
     </message>
 </context>
 <context>
