@@ -37,7 +37,7 @@ LogPageRead::LogPageRead(const ResultPages &pages, int offset, int size)
 
 LogRows LogPageRead::operator()(JobContext &context) const
 {
-    DataBaseSql &db = *context.database();
+    DataBaseSql &db = *context.lineFile();
     LogRows page;
     QSqlError error;
     const std::optional<RecordKey> edge = m_pages.downwardEdge(m_offset);

@@ -53,7 +53,7 @@ void RecordFileExport::setThumbnails(bool thumbnails)
 
 bool RecordFileExport::operator()(JobContext &context)
 {
-    const Run run{context, *context.database()};
+    const Run run{context, *context.lineFile()};
     const bool written = writeFile(run);
     if (!written)
         context.fail(QString());

@@ -323,7 +323,7 @@ void TestPlantReader::cancelEndsRunningStatement()
     const QString running = QStringLiteral(
         "SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'");
     QTRY_COMPARE_WITH_TIMEOUT(plant.fetchCount(running, {}), qint64(1), 20000);
-    plant.cancelAll();
+    plant.interruptAll();
     QTRY_VERIFY_WITH_TIMEOUT(reader->isFinished(), 20000);
     QVERIFY(!ran);
     QVERIFY2(error.contains(QLatin1String("canceling statement")), qPrintable(error));
