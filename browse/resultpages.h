@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/recordpages.h"
 #include "db/boundstatement.h"
 #include "db/recordkey.h"
 #include "db/recordselection.h"
@@ -19,7 +20,7 @@ class ProductionRows;
 // starts at the key found at its position by walking the keys of the time
 // index from the nearer end of the result. All of them read the same rows
 // while the records stay as they are.
-class ResultPages
+class ResultPages : public RecordPages
 {
 public:
     enum class Order { OldestFirst, NewestFirst };
@@ -37,11 +38,11 @@ public:
     // The result's count: `counted`, the selection its count kept to, holds
     // `count` records. Pages found by their position keep to it, so that
     // they agree with the count while the station writes.
-    void setCounted(const RecordSelection &counted, int count);
+    void setCounted(const RecordSelection &counted, int count) override;
     const RecordSelection &counted() const { return *m_counted; }
 
     // The statement for the `size` rows from `offset` on.
-    BoundStatement pageStatement(int offset, int size) const;
+    BoundStatement pageStatement(int offset, int size) const override;
     // Where the page from `offset` on starts when it is read walking the time
     // index down from an edge, newest first: the first page below the
     // result's end, the page right after the one shown below that page's
@@ -52,7 +53,7 @@ public:
     BoundStatement rowsBelow(const RecordKey &key, const QString &lowest, int size) const;
 
     // The page from `offset` on is shown, holding `rows`.
-    void pageShown(int offset, const ProductionRows &rows);
+    void pageShown(int offset, const ProductionRows &rows) override;
     // The same for a page of `rows` rows from the record `first` to `last`.
     void pageShown(int offset, int rows, const RecordKey &first, const RecordKey &last);
     // The result now selects `selection`, the same records over a period
