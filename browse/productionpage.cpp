@@ -290,7 +290,7 @@ void ProductionPage::startQuery(const RecordSelection &selection, const QString 
     m_Query = ProductionQuery{selection, chosenLine(), m_pPaging->pageSize(), chosenOrder()};
     m_QueryShift = shiftName;
     m_TitleShown = PageTitle::save(m_controls.title);
-    PageTitle::show(m_controls.title, resultTitle(selection, shiftName), false);
+    PageTitle::show(m_controls.title, resultTitle(m_Query, shiftName), false);
     // A new query makes every page step, picture and live count still under
     // way stale.
     m_pPages->dropPending();
@@ -336,14 +336,18 @@ void ProductionPage::showAnswer(const ProductionAnswer &answer)
         onOrderChosen();
 }
 
-// A result's title names the model it is narrowed to and its period: its
-// bounds and, where a shift narrows it, that shift's hours on each of its
-// days; then its count, once there, or that the period holds no record.
-QString ProductionPage::resultTitle(const RecordSelection &selection, const QString &shiftName,
+// A result's title names the plant's line and the model it is narrowed to
+// and its period: its bounds and, where a shift narrows it, that shift's
+// hours on each of its days; then its count, once there, or that the period
+// holds no record.
+QString ProductionPage::resultTitle(const ProductionQuery &query, const QString &shiftName,
                                     std::optional<int> count)
 {
-    const QString title = periodTitle(selection.period(), shiftName, count);
-    return selection.model() ? tr("型号:%1 ").arg(*selection.model()) + title : title;
+    const RecordSelection &selection = query.selection;
+    QString title = periodTitle(selection.period(), shiftName, count);
+    if (selection.model())
+        title = tr("型号:%1 ").arg(*selection.model()) + title;
+    return query.line ? tr("产线:%1 ").arg(*query.line) + title : title;
 }
 
 QString ProductionPage::periodTitle(const Period &period, const QString &shiftName,
@@ -368,7 +372,7 @@ QString ProductionPage::periodTitle(const Period &period, const QString &shiftNa
 void ProductionPage::showHistoryTitle()
 {
     PageTitle::show(m_controls.title,
-                    resultTitle(m_SelectionShown, m_ShiftShown, m_pPaging->count()), true);
+                    resultTitle(m_QueryShown, m_ShiftShown, m_pPaging->count()), true);
 }
 
 void ProductionPage::prepareHistoryView()

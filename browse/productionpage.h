@@ -121,7 +121,7 @@ private:
     void fixColumnWidths();
     void fillHistoryTable(const ProductionRows &rows, int firstNumber);
     void showHistoryTitle();
-    static QString resultTitle(const RecordSelection &selection, const QString &shiftName,
+    static QString resultTitle(const ProductionQuery &query, const QString &shiftName,
                                std::optional<int> count = std::nullopt);
     static QString periodTitle(const Period &period, const QString &shiftName,
                                std::optional<int> count = std::nullopt);

@@ -41,10 +41,11 @@ char *toString(const Page &page)
                            + QString::number(page.picture.width()));
 }
 
-// The title, then the first, next, last and previous page, and the picture
-// of the second row of the last page shown.
+// The title and the count, then the first, next, last and previous page,
+// and the picture of the second row of the last page shown.
 struct Walk
 {
+    QString title;
     QString count;
     QList<Page> pages;
 };
@@ -134,6 +135,7 @@ Walk tst_PlantView::walk(const QString &database, const QString &line, bool newe
     Walk walked;
     if (!page.runQuery(20000))
         return walked;
+    walked.title = page.title->text();
     walked.count = page.count->text();
     const auto shown = [&page] {
         Page shownPage;
@@ -189,6 +191,7 @@ void tst_PlantView::lineAsItsFile()
     QVERIFY(answer.seen().isEmpty());
     QVERIFY(!lineFile.count.isEmpty() && lineFile.count != QLatin1String("0"));
     QCOMPARE(plant.count, lineFile.count);
+    QCOMPARE(plant.title, QStringLiteral("产线:%1 ").arg(line) + lineFile.title);
     QCOMPARE(plant.pages.size(), 4);
     QCOMPARE(plant.pages, lineFile.pages);
 }
