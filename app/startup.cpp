@@ -31,6 +31,10 @@ QStringList zrReport::openDatabases(const ViewerSettings &settings)
     // Opens the file only: its tables are listed on the start-up worker.
     if (detect.mayOpen())
         m_pDetectDB->DataBaseSql::openDataBase();
+    if (detect.state() == DatabaseLocation::State::Plant) {
+        m_pPlantDB = new PlantDatabase(detect.plantAddress());
+        m_pPlantDB->setParent(this);
+    }
 
     const DatabaseLocation &models = settings.models();
     m_pModelDB = new ModelDB(models.path(), SqliteDriver);
@@ -65,16 +69,31 @@ void zrReport::checkPlant(const PlantAddress &address)
     auto *check = new QFutureWatcher<QString>(this);
     connect(check, &QFutureWatcher<QString>::finished, this, [this, check, address] {
         const QString problem = check->result();
-        statusBar()->showMessage(problem.isEmpty()
-                                     ? tr("已连接工厂数据库 %1；本版本的页面还不能显示工厂数据库的记录")
-                                           .arg(address.text())
-                                     : problem);
+        statusBar()->showMessage(
+            problem.isEmpty()
+                ? tr("已连接工厂数据库 %1；生产记录页可按产线查看记录，其他页面还不能显示工厂数据库的记录")
+                      .arg(address.text())
+                : problem);
         check->deleteLater();
     });
     check->setFuture(QtConcurrent::run([address] {
         PlantDatabase plant(address);
         return plant.open() ? QString() : plant.problem();
     }));
+}
+
+RecordDatabase *zrReport::recordDatabase() const
+{
+    if (m_pPlantDB)
+        return m_pPlantDB;
+    return m_pDetectDB;
+}
+
+DataBaseSql::FileCheck zrReport::productionCheck()
+{
+    if (m_pPlantDB)
+        return [] { return DataBaseSql::FileState::Same; };
+    return [this] { return checkDatabaseFile(); };
 }
 
 // The shifts arrive after the boxes have chosen the whole day: filling them

@@ -59,7 +59,7 @@ zrReport::zrReport(QWidget *parent)
 
     const QStringList models = openDatabases(settings);
 
-    m_pJobs = new JobRunner(m_pDetectDB, this);
+    m_pJobs = new JobRunner(recordDatabase(), this);
     connect(m_pJobs, &JobRunner::jobStarted, this, &zrReport::onJobStarted);
     connect(m_pJobs, &JobRunner::jobEnded, this, &zrReport::onJobEnded);
     setUpPages(settings.rollupFile(), settings.toleranceFile());
@@ -131,7 +131,7 @@ void zrReport::setUpProductionPage()
     controls.live = ui->checkBox_Live_History;
     controls.startCaption = ui->label_18;
     controls.endCaption = ui->label_17;
-    productionPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); });
+    productionPage()->setUp(controls, recordDatabase(), m_pJobs, productionCheck());
     connect(productionPage(), &ProductionPage::promptRequested, this, &zrReport::showNotice);
 }
 

@@ -17,9 +17,11 @@ class JobThread;
 class LogPage;
 class ModelDB;
 class PlantAddress;
+class PlantDatabase;
 class ProductionPage;
 class QPushButton;
 class QualityPage;
+class RecordDatabase;
 class QTimer;
 class QTranslator;
 class StatisticsPage;
@@ -74,6 +76,12 @@ private:
     QStringList openDatabases(const ViewerSettings &settings);
     void startStartupWork(const ViewerSettings &settings);
     void checkPlant(const PlantAddress &address);
+    // What the production page and the job runner read: the plant's
+    // database where the settings name it, else the station's file.
+    RecordDatabase *recordDatabase() const;
+    // The production page's check before a job: the plant's server is no
+    // file, and what goes wrong with it the job itself tells.
+    DataBaseSql::FileCheck productionCheck();
     void takeShifts(const ShiftMap &shifts);
     void showSettingsNotes(const ViewerSettings &settings);
     void startWindowJobs();
@@ -113,6 +121,7 @@ private:
 
     // --- application shell ---
     DetectDataDB *m_pDetectDB = nullptr;
+    PlantDatabase *m_pPlantDB = nullptr;
     ModelDB *m_pModelDB = nullptr;
     JobRunner *m_pJobs = nullptr;
     WaitingDialog m_WaitingDlg;

@@ -23,7 +23,7 @@ qint64 CheckData::highestKey(DataBaseSql &db, QSqlError &error)
 
 ProductionAnswer CheckData::operator()(JobContext &context) const
 {
-    DataBaseSql &db = *context.database();
+    DataBaseSql &db = *context.lineFile();
     ProductionAnswer answer;
     answer.selection = m_query.selection;
     QSqlError error;

@@ -80,7 +80,7 @@ void LatestRows::passOn(const QSqlQuery &rows, const QVariant &decodedRows)
             emit rowsReady(rows);
         return;
     }
-    const QString reason = ReadFailure::describe(error);
+    const QString reason = m_pThread->database()->describe(error);
     if (!reason.isEmpty())
         emit failed(reason);
 }

@@ -130,7 +130,7 @@ void LiveFollow::look()
         return;
     // The thread's kept connection would read a deleted file on as if
     // nothing had happened: a file gone from its path ends following.
-    if (!QFileInfo::exists(m_pThread->database()->databasePath())) {
+    if (!QFileInfo::exists(m_pThread->database()->lineFile()->databasePath())) {
         fail(ReadFailure::describe(QSqlError(QString(), QString(), QSqlError::ConnectionError,
                                              QString::number(SQLITE_CANTOPEN))));
         return;

@@ -38,7 +38,7 @@ LogPageRead::LogPageRead(const ResultPages &pages, int offset, int size)
 
 LogRows LogPageRead::operator()(JobContext &context) const
 {
-    DataBaseSql &db = *context.database();
+    DataBaseSql &db = *context.lineFile();
     LogRows page;
     QSqlError error;
     const ResultPages::Walk walk = m_pages.walk(m_offset, m_size);

@@ -1,9 +1,9 @@
 #include "browse/productionpage.h"
 
 #include "browse/busyclaim.h"
-#include "browse/checkdata.h"
 #include "browse/columnchooser.h"
 #include "browse/latestrows.h"
+#include "browse/linebox.h"
 #include "browse/livefollow.h"
 #include "browse/periodcaptions.h"
 #include "browse/pagingbar.h"
@@ -11,6 +11,7 @@
 #include "browse/rownumbers.h"
 #include "browse/timeposition.h"
 #include "browse/productionrows.h"
+#include "browse/productionsource.h"
 #include "browse/productiontablemodel.h"
 #include "browse/recordpictures.h"
 #include "browse/thumbnaildecoder.h"
@@ -54,11 +55,12 @@ ProductionPage::ProductionPage(QWidget *parent)
 
 ProductionPage::~ProductionPage() = default;
 
-void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs,
+void ProductionPage::setUp(const Controls &controls, RecordDatabase *db, JobRunner *jobs,
                            DataBaseSql::FileCheck fileCheck)
 {
     m_controls = controls;
     m_fileCheck = std::move(fileCheck);
+    m_pSource = ProductionSource::of(*db);
     m_pPeriod = new PeriodChoice(controls.period, this);
     m_pModel = new ProductionTableModel(this);
     m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
@@ -70,11 +72,13 @@ void ProductionPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
     m_nQueryStream = m_pJobThread->newStream();
     m_nJumpStream = m_pJobThread->newStream();
     setUpReaders();
-    m_pExport = new RecordExport(db, jobs, this);
+    m_pExport = new RecordExport(db->lineFile(), jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
     prepareHistoryView();
     setUpPictures();
     setUpLive();
+    if (m_pSource->hasLines())
+        setUpLines();
     connectControls();
     m_controls.model->setEditable(true);
     // The editable box shows its text in a line edit, which the box's style
@@ -110,11 +114,30 @@ void ProductionPage::setUpReaders()
 // view's steps over a page's edge are the page buttons' steps.
 void ProductionPage::setUpPictures()
 {
-    m_pPictures = new RecordPictures(m_controls.view, m_controls.picture, m_pPaging, m_pPages,
-                                     m_pJobThread, m_fileCheck, this);
+    m_pPictures = new RecordPictures(
+        m_controls.view, m_controls.picture, m_pPaging, m_pPages, m_pJobThread, m_fileCheck,
+        [source = m_pSource](const ProductionRows::Row &row) { return source->pictureOf(row); },
+        this);
     connect(m_pPictures, &RecordPictures::failed, this, &ProductionPage::onReadFailed);
     connect(m_pPictures, &RecordPictures::pageStepRequested, this,
             [this](bool forward) { (forward ? m_controls.next : m_controls.previous)->click(); });
+}
+
+// The plant's lines are chosen in a box of their own. Following live, the
+// jump to a time and the export read a line's own file only, so they are
+// off over the plant.
+void ProductionPage::setUpLines()
+{
+    m_pLines = new LineBox(m_controls.model, m_pJobThread, this);
+    connect(m_pLines->box(), QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
+            &LiveFollow::stop);
+    for (QWidget *fileOnly : std::initializer_list<QWidget *>{
+             m_controls.live, m_controls.goToTime, m_controls.goToTimeButton,
+             m_controls.exportButton}) {
+        fileOnly->setEnabled(false);
+        fileOnly->setToolTip(tr("读取工厂数据库时不可用"));
+    }
+    m_pLines->fill();
 }
 
 void ProductionPage::connectControls()
@@ -147,7 +170,7 @@ void ProductionPage::setUpLive()
     });
     m_pLive->setPageBusy([this] { return m_pPages->isRunning() || m_pPictures->isReading(); });
     connect(m_pLive, &LiveFollow::rowsAdded, this,
-            [this] { m_pLive->recount(m_ResultShown.selection()); });
+            [this] { m_pLive->recount(m_SelectionShown); });
     connect(m_pLive, &LiveFollow::counted, this, &ProductionPage::showLiveCount);
     connect(m_pLive, &LiveFollow::failed, this, &ProductionPage::onReadFailed);
     for (QPushButton *step : {m_controls.first, m_controls.previous, m_controls.next,
@@ -164,7 +187,7 @@ void ProductionPage::setUpLive()
 void ProductionPage::showLiveCount(int count)
 {
     m_CountedShown = m_SelectionShown;
-    m_ResultShown.setCounted(m_CountedShown, count);
+    m_ResultShown->setCounted(m_CountedShown, count);
     m_pLive->showCount(count);
     m_controls.count->setText(QString::number(count));
     showHistoryTitle();
@@ -215,6 +238,11 @@ std::optional<QString> ProductionPage::chosenModel() const
     return model.toString();
 }
 
+std::optional<QString> ProductionPage::chosenLine() const
+{
+    return m_pLines ? m_pLines->chosenLine() : std::nullopt;
+}
+
 bool ProductionPage::isQueryRunning() const
 {
     return m_pJobThread->isRunning(m_nQueryStream);
@@ -259,20 +287,22 @@ ResultPages::Order ProductionPage::chosenOrder() const
 
 void ProductionPage::startQuery(const RecordSelection &selection, const QString &shiftName)
 {
-    m_QuerySelection = selection;
+    m_Query = ProductionQuery{selection, chosenLine(), m_pPaging->pageSize(), chosenOrder()};
     m_QueryShift = shiftName;
-    m_QueryOrder = chosenOrder();
     m_TitleShown = PageTitle::save(m_controls.title);
-    PageTitle::show(m_controls.title, resultTitle(selection, shiftName), false);
+    PageTitle::show(m_controls.title, resultTitle(m_Query, shiftName), false);
     // A new query makes every page step, picture and live count still under
     // way stale.
     m_pPages->dropPending();
     m_pPictures->dropPending();
     m_pLive->startOver();
     m_pJobThread->dropStream(m_nJumpStream);
+    // Lines shipped since are offered with the next query.
+    if (m_pLines)
+        m_pLines->fill();
     Job *job = m_pJobThread->run(
         JobSpec{tr("数据查询"), tr("正在查询数据"), true, m_nQueryStream},
-        CheckData(ProductionQuery{selection, m_pPaging->pageSize(), m_QueryOrder}),
+        m_pSource->query(m_Query),
         [this](const ProductionAnswer &answer) { showAnswer(answer); },
         [this](const QString &reason) { onReadFailed(reason); });
     // A cancelled or failed query shows nothing: the result before it stays,
@@ -290,29 +320,34 @@ void ProductionPage::showAnswer(const ProductionAnswer &answer)
     fillHistoryTable(answer.rows, 1);
     // Paging and the export keep to the selection of the query shown,
     // whatever the boxes say now.
-    m_SelectionShown = m_QuerySelection;
+    m_QueryShown = m_Query;
+    m_SelectionShown = m_Query.selection;
     m_ShiftShown = m_QueryShift;
     m_CountedShown = answer.selection;
-    m_ResultShown = ResultPages(m_SelectionShown, m_QueryOrder);
-    m_ResultShown.setCounted(m_CountedShown, count);
-    m_ResultShown.pageShown(0, answer.rows);
+    m_ResultShown = m_pSource->pages(m_QueryShown);
+    m_ResultShown->setCounted(m_CountedShown, count);
+    m_ResultShown->pageShown(0, answer.rows);
     m_controls.goToTime->setDateTime(m_SelectionShown.period().start());
     showHistoryTitle();
     m_controls.count->setText(QString::number(count));
     m_pLive->follow(m_SelectionShown);
     // The order was changed while the query ran.
-    if (chosenOrder() != m_QueryOrder)
+    if (chosenOrder() != m_QueryShown.order)
         onOrderChosen();
 }
 
-// A result's title names the model it is narrowed to and its period: its
-// bounds and, where a shift narrows it, that shift's hours on each of its
-// days; then its count, once there, or that the period holds no record.
-QString ProductionPage::resultTitle(const RecordSelection &selection, const QString &shiftName,
+// A result's title names the plant's line and the model it is narrowed to
+// and its period: its bounds and, where a shift narrows it, that shift's
+// hours on each of its days; then its count, once there, or that the period
+// holds no record.
+QString ProductionPage::resultTitle(const ProductionQuery &query, const QString &shiftName,
                                     std::optional<int> count)
 {
-    const QString title = periodTitle(selection.period(), shiftName, count);
-    return selection.model() ? tr("型号:%1 ").arg(*selection.model()) + title : title;
+    const RecordSelection &selection = query.selection;
+    QString title = periodTitle(selection.period(), shiftName, count);
+    if (selection.model())
+        title = tr("型号:%1 ").arg(*selection.model()) + title;
+    return query.line ? tr("产线:%1 ").arg(*query.line) + title : title;
 }
 
 QString ProductionPage::periodTitle(const Period &period, const QString &shiftName,
@@ -337,7 +372,7 @@ QString ProductionPage::periodTitle(const Period &period, const QString &shiftNa
 void ProductionPage::showHistoryTitle()
 {
     PageTitle::show(m_controls.title,
-                    resultTitle(m_SelectionShown, m_ShiftShown, m_pPaging->count()), true);
+                    resultTitle(m_QueryShown, m_ShiftShown, m_pPaging->count()), true);
 }
 
 void ProductionPage::prepareHistoryView()
@@ -406,7 +441,7 @@ void ProductionPage::turnPage(bool forward)
     case DataBaseSql::FileState::Unusable:
         return;
     case DataBaseSql::FileState::Replaced:
-        if (!isQueryRunning() && m_ResultShown.hasResult())
+        if (!isQueryRunning() && m_ResultShown)
             startQuery(m_SelectionShown, m_ShiftShown);
         return;
     case DataBaseSql::FileState::Same:
@@ -419,10 +454,11 @@ void ProductionPage::onOrderChosen()
 {
     const bool newestFirst = chosenOrder() == ResultPages::Order::NewestFirst;
     m_pLive->setNewest(newestFirst ? LiveFollow::Newest::FirstPage : LiveFollow::Newest::LastPage);
-    if (!m_ResultShown.hasResult() || isQueryRunning())
+    if (!m_ResultShown || isQueryRunning())
         return;
-    m_ResultShown = ResultPages(m_SelectionShown, chosenOrder());
-    m_ResultShown.setCounted(m_CountedShown, m_pPaging->count());
+    m_QueryShown.order = chosenOrder();
+    m_ResultShown = m_pSource->pages(m_QueryShown);
+    m_ResultShown->setCounted(m_CountedShown, m_pPaging->count());
     m_pPaging->goToFirst();
 }
 
@@ -430,11 +466,11 @@ void ProductionPage::onOrderChosen()
 // opens once it is known.
 void ProductionPage::goToTime()
 {
-    if (!m_ResultShown.hasResult() || !DataBaseSql::canRead(m_fileCheck()))
+    if (!m_ResultShown || !DataBaseSql::canRead(m_fileCheck()))
         return;
     m_pLive->stop();
     m_pJobThread->run(JobSpec{tr("转到时间"), tr("正在查找该时间所在的页"), false, m_nJumpStream},
-                      TimePosition(m_ResultShown.counted(), m_ResultShown.order(),
+                      TimePosition(m_CountedShown, m_QueryShown.order,
                                    m_pPaging->count(), m_controls.goToTime->dateTime()),
                       [this](int position) { m_pPaging->goToPosition(position); },
                       [this](const QString &reason) { onReadFailed(reason); });
@@ -442,14 +478,14 @@ void ProductionPage::goToTime()
 
 void ProductionPage::requestHistoryPage(int offset, int size)
 {
-    m_pPages->request(m_ResultShown.pageStatement(offset, size));
+    m_pPages->request(m_ResultShown->pageStatement(offset, size));
 }
 
 void ProductionPage::onPageDecoded(const QVariant &rows)
 {
     const auto page = rows.value<ProductionRows>();
     fillHistoryTable(page, m_pPaging->offset() + 1);
-    m_ResultShown.pageShown(m_pPaging->offset(), page);
+    m_ResultShown->pageShown(m_pPaging->offset(), page);
     m_pPaging->pageShown();
 }
 

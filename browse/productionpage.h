@@ -3,6 +3,7 @@
 #include "browse/pagetitle.h"
 #include "browse/periodchoice.h"
 #include "browse/productionanswer.h"
+#include "browse/productionquery.h"
 #include "browse/resultpages.h"
 #include "db/databasesql.h"
 #include "db/recordselection.h"
@@ -11,14 +12,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class JobRunner;
 class JobThread;
 class LatestRows;
+class LineBox;
 class LiveFollow;
 class PagingBar;
 class ProductionRows;
+class ProductionSource;
 class ProductionTableModel;
 class QCheckBox;
 class QComboBox;
@@ -27,7 +31,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class RecordDatabase;
 class RecordExport;
+class RecordPages;
 class RecordPictures;
 
 // The production page: the records of a period, shift and model in a paged
@@ -68,7 +74,10 @@ public:
     explicit ProductionPage(QWidget *parent = nullptr);
     ~ProductionPage() override;
 
-    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck);
+    // `db` is a line's file or the plant's database, whose lines the page
+    // then lets the operator choose from.
+    void setUp(const Controls &controls, RecordDatabase *db, JobRunner *jobs,
+               DataBaseSql::FileCheck fileCheck);
     // The page's name, shown as its title until the first result.
     void setName(const QString &name);
     void setShifts(const ShiftMap &shifts);
@@ -77,6 +86,8 @@ public:
 
     // The model chosen; none for all models.
     std::optional<QString> chosenModel() const;
+    // The plant's line chosen; none for all lines and for a line's own file.
+    std::optional<QString> chosenLine() const;
     bool isQueryRunning() const;
 
     // The query button: the records of the period, shift and model chosen.
@@ -96,6 +107,7 @@ signals:
 private:
     void setUpReaders();
     void setUpPictures();
+    void setUpLines();
     void connectControls();
     void showAnswer(const ProductionAnswer &answer);
     void turnPage(bool forward);
@@ -109,7 +121,7 @@ private:
     void fixColumnWidths();
     void fillHistoryTable(const ProductionRows &rows, int firstNumber);
     void showHistoryTitle();
-    static QString resultTitle(const RecordSelection &selection, const QString &shiftName,
+    static QString resultTitle(const ProductionQuery &query, const QString &shiftName,
                                std::optional<int> count = std::nullopt);
     static QString periodTitle(const Period &period, const QString &shiftName,
                                std::optional<int> count = std::nullopt);
@@ -120,6 +132,10 @@ private:
 
     Controls m_controls;
     DataBaseSql::FileCheck m_fileCheck;
+    // Where the records are read: the page's statements and query work.
+    std::shared_ptr<const ProductionSource> m_pSource;
+    // The plant's lines; null over a line's own file.
+    LineBox *m_pLines = nullptr;
     PeriodChoice *m_pPeriod = nullptr;
     ProductionTableModel *m_pModel = nullptr;
     PagingBar *m_pPaging = nullptr;
@@ -135,17 +151,18 @@ private:
     int m_nJumpStream = 0;
     // Set while the query button's press is checked and started.
     bool m_bChecking = false;
-    // The selection of the query under way.
-    RecordSelection m_QuerySelection;
+    // The query under way.
+    ProductionQuery m_Query;
     QString m_QueryShift;
-    ResultPages::Order m_QueryOrder = ResultPages::Order::OldestFirst;
     // The title of the result shown, while a query runs.
     PageTitle::Saved m_TitleShown;
     // The result shown: its selection, which paging keeps to, and where the
     // pages next to the one shown continue.
     RecordSelection m_SelectionShown;
     QString m_ShiftShown;
-    ResultPages m_ResultShown;
+    // The query shown; its pages, null before the first result.
+    ProductionQuery m_QueryShown;
+    std::unique_ptr<RecordPages> m_ResultShown;
     // The result shown kept to the highest key its query saw: what its count
     // counted and its export holds.
     RecordSelection m_CountedShown;

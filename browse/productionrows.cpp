@@ -23,6 +23,8 @@ struct Columns
         , channel(record.indexOf(QStringLiteral("channel")))
         , uid(record.indexOf(QStringLiteral("uid")))
         , pic(record.indexOf(QStringLiteral("pic")))
+        , line(record.indexOf(QStringLiteral("line")))
+        , generation(record.indexOf(QStringLiteral("generation")))
         , storedTime(record.indexOf(RecordKey::StoredTime))
     {
     }
@@ -36,6 +38,8 @@ struct Columns
     int channel;
     int uid;
     int pic;
+    int line;
+    int generation;
     int storedTime;
 };
 
@@ -58,6 +62,8 @@ ProductionRows::Row rowOf(const QSqlQuery &sql, const Columns &columns)
     row.height = number(columns.height);
     row.channel = valueOf(sql, columns.channel).toString();
     row.uid = valueOf(sql, columns.uid).toLongLong();
+    row.line = valueOf(sql, columns.line).toString();
+    row.generation = valueOf(sql, columns.generation).toInt();
     return row;
 }
 

@@ -30,6 +30,10 @@ public:
         // The camera channel as stored; empty where the station wrote none.
         QString channel;
         qint64 uid = 0;
+        // The plant's line and the generation of its file; empty and 0 for
+        // a line's own file.
+        QString line;
+        int generation = 0;
         // Letterboxed in ThumbnailSize; null when the record has no image
         // that can be decoded.
         QImage thumbnail;

@@ -22,11 +22,11 @@ int RecordCount::operator()(JobContext &context) const
 {
     QSqlError error;
     const int count = m_selection
-        ? PeriodSlices::countRecords(*context.database(), *m_selection, error,
+        ? PeriodSlices::countRecords(*context.lineFile(), *m_selection, error,
                                      [this, &context](qint64 done, qint64 all) {
                                          context.setProgress(done, all, reachedText(done));
                                      })
-        : context.database()->fetchCount(m_strCountSql, &error);
+        : context.lineFile()->fetchCount(m_strCountSql, &error);
     if (error.isValid())
         context.fail(ReadFailure::describe(error));
     // A count a stop cut short is no count: the job ends cancelled.

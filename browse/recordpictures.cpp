@@ -16,24 +16,17 @@
 
 #include <utility>
 
-namespace {
-
-BoundStatement pictureOf(qint64 uid)
-{
-    return {QStringLiteral("select pic from wftable where uid = ?"), {uid}};
-}
-
-} // namespace
-
 RecordPictures::RecordPictures(QTableView *table, QLabel *box, const PagingBar *paging,
                                LatestRows *pages, JobThread *thread,
-                               DataBaseSql::FileCheck fileCheck, QObject *parent)
+                               DataBaseSql::FileCheck fileCheck, PictureStatement pictureOf,
+                               QObject *parent)
     : QObject(parent)
     , m_pTable(table)
     , m_pBox(box)
     , m_pPaging(paging)
     , m_pPages(pages)
     , m_fileCheck(std::move(fileCheck))
+    , m_pictureOf(std::move(pictureOf))
 {
     setUpReaders(thread);
     addKeys();
@@ -82,8 +75,9 @@ void RecordPictures::addKeys()
 void RecordPictures::pageShown(const ProductionRows &rows)
 {
     m_pBoxPictures->dropPending();
+    m_rows = rows.rows;
     showInBox(rows.firstPicture, rows.rows.isEmpty() ? std::nullopt
-                                                     : std::optional<qint64>(rows.rows.first().uid));
+                                                     : std::optional(pictureAt(0).values));
     const Landing landing = std::exchange(m_landing, Landing::FirstRow);
     makeCurrent(landing == Landing::LastRow ? rowCount() - 1 : 0);
 }
@@ -126,11 +120,11 @@ void RecordPictures::onCurrentRowChanged(const QModelIndex &current)
         showInBox(QImage(), std::nullopt);
         return;
     }
-    const qint64 uid = uidAt(row);
-    if (m_boxUid == uid)
+    const BoundStatement picture = pictureAt(row);
+    if (m_boxRecord == picture.values)
         return;
-    m_boxUid = uid;
-    m_pBoxPictures->request(pictureOf(uid));
+    m_boxRecord = picture.values;
+    m_pBoxPictures->request(picture);
 }
 
 void RecordPictures::makeCurrent(int row)
@@ -145,9 +139,9 @@ void RecordPictures::makeCurrent(int row)
     m_pTable->scrollTo(index);
 }
 
-void RecordPictures::showInBox(const QImage &picture, std::optional<qint64> uid)
+void RecordPictures::showInBox(const QImage &picture, std::optional<QVariantList> record)
 {
-    m_boxUid = uid;
+    m_boxRecord = std::move(record);
     m_pBox->setPixmap(QPixmap::fromImage(picture));
 }
 
@@ -160,7 +154,7 @@ void RecordPictures::showInView(int row)
     }
     m_pView->showRecord(caption(row));
     enableViewSteps(row);
-    m_pViewPictures->request(pictureOf(uidAt(row)));
+    m_pViewPictures->request(pictureAt(row));
 }
 
 // Inside the page the next row becomes current; at its edge the page next
@@ -207,9 +201,9 @@ QString RecordPictures::caption(int row) const
              text(Column::Diameter), text(Column::Height), text(Column::DetectTime));
 }
 
-qint64 RecordPictures::uidAt(int row) const
+BoundStatement RecordPictures::pictureAt(int row) const
 {
-    return m_pTable->model()->index(row, ProductionTableModel::Uid).data().toLongLong();
+    return m_pictureOf(m_rows.at(row));
 }
 
 int RecordPictures::rowCount() const

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "browse/productionrows.h"
+#include "db/boundstatement.h"
 #include "db/databasesql.h"
 
 #include <QObject>
+#include <QVariantList>
+#include <QVector>
 
+#include <functional>
 #include <optional>
 
 class LatestRows;
 class JobThread;
 class PagingBar;
-class ProductionRows;
 class QImage;
 class QLabel;
 class QModelIndex;
@@ -29,10 +33,14 @@ class RecordPictures : public QObject
 {
     Q_OBJECT
 public:
+    // The statement that reads the picture of a row of the page shown.
+    using PictureStatement = std::function<BoundStatement(const ProductionRows::Row &row)>;
+
     // `pages` reads the table's pages, which `paging` steps through;
     // `fileCheck` is made before the view opens.
     RecordPictures(QTableView *table, QLabel *box, const PagingBar *paging, LatestRows *pages,
-                   JobThread *thread, DataBaseSql::FileCheck fileCheck, QObject *parent);
+                   JobThread *thread, DataBaseSql::FileCheck fileCheck,
+                   PictureStatement pictureOf, QObject *parent);
 
     // The table shows `rows`, a new page: its first row becomes current, or
     // its last after a step back from the first row of the page after it.
@@ -57,14 +65,15 @@ private:
     void addKeys();
     void onCurrentRowChanged(const QModelIndex &current);
     void makeCurrent(int row);
-    void showInBox(const QImage &picture, std::optional<qint64> uid);
+    // `record`: the values of the picture's statement.
+    void showInBox(const QImage &picture, std::optional<QVariantList> record);
     void showInView(int row);
     void step(bool forward);
     bool hasPageBefore() const;
     bool hasPageAfter() const;
     void enableViewSteps(int row);
     QString caption(int row) const;
-    qint64 uidAt(int row) const;
+    BoundStatement pictureAt(int row) const;
     int rowCount() const;
 
     QTableView *m_pTable;
@@ -72,10 +81,13 @@ private:
     const PagingBar *m_pPaging;
     LatestRows *m_pPages;
     DataBaseSql::FileCheck m_fileCheck;
+    PictureStatement m_pictureOf;
+    // The rows of the page shown.
+    QVector<ProductionRows::Row> m_rows;
     LatestRows *m_pBoxPictures = nullptr;
     LatestRows *m_pViewPictures = nullptr;
     RecordImageView *m_pView = nullptr;
     // The record whose picture the box shows, or is being read for.
-    std::optional<qint64> m_boxUid;
+    std::optional<QVariantList> m_boxRecord;
     Landing m_landing = Landing::FirstRow;
 };

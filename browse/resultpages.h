@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/recordpages.h"
 #include "db/boundstatement.h"
 #include "db/recordkey.h"
 #include "db/recordselection.h"
@@ -21,7 +22,7 @@ class ProductionRows;
 // while the records stay as they are. The same pages can be read as walks
 // (walk()), which a reader cuts in slices of time; a walk passes the rows
 // in front of its page one slice at a time, counting them.
-class ResultPages
+class ResultPages : public RecordPages
 {
 public:
     enum class Order { OldestFirst, NewestFirst };
@@ -39,11 +40,11 @@ public:
     // The result's count: `counted`, the selection its count kept to, holds
     // `count` records. Pages found by their position keep to it, so that
     // they agree with the count while the station writes.
-    void setCounted(const RecordSelection &counted, int count);
+    void setCounted(const RecordSelection &counted, int count) override;
     const RecordSelection &counted() const { return *m_counted; }
 
     // The statement for the `size` rows from `offset` on.
-    BoundStatement pageStatement(int offset, int size) const;
+    BoundStatement pageStatement(int offset, int size) const override;
     // A page read walking the time index from an edge outside it, toward
     // older records or toward newer ones, in slices of time a reader
     // chooses: the rows of `records` past `edge`, of which the first `skip`
@@ -74,7 +75,7 @@ public:
                                     const QString &bound);
 
     // The page from `offset` on is shown, holding `rows`.
-    void pageShown(int offset, const ProductionRows &rows);
+    void pageShown(int offset, const ProductionRows &rows) override;
     // The same for a page of `rows` rows from the record `first` to `last`.
     void pageShown(int offset, int rows, const RecordKey &first, const RecordKey &last);
     // The result now selects `selection`, the same records over a period

@@ -20,7 +20,7 @@ int TimePosition::operator()(JobContext &context) const
     const bool oldestFirst = m_order == ResultPages::Order::OldestFirst;
     // Oldest first the records stamped before the moment come first; newest
     // first those after it, all but the ones up to and including it.
-    PeriodSlices slices(*context.database(),
+    PeriodSlices slices(*context.lineFile(),
                         m_counted.withPeriod(Period(period.start(), moment, period.hours())),
                         oldestFirst ? PeriodSlices::End::Excluded : PeriodSlices::End::Included);
     qint64 earlier = 0;

@@ -4,6 +4,7 @@
 #include "db/dblog.h"
 #include "db/detachedresult.h"
 #include "db/periodbounds.h"
+#include "db/readfailure.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -375,6 +376,11 @@ ConnectionState *DataBaseSql::stateOf(QThread *thread) const
     return state;
 }
 
+QString DataBaseSql::describe(const QSqlError &error) const
+{
+    return ReadFailure::describe(error);
+}
+
 void DataBaseSql::interruptAll()
 {
     QMutexLocker lock(&m_mutex);
@@ -517,13 +523,6 @@ bool DataBaseSql::runPrepared(const QString &statement, const QVariantList &valu
         read(query);
     query.finish();
     return ran;
-}
-
-QSqlQuery DataBaseSql::fetchDetached(const QString &statement, const QVariantList &values)
-{
-    QSqlQuery rows;
-    runPrepared(statement, values, [&rows](QSqlQuery &query) { rows = DetachedResult::copy(query); });
-    return rows;
 }
 
 QSqlQuery DataBaseSql::fetchDetached(const QString &statement)

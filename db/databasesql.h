@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/fileidentity.h"
+#include "db/recorddatabase.h"
 
 #include <QHash>
 #include <QMutex>
@@ -26,7 +27,7 @@ struct ConnectionState;
 // own to the same file, created on first use and removed when that thread
 // finishes, so no connection is ever used by two threads. Only openDataBase()
 // may create the file; every later connection opens a file that exists.
-class DataBaseSql : public QObject
+class DataBaseSql : public QObject, public RecordDatabase
 {
     Q_OBJECT
 public:
@@ -51,10 +52,10 @@ public:
     // error) to `read` and then resets it, so that it holds no lock once
     // `read` returns; `read` may run other statements, not this one again.
     // False when it failed or was stopped.
-    virtual bool runPrepared(const QString &statement, const QVariantList &values,
-                             const std::function<void(QSqlQuery &)> &read = {});
+    bool runPrepared(const QString &statement, const QVariantList &values,
+                     const std::function<void(QSqlQuery &)> &read = {}) override;
     // Runs a statement and returns its rows as a copy that any thread may read.
-    QSqlQuery fetchDetached(const QString &statement, const QVariantList &values);
+    using RecordDatabase::fetchDetached;
     QSqlQuery fetchDetached(const QString &statement);
     // Runs a counting statement: the first column of its last row, 0 without
     // rows; a failure's error goes to `error` where one is given.
@@ -91,14 +92,19 @@ public:
     QString unusableReason() const { return m_strUnusableReason; }
     // The path of this object's file.
     QString databasePath() const { return m_strPath; }
+    Kind kind() const override { return Kind::LineFile; }
+    DataBaseSql *lineFile() override { return this; }
+    // The lock, the file or the driver's text (ReadFailure).
+    QString describe(const QSqlError &error) const override;
+
     // Aborts whatever statement any connection of this object is running.
-    void interruptAll();
+    void interruptAll() override;
     // From now on the calling thread's statements give up as soon as *stop
     // is true or the thread is asked to stop (QThread::requestInterruption):
     // a wait for a lock held by another process ends at once and a running
     // statement is cut short. `stop` may be null; it must outlive the thread
     // (StopFlagWatch watches it for one job only).
-    void watchStopFlag(const std::atomic_bool *stop);
+    void watchStopFlag(const std::atomic_bool *stop) override;
     // True when the calling thread has been asked to stop (see watchStopFlag).
     bool stopRequested() const;
     // Milliseconds the calling thread's statements have waited, all told, for

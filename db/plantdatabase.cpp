@@ -143,6 +143,41 @@ void PlantDatabase::dropIfLost(QThread *thread)
     }
 }
 
+void PlantDatabase::watchStopFlag(const std::atomic_bool *stop)
+{
+    QMutexLocker lock(&m_mutex);
+    if (stop)
+        m_stops.insert(QThread::currentThread(), stop);
+    else
+        m_stops.remove(QThread::currentThread());
+}
+
+bool PlantDatabase::stopRequested() const
+{
+    QThread *thread = QThread::currentThread();
+    QMutexLocker lock(&m_mutex);
+    const std::atomic_bool *stop = m_stops.value(thread);
+    return (stop && stop->load()) || thread->isInterruptionRequested();
+}
+
+void PlantDatabase::stopFlagRaised()
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto it = m_stops.cbegin(); it != m_stops.cend(); ++it) {
+        const PlantConnection *connection = m_connections.value(it.key());
+        if (it.value()->load() && connection)
+            cancel(*connection);
+    }
+}
+
+QString PlantDatabase::describe(const QSqlError &error) const
+{
+    // A statement cancelled for a stop has failed on purpose: nothing to tell.
+    if (error.text().contains(QLatin1String("canceling statement due to user request")))
+        return QString();
+    return m_address.describe(error);
+}
+
 bool PlantDatabase::runPrepared(const QString &statement, const QVariantList &values,
                                 const std::function<void(QSqlQuery &)> &read)
 {
@@ -162,7 +197,8 @@ bool PlantDatabase::runOnConnection(const QString &statement, const QVariantList
     // a reader may go back to a row it has read (a page's last key). A
     // connection that could not be opened fails with the driver's reason.
     QSqlQuery query = db.isOpen() ? QSqlQuery(db) : DetachedResult::failed(statement, db.lastError());
-    bool ran = db.isOpen() && query.prepare(statement);
+    // A stop raised before the statement reached the server has nothing to cancel.
+    bool ran = db.isOpen() && !stopRequested() && query.prepare(statement);
     if (ran) {
         for (int i = 0; i < values.size(); ++i)
             query.bindValue(i, values.at(i));
@@ -188,14 +224,18 @@ qint64 PlantDatabase::fetchCount(const QString &statement, const QVariantList &v
     return count;
 }
 
-void PlantDatabase::cancelAll()
+void PlantDatabase::interruptAll()
 {
     QMutexLocker lock(&m_mutex);
-    for (const PlantConnection *connection : qAsConst(m_connections)) {
-        char reason[256] = {};
-        if (connection->cancel && !PQcancel(connection->cancel, reason, sizeof reason))
-            qCDebug(dbLog) << "plant cancel refused:" << reason;
-    }
+    for (const PlantConnection *connection : qAsConst(m_connections))
+        cancel(*connection);
+}
+
+void PlantDatabase::cancel(const PlantConnection &connection)
+{
+    char reason[256] = {};
+    if (connection.cancel && !PQcancel(connection.cancel, reason, sizeof reason))
+        qCDebug(dbLog) << "plant cancel refused:" << reason;
 }
 
 QString PlantDatabase::serverIdentity()

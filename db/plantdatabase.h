@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/plantaddress.h"
+#include "db/recorddatabase.h"
 
 #include <QHash>
 #include <QMutex>
@@ -17,10 +18,11 @@ struct PlantConnection;
 // The plant's PostgreSQL database as the viewer reads it: each thread that
 // runs a statement opens a connection of its own, closed when the thread
 // ends, so no connection is used by two threads. The server ends any
-// statement that runs longer than StatementTimeoutMs, and cancelAll() ends
-// the running ones at once, from any thread, for a stop request. A
+// statement that runs longer than StatementTimeoutMs, and interruptAll()
+// ends the running ones at once, from any thread; a job's stop flag cancels
+// the statement of its own thread's connection. A
 // connection that was lost is dropped, so the next statement reconnects.
-class PlantDatabase : public QObject
+class PlantDatabase : public QObject, public RecordDatabase
 {
     Q_OBJECT
 
@@ -39,15 +41,20 @@ public:
     // Runs `statement` on the calling thread's connection with `values`
     // bound to its placeholders in their order and hands the executed (or
     // failed) query to `read`; false when it failed or was cancelled.
+    Kind kind() const override { return Kind::Plant; }
+
     bool runPrepared(const QString &statement, const QVariantList &values,
-                     const std::function<void(QSqlQuery &)> &read = {});
+                     const std::function<void(QSqlQuery &)> &read = {}) override;
     // The first column of a counting statement's row; -1 when it failed,
     // with what it means for the operator in `problem` where one is given.
     qint64 fetchCount(const QString &statement, const QVariantList &values,
                       QString *problem = nullptr);
 
     // Asks the server to cancel the statement each connection is running.
-    void cancelAll();
+    void interruptAll() override;
+    void watchStopFlag(const std::atomic_bool *stop) override;
+    // Cancels the statements of the connections whose watched flag is up.
+    void stopFlagRaised() override;
 
     // Which server and database the connections read: the database's oid
     // and the server's start time, so a restarted server or a database made
@@ -55,7 +62,7 @@ public:
     QString serverIdentity();
 
     // What a failed statement means for the operator, naming what to do.
-    QString describe(const QSqlError &error) const { return m_address.describe(error); }
+    QString describe(const QSqlError &error) const override;
 
     static constexpr int StatementTimeoutMs = 30000;
 
@@ -67,9 +74,13 @@ private:
     void releaseConnection(QThread *thread);
     void dropIfLost(QThread *thread);
     QString schemaProblem(const QSqlDatabase &db) const;
+    bool stopRequested() const;
+    static void cancel(const PlantConnection &connection);
 
     PlantAddress m_address;
     QString m_problem;
     mutable QMutex m_mutex;
     QHash<QThread *, PlantConnection *> m_connections;
+    // The stop flag each thread's statements watch.
+    QHash<QThread *, const std::atomic_bool *> m_stops;
 };

@@ -8,13 +8,28 @@ namespace {
 // The station's columns as the production pages read them, and the key's.
 const QString PageColumns = QStringLiteral(
     "line, generation, uid, channel, correlate, detecttime, diameter, hight, model, pic, time");
-const QString KeyOrder = QStringLiteral(" ORDER BY time, line, generation, uid LIMIT ?");
+const QString Ascending = QStringLiteral(" ORDER BY time, line, generation, uid");
+const QString Descending =
+    QStringLiteral(" ORDER BY time DESC, line DESC, generation DESC, uid DESC");
+const QString Limit = QStringLiteral(" LIMIT ?");
+
+QString orderBy(PlantRecords::Order order)
+{
+    return order == PlantRecords::Order::OldestFirst ? Ascending : Descending;
+}
+
+QVariantList valuesOf(const PlantRecords::Key &key)
+{
+    return {key.time, key.line, key.generation, key.uid};
+}
 
 } // namespace
 
-PlantRecords::PlantRecords(const RecordSelection &selection, const std::optional<QString> &line)
+PlantRecords::PlantRecords(const RecordSelection &selection, const std::optional<QString> &line,
+                           Order order)
     : m_selection(RecordSelection::production(selection.period(), selection.model()))
     , m_line(line)
+    , m_order(order)
 {
 }
 
@@ -40,23 +55,68 @@ BoundStatement PlantRecords::countStatement() const
 
 BoundStatement PlantRecords::firstPage(int size) const
 {
-    return page(QString(), {}, size);
+    return rows(QString(), {}, m_order, size);
 }
 
 // A row comparison walks the key's order in one test; the time is text
 // compared byte for byte (the column's "C" collation), as the station stores it.
 BoundStatement PlantRecords::pageAfter(const Key &key, int size) const
 {
-    return page(QStringLiteral(" AND (time, line, generation, uid) > (?, ?, ?, ?)"),
-                {key.time, key.line, key.generation, key.uid}, size);
+    return rows(keyTest(m_order), valuesOf(key), m_order, size);
 }
 
-BoundStatement PlantRecords::page(const QString &after, const QVariantList &afterValues,
-                                  int size) const
+BoundStatement PlantRecords::pageBefore(const Key &key, int size) const
+{
+    return backwards(keyTest(reversed()), valuesOf(key), size);
+}
+
+BoundStatement PlantRecords::lastRecords(int size) const
+{
+    return backwards(QString(), {}, size);
+}
+
+BoundStatement PlantRecords::pageAt(int offset, int size) const
+{
+    BoundStatement page = rows(QString(), {}, m_order, size);
+    page.text += QStringLiteral(" OFFSET ?");
+    page.values << offset;
+    return page;
+}
+
+BoundStatement PlantRecords::pictureOf(const Key &key)
+{
+    return {QStringLiteral("SELECT pic FROM plant_production "
+                           "WHERE time = ? AND line = ? AND generation = ? AND uid = ?"),
+            valuesOf(key)};
+}
+
+QString PlantRecords::keyTest(Order order) const
+{
+    return order == Order::OldestFirst
+        ? QStringLiteral(" AND (time, line, generation, uid) > (?, ?, ?, ?)")
+        : QStringLiteral(" AND (time, line, generation, uid) < (?, ?, ?, ?)");
+}
+
+PlantRecords::Order PlantRecords::reversed() const
+{
+    return m_order == Order::OldestFirst ? Order::NewestFirst : Order::OldestFirst;
+}
+
+BoundStatement PlantRecords::rows(const QString &test, const QVariantList &testValues,
+                                  Order order, int size) const
 {
     const QString text = QStringLiteral("SELECT %1 FROM plant_production").arg(PageColumns) + where()
-        + after + KeyOrder;
-    return {text, whereValues() + afterValues + QVariantList{size}};
+        + test + orderBy(order) + Limit;
+    return {text, whereValues() + testValues + QVariantList{size}};
+}
+
+// Only the page's own rows are sorted back.
+BoundStatement PlantRecords::backwards(const QString &test, const QVariantList &testValues,
+                                       int size) const
+{
+    BoundStatement page = rows(test, testValues, reversed(), size);
+    page.text = QStringLiteral("SELECT * FROM (%1) AS page").arg(page.text) + orderBy(m_order);
+    return page;
 }
 
 PlantRecords::Key PlantRecords::keyOf(const QSqlQuery &query)

@@ -1,8 +1,8 @@
 #include "db/stopflagwatch.h"
 
-#include "db/databasesql.h"
+#include "db/recorddatabase.h"
 
-StopFlagWatch::StopFlagWatch(DataBaseSql &db, const std::atomic_bool *stop)
+StopFlagWatch::StopFlagWatch(RecordDatabase &db, const std::atomic_bool *stop)
     : m_db(db)
 {
     m_db.watchStopFlag(stop);

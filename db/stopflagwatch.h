@@ -2,20 +2,20 @@
 
 #include <atomic>
 
-class DataBaseSql;
+class RecordDatabase;
 
 // Watches a worker's stop flag on the calling thread's connection for one
-// job (see DataBaseSql::watchStopFlag) and stops watching when it goes: the
+// job (see RecordDatabase::watchStopFlag) and stops watching when it goes: the
 // worker may go before the thread's connection does.
 class StopFlagWatch
 {
 public:
-    StopFlagWatch(DataBaseSql &db, const std::atomic_bool *stop);
+    StopFlagWatch(RecordDatabase &db, const std::atomic_bool *stop);
     ~StopFlagWatch();
 
     StopFlagWatch(const StopFlagWatch &) = delete;
     StopFlagWatch &operator=(const StopFlagWatch &) = delete;
 
 private:
-    DataBaseSql &m_db;
+    RecordDatabase &m_db;
 };

@@ -1,5 +1,6 @@
 #include "export/recordexport.h"
 
+#include "db/databasesql.h"
 #include "export/csvwriter.h"
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"

@@ -54,7 +54,7 @@ void RecordFileExport::setThumbnails(bool thumbnails)
 
 bool RecordFileExport::operator()(JobContext &context)
 {
-    DataBaseSql &db = *context.database();
+    DataBaseSql &db = *context.lineFile();
     const Run run{context, db, FileIdentity::of(db.databasePath())};
     m_strFailure.clear();
     const bool written = writeFile(run);

@@ -4,7 +4,7 @@
 
 #include <QThread>
 
-JobContext::JobContext(DataBaseSql *db, const std::atomic_bool &stop, ToJob toJob)
+JobContext::JobContext(RecordDatabase *db, const std::atomic_bool &stop, ToJob toJob)
     : m_pDB(db)
     , m_stop(stop)
     , m_toJob(std::move(toJob))

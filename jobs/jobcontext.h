@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/recorddatabase.h"
+
 #include <QString>
 
 #include <atomic>
@@ -21,13 +23,16 @@ public:
     // Runs `update` on the owner's thread with the job, while it still is.
     using ToJob = std::function<void(std::function<void(Job &job)> update)>;
 
-    JobContext(DataBaseSql *db, const std::atomic_bool &stop, ToJob toJob);
+    JobContext(RecordDatabase *db, const std::atomic_bool &stop, ToJob toJob);
 
     JobContext(const JobContext &) = delete;
     JobContext &operator=(const JobContext &) = delete;
 
     // Null for a thread without a database.
-    DataBaseSql *database() const { return m_pDB; }
+    RecordDatabase *database() const { return m_pDB; }
+    // The line's file, for what only it has (lock waits, slices of its time
+    // index); null for the plant and for a thread without a database.
+    DataBaseSql *lineFile() const { return m_pDB ? m_pDB->lineFile() : nullptr; }
     // True once the job is cancelled, made stale, or its thread is asked to end.
     bool isStopped() const;
 
@@ -43,7 +48,7 @@ public:
     QString failure() const { return m_strFailure; }
 
 private:
-    DataBaseSql *m_pDB = nullptr;
+    RecordDatabase *m_pDB = nullptr;
     const std::atomic_bool &m_stop;
     ToJob m_toJob;
     bool m_bFailed = false;

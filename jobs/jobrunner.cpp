@@ -1,6 +1,6 @@
 #include "jobs/jobrunner.h"
 
-#include "db/databasesql.h"
+#include "db/recorddatabase.h"
 #include "jobs/jobslog.h"
 
 #include <QEventLoop>
@@ -17,7 +17,7 @@ constexpr unsigned long InterruptEveryMs = 20;
 
 } // namespace
 
-JobRunner::JobRunner(DataBaseSql *db, QObject *parent)
+JobRunner::JobRunner(RecordDatabase *db, QObject *parent)
     : QObject(parent)
     , m_pDB(db)
 {

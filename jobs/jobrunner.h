@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class DataBaseSql;
+class RecordDatabase;
 class QThread;
 
 // Starts and stops the viewer's jobs, which the long-lived worker threads
@@ -21,7 +21,7 @@ class JobRunner : public QObject
     Q_OBJECT
 public:
     // `db`'s statements are interrupted at shutdown; null where no job reads one.
-    explicit JobRunner(DataBaseSql *db, QObject *parent = nullptr);
+    explicit JobRunner(RecordDatabase *db, QObject *parent = nullptr);
     ~JobRunner() override;
 
     // A job that a long-lived worker runs; its starter ends it when the
@@ -52,7 +52,7 @@ signals:
 private:
     Job *adopt(Job *job);
 
-    DataBaseSql *m_pDB = nullptr;
+    RecordDatabase *m_pDB = nullptr;
     QList<Job *> m_RunningJobs;
     struct WorkerThread
     {

@@ -1,5 +1,6 @@
 #include "jobs/jobthread.h"
 
+#include "db/recorddatabase.h"
 #include "db/stopflagwatch.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobslog.h"
@@ -7,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-JobThread::JobThread(DataBaseSql *db, JobRunner *jobs, const QString &name, QObject *parent)
+JobThread::JobThread(RecordDatabase *db, JobRunner *jobs, const QString &name, QObject *parent)
     : QObject(parent)
     , m_pDB(db)
     , m_pJobs(jobs)
@@ -24,7 +25,7 @@ JobThread::JobThread(DataBaseSql *db, JobRunner *jobs, const QString &name, QObj
 JobThread::~JobThread()
 {
     for (const Pending &pending : qAsConst(m_Pending)) {
-        *pending.stop = true;
+        raise(m_pDB, pending.stop);
         if (pending.job)
             pending.job->cancel();
     }
@@ -45,7 +46,8 @@ Job *JobThread::submit(const JobSpec &jobSpec, Work work, Delivery deliver, Fail
         dropStream(jobSpec.stream);
     const int serial = ++m_nSerial;
     const auto stop = std::make_shared<std::atomic_bool>(false);
-    Job *job = m_pJobs->track(jobSpec.name, jobSpec.text, [stop] { *stop = true; }, jobSpec.waited);
+    Job *job = m_pJobs->track(
+        jobSpec.name, jobSpec.text, [db = m_pDB, stop] { raise(db, stop); }, jobSpec.waited);
     m_Pending.insert(serial, {job, stop, jobSpec.stream, false, std::move(deliver), std::move(failed)});
     if (!m_Thread.isRunning()) {
         qCDebug(jobsLog) << "starting thread:" << m_Thread.objectName();
@@ -126,9 +128,18 @@ void JobThread::dropStream(int stream)
     for (Pending &pending : m_Pending) {
         if (pending.stream != stream)
             continue;
-        *pending.stop = true;
+        raise(m_pDB, pending.stop);
         pending.stale = true;
     }
+}
+
+// The flag is looked at by the statement's own connection where it can
+// (SQLite); the database is told, so that one it cannot look at is ended.
+void JobThread::raise(RecordDatabase *db, const StopFlag &stop)
+{
+    *stop = true;
+    if (db)
+        db->stopFlagRaised();
 }
 
 void JobThread::cancelStream(int stream)

@@ -16,7 +16,7 @@
 #include <memory>
 #include <type_traits>
 
-class DataBaseSql;
+class RecordDatabase;
 class JobRunner;
 
 // The one worker thread of an owner (a page, the exports, the clean-up):
@@ -24,7 +24,7 @@ class JobRunner;
 // after another.
 //
 // The thread is started by the first job and stays: it keeps its database
-// connection (the per-thread connection of DataBaseSql) open between jobs,
+// connection (the per-thread connection of its RecordDatabase) open between jobs,
 // so a job costs neither a thread nor a connection with its schema parse and
 // cold page cache. The connection closes when the thread ends: with this
 // object, or when the runner stops every thread (a later job starts the
@@ -45,7 +45,7 @@ public:
     using Failure = std::function<void(const QString &reason)>;
 
     // `db` may be null for work that reads no database.
-    JobThread(DataBaseSql *db, JobRunner *jobs, const QString &name, QObject *parent = nullptr);
+    JobThread(RecordDatabase *db, JobRunner *jobs, const QString &name, QObject *parent = nullptr);
     ~JobThread() override;
 
     // Runs `work(JobContext &)` on the thread as a job of `jobSpec`. The value
@@ -78,7 +78,7 @@ public:
     // Whether any job of this thread has not been answered yet.
     bool isBusy() const { return !m_Pending.isEmpty(); }
 
-    DataBaseSql *database() const { return m_pDB; }
+    RecordDatabase *database() const { return m_pDB; }
     JobRunner *runner() const { return m_pJobs; }
 
 private:
@@ -115,12 +115,14 @@ private:
     // has not ended.
     void toJob(int serial, std::function<void(Job &job)> update);
     void onAnswered(const Answer &answer);
+    // Raises a job's stop flag, which `db` (may be null) watches.
+    static void raise(RecordDatabase *db, const StopFlag &stop);
     static Job::Outcome outcomeOf(const Answer &answer, const Pending &pending);
     // Ends the jobs that will get no answer any more, as cancelled: the
     // thread has ended.
     void endUnanswered();
 
-    DataBaseSql *m_pDB = nullptr;
+    RecordDatabase *m_pDB = nullptr;
     JobRunner *m_pJobs = nullptr;
     int m_nSerial = 0;
     int m_nStreams = 0;

@@ -21,7 +21,7 @@ QualityData::QualityData(const QualityRequest &request)
 
 QualityResult QualityData::operator()(JobContext &context)
 {
-    DataBaseSql *db = context.database();
+    DataBaseSql *db = context.lineFile();
     if (!db)
         return QualityResult();
     context.setText(tr("正在读取测量值..."));

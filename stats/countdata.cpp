@@ -24,7 +24,7 @@ CountData::CountData(const StatisticsRequest &request, std::shared_ptr<Statistic
 
 StatisticsResult CountData::operator()(JobContext &context)
 {
-    DataBaseSql *db = context.database();
+    DataBaseSql *db = context.lineFile();
     if (!db)
         return StatisticsResult();
     context.setText(tr("正在获取数量..."));

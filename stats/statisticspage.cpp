@@ -190,7 +190,7 @@ void StatisticsPage::checkRollup()
     m_pJobThread->run(
         JobSpec{tr("数据统计"), QString(), false, m_nCheckStream},
         [rollup](JobContext &context) {
-            DataBaseSql *db = context.database();
+            DataBaseSql *db = context.lineFile();
             return db && rollup->checkNext(*db);
         },
         [](bool) {});

@@ -339,8 +339,9 @@ void tst_Settings::plantAddressAsDatabase()
 }
 
 // The window says, once it has tried, that the plant's server cannot be
-// reached; a query says the pages do not read the plant yet, and no file is
-// made for the address.
+// reached; the production page's query says so too, another page's query
+// says that page does not read the plant yet, and no file is made for the
+// address.
 void tst_Settings::unreachablePlantIsSaid()
 {
     QVERIFY(writeFile(perUserFile(), "[General]\ndatabase=postgresql://viewer@127.0.0.1:1/plant\n"));
@@ -350,9 +351,13 @@ void tst_Settings::unreachablePlantIsSaid()
                              15000);
     ModalAnswer answer;
     window.findChild<QPushButton *>("pushButton_Checkdata")->click();
-    QTRY_COMPARE(answer.seen().size(), 1);
-    QVERIFY2(answer.seen().first().text.startsWith(QStringLiteral("页面还不能读取工厂数据库")),
+    QTRY_VERIFY_WITH_TIMEOUT(answer.seen().size() == 1, 15000);
+    QVERIFY2(answer.seen().first().text.contains(QStringLiteral("无法连接工厂数据库服务器 127.0.0.1:1")),
              qPrintable(answer.seen().first().text));
+    window.findChild<QPushButton *>("pushButton_Checkdata_Calculate")->click();
+    QTRY_COMPARE(answer.seen().size(), 2);
+    QVERIFY2(answer.seen().last().text.startsWith(QStringLiteral("此页面还不能读取工厂数据库")),
+             qPrintable(answer.seen().last().text));
     QVERIFY(!QFileInfo::exists(appFile(QStringLiteral("wheelhubwf.db"))));
 }
 

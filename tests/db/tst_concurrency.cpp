@@ -158,7 +158,7 @@ void tst_Concurrency::resultsOutliveTheirThread()
             threads.back()->run(
                 jobSpec,
                 [](JobContext &context) {
-                    return context.database()->fetchCount(
+                    return context.lineFile()->fetchCount(
                         QStringLiteral("select count(*) from wftable where time like '2020-%'"));
                 },
                 [&counts](int n) { counts << n; });
@@ -169,7 +169,7 @@ void tst_Concurrency::resultsOutliveTheirThread()
                            "order by time limit 50 offset %1").arg(i * 50);
         threads.back()->run(
             jobSpec,
-            [statement](JobContext &context) { return context.database()->fetchDetached(statement); },
+            [statement](JobContext &context) { return context.lineFile()->fetchDetached(statement); },
             [&results](const QSqlQuery &sql) { results << sql; });
     }
     QTRY_COMPARE(results.size() + counts.size(), 6);

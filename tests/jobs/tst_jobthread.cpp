@@ -107,7 +107,7 @@ Job *tst_JobThread::read(const QString &statement, int stream, QStringList *answ
     return m_thread->run(
         JobSpec{QStringLiteral("read"), QString(), false, stream},
         [statement](JobContext &context) {
-            const QSqlQuery rows = context.database()->fetchDetached(statement);
+            const QSqlQuery rows = context.lineFile()->fetchDetached(statement);
             if (rows.lastError().isValid())
                 context.fail(rows.lastError().text());
             return rows;
@@ -128,7 +128,7 @@ void tst_JobThread::answersOnTheOwnersThread()
             JobSpec{QStringLiteral("models"), QString(), false, 0},
             [&workThreads](JobContext &context) {
                 workThreads << QThread::currentThread();
-                return context.database()->fetchDetached(
+                return context.lineFile()->fetchDetached(
                     QStringLiteral("select model from wftable order by uid"));
             },
             [&](const QSqlQuery &rows) {
@@ -291,8 +291,8 @@ void tst_JobThread::oneConnectionForEveryJob()
         m_thread->run(
             JobSpec{QStringLiteral("look"), QString(), false, 0},
             [](JobContext &context) {
-                context.database()->fetchCount(CountRecords);
-                return context.database()->database().connectionName();
+                context.lineFile()->fetchCount(CountRecords);
+                return context.lineFile()->database().connectionName();
             },
             [&names](const QString &name) { names << name; });
     }
@@ -318,7 +318,7 @@ void tst_JobThread::connectionClosesWhenTheThreadEnds()
     QString name;
     m_thread->run(
         JobSpec{QStringLiteral("name"), QString(), false, 0},
-        [](JobContext &context) { return context.database()->database().connectionName(); },
+        [](JobContext &context) { return context.lineFile()->database().connectionName(); },
         [&name](const QString &connection) { name = connection; });
     QTRY_VERIFY(!name.isEmpty());
     QVERIFY(QSqlDatabase::connectionNames().contains(name));

@@ -2,6 +2,9 @@
 #include "browse/resultpages.h"
 #include "db/plantdatabase.h"
 #include "db/plantrecords.h"
+#include "jobs/job.h"
+#include "jobs/jobrunner.h"
+#include "jobs/jobthread.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/passwordfile.h"
 #include "tests/support/plantcluster.h"
@@ -33,6 +36,7 @@ private slots:
     void saysWhatToDo_data();
     void saysWhatToDo();
     void cancelEndsRunningStatement();
+    void cancelledJobEndsItsStatement();
     void reconnectsAfterRestart();
 
 private:
@@ -323,10 +327,43 @@ void TestPlantReader::cancelEndsRunningStatement()
     const QString running = QStringLiteral(
         "SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'");
     QTRY_COMPARE_WITH_TIMEOUT(plant.fetchCount(running, {}), qint64(1), 20000);
-    plant.cancelAll();
+    plant.interruptAll();
     QTRY_VERIFY_WITH_TIMEOUT(reader->isFinished(), 20000);
     QVERIFY(!ran);
     QVERIFY2(error.contains(QLatin1String("canceling statement")), qPrintable(error));
+}
+
+// A job over the plant that is cancelled ends its statement on the server at
+// once, long before the statement's time limit would.
+void TestPlantReader::cancelledJobEndsItsStatement()
+{
+    constexpr int PatienceMs = 20000;
+    static_assert(PatienceMs < PlantDatabase::StatementTimeoutMs);
+    qRegisterMetaType<Job::Outcome>();
+    PlantDatabase plant(PlantAddress::parse(m_address));
+    JobRunner runner(&plant);
+    JobThread thread(&plant, &runner, QStringLiteral("plant reader"));
+    bool answered = false;
+    Job *job = thread.run(
+        JobSpec{QStringLiteral("sleep"), QString(), false, 0},
+        [](JobContext &context) {
+            const QSqlQuery slept =
+                context.database()->fetchDetached(QStringLiteral("SELECT pg_sleep(600)"), {});
+            // A statement cut short is no answer.
+            if (context.isStopped())
+                context.fail(QString());
+            return slept.isActive();
+        },
+        [&answered](bool) { answered = true; });
+    QSignalSpy ended(job, &Job::ended);
+    const QString running = QStringLiteral(
+        "SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'");
+    QTRY_COMPARE_WITH_TIMEOUT(plant.fetchCount(running, {}), qint64(1), PatienceMs);
+    job->cancel();
+    QVERIFY(ended.wait(PatienceMs));
+    QCOMPARE(ended.first().first().value<Job::Outcome>(), Job::Outcome::Cancelled);
+    QCOMPARE(plant.fetchCount(running, {}), qint64(0));
+    QVERIFY(!answered);
 }
 
 // A restarted server drops the connections: the first statement after it

@@ -1,0 +1,45 @@
+#include "browse/plantpages.h"
+
+#include "browse/productionrows.h"
+
+namespace {
+
+PlantRecords::Key keyOf(const ProductionRows::Row &row)
+{
+    return {row.time, row.line, row.generation, row.uid};
+}
+
+} // namespace
+
+PlantPages::PlantPages(const PlantRecords &records)
+    : m_records(records)
+{
+}
+
+void PlantPages::setCounted(const RecordSelection &, int count)
+{
+    m_count = count;
+}
+
+BoundStatement PlantPages::pageStatement(int offset, int size) const
+{
+    if (offset <= 0)
+        return m_records.firstPage(size);
+    if (m_shownRows > 0 && offset == m_shownOffset + m_shownRows)
+        return m_records.pageAfter(m_last, size);
+    if (m_shownRows > 0 && offset + size == m_shownOffset)
+        return m_records.pageBefore(m_first, size);
+    if (m_count > 0 && offset < m_count && offset + size >= m_count)
+        return m_records.lastRecords(m_count - offset);
+    return m_records.pageAt(offset, size);
+}
+
+void PlantPages::pageShown(int offset, const ProductionRows &rows)
+{
+    m_shownOffset = offset;
+    m_shownRows = rows.rows.size();
+    if (!rows.rows.isEmpty()) {
+        m_first = keyOf(rows.rows.first());
+        m_last = keyOf(rows.rows.last());
+    }
+}
