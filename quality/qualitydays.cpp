@@ -15,6 +15,7 @@ namespace {
 constexpr int DayLength = 10;
 constexpr int HourAt = 11;
 constexpr int HoursADay = 24;
+const QString NgModel = QStringLiteral("NG");
 
 QDateTime atStartOf(const QDate &day)
 {
@@ -109,7 +110,8 @@ bool QualityDays::planWholeDays()
         return false;
     m_first = first;
     m_last = last;
-    m_stored = m_rollup->days(first, last, DayRollup::Detail::HourModels);
+    m_stored = m_rollup->days(first, last);
+    m_storedNg = m_rollup->hoursOf(NgModel, first, last);
     const QMap<QDate, QByteArray> stored =
         m_rollup->readings(first, last, m_request.model(), m_request.measure().key());
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
@@ -172,7 +174,7 @@ void QualityDays::replay(const QDate &day)
     for (int record = 0; record < readings.size(); ++record)
         m_tally->add({hours[readings.hour(record)], 0, readings.value(record),
                       readings.score(record)});
-    addShares(m_stored[day]);
+    addStoredShares(day);
     if (m_progress)
         m_progress();
 }
@@ -181,6 +183,16 @@ void QualityDays::addShares(const DayRollup::Day &day)
 {
     for (const DayRollup::HourCount &count : day.hours)
         m_tally->addCount(count.model, count.hour, count.records);
+}
+
+// A stored day's hours with its NG records: an hour of the day's counts per
+// hour is an hour of the counts per hour and model.
+void QualityDays::addStoredShares(const QDate &day)
+{
+    const QMap<QString, qint64> &hours = m_stored[day].counts.perHour();
+    const QMap<QString, qint64> ng = m_storedNg.value(day);
+    for (auto hour = hours.cbegin(); hour != hours.cend(); ++hour)
+        m_tally->addShare(hour.key(), hour.value(), ng.value(hour.key()));
 }
 
 // The days' counts from the roll-up where it holds them, and the model's
@@ -196,7 +208,7 @@ bool QualityDays::readAgain(const QDate &first, const QDate &last)
             end = end.addDays(1);
         if (m_stored.contains(day)) {
             for (QDate stored = day; stored <= end; stored = stored.addDays(1))
-                addShares(m_stored[stored]);
+                addStoredShares(stored);
         } else if (!countAgain(day, end)) {
             return false;
         }

@@ -64,6 +64,7 @@ private:
     bool readAgain(const QDate &first, const QDate &last);
     bool countAgain(const QDate &first, const QDate &last);
     void addShares(const DayRollup::Day &day);
+    void addStoredShares(const QDate &day);
     void keepReadings(const QDate &day, const MeasureDay &readings);
 
     DataBaseSql &m_db;
@@ -75,7 +76,9 @@ private:
     // The whole days taken from or stored in the roll-up; invalid for none.
     QDate m_first;
     QDate m_last;
+    // The stored days' counts per model and hour, and their NG records per hour.
     QMap<QDate, DayRollup::Day> m_stored;
+    QMap<QDate, QMap<QString, qint64>> m_storedNg;
     QMap<QDate, MeasureDay> m_readings;
     // What read() read again, to be stored.
     QMap<QDate, DayRollup::Day> m_newDays;

@@ -53,11 +53,15 @@ QualityTally::Record QualityTally::recordOf(const StatementRows &row)
 
 void QualityTally::addCount(const QString &model, const QString &hour, qint64 records)
 {
+    addShare(hour, records, model == QLatin1String("NG") ? records : 0);
+}
+
+void QualityTally::addShare(const QString &hour, qint64 records, qint64 ng)
+{
     NgShare &share = m_shares[hour];
     share.hour = hour;
     share.records += records;
-    if (model == QLatin1String("NG"))
-        share.ng += records;
+    share.ng += ng;
 }
 
 void QualityTally::add(const Record &record)

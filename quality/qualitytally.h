@@ -44,6 +44,8 @@ public:
     void add(const Record &record);
     // The records of any model in an hour.
     void addCount(const QString &model, const QString &hour, qint64 records);
+    // The records of all models in an hour, and those of them classed NG.
+    void addShare(const QString &hour, qint64 records, qint64 ng);
     QualityResult result() const;
     // The model's records added so far.
     qint64 records() const { return m_result.records; }

@@ -470,6 +470,16 @@ bool DayRollup::nothingForgottenSince() const
         && (m_keySeen < 0 || info(HighestKey) == QString::number(m_keySeen));
 }
 
+QMap<QDate, QMap<QString, qint64>> DayRollup::hoursOf(const QString &model, const QDate &first,
+                                                      const QDate &last) const
+{
+    QMap<QDate, QMap<QString, qint64>> hours;
+    readCountsPerDay(QStringLiteral("select day,hour,records from day_hour_models"
+                                    " where day between ? and ? and model = ?"),
+                     {dayText(first), dayText(last), nameText(model)}, hours);
+    return hours;
+}
+
 QMap<QDate, QByteArray> DayRollup::readings(const QDate &first, const QDate &last,
                                             const QString &model, const QString &measure) const
 {

@@ -114,6 +114,10 @@ public:
     // be written. Nothing is stored when the clean-up forgot days since
     // prepare(): the days may have been counted while it deleted from them.
     bool store(const QMap<QDate, Day> &days);
+    // The records of `model` per hour ("yyyy-MM-dd hh") of each day from
+    // `first` to `last` that the file holds; read after days() of them.
+    QMap<QDate, QMap<QString, qint64>> hoursOf(const QString &model, const QDate &first,
+                                               const QDate &last) const;
     // The readings of `model`'s `measure` that the file holds of the days
     // from `first` to `last`.
     QMap<QDate, QByteArray> readings(const QDate &first, const QDate &last, const QString &model,

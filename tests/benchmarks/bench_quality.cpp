@@ -1,5 +1,6 @@
 // Measures the quality page on a year of records: the X̄–S per hour of one
-// model read in slices (cold: every record read from the file) beside one
+// model read in slices (cold: every record read from the file; warm: the
+// days that are over from the per-day roll-up) beside one
 // in-process SQLite C API statement over the same rows, grouped by hour, and
 // beside the sqlite3 shell running it; the station's longest write beside
 // each; and the GUI thread's longest stall while the page draws a year of
@@ -15,6 +16,8 @@
 #include "db/periodslices.h"
 #include "quality/qualitydata.h"
 #include "quality/qualitytally.h"
+#include "stats/dayrollup.h"
+#include "stats/statisticsrollup.h"
 #include "tests/benchmarks/besidestation.h"
 #include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
@@ -40,6 +43,7 @@ namespace {
 const QDateTime First(QDate(2019, 1, 1), QTime(0, 0), Qt::UTC);
 constexpr int Models = 12;
 constexpr int Repetitions = 5;
+constexpr int WarmRuns = 3;
 // Long enough for the charts, laid out one per turn of the event loop, to be
 // all drawn before the next run.
 constexpr int SettleMs = 300;
@@ -55,12 +59,13 @@ QString at(const QDateTime &time)
     return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-bool fill(FixtureDb &fixture, int records, int days)
+bool fill(FixtureDb &fixture, int records, int days, const QDate &firstDay = First.date())
 {
     const QByteArray picture(500, 'p');
     const double step = days * 86400.0 / records;
+    const QDateTime first(firstDay, QTime(0, 0), Qt::UTC);
     return fixture.addRecords(records, [&](int i) {
-        FixtureDb::Record record(at(First.addSecs(qint64(i * step))),
+        FixtureDb::Record record(at(first.addSecs(qint64(i * step))),
                                  QStringLiteral("M%1").arg(i % Models));
         record.diameter = 432 + ((i * 7919) % 2001 - 1000) / 1000.0 + (i / 100000) * 0.05;
         record.pic = picture;
@@ -189,6 +194,51 @@ void measureReading(const QString &path, int days)
                 reference.stationWriteMs, groups == result.subgroups.size() ? "yes" : "NO");
 }
 
+// The run with the roll-up: the first reads every day and stores it, the
+// warm ones after it take the days that are over from the file.
+void measureRollup(const QString &path, const QString &rollupFile, int days)
+{
+    DetectDataDB db(path, QStringLiteral("QSQLITE"));
+    db.openDataBase();
+    const QDateTime first = QDateTime(QDate::currentDate().addDays(-days), QTime(0, 0), Qt::UTC);
+    QualityRequest request(Period(first, first.addDays(days + 1).addSecs(-1)), QStringLiteral("M0"),
+                           QualityMeasure(QualityMeasure::Diameter));
+    request.setTolerance(Tolerance(432, 431.5, 432.5));
+    auto rollup = std::make_shared<StatisticsRollup>(rollupFile);
+    QualityResult result;
+    const auto once = [&] {
+        QualityData work(request, rollup);
+        DirectJob job(&db);
+        result = job.run(work);
+    };
+    const Figure storing = beside(path, once);
+    qint64 warm = -1;
+    qint64 warmStation = -1;
+    for (int run = 0; run < WarmRuns; ++run) {
+        const Figure figure = beside(path, once);
+        if (warm < 0 || figure.ms < warm)
+            warm = figure.ms;
+        warmStation = std::max(warmStation, figure.stationWriteMs);
+    }
+    QualityResult cold;
+    const Figure read = beside(path, [&] {
+        QualityData work(request);
+        DirectJob job(&db);
+        cold = job.run(work);
+    });
+    const QString start = at(request.period().start());
+    const QString end = at(request.period().end());
+    const Figure reference = beside(path, [&] { referenceGroups(path, start, end); });
+    const qint64 shell = shellMs(path, start, end);
+    std::printf("%-6d %8lld %9d | %10lld %10lld %10lld %10lld %10lld | %11lld ms %11lld ms"
+                "   same records %s\n",
+                days, result.records, int(result.subgroups.size()), read.ms, storing.ms, warm,
+                reference.ms, shell, storing.stationWriteMs, warmStation,
+                result.records == cold.records && result.subgroups.size() == cold.subgroups.size()
+                    ? "yes"
+                    : "NO");
+}
+
 void measureDrawing()
 {
     const Tolerance tolerance(432, 430.5, 433.5);
@@ -230,5 +280,19 @@ int main(int argc, char *argv[])
         if (period <= days)
             measureReading(fixture.path(), period);
     }
+    // The station's days end today, so that the roll-up has days that are over.
+    QTemporaryDir recent(scratchTemplate(QStringLiteral("bench-quality-rollup")));
+    FixtureDb recentFixture(recent.path());
+    std::printf("filling %d records again, the last day today ...\n", records);
+    if (!fill(recentFixture, records, days, QDate::currentDate().addDays(1 - days)))
+        return 1;
+    std::printf("the run with the per-day roll-up (NG share of all models included);\n"
+                "first: reads every day and stores it; warm: best of %d runs after it\n",
+                WarmRuns);
+    std::printf("%-6s %8s %9s | %10s %10s %10s %10s %10s | %14s %14s\n", "days", "records",
+                "hours", "cold ms", "first ms", "warm ms", "C API ms", "sqlite3 ms",
+                "station first", "station warm");
+    measureRollup(recentFixture.path(), recent.filePath(QLatin1String(DayRollup::FileName)),
+                  days - 1);
     return 0;
 }
