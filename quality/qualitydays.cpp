@@ -2,7 +2,9 @@
 
 #include "db/addeddays.h"
 #include "db/databasesql.h"
+#include "db/productioncounts.h"
 #include "db/recordspan.h"
+#include "db/statementrows.h"
 #include "stats/rollupcount.h"
 
 #include <string>
@@ -15,7 +17,9 @@ namespace {
 constexpr int DayLength = 10;
 constexpr int HourAt = 11;
 constexpr int HoursADay = 24;
-const QString NgModel = QStringLiteral("NG");
+constexpr int HourCharacters = 13;
+// The model name under which the station classes a record as not good.
+constexpr char NgName[] = "NG";
 
 QDateTime atStartOf(const QDate &day)
 {
@@ -39,6 +43,70 @@ int hourOf(std::string_view stamp)
         && stamp[HourAt - 1] == ' ' && stamp[HourAt + 2] == ':';
     const int hour = tens * 10 + ones;
     return stored && hour < HoursADay ? hour : -1;
+}
+
+// The first `count` characters of UTF-8 text, as SQL's substr() counts them.
+std::string_view firstCharacters(std::string_view text, int count)
+{
+    size_t end = 0;
+    for (int character = 0; character < count && end < text.size(); ++character) {
+        const auto lead = static_cast<unsigned char>(text[end++]);
+        while (lead >= 0xc0 && end < text.size()
+               && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+            ++end;
+    }
+    return text.substr(0, end);
+}
+
+// Counts every model's rows per hour ("yyyy-MM-dd hh", the stamp's first
+// 13 characters) and those of NG, as a count per model and hour would, and
+// hands each hour's counts to the tally when the next hour begins.
+class HourShares
+{
+public:
+    explicit HourShares(QualityTally &tally)
+        : m_tally(tally)
+    {
+    }
+
+    void count(std::string_view time, bool ng)
+    {
+        const std::string_view hour = firstCharacters(time, HourCharacters);
+        if (hour != m_hour) {
+            flush();
+            m_hour.assign(hour);
+        }
+        ++m_records;
+        m_ng += ng;
+    }
+
+    void flush()
+    {
+        if (m_records > 0)
+            m_tally.addShare(QString::fromUtf8(m_hour.data(), int(m_hour.size())), m_records, m_ng);
+        m_records = 0;
+        m_ng = 0;
+    }
+
+private:
+    QualityTally &m_tally;
+    std::string m_hour;
+    qint64 m_records = 0;
+    qint64 m_ng = 0;
+};
+
+// A model's name as counts per model name it: a text as it is, a blob as
+// the text its bytes spell; NULL and numbers are never NG.
+bool isNg(const StatementRows &row, int column)
+{
+    switch (row.kind(column)) {
+    case StatementRows::Kind::Text:
+        return row.text(column) == NgName;
+    case StatementRows::Kind::Blob:
+        return ProductionCounts::binaryName(row.blob(column)) == QLatin1String(NgName);
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -111,7 +179,7 @@ bool QualityDays::planWholeDays()
     m_first = first;
     m_last = last;
     m_stored = m_rollup->days(first, last);
-    m_storedNg = m_rollup->hoursOf(NgModel, first, last);
+    m_storedNg = m_rollup->hoursOf(QLatin1String(NgName), first, last);
     const QMap<QDate, QByteArray> stored =
         m_rollup->readings(first, last, m_request.model(), m_request.measure().key());
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
@@ -122,22 +190,31 @@ bool QualityDays::planWholeDays()
 }
 
 // What a run without the roll-up reads: the model's rows and every model's
-// counts per hour.
+// counts per hour, in one pass over the stretch's records: the model's
+// test costs a look at every record's row all the same.
 bool QualityDays::readStretch(const Period &period, PeriodSlices::End end)
 {
+    constexpr int ModelColumn = 4;
     const Period stretch(period.start(), period.end(), m_request.period().hours());
-    PeriodSlices rows(m_db, RecordSelection::production(stretch, m_request.model()), end);
+    PeriodSlices rows(m_db, RecordSelection::production(stretch), end);
+    HourShares shares(*m_tally);
+    const QByteArray model = m_request.model().toUtf8();
+    const std::string_view modelName(model.constData(), size_t(model.size()));
     const bool read = rows.readRows(
-        m_tally->columns(), [this](const StatementRows &row) { m_tally->add(row); }, m_progress);
-    PeriodSlices shares(m_db, RecordSelection::production(stretch), end);
-    const PeriodSlices::CountRow count = [this](const QString &model, const QString &hour,
-                                                qint64 records) {
-        m_tally->addCount(model, hour, records);
-    };
-    if (read && shares.countPerModel(count, m_progress))
-        return true;
-    m_error = (read ? shares : rows).lastError();
-    return false;
+        m_tally->columns() + QStringLiteral(",model"),
+        [&](const StatementRows &row) {
+            const QualityTally::Record record = QualityTally::recordOf(row);
+            shares.count(record.time, isNg(row, ModelColumn));
+            // As the statement's model = ? compares: a text of the same bytes.
+            if (row.kind(ModelColumn) == StatementRows::Kind::Text
+                && row.text(ModelColumn) == modelName)
+                m_tally->add(record);
+        },
+        m_progress);
+    shares.flush();
+    if (!read)
+        m_error = rows.lastError();
+    return read;
 }
 
 // Stored days are replayed; each run of the others is read again in one pass.
