@@ -236,9 +236,14 @@ bool QualityDays::readWholeDays()
     return true;
 }
 
+// Readings are trusted with their day's counts, and only while they hold as
+// many records as the counts give the model.
 bool QualityDays::isStored(const QDate &day) const
 {
-    return m_stored.contains(day) && m_readings.contains(day);
+    const auto counts = m_stored.constFind(day);
+    const auto readings = m_readings.constFind(day);
+    return counts != m_stored.cend() && readings != m_readings.cend()
+        && counts->counts.perModel().value(m_request.model()) == readings->size();
 }
 
 void QualityDays::replay(const QDate &day)

@@ -69,21 +69,27 @@ bool exec(QSqlDatabase db, const QString &statement, const QVariantList &values 
     return false;
 }
 
-qint64 storedReadings(const QString &rollupFile)
+// Runs `statement` on the roll-up file behind the viewer's back; its first
+// value, or -1 when it failed.
+qint64 onRollup(const QString &rollupFile, const QString &statement)
 {
     const QString name = QStringLiteral("rollup-look");
-    qint64 rows = -1;
+    qint64 value = -1;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(rollupFile);
         QSqlQuery query(db);
-        if (db.open() && query.exec(QStringLiteral("select count(*) from day_readings"))
-            && query.next())
-            rows = query.value(0).toLongLong();
+        if (db.open() && query.exec(statement))
+            value = query.next() ? query.value(0).toLongLong() : 0;
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return rows;
+    return value;
+}
+
+qint64 storedReadings(const QString &rollupFile)
+{
+    return onRollup(rollupFile, QStringLiteral("select count(*) from day_readings"));
 }
 
 bool agrees(double actual, double expected)
@@ -151,6 +157,8 @@ private slots:
     void checkFindsChangesInPlace_data();
     void checkFindsChangesInPlace();
     void cleanUpForgetsReadings();
+    void garbledReadingsAreReadAgain_data();
+    void garbledReadingsAreReadAgain();
 
 private:
     QualityRequest request(const QDateTime &start, const QDateTime &end) const;
@@ -347,6 +355,30 @@ void TestQualityRollup::cleanUpForgetsReadings()
     QVERIFY(exec(m_fixture->database(),
                  QStringLiteral("delete from wftable where time < ?"),
                  {stamp(FirstDay.addDays(3), QTime(0, 0))}));
+    QCOMPARE(difference(run(whole), run(whole, false)), QString());
+}
+
+void TestQualityRollup::garbledReadingsAreReadAgain_data()
+{
+    QTest::addColumn<QString>("readings");
+
+    QTest::newRow("empty") << QStringLiteral("x''");
+    QTest::newRow("cut short") << QStringLiteral("substr(readings, 1, length(readings) - 3)");
+    QTest::newRow("an hour past the day") << QStringLiteral("x'01000000' || x'20' || zeroblob(16)");
+    QTest::newRow("fewer records than the day's counts")
+        << QStringLiteral("x'01000000' || x'08' || zeroblob(16)");
+}
+
+// Readings that are not what the viewer wrote are never replayed.
+void TestQualityRollup::garbledReadingsAreReadAgain()
+{
+    QFETCH(QString, readings);
+
+    const QualityRequest whole = wholeDays();
+    run(whole);
+    QVERIFY(onRollup(m_rollupFile, QStringLiteral("update day_readings set readings = %1")
+                                       .arg(readings))
+            >= 0);
     QCOMPARE(difference(run(whole), run(whole, false)), QString());
 }
 
