@@ -1,15 +1,17 @@
 // Measures the quality page on a year of records: the X̄–S per hour of one
-// model read in slices (cold: every record read from the file; warm: the
-// days that are over from the per-day roll-up) beside one
-// in-process SQLite C API statement over the same rows, grouped by hour, and
-// beside the sqlite3 shell running it; the station's longest write beside
-// each; and the GUI thread's longest stall while the page draws a year of
-// hourly subgroups, beside the idle event loop's.
+// model read in slices, alone and as the whole run with every model's NG
+// share (cold: every record read from the file; warm: the days that are
+// over from the per-day roll-up), beside the same grouping as one
+// in-process SQLite C API statement and as the sqlite3 shell running it;
+// the station's longest write beside each; and the GUI thread's longest
+// stall while the page draws a year of hourly subgroups, beside the idle
+// event loop's.
 //
 // Usage: bench_quality [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
 // The records, twelve models in turn, each with a 500-byte picture, spread
-// evenly over `days` from 2019-01-01, in a RAM-backed folder.
+// evenly over `days` from 2019-01-01 (and again up to today, for the
+// roll-up), in a RAM-backed folder.
 #include "db/detectdatadb.h"
 #include "quality/qualityanalysis.h"
 #include "quality/qualitycharts.h"
@@ -53,6 +55,14 @@ const char *const Reference =
     "select substr(time,1,13), count(diameter), avg(diameter),"
     " sum((diameter-432)*(diameter-432)) from wftable"
     " where time >= ?1 and time <= ?2 and model = ?3 group by 1";
+// The whole run's reading as one statement: the model's X̄–S and every
+// model's NG share per hour from the same records.
+const char *const RunReference =
+    "select substr(time,1,13), count(*), sum(model = 'NG'),"
+    " count(case when model = ?3 then diameter end),"
+    " avg(case when model = ?3 then diameter end),"
+    " sum(case when model = ?3 then (diameter-432)*(diameter-432) end) from wftable"
+    " where time >= ?1 and time <= ?2 group by 1";
 
 QString at(const QDateTime &time)
 {
@@ -88,14 +98,15 @@ Figure beside(const QString &path, const std::function<void()> &read)
 }
 
 // The reference statement through the SQLite C API; the groups it read.
-int referenceGroups(const QString &path, const QString &start, const QString &end)
+int referenceGroups(const QString &path, const QString &start, const QString &end,
+                    const char *reference = Reference)
 {
     sqlite3 *db = nullptr;
     int groups = -1;
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
             == SQLITE_OK
-        && sqlite3_prepare_v2(db, Reference, -1, &statement, nullptr) == SQLITE_OK) {
+        && sqlite3_prepare_v2(db, reference, -1, &statement, nullptr) == SQLITE_OK) {
         const QByteArray from = start.toUtf8();
         const QByteArray to = end.toUtf8();
         sqlite3_bind_text(statement, 1, from.constData(), -1, SQLITE_TRANSIENT);
@@ -110,9 +121,10 @@ int referenceGroups(const QString &path, const QString &start, const QString &en
     return groups;
 }
 
-qint64 shellMs(const QString &path, const QString &start, const QString &end)
+qint64 shellMs(const QString &path, const QString &start, const QString &end,
+               const char *reference = Reference)
 {
-    QString statement = QString::fromLatin1(Reference);
+    QString statement = QString::fromLatin1(reference);
     statement.replace(QStringLiteral("?1"), QLatin1Char('\'') + start + QLatin1Char('\''));
     statement.replace(QStringLiteral("?2"), QLatin1Char('\'') + end + QLatin1Char('\''));
     statement.replace(QStringLiteral("?3"), QStringLiteral("'M0'"));
@@ -187,11 +199,15 @@ void measureReading(const QString &path, int days)
     int groups = 0;
     const Figure reference = beside(path, [&] { groups = referenceGroups(path, start, end); });
     const qint64 shell = shellMs(path, start, end);
-    std::printf("%-6d %8lld %9d | %10lld %10lld %10lld %10lld | %11lld ms %11lld ms %11lld ms"
-                "   same hours %s\n",
+    const Figure runReference =
+        beside(path, [&] { referenceGroups(path, start, end, RunReference); });
+    const qint64 runShell = shellMs(path, start, end, RunReference);
+    std::printf("%-6d %8lld %9d | %10lld %10lld | %10lld %10lld | %10lld %10lld | %11lld ms"
+                " %11lld ms %11lld ms   same hours %s\n",
                 days, result.records, int(result.subgroups.size()), measure.ms, sliced.ms,
-                reference.ms, shell, measure.stationWriteMs, sliced.stationWriteMs,
-                reference.stationWriteMs, groups == result.subgroups.size() ? "yes" : "NO");
+                reference.ms, shell, runReference.ms, runShell, measure.stationWriteMs,
+                sliced.stationWriteMs, reference.stationWriteMs,
+                groups == result.subgroups.size() ? "yes" : "NO");
 }
 
 // The run with the roll-up: the first reads every day and stores it, the
@@ -228,9 +244,9 @@ void measureRollup(const QString &path, const QString &rollupFile, int days)
     });
     const QString start = at(request.period().start());
     const QString end = at(request.period().end());
-    const Figure reference = beside(path, [&] { referenceGroups(path, start, end); });
-    const qint64 shell = shellMs(path, start, end);
-    std::printf("%-6d %8lld %9d | %10lld %10lld %10lld %10lld %10lld | %11lld ms %11lld ms"
+    const Figure reference = beside(path, [&] { referenceGroups(path, start, end, RunReference); });
+    const qint64 shell = shellMs(path, start, end, RunReference);
+    std::printf("%-6d %8lld %9d | %10lld %10lld %10lld | %10lld %10lld | %11lld ms %11lld ms"
                 "   same records %s\n",
                 days, result.records, int(result.subgroups.size()), read.ms, storing.ms, warm,
                 reference.ms, shell, storing.stationWriteMs, warmStation,
@@ -273,9 +289,11 @@ int main(int argc, char *argv[])
         return 1;
     std::printf("X̄–S per hour of one model, read cold (no roll-up)\n");
     std::printf("X̄–S: the model's rows only; run: with the NG share of all models\n");
-    std::printf("%-6s %8s %9s | %10s %10s %10s %10s | %14s %14s %14s\n", "days", "records",
-                "hours", "X̄–S ms", "run ms", "C API ms", "sqlite3 ms", "station X̄–S",
-                "station run", "station C API");
+    std::printf("X̄–S beside the reference of the X̄–S alone; run beside the run's reference:\n"
+                "the model's X̄–S and every model's NG share per hour in one statement\n");
+    std::printf("%-6s %8s %9s | %10s %10s | %10s %10s | %10s %10s | %14s %14s %14s\n", "days",
+                "records", "hours", "X̄–S ms", "run ms", "C API ms", "sqlite3 ms", "run C API",
+                "run sqlite3", "station X̄–S", "station run", "station C API");
     for (const int period : {31, 365}) {
         if (period <= days)
             measureReading(fixture.path(), period);
@@ -289,8 +307,8 @@ int main(int argc, char *argv[])
     std::printf("the run with the per-day roll-up (NG share of all models included);\n"
                 "first: reads every day and stores it; warm: best of %d runs after it\n",
                 WarmRuns);
-    std::printf("%-6s %8s %9s | %10s %10s %10s %10s %10s | %14s %14s\n", "days", "records",
-                "hours", "cold ms", "first ms", "warm ms", "C API ms", "sqlite3 ms",
+    std::printf("%-6s %8s %9s | %10s %10s %10s | %10s %10s | %14s %14s\n", "days", "records",
+                "hours", "cold ms", "first ms", "warm ms", "run C API", "run sqlite3",
                 "station first", "station warm");
     measureRollup(recentFixture.path(), recent.filePath(QLatin1String(DayRollup::FileName)),
                   days - 1);
