@@ -41,8 +41,6 @@ QualityResult QualityData::operator()(JobContext &context)
         context.fail(ReadFailure::describe(days.lastError()));
         return QualityResult();
     }
-    // Days read in full are right whatever the answer: a file that cannot
-    // be written leaves the next run to read them again.
     days.keepReadAgain();
     return tally.result();
 }

@@ -171,8 +171,13 @@ bool QualityDays::planWholeDays()
         return false;
     if (latest > period.endText())
         last = last.addDays(-1);
-    if (first > last)
-        return true;
+    return first > last || takeStored(first, last);
+}
+
+// The stored days' counts and readings, once the days that gained records
+// since the roll-up last looked are forgotten.
+bool QualityDays::takeStored(const QDate &first, const QDate &last)
+{
     AddedDays added;
     if (!m_rollup->forgetAddedSince(m_db, added, m_error))
         return false;
@@ -365,12 +370,11 @@ bool QualityDays::readDays(DataBaseSql &db, const QString &model, const QualityM
     return read;
 }
 
-bool QualityDays::keepReadAgain()
+void QualityDays::keepReadAgain()
 {
-    const bool stored = !m_rollup
-        || m_rollup->storeReadings(m_newDays, m_request.model(), m_request.measure().key(),
-                                   m_newReadings);
+    if (m_rollup)
+        m_rollup->storeReadings(m_newDays, m_request.model(), m_request.measure().key(),
+                                m_newReadings);
     m_newDays.clear();
     m_newReadings.clear();
-    return stored;
 }

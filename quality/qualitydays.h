@@ -40,8 +40,9 @@ public:
     // False when a statement failed or the thread was asked to stop.
     bool read(QualityTally &tally, const std::function<void()> &progress = {});
     // After read(): stores the days read again in the roll-up, in one
-    // write; false when they could not be written.
-    bool keepReadAgain();
+    // write; a file that cannot be written leaves the next run to read them
+    // again.
+    void keepReadAgain();
     QSqlError lastError() const { return m_error; }
 
     // The readings of `model`'s `measure` on the days from `first` to
@@ -57,6 +58,7 @@ public:
 
 private:
     bool planWholeDays();
+    bool takeStored(const QDate &first, const QDate &last);
     bool readStretch(const Period &period, PeriodSlices::End end);
     bool readWholeDays();
     bool isStored(const QDate &day) const;

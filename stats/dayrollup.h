@@ -4,7 +4,6 @@
 #include "db/productioncounts.h"
 
 #include <QByteArray>
-
 #include <QDate>
 #include <QMap>
 #include <QSet>
