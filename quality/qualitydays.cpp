@@ -258,6 +258,7 @@ void QualityDays::replay(const QDate &day)
     const std::string date = day.toString(Qt::ISODate).toStdString();
     for (int hour = 0; hour < HoursADay; ++hour)
         hours[hour] = date + (hour < 10 ? " 0" : " ") + std::to_string(hour);
+    // Subgroups of an hour need no key.
     for (int record = 0; record < readings.size(); ++record)
         m_tally->add({hours[readings.hour(record)], 0, readings.value(record),
                       readings.score(record)});
