@@ -1,7 +1,9 @@
 // A quality run with the per-day roll-up: whatever the file holds, and
 // however the database changed since it was written, every figure is the
 // one reading every record gives.
+#include "db/addeddays.h"
 #include "db/detectdatadb.h"
+#include "quality/measureday.h"
 #include "quality/qualitycheck.h"
 #include "quality/qualitydata.h"
 #include "quality/qualityrequest.h"
@@ -157,6 +159,7 @@ private slots:
     void checkFindsChangesInPlace_data();
     void checkFindsChangesInPlace();
     void cleanUpForgetsReadings();
+    void overtakenRunStoresNothing();
     void garbledReadingsAreReadAgain_data();
     void garbledReadingsAreReadAgain();
 
@@ -355,6 +358,26 @@ void TestQualityRollup::cleanUpForgetsReadings()
     QVERIFY(exec(m_fixture->database(),
                  QStringLiteral("delete from wftable where time < ?"),
                  {stamp(FirstDay.addDays(3), QTime(0, 0))}));
+    QCOMPARE(difference(run(whole), run(whole, false)), QString());
+}
+
+// A run that looked for added records before another page's run noted newer
+// ones stores nothing it counted: its day may be older than that run's.
+void TestQualityRollup::overtakenRunStoresNothing()
+{
+    const QualityRequest whole = wholeDays();
+    DayRollup overtaken(m_rollupFile, m_db->databasePath());
+    QVERIFY(overtaken.prepare());
+    AddedDays added;
+    QSqlError error;
+    QVERIFY(overtaken.forgetAddedSince(*m_db, added, error));
+    const QDate day = FirstDay.addDays(2);
+    QVERIFY(exec(m_fixture->database(),
+                 QStringLiteral("insert into wftable (time, model, diameter) values (?, ?, 500)"),
+                 {stamp(day, QTime(10, 30)), Model}));
+    run(whole);
+    QVERIFY(overtaken.storeReadings({{day, DayRollup::Day()}}, Model, whole.measure().key(),
+                                    {{day, MeasureDay().toBytes()}}));
     QCOMPARE(difference(run(whole), run(whole, false)), QString());
 }
 
