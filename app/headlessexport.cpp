@@ -133,10 +133,8 @@ bool HeadlessExport::exportRecords(const ExportRequest &request, const Period &p
 
 bool HeadlessExport::exportCounts(const ExportRequest &request, const Period &period)
 {
-    if (!m_pRollup)
-        m_pRollup = std::make_shared<StatisticsRollup>(m_settings.rollupFile());
     const auto result =
-        await<StatisticsResult>(CountData(StatisticsRequest(period, request.shift), m_pRollup));
+        await<StatisticsResult>(CountData(StatisticsRequest(period, request.shift), rollup()));
     if (!result)
         return false;
     if (request.target == ExportRequest::Target::Statistics)
@@ -147,10 +145,17 @@ bool HeadlessExport::exportCounts(const ExportRequest &request, const Period &pe
     return await<bool>(ShiftReportJob(report, request.out)).value_or(false);
 }
 
-// The model's tolerance for the measure from the quality page's file (none
-// when the file or the entry is not there); a file that cannot be read is
-// said, as the page says it.
-std::optional<Tolerance> HeadlessExport::toleranceOf(const ExportRequest &request) const
+std::shared_ptr<StatisticsRollup> HeadlessExport::rollup()
+{
+    if (!m_pRollup)
+        m_pRollup = std::make_shared<StatisticsRollup>(m_settings.rollupFile());
+    return m_pRollup;
+}
+
+// The model's tolerance and baseline for the measure from the quality page's
+// file (neither when the file or the entry is not there); a file that cannot
+// be read is said, as the page says it.
+std::optional<ToleranceEntry> HeadlessExport::toleranceOf(const ExportRequest &request) const
 {
     const QString path = m_settings.toleranceFile();
     ToleranceTable table;
@@ -159,22 +164,23 @@ std::optional<Tolerance> HeadlessExport::toleranceOf(const ExportRequest &reques
         tell(problem, CommandLine::Failed);
         return std::nullopt;
     }
-    return table.entry(*request.model, request.measure).tolerance;
+    return table.entry(*request.model, request.measure);
 }
 
-// The quality page's run of hourly subgroups, its limits from the period
-// itself, written as the page's subgroup table or its report page.
+// The quality page's run of hourly subgroups, its limits from the baseline
+// fixed for the model and measure or, without one, from the period itself,
+// written as the page's subgroup table or its report page.
 int HeadlessExport::exportQuality(const ExportRequest &request, const Period &period)
 {
-    const std::optional<Tolerance> tolerance = toleranceOf(request);
-    if (!tolerance)
+    const std::optional<ToleranceEntry> entry = toleranceOf(request);
+    if (!entry)
         return CommandLine::Failed;
     QualityRequest quality(period, *request.model, request.measure);
-    quality.setTolerance(*tolerance);
-    const auto result = await<QualityResult>(QualityData(quality));
+    quality.setTolerance(entry->tolerance);
+    const auto result = await<QualityResult>(QualityData(quality, rollup()));
     if (!result)
         return written(false, request);
-    const QualityAnalysis analysis(*result, *tolerance);
+    const QualityAnalysis analysis(*result, entry->tolerance, entry->baseline);
     const bool pdf = request.format == ExportRequest::Format::Pdf;
     return written(pdf ? QualityReportPage::writePdf(request.out, quality, analysis)
                        : SubgroupCsv::write(request.out, quality, analysis),

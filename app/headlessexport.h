@@ -2,7 +2,7 @@
 
 #include "app/exportrequest.h"
 #include "db/shiftinfo.h"
-#include "quality/tolerance.h"
+#include "quality/toleranceentry.h"
 #include "settings/viewersettings.h"
 
 #include <QCoreApplication>
@@ -54,7 +54,9 @@ private:
     bool exportCounts(const ExportRequest &request, const Period &period);
     // The exit code of a quality export: it reads the tolerance file too.
     int exportQuality(const ExportRequest &request, const Period &period);
-    std::optional<Tolerance> toleranceOf(const ExportRequest &request) const;
+    std::optional<ToleranceEntry> toleranceOf(const ExportRequest &request) const;
+    // The roll-up the statistics and quality runs share, made at first use.
+    std::shared_ptr<StatisticsRollup> rollup();
     // Runs `work` as a job on the thread and waits for its end; a failure's
     // reason is kept for the message that says it.
     template <typename Value, typename Work>

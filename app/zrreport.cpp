@@ -98,7 +98,7 @@ void zrReport::setUpPages(const QString &rollupFile, const QString &toleranceFil
     setUpProductionPage();
     setUpStatisticsPage(rollupFile);
     setUpLogPage();
-    setUpQualityPage(toleranceFile);
+    setUpQualityPage(toleranceFile, rollupFile);
     productionPage()->setName(pageName(productionPage()));
     statisticsPage()->setName(pageName(statisticsPage()));
 }
@@ -222,7 +222,7 @@ void zrReport::setUpKeyboard()
 
 // The fourth entry of the navigation, styled as the form's entries are; a
 // subgroup's records open on the production page.
-void zrReport::setUpQualityPage(const QString &toleranceFile)
+void zrReport::setUpQualityPage(const QString &toleranceFile, const QString &rollupFile)
 {
     m_pQualityPage = new QualityPage(ui->stackedWidget);
     ui->stackedWidget->addWidget(m_pQualityPage);
@@ -232,7 +232,7 @@ void zrReport::setUpQualityPage(const QString &toleranceFile)
     list->addItem(entry);
     fitNavigation();
     m_pQualityPage->setUp(m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); },
-                          toleranceFile);
+                          toleranceFile, rollupFile);
     connect(m_pQualityPage, &QualityPage::promptRequested, this, &zrReport::showNotice);
     statisticsPage()->addReportPage([this] { return m_pQualityPage->reportPage(); },
                                     QualityReportPage::layoutSize());

@@ -92,7 +92,7 @@ private:
     void setUpLogPage();
     void setUpKeyboard();
     void rememberChoices();
-    void setUpQualityPage(const QString &toleranceFile);
+    void setUpQualityPage(const QString &toleranceFile, const QString &rollupFile);
     // The navigation entry's text of `page`.
     QString pageName(QWidget *page) const;
     void fitNavigation();

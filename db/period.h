@@ -3,6 +3,7 @@
 #include "db/shifthours.h"
 #include "db/timetext.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
@@ -30,6 +31,26 @@ public:
     // False for an end before the start, which holds no record.
     bool isOrdered() const { return m_start <= m_end; }
 
+    // The first and the last day the period holds from their first to their
+    // last second, as the stored stamps tell (a shift's hours aside);
+    // invalid when a bound names no day.
+    QDate firstWholeDay() const
+    {
+        const QString start = startText();
+        const QDate first = dayOf(start);
+        return first.isValid() && start.midRef(DayLength) > QLatin1String(" 00:00:00")
+            ? first.addDays(1)
+            : first;
+    }
+    QDate lastWholeDay() const
+    {
+        const QString end = endText();
+        const QDate last = dayOf(end);
+        return last.isValid() && end.midRef(DayLength) < QLatin1String(" 23:59:59")
+            ? last.addDays(-1)
+            : last;
+    }
+
     // The test on a record's `time`, without "where", with positional
     // placeholders bound with boundValues() in their order.
     QString condition() const
@@ -52,6 +73,13 @@ public:
     bool operator!=(const Period &other) const { return !(*this == other); }
 
 private:
+    // A stamp's day is its first characters, "yyyy-MM-dd".
+    static constexpr int DayLength = 10;
+    static QDate dayOf(const QString &stamp)
+    {
+        return QDate::fromString(stamp.left(DayLength), Qt::ISODate);
+    }
+
     QDateTime m_start;
     QDateTime m_end;
     ShiftHours m_hours;

@@ -1,10 +1,11 @@
 #include "quality/qualitydata.h"
 
 #include "db/databasesql.h"
-#include "db/periodslices.h"
 #include "db/readfailure.h"
 #include "jobs/jobcontext.h"
+#include "quality/qualitydays.h"
 #include "quality/qualitytally.h"
+#include "stats/statisticsrollup.h"
 
 #include <QElapsedTimer>
 
@@ -14,8 +15,9 @@ constexpr qint64 ProgressEveryMs = 200;
 
 } // namespace
 
-QualityData::QualityData(const QualityRequest &request)
+QualityData::QualityData(const QualityRequest &request, std::shared_ptr<StatisticsRollup> rollup)
     : m_request(request)
+    , m_pRollup(std::move(rollup))
 {
 }
 
@@ -26,28 +28,19 @@ QualityResult QualityData::operator()(JobContext &context)
         return QualityResult();
     context.setText(tr("正在读取测量值..."));
     QualityTally tally(m_request);
-    PeriodSlices slices(*db, m_request.selection());
-    qint64 rows = 0;
+    DayRollup *rollup = m_pRollup ? m_pRollup->prepared(*db) : nullptr;
+    QualityDays days(*db, rollup, m_request, QDate::currentDate());
     QElapsedTimer sinceReport;
     const auto report = [&] {
         if (sinceReport.isValid() && sinceReport.elapsed() < ProgressEveryMs)
             return;
-        context.setProgress(0, 0, tr("已读取 %1 条记录").arg(rows));
+        context.setProgress(0, 0, tr("已读取 %1 条记录").arg(tally.records()));
         sinceReport.start();
     };
-    const bool read = slices.readRows(
-        tally.columns(),
-        [&](const StatementRows &row) {
-            tally.add(row);
-            ++rows;
-        },
-        report);
-    PeriodSlices shares(*db, m_request.allModels());
-    const PeriodSlices::CountRow count = [&](const QString &model, const QString &hour,
-                                             qint64 records) { tally.addCount(model, hour, records); };
-    if (!read || !shares.countPerModel(count, report)) {
-        context.fail(ReadFailure::describe((read ? shares : slices).lastError()));
+    if (!days.read(tally, report)) {
+        context.fail(ReadFailure::describe(days.lastError()));
         return QualityResult();
     }
+    days.keepReadAgain();
     return tally.result();
 }

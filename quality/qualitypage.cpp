@@ -5,11 +5,14 @@
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
 #include "jobs/jobthread.h"
+#include "jobs/jobcontext.h"
 #include "quality/qualitycharts.h"
+#include "quality/qualitycheck.h"
 #include "quality/qualitydata.h"
 #include "quality/qualityreportpage.h"
 #include "quality/subgroupcsv.h"
 #include "quality/tolerancedialog.h"
+#include "stats/statisticsrollup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,8 +82,10 @@ QualityPage::QualityPage(QWidget *parent)
     layout->addWidget(resultArea(), 1);
 }
 
+// The job thread ends first: the roll-up's connection closes on it.
 QualityPage::~QualityPage()
 {
+    m_RollupChecks.stop();
     delete m_pJobThread;
 }
 
@@ -211,11 +216,15 @@ QWidget *QualityPage::resultArea()
 }
 
 void QualityPage::setUp(DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck,
-                        const QString &toleranceFile)
+                        const QString &toleranceFile, const QString &rollupFile)
 {
     m_fileCheck = std::move(fileCheck);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("quality page"), this);
+    m_pRollup = std::make_shared<StatisticsRollup>(rollupFile);
     m_nRunStream = m_pJobThread->newStream();
+    m_nCheckStream = m_pJobThread->newStream();
+    m_RollupChecks.setInterval(RollupCheckEverySecs * 1000);
+    connect(&m_RollupChecks, &QTimer::timeout, this, &QualityPage::checkRollup);
     m_pPeriod = new PeriodChoice({m_pStart, m_pEnd, m_pSetStart, m_pSetEnd, m_pShift, m_pPreset,
                                   QStringLiteral("quality")},
                                  this);
@@ -306,9 +315,11 @@ QualityMeasure QualityPage::chosenMeasure() const
 void QualityPage::startRun(const QualityRequest &request)
 {
     const QString shift = m_pPeriod->shiftTitle();
+    // A check under way gives way to the run.
+    m_pJobThread->cancelStream(m_nCheckStream);
     m_pJobThread->run(
         JobSpec{tr("质量分析"), tr("正在读取测量值..."), true, m_nRunStream},
-        QualityData(request),
+        QualityData(request, m_pRollup),
         [this, request, shift](const QualityResult &result) {
             m_shiftShown = shift;
             showResult(request, result);
@@ -316,6 +327,28 @@ void QualityPage::startRun(const QualityRequest &request)
         [this](const QString &reason) {
             emit promptRequested(QMessageBox::Warning, ReadFailure::warning(reason));
         });
+    if (m_pRollup->hasFile())
+        m_RollupChecks.start();
+}
+
+// Between runs the stored days and readings are read again one day at a
+// time, so that records changed in place or deleted by another program
+// reach the roll-up within a bounded time.
+void QualityPage::checkRollup()
+{
+    if (isReading() || m_pJobThread->isRunning(m_nCheckStream))
+        return;
+    const std::shared_ptr<StatisticsRollup> rollup = m_pRollup;
+    m_pJobThread->run(
+        JobSpec{tr("质量分析"), QString(), false, m_nCheckStream},
+        [rollup](JobContext &context) {
+            DataBaseSql *db = context.database();
+            // The days' counts first, which the readings are held against.
+            const bool counted = db && rollup->checkNext(*db);
+            DayRollup *file = db ? rollup->prepared(*db) : nullptr;
+            return (file && QualityCheck(*db, *file).checkNext()) || counted;
+        },
+        [](bool) {});
 }
 
 void QualityPage::showResult(const QualityRequest &request, const QualityResult &result)

@@ -9,8 +9,10 @@
 
 #include <QMessageBox>
 #include <QPicture>
+#include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class JobRunner;
@@ -25,6 +27,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QualityCharts;
+class StatisticsRollup;
 
 // The quality page: one model's measure over a period and shift, in
 // subgroups of an hour or of a number of records, with its summary and
@@ -41,11 +44,17 @@ public:
     explicit QualityPage(QWidget *parent = nullptr);
     ~QualityPage() override;
 
+    // `rollupFile`: the per-day roll-up the runs take the days that are
+    // over from; empty for none.
     void setUp(DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck,
-               const QString &toleranceFile);
+               const QString &toleranceFile, const QString &rollupFile);
     void setShifts(const ShiftMap &shifts);
     void setModelList(const QStringList &names);
     void showPeriod(const QDateTime &start, const QDateTime &end);
+
+    // How often the roll-up's stored days and readings are checked between
+    // runs, one day's at a time.
+    static constexpr int RollupCheckEverySecs = 5;
 
     bool isReading() const;
     // The query button: the measure of the choices made.
@@ -90,10 +99,15 @@ private:
     void fillSummary(const QualityAnalysis &analysis);
     void fillHits(const QualityAnalysis &analysis);
     void keepTolerances();
+    void checkRollup();
 
     DataBaseSql::FileCheck m_fileCheck;
     JobThread *m_pJobThread = nullptr;
+    // Used on the job thread only; it drops its file when the thread ends.
+    std::shared_ptr<StatisticsRollup> m_pRollup;
     int m_nRunStream = 0;
+    int m_nCheckStream = 0;
+    QTimer m_RollupChecks;
     PeriodChoice *m_pPeriod = nullptr;
     QString m_toleranceFile;
     ToleranceTable m_tolerances;

@@ -37,9 +37,8 @@ public:
     const Tolerance &tolerance() const { return m_tolerance; }
     void setTolerance(const Tolerance &tolerance) { m_tolerance = tolerance; }
 
-    // The model's records, and every model's, counted for the NG share.
+    // The model's records.
     RecordSelection selection() const { return RecordSelection::production(m_period, m_model); }
-    RecordSelection allModels() const { return RecordSelection::production(m_period); }
 
 private:
     Period m_period;

@@ -39,30 +39,35 @@ QualityTally::QualityTally(const QualityRequest &request)
 {
 }
 
-QString QualityTally::columns() const
+QString QualityTally::columnsOf(const QualityMeasure &measure)
 {
-    return QStringLiteral("time,%1,correlate,uid").arg(m_request.measure().column());
+    return QStringLiteral("time,%1,correlate,uid").arg(measure.column());
 }
 
-void QualityTally::add(const StatementRows &row)
+QualityTally::Record QualityTally::recordOf(const StatementRows &row)
 {
     const std::optional<double> score = MeasureValue::of(row, ScoreColumn);
-    addModelRecord(row.text(TimeColumn), row.integer(KeyColumn), MeasureValue::of(row, ValueColumn),
-                   score ? std::optional<double>(*score * 100) : std::nullopt);
+    return {row.text(TimeColumn), row.integer(KeyColumn), MeasureValue::of(row, ValueColumn),
+            score ? std::optional<double>(*score * 100) : std::nullopt};
 }
 
 void QualityTally::addCount(const QString &model, const QString &hour, qint64 records)
 {
+    addShare(hour, records, model == QLatin1String("NG") ? records : 0);
+}
+
+void QualityTally::addShare(const QString &hour, qint64 records, qint64 ng)
+{
     NgShare &share = m_shares[hour];
     share.hour = hour;
     share.records += records;
-    if (model == QLatin1String("NG"))
-        share.ng += records;
+    share.ng += ng;
 }
 
-void QualityTally::addModelRecord(std::string_view time, qint64 key,
-                                  std::optional<double> value, std::optional<double> score)
+void QualityTally::add(const Record &record)
 {
+    const std::optional<double> &value = record.value;
+    const std::optional<double> &score = record.score;
     ++m_result.records;
     if (!value) {
         ++m_result.unusable;
@@ -76,10 +81,10 @@ void QualityTally::addModelRecord(std::string_view time, qint64 key,
         m_result.aboveUpper += shown > tolerance.upper();
     }
     if (m_request.subgroupSize() > 0) {
-        m_readings.push_back({std::string(time), key, shown, score});
+        m_readings.push_back({std::string(record.time), record.key, shown, score});
         return;
     }
-    const std::string_view hour = time.substr(0, HourLength);
+    const std::string_view hour = record.time.substr(0, HourLength);
     const auto subgroup = hourEntry(m_hours, m_lastHour, hour, [hour] {
         QualitySubgroup first;
         first.firstTime = textOf(hour) + QStringLiteral(":00:00");

@@ -23,13 +23,32 @@ public:
     QualityTally(const QualityTally &) = delete;
     QualityTally &operator=(const QualityTally &) = delete;
 
+    // A record of the model as a run takes it: its stored time (or its
+    // hour, "yyyy-MM-dd hh", where the subgroups are hours), its key, its
+    // value as stored and its match score in %, either absent where unusable.
+    struct Record
+    {
+        std::string_view time;
+        qint64 key = 0;
+        std::optional<double> value;
+        std::optional<double> score;
+    };
+
     // The columns each row has, in this order.
-    QString columns() const;
+    QString columns() const { return columnsOf(m_request.measure()); }
+    static QString columnsOf(const QualityMeasure &measure);
+    // The record of a row of columns().
+    static Record recordOf(const StatementRows &row);
     // A record of the model.
-    void add(const StatementRows &row);
+    void add(const StatementRows &row) { add(recordOf(row)); }
+    void add(const Record &record);
     // The records of any model in an hour.
     void addCount(const QString &model, const QString &hour, qint64 records);
+    // The records of all models in an hour, and those of them classed NG.
+    void addShare(const QString &hour, qint64 records, qint64 ng);
     QualityResult result() const;
+    // The model's records added so far.
+    qint64 records() const { return m_result.records; }
 
 private:
     // A record of the model with a usable value, kept for subgroups of a
@@ -42,8 +61,6 @@ private:
         std::optional<double> score;
     };
 
-    void addModelRecord(std::string_view time, qint64 key, std::optional<double> value,
-                        std::optional<double> score);
     void addToSubgroup(QualitySubgroup &subgroup, double value,
                        const std::optional<double> &score) const;
     QVector<QualitySubgroup> hourSubgroups() const;

@@ -1,5 +1,7 @@
 #include "stats/dayrollup.h"
 
+#include "db/addeddays.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +80,7 @@ public:
         , m_clearModels(db)
         , m_clearHours(db)
         , m_clearHourModels(db)
+        , m_clearReadings(db)
         , m_model(db)
         , m_hour(db)
         , m_hourModel(db)
@@ -86,6 +89,7 @@ public:
             && m_clearModels.prepare(QStringLiteral("delete from day_models where day = ?"))
             && m_clearHours.prepare(QStringLiteral("delete from day_hours where day = ?"))
             && m_clearHourModels.prepare(QStringLiteral("delete from day_hour_models where day = ?"))
+            && m_clearReadings.prepare(QStringLiteral("delete from day_readings where day = ?"))
             && m_model.prepare(QStringLiteral("insert into day_models values (?, ?, ?)"))
             && m_hour.prepare(QStringLiteral("insert into day_hours values (?, ?, ?)"))
             && m_hourModel.prepare(QStringLiteral("insert into day_hour_models values (?, ?, ?, ?)"));
@@ -97,7 +101,7 @@ public:
     {
         bool ok = exec(m_day, {day, counts.mark.records, counts.irregular, checked})
             && exec(m_clearModels, {day}) && exec(m_clearHours, {day})
-            && exec(m_clearHourModels, {day});
+            && exec(m_clearHourModels, {day}) && exec(m_clearReadings, {day});
         const QMap<QString, qint64> &perModel = counts.counts.perModel();
         for (auto it = perModel.cbegin(); ok && it != perModel.cend(); ++it)
             ok = exec(m_model, {day, nameText(it.key()), it.value()});
@@ -126,6 +130,8 @@ private:
     QSqlQuery m_clearModels;
     QSqlQuery m_clearHours;
     QSqlQuery m_clearHourModels;
+    // A day stored anew keeps no readings of the records it held before.
+    QSqlQuery m_clearReadings;
     QSqlQuery m_model;
     QSqlQuery m_hour;
     QSqlQuery m_hourModel;
@@ -195,6 +201,7 @@ bool DayRollup::Day::operator==(const Day &other) const
 bool DayRollup::prepare()
 {
     m_errorText.clear();
+    m_keySeen = -1;
     m_databaseIdentity = fileKeyOf(m_databasePath);
     // A file deleted or replaced while open is written anew at its path.
     const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen()
@@ -276,6 +283,10 @@ bool DayRollup::createLayout()
                                      " hour text not null, model text not null,"
                                      " records integer not null,"
                                      " primary key (day, hour, model)) without rowid"))
+        && run(query, QStringLiteral("create table day_readings (day text not null,"
+                                     " model text not null, measure text not null,"
+                                     " checked text not null, readings blob not null,"
+                                     " primary key (day, model, measure)) without rowid"))
         && run(query, QStringLiteral("insert into rollup_info values ('version', ?), ('database', ?),"
                                      " (?, 0)"),
                {QString::number(Version), m_databaseIdentity, Generation})
@@ -384,6 +395,30 @@ bool DayRollup::markChecked(const QDate &day)
                 {checkedNow(), dayText(day)});
 }
 
+std::optional<DayRollup::ReadingsKey> DayRollup::readingsCheckedLongestAgo() const
+{
+    QSqlQuery oldest = select(QStringLiteral("select day,model,measure from day_readings"
+                                             " order by checked limit 1"),
+                              {});
+    if (!oldest.next())
+        return std::nullopt;
+    return ReadingsKey{dayOf(oldest.value(0)), oldest.value(1).toString(),
+                       oldest.value(2).toString()};
+}
+
+bool DayRollup::markReadingsChecked(const ReadingsKey &key)
+{
+    return exec(QStringLiteral("update day_readings set checked = ?"
+                               " where day = ? and model = ? and measure = ?"),
+                {checkedNow(), dayText(key.day), key.model, key.measure});
+}
+
+bool DayRollup::removeReadings(const ReadingsKey &key)
+{
+    return exec(QStringLiteral("delete from day_readings where day = ? and model = ? and measure = ?"),
+                {dayText(key.day), key.model, key.measure});
+}
+
 bool DayRollup::remove(const QDate &day)
 {
     return removeDays(QStringLiteral("day = ?"), {dayText(day)});
@@ -391,7 +426,7 @@ bool DayRollup::remove(const QDate &day)
 
 bool DayRollup::removeDays(const QString &condition, const QVariantList &values)
 {
-    for (const char *table : {"days", "day_models", "day_hours", "day_hour_models"}) {
+    for (const char *table : {"days", "day_models", "day_hours", "day_hour_models", "day_readings"}) {
         if (!exec(QStringLiteral("delete from %1 where %2").arg(QLatin1String(table), condition),
                   values))
             return false;
@@ -426,17 +461,59 @@ bool DayRollup::inTransaction(const std::function<bool()> &write)
 
 bool DayRollup::store(const QMap<QDate, Day> &days)
 {
-    if (days.isEmpty())
+    return storeReadings(days, QString(), QString(), {});
+}
+
+bool DayRollup::nothingForgottenSince() const
+{
+    return info(Generation) == m_generation
+        && (m_keySeen < 0 || info(HighestKey) == QString::number(m_keySeen));
+}
+
+QMap<QDate, QMap<QString, qint64>> DayRollup::hoursOf(const QString &model, const QDate &first,
+                                                      const QDate &last) const
+{
+    QMap<QDate, QMap<QString, qint64>> hours;
+    readCountsPerDay(QStringLiteral("select day,hour,records from day_hour_models"
+                                    " where day between ? and ? and model = ?"),
+                     {dayText(first), dayText(last), nameText(model)}, hours);
+    return hours;
+}
+
+QMap<QDate, QByteArray> DayRollup::readings(const QDate &first, const QDate &last,
+                                            const QString &model, const QString &measure) const
+{
+    QMap<QDate, QByteArray> found;
+    QSqlQuery rows = select(QStringLiteral("select day,readings from day_readings"
+                                           " where day between ? and ? and model = ?"
+                                           " and measure = ?"),
+                            {dayText(first), dayText(last), nameText(model), measure});
+    while (rows.next())
+        found.insert(dayOf(rows.value(0)), rows.value(1).toByteArray());
+    return found;
+}
+
+bool DayRollup::storeReadings(const QMap<QDate, Day> &days, const QString &model,
+                              const QString &measure, const QMap<QDate, QByteArray> &readings)
+{
+    if (days.isEmpty() && readings.isEmpty())
         return true;
     return inTransaction([&] {
-        if (info(Generation) != m_generation)
+        if (!nothingForgottenSince())
             return true;
         StoreStatements statements(QSqlDatabase::database(m_connection, false));
         bool ok = statements.prepared();
         const QString checked = checkedNow();
         for (auto it = days.cbegin(); ok && it != days.cend(); ++it)
             ok = statements.storeDay(dayText(it.key()), *it, checked);
-        return ok || fail(statements.errorText());
+        if (!ok)
+            return fail(statements.errorText());
+        // Readings only of days the file holds, so that they go when their day goes.
+        for (auto it = readings.cbegin(); ok && it != readings.cend(); ++it)
+            ok = exec(QStringLiteral("insert or replace into day_readings"
+                                     " select day, ?, ?, ?, ? from days where day = ?"),
+                      {nameText(model), measure, checked, *it, dayText(it.key())});
+        return ok;
     });
 }
 
@@ -456,6 +533,18 @@ bool DayRollup::forgetAdded(const QSet<QDate> &days, qint64 highestKey)
         }
         return setInfo(HighestKey, highestKey);
     });
+}
+
+bool DayRollup::forgetAddedSince(DataBaseSql &db, AddedDays &added, QSqlError &error)
+{
+    const qint64 seen = highestKey();
+    if (!AddedDays::read(db, seen, added, error))
+        return false;
+    const bool noted = added.everyDay() ? forgetEveryDay(added.highestKey())
+        : added.highestKey() > seen       ? forgetAdded(added.days(), added.highestKey())
+                                          : true;
+    m_keySeen = noted ? added.highestKey() : seen;
+    return true;
 }
 
 bool DayRollup::forgetEveryDay(qint64 highestKey)

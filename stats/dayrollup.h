@@ -3,6 +3,7 @@
 #include "db/daymark.h"
 #include "db/productioncounts.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QMap>
 #include <QSet>
@@ -11,7 +12,11 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
+class AddedDays;
+class DataBaseSql;
+class QSqlError;
 class QSqlQuery;
 
 // The viewer's own file of per-day production counts for days that are over,
@@ -23,6 +28,10 @@ class QSqlQuery;
 // clean-up forgets the days it deletes from. RollupCheck counts the stored
 // days again, one at a time, to catch what other programs change or delete
 // in place.
+//
+// Beside a day's counts the file keeps, for the quality page, the readings
+// of a model's measure on that day (an opaque value to the roll-up), which
+// are trusted as long as their day is and forgotten with it.
 //
 // The file names the version of its layout and the database it belongs to;
 // a file that is missing, unreadable, of another version or of another
@@ -66,13 +75,21 @@ public:
         bool operator==(const Day &other) const;
     };
 
+    // The readings of one model's measure on one day.
+    struct ReadingsKey
+    {
+        QDate day;
+        QString model;
+        QString measure;
+    };
+
     // What days() reads of each day: its counts per model and per hour, or
     // also those per hour and model.
     enum class Detail { Totals, HourModels };
 
     static constexpr char FileName[] = "rimscan-rollup.db";
     // The layout of the file; a file of another version is rebuilt.
-    static constexpr int Version = 3;
+    static constexpr int Version = 4;
 
     // `filePath`: the roll-up file; `databasePath`: the detection database
     // whose days it holds.
@@ -96,12 +113,39 @@ public:
     // be written. Nothing is stored when the clean-up forgot days since
     // prepare(): the days may have been counted while it deleted from them.
     bool store(const QMap<QDate, Day> &days);
+    // The records of `model` per hour ("yyyy-MM-dd hh") of each day from
+    // `first` to `last` that the file holds; read after days() of them.
+    QMap<QDate, QMap<QString, qint64>> hoursOf(const QString &model, const QDate &first,
+                                               const QDate &last) const;
+    // The readings of `model`'s `measure` that the file holds of the days
+    // from `first` to `last`.
+    QMap<QDate, QByteArray> readings(const QDate &first, const QDate &last, const QString &model,
+                                     const QString &measure) const;
+    // Stores `days` as store() does and the readings of `model`'s `measure`
+    // of days the file then holds, in one transaction. Nothing is stored
+    // when the clean-up forgot days, or another run noted records added to
+    // days, since this one looked (forgetAddedSince()).
+    bool storeReadings(const QMap<QDate, Day> &days, const QString &model, const QString &measure,
+                       const QMap<QDate, QByteArray> &readings);
+    // The stored readings that were read or checked longest ago; none when
+    // the file holds none.
+    std::optional<ReadingsKey> readingsCheckedLongestAgo() const;
+    // Notes the readings of `key` as checked now.
+    bool markReadingsChecked(const ReadingsKey &key);
+    // Forgets the readings of `key`, which the next run reads again.
+    bool removeReadings(const ReadingsKey &key);
     // The highest record key the stored days account for; -1 when none is
     // noted yet.
     qint64 highestKey() const;
     // Forgets `days`, which gained records above highestKey(), and notes
     // `highestKey`, in one write.
     bool forgetAdded(const QSet<QDate> &days, qint64 highestKey);
+    // Reads the days of `db` that gained records since highestKey() into
+    // `added` and forgets them (every day, when no key was known); false,
+    // with the statement's error in `error`, when they could not be read. A
+    // note that cannot be written leaves the file's key as it was: the next
+    // run reads the same days again.
+    bool forgetAddedSince(DataBaseSql &db, AddedDays &added, QSqlError &error);
     // Forgets every stored day and notes `highestKey`.
     bool forgetEveryDay(qint64 highestKey);
     // Forgets the days up to and including `day`, from which the viewer's
@@ -126,6 +170,8 @@ private:
     bool setInfo(const QString &key, const QVariant &value);
     bool removeDays(const QString &condition, const QVariantList &values);
     bool inTransaction(const std::function<bool()> &write);
+    // True while no other run's forgetting made what this one counted stale.
+    bool nothingForgottenSince() const;
     bool createLayout();
     QSqlQuery select(const QString &statement, const QVariantList &values) const;
     // Rows of (day, name, records) as counts per name of each day.
@@ -146,4 +192,7 @@ private:
     QString m_errorText;
     // The count of the clean-up's forgetting, when prepare() read it.
     QString m_generation;
+    // The highest key this run's forgetAddedSince() left noted; -1 while it
+    // has noted none since prepare().
+    qint64 m_keySeen = -1;
 };

@@ -111,18 +111,13 @@ bool RollupCount::count(qint64 &total)
 // first to their last second.
 QDate RollupCount::firstWholeDay() const
 {
-    const QString start = m_selection.period().startText();
-    const QDate first = dateOf(start);
-    return first.isValid() && start > DayMark::startOf(first) ? first.addDays(1) : first;
+    return m_selection.period().firstWholeDay();
 }
 
 QDate RollupCount::lastWholeDay() const
 {
-    const QString end = m_selection.period().endText();
-    const QDate last = dateOf(end);
-    if (!last.isValid())
-        return last;
-    return std::min(end < lastSecondOf(last) ? last.addDays(-1) : last, m_today.addDays(-1));
+    const QDate last = m_selection.period().lastWholeDay();
+    return last.isValid() ? std::min(last, m_today.addDays(-1)) : last;
 }
 
 // Only the whole days from the first to the last that hold records are
@@ -164,24 +159,19 @@ bool RollupCount::markWholeDays()
 
 // The stored days that gained records since the roll-up last looked are
 // forgotten, in the file too, and counted again; the rest stay trusted
-// without a row of theirs read. A note that cannot be written leaves the
-// file's key as it was: the next run reads the same days again.
+// without a row of theirs read.
 bool RollupCount::dropAddedDays()
 {
-    const qint64 seen = m_rollup->highestKey();
     AddedDays added;
-    if (!AddedDays::read(m_db, seen, added, m_error))
+    if (!m_rollup->forgetAddedSince(m_db, added, m_error))
         return false;
     if (added.everyDay()) {
         m_stored.clear();
-        m_rollup->forgetEveryDay(added.highestKey());
         return true;
     }
     const QSet<QDate> days = added.days();
     for (const QDate &day : days)
         m_stored.remove(day);
-    if (added.highestKey() > seen)
-        m_rollup->forgetAdded(days, added.highestKey());
     return true;
 }
 

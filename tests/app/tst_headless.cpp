@@ -40,6 +40,7 @@ private slots:
     void filters();
     void quality_data();
     void quality();
+    void qualityBaseline();
     void brokenToleranceFile();
 
 private:
@@ -268,6 +269,27 @@ void tst_Headless::quality()
         if (line.startsWith(Day))
             read << line.left(subgroups.first().size());
     QCOMPARE(read, subgroups);
+}
+
+// The control limits come from the baseline fixed for the model and
+// measure, as the window's do: centre 430 and σ 2 give 430 ± 3σ/√1.
+void tst_Headless::qualityBaseline()
+{
+    QVERIFY(ExportedFile::write(
+        path(QStringLiteral("rimscan-tolerances.csv")),
+        "model,measure,nominal,lower,upper,baseline_start,baseline_end,baseline_centre,"
+        "baseline_sigma\nA,diameter,,,,2024-05-01 00:00:00,2024-05-01 23:59:59,430,2\n"));
+    ViewerProcess viewer(m_folder->path());
+    QVERIFY(viewer.run(exportArguments(QStringLiteral("quality"), QStringLiteral("q.csv"))
+                       + QStringList{"--model", "A", "--measure", "diameter"}));
+    QVERIFY2(viewer.exitCode() == 0, qPrintable(viewer.standardError()));
+    const QStringList lines =
+        QString::fromUtf8(ExportedFile::bytes(path(QStringLiteral("q.csv")))).split(QLatin1Char('\n'));
+    QStringList limits;
+    for (const QString &line : lines)
+        if (line.startsWith(Day))
+            limits << line.section(QLatin1Char(','), 5, 6);
+    QCOMPARE(limits, QStringList({QStringLiteral("424,436"), QStringLiteral("424,436")}));
 }
 
 // A tolerance file that cannot be read stops the run rather than leaving

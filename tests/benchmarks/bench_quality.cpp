@@ -1,20 +1,25 @@
 // Measures the quality page on a year of records: the X̄–S per hour of one
-// model read in slices (cold: every record read from the file) beside one
-// in-process SQLite C API statement over the same rows, grouped by hour, and
-// beside the sqlite3 shell running it; the station's longest write beside
-// each; and the GUI thread's longest stall while the page draws a year of
-// hourly subgroups, beside the idle event loop's.
+// model read in slices, alone and as the whole run with every model's NG
+// share (cold: every record read from the file; warm: the days that are
+// over from the per-day roll-up), beside the same grouping as one
+// in-process SQLite C API statement and as the sqlite3 shell running it;
+// the station's longest write beside each; and the GUI thread's longest
+// stall while the page draws a year of hourly subgroups, beside the idle
+// event loop's.
 //
 // Usage: bench_quality [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
 // The records, twelve models in turn, each with a 500-byte picture, spread
-// evenly over `days` from 2019-01-01, in a RAM-backed folder.
+// evenly over `days` from 2019-01-01 (and again up to today, for the
+// roll-up), in a RAM-backed folder.
 #include "db/detectdatadb.h"
 #include "quality/qualityanalysis.h"
 #include "quality/qualitycharts.h"
 #include "db/periodslices.h"
 #include "quality/qualitydata.h"
 #include "quality/qualitytally.h"
+#include "stats/dayrollup.h"
+#include "stats/statisticsrollup.h"
 #include "tests/benchmarks/besidestation.h"
 #include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
@@ -40,6 +45,7 @@ namespace {
 const QDateTime First(QDate(2019, 1, 1), QTime(0, 0), Qt::UTC);
 constexpr int Models = 12;
 constexpr int Repetitions = 5;
+constexpr int WarmRuns = 3;
 // Long enough for the charts, laid out one per turn of the event loop, to be
 // all drawn before the next run.
 constexpr int SettleMs = 300;
@@ -49,18 +55,27 @@ const char *const Reference =
     "select substr(time,1,13), count(diameter), avg(diameter),"
     " sum((diameter-432)*(diameter-432)) from wftable"
     " where time >= ?1 and time <= ?2 and model = ?3 group by 1";
+// The whole run's reading as one statement: the model's X̄–S and every
+// model's NG share per hour from the same records.
+const char *const RunReference =
+    "select substr(time,1,13), count(*), sum(model = 'NG'),"
+    " count(case when model = ?3 then diameter end),"
+    " avg(case when model = ?3 then diameter end),"
+    " sum(case when model = ?3 then (diameter-432)*(diameter-432) end) from wftable"
+    " where time >= ?1 and time <= ?2 group by 1";
 
 QString at(const QDateTime &time)
 {
     return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-bool fill(FixtureDb &fixture, int records, int days)
+bool fill(FixtureDb &fixture, int records, int days, const QDate &firstDay = First.date())
 {
     const QByteArray picture(500, 'p');
     const double step = days * 86400.0 / records;
+    const QDateTime first(firstDay, QTime(0, 0), Qt::UTC);
     return fixture.addRecords(records, [&](int i) {
-        FixtureDb::Record record(at(First.addSecs(qint64(i * step))),
+        FixtureDb::Record record(at(first.addSecs(qint64(i * step))),
                                  QStringLiteral("M%1").arg(i % Models));
         record.diameter = 432 + ((i * 7919) % 2001 - 1000) / 1000.0 + (i / 100000) * 0.05;
         record.pic = picture;
@@ -83,14 +98,15 @@ Figure beside(const QString &path, const std::function<void()> &read)
 }
 
 // The reference statement through the SQLite C API; the groups it read.
-int referenceGroups(const QString &path, const QString &start, const QString &end)
+int referenceGroups(const QString &path, const QString &start, const QString &end,
+                    const char *reference = Reference)
 {
     sqlite3 *db = nullptr;
     int groups = -1;
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
             == SQLITE_OK
-        && sqlite3_prepare_v2(db, Reference, -1, &statement, nullptr) == SQLITE_OK) {
+        && sqlite3_prepare_v2(db, reference, -1, &statement, nullptr) == SQLITE_OK) {
         const QByteArray from = start.toUtf8();
         const QByteArray to = end.toUtf8();
         sqlite3_bind_text(statement, 1, from.constData(), -1, SQLITE_TRANSIENT);
@@ -105,9 +121,10 @@ int referenceGroups(const QString &path, const QString &start, const QString &en
     return groups;
 }
 
-qint64 shellMs(const QString &path, const QString &start, const QString &end)
+qint64 shellMs(const QString &path, const QString &start, const QString &end,
+               const char *reference = Reference)
 {
-    QString statement = QString::fromLatin1(Reference);
+    QString statement = QString::fromLatin1(reference);
     statement.replace(QStringLiteral("?1"), QLatin1Char('\'') + start + QLatin1Char('\''));
     statement.replace(QStringLiteral("?2"), QLatin1Char('\'') + end + QLatin1Char('\''));
     statement.replace(QStringLiteral("?3"), QStringLiteral("'M0'"));
@@ -182,11 +199,60 @@ void measureReading(const QString &path, int days)
     int groups = 0;
     const Figure reference = beside(path, [&] { groups = referenceGroups(path, start, end); });
     const qint64 shell = shellMs(path, start, end);
-    std::printf("%-6d %8lld %9d | %10lld %10lld %10lld %10lld | %11lld ms %11lld ms %11lld ms"
-                "   same hours %s\n",
+    const Figure runReference =
+        beside(path, [&] { referenceGroups(path, start, end, RunReference); });
+    const qint64 runShell = shellMs(path, start, end, RunReference);
+    std::printf("%-6d %8lld %9d | %10lld %10lld | %10lld %10lld | %10lld %10lld | %11lld ms"
+                " %11lld ms %11lld ms   same hours %s\n",
                 days, result.records, int(result.subgroups.size()), measure.ms, sliced.ms,
-                reference.ms, shell, measure.stationWriteMs, sliced.stationWriteMs,
-                reference.stationWriteMs, groups == result.subgroups.size() ? "yes" : "NO");
+                reference.ms, shell, runReference.ms, runShell, measure.stationWriteMs,
+                sliced.stationWriteMs, reference.stationWriteMs,
+                groups == result.subgroups.size() ? "yes" : "NO");
+}
+
+// The run with the roll-up: the first reads every day and stores it, the
+// warm ones after it take the days that are over from the file.
+void measureRollup(const QString &path, const QString &rollupFile, int days)
+{
+    DetectDataDB db(path, QStringLiteral("QSQLITE"));
+    db.openDataBase();
+    const QDateTime first = QDateTime(QDate::currentDate().addDays(-days), QTime(0, 0), Qt::UTC);
+    QualityRequest request(Period(first, first.addDays(days + 1).addSecs(-1)), QStringLiteral("M0"),
+                           QualityMeasure(QualityMeasure::Diameter));
+    request.setTolerance(Tolerance(432, 431.5, 432.5));
+    auto rollup = std::make_shared<StatisticsRollup>(rollupFile);
+    QualityResult result;
+    const auto once = [&] {
+        QualityData work(request, rollup);
+        DirectJob job(&db);
+        result = job.run(work);
+    };
+    const Figure storing = beside(path, once);
+    qint64 warm = -1;
+    qint64 warmStation = -1;
+    for (int run = 0; run < WarmRuns; ++run) {
+        const Figure figure = beside(path, once);
+        if (warm < 0 || figure.ms < warm)
+            warm = figure.ms;
+        warmStation = std::max(warmStation, figure.stationWriteMs);
+    }
+    QualityResult cold;
+    const Figure read = beside(path, [&] {
+        QualityData work(request);
+        DirectJob job(&db);
+        cold = job.run(work);
+    });
+    const QString start = at(request.period().start());
+    const QString end = at(request.period().end());
+    const Figure reference = beside(path, [&] { referenceGroups(path, start, end, RunReference); });
+    const qint64 shell = shellMs(path, start, end, RunReference);
+    std::printf("%-6d %8lld %9d | %10lld %10lld %10lld | %10lld %10lld | %11lld ms %11lld ms"
+                "   same records %s\n",
+                days, result.records, int(result.subgroups.size()), read.ms, storing.ms, warm,
+                reference.ms, shell, storing.stationWriteMs, warmStation,
+                result.records == cold.records && result.subgroups.size() == cold.subgroups.size()
+                    ? "yes"
+                    : "NO");
 }
 
 void measureDrawing()
@@ -223,12 +289,28 @@ int main(int argc, char *argv[])
         return 1;
     std::printf("X̄–S per hour of one model, read cold (no roll-up)\n");
     std::printf("X̄–S: the model's rows only; run: with the NG share of all models\n");
-    std::printf("%-6s %8s %9s | %10s %10s %10s %10s | %14s %14s %14s\n", "days", "records",
-                "hours", "X̄–S ms", "run ms", "C API ms", "sqlite3 ms", "station X̄–S",
-                "station run", "station C API");
+    std::printf("X̄–S beside the reference of the X̄–S alone; run beside the run's reference:\n"
+                "the model's X̄–S and every model's NG share per hour in one statement\n");
+    std::printf("%-6s %8s %9s | %10s %10s | %10s %10s | %10s %10s | %14s %14s %14s\n", "days",
+                "records", "hours", "X̄–S ms", "run ms", "C API ms", "sqlite3 ms", "run C API",
+                "run sqlite3", "station X̄–S", "station run", "station C API");
     for (const int period : {31, 365}) {
         if (period <= days)
             measureReading(fixture.path(), period);
     }
+    // The station's days end today, so that the roll-up has days that are over.
+    QTemporaryDir recent(scratchTemplate(QStringLiteral("bench-quality-rollup")));
+    FixtureDb recentFixture(recent.path());
+    std::printf("filling %d records again, the last day today ...\n", records);
+    if (!fill(recentFixture, records, days, QDate::currentDate().addDays(1 - days)))
+        return 1;
+    std::printf("the run with the per-day roll-up (NG share of all models included);\n"
+                "first: reads every day and stores it; warm: best of %d runs after it\n",
+                WarmRuns);
+    std::printf("%-6s %8s %9s | %10s %10s %10s | %10s %10s | %14s %14s\n", "days", "records",
+                "hours", "cold ms", "first ms", "warm ms", "run C API", "run sqlite3",
+                "station first", "station warm");
+    measureRollup(recentFixture.path(), recent.filePath(QLatin1String(DayRollup::FileName)),
+                  days - 1);
     return 0;
 }
