@@ -14,6 +14,18 @@ namespace {
 
 // The length of a month's name, "yyyy-MM".
 constexpr int MonthBytes = 7;
+// The columns of the plant's tables that the shipper writes after `line` and
+// `generation`, as a chunk holds them.
+const QString ProductionColumns =
+    QStringLiteral("uid, channel, correlate, detecttime, diameter, hight, model, pic, time");
+const QVector<CopyStream::Type> ProductionTypes{
+    CopyStream::Type::BigInt, CopyStream::Type::Integer, CopyStream::Type::Double,
+    CopyStream::Type::Text,   CopyStream::Type::Double,  CopyStream::Type::Double,
+    CopyStream::Type::Text,   CopyStream::Type::Bytes,   CopyStream::Type::Text};
+const QString LogColumns = QStringLiteral("uid, class, message, time");
+const QVector<CopyStream::Type> LogTypes{CopyStream::Type::BigInt, CopyStream::Type::Text,
+                                         CopyStream::Type::Text, CopyStream::Type::Text};
+
 // Day counts in one statement, of four bound values each.
 constexpr int CountsPerStatement = 1000;
 constexpr int ValuesPerCount = 4;
@@ -109,10 +121,8 @@ bool PlantWriter::commit(const Keys &keys, const ShipChunk &chunk)
     m_refusedRows = false;
     const Keys shipped{keys.generation, chunk.lastUid(keys.uid), chunk.lastLogUid(keys.logUid)};
     const bool written = ensureMonths(chunk.production)
-        && insertRows(QStringLiteral("plant_production"),
-                      QStringLiteral("uid, channel, correlate, detecttime, diameter, hight, model, pic, time"),
-                      chunk.productionData)
-        && insertRows(QStringLiteral("plant_logs"), QStringLiteral("uid, class, message, time"), chunk.logData)
+        && insertRows(QStringLiteral("plant_production"), ProductionColumns, chunk.productionData)
+        && insertRows(QStringLiteral("plant_logs"), LogColumns, chunk.logData)
         && addDayCounts(chunk.production) && storeKeys(keys, shipped);
     QElapsedTimer clock;
     clock.start();
@@ -149,14 +159,14 @@ bool PlantWriter::ensureMonths(const QVector<QVariantList> &rows)
 
 void PlantWriter::encode(const QString &line, int generation, ShipChunk &chunk)
 {
-    chunk.productionData = PlantCopy::encode(line, generation, chunk.production, ShipChunk::PictureColumn);
-    chunk.logData = PlantCopy::encode(line, generation, chunk.logs);
+    chunk.productionData = CopyStream::encode(line, generation, chunk.production, ProductionTypes);
+    chunk.logData = CopyStream::encode(line, generation, chunk.logs, LogTypes);
 }
 
-bool PlantWriter::insertRows(const QString &table, const QString &columns, const QByteArray &data)
+bool PlantWriter::insertRows(const QString &table, const QString &columns, const CopyStream &rows)
 {
     PlantCopy copy(m_plant);
-    if (copy.copy(table, columns, data))
+    if (copy.copy(table, columns, rows))
         return true;
     m_refusedRows = copy.refusedRows();
     m_error = QSqlError(QString(), copy.error(), QSqlError::StatementError);

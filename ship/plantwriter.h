@@ -47,7 +47,7 @@ public:
 private:
     bool latestGeneration(Keys &keys, QString &fileKey, bool &found);
     bool startGeneration(int generation, const QString &fileKey);
-    bool insertRows(const QString &table, const QString &columns, const QByteArray &data);
+    bool insertRows(const QString &table, const QString &columns, const CopyStream &rows);
     bool addDayCounts(const QVector<QVariantList> &rows);
     bool insertDayCounts(QVariantList &values);
     bool ensureMonths(const QVector<QVariantList> &rows);

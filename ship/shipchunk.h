@@ -1,23 +1,23 @@
 #pragma once
 
-#include <QByteArray>
+#include "ship/copystream.h"
+
 #include <QVariantList>
 #include <QVector>
 
 // The records of one line read for one plant transaction: production rows
 // (the columns of ProductionColumns) and log rows (those of LogColumns),
-// each in the order of their keys, and both in COPY's text form for the
-// plant (PlantWriter::encode()).
+// each in the order of their keys, and both encoded for the plant's COPY
+// (PlantWriter::encode()).
 struct ShipChunk
 {
     static constexpr int ProductionColumns = 9; // uid, channel, correlate, detecttime, diameter, hight, model, pic, time
     static constexpr int LogColumns = 4;        // uid, class, message, time
-    static constexpr int PictureColumn = 7;
 
     QVector<QVariantList> production;
     QVector<QVariantList> logs;
-    QByteArray productionData;
-    QByteArray logData;
+    CopyStream productionData;
+    CopyStream logData;
     // Whether a table gave all the rows asked for: more is likely waiting.
     bool full = false;
 
