@@ -182,8 +182,10 @@ bool PlantWriter::addDayCounts(const QVector<QVariantList> &rows)
     QHash<QPair<QDate, QString>, qint64> counts;
     for (const QVariantList &row : rows) {
         const QDate day = QDate::fromString(row.last().toString().left(10), Qt::ISODate);
+        // A null text would bind as NULL, which the count's key refuses.
+        const QString model = row.at(6).isNull() ? QString(QLatin1String("")) : row.at(6).toString();
         if (day.isValid())
-            ++counts[qMakePair(day, row.at(6).toString())];
+            ++counts[qMakePair(day, model)];
     }
     QVariantList values;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
