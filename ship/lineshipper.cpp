@@ -69,10 +69,10 @@ LineShipper::Result LineShipper::shipChunk()
     if (!m_writer.commit(keys, chunk))
         return m_writer.refusedRows() ? rowsRefused(keys) : plantFailed();
     qCDebug(shipLog) << "line" << m_line.name << "waited" << waitedMs << "ms for the read ahead, looked" << looked
-                     << "ms, read" << chunk.production.size()
-                     << "+" << chunk.logs.size() << "rows in" << readMs << "ms, wrote them in" << clock.elapsed()
+                     << "ms, read" << chunk.productionRecords
+                     << "+" << chunk.logRecords << "rows in" << readMs << "ms, wrote them in" << clock.elapsed()
                      << "ms";
-    m_shipped = chunk.production.size() + chunk.logs.size();
+    m_shipped = chunk.records();
     m_said.clear();
     return Result::Shipped;
 }

@@ -1,5 +1,6 @@
 #include "ship/shipper.h"
 #include "ship/shipsettings.h"
+#include "ship/shiptranslation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rimscan-ship"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RIMSCAN_VERSION));
+    const ShipTranslation translation;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

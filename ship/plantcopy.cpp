@@ -32,57 +32,19 @@ PlantCopy::PlantCopy(const QSqlDatabase &plant)
 {
 }
 
-QByteArray PlantCopy::encode(const QString &line, int generation, const QVector<QVariantList> &rows,
-                             int bytesColumn)
+bool PlantCopy::copy(const QString &table, const QString &columns, const CopyStream &rows)
 {
-    QByteArray prefix;
-    appendEscaped(prefix, line.toUtf8());
-    prefix += '\t' + QByteArray::number(generation);
-    QByteArray data;
-    data.reserve(rows.size() * 64);
-    for (const QVariantList &row : rows) {
-        data += prefix;
-        for (int column = 0; column < row.size(); ++column) {
-            data += '\t';
-            appendField(data, row.at(column), column == bytesColumn);
-        }
-        data += '\n';
-    }
-    return data;
-}
-
-bool PlantCopy::copy(const QString &table, const QString &columns, const QByteArray &data)
-{
-    if (data.isEmpty())
+    if (rows.isEmpty())
         return true;
     QElapsedTimer clock;
     clock.start();
-    const bool sent = send(QStringLiteral("COPY %1 (line, generation, %2) FROM STDIN").arg(table, columns), data);
-    qCDebug(shipLog) << table << "took" << data.size() << "bytes in" << clock.elapsed() << "ms";
+    const QString statement = QStringLiteral("COPY %1 (line, generation, %2) FROM STDIN%3")
+                                  .arg(table, columns,
+                                       rows.isBinary() ? QStringLiteral(" (FORMAT binary)") : QString());
+    const bool sent = send(statement, rows.bytes());
+    qCDebug(shipLog) << table << "took" << rows.bytes().size() << (rows.isBinary() ? "binary" : "text")
+                     << "bytes in" << clock.elapsed() << "ms";
     return sent;
-}
-
-void PlantCopy::appendField(QByteArray &data, const QVariant &value, bool bytes)
-{
-    if (value.isNull())
-        data += "\\N";
-    else if (bytes)
-        data += "\\\\x" + value.toByteArray().toHex(); // bytea's hex form, its backslash escaped
-    else
-        appendEscaped(data, value.toString().toUtf8());
-}
-
-void PlantCopy::appendEscaped(QByteArray &data, const QByteArray &text)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '\\': data += "\\\\"; break;
-        case '\t': data += "\\t"; break;
-        case '\n': data += "\\n"; break;
-        case '\r': data += "\\r"; break;
-        default: data += c;
-        }
-    }
 }
 
 bool PlantCopy::send(const QString &statement, const QByteArray &data)

@@ -14,6 +14,18 @@ namespace {
 
 // The length of a month's name, "yyyy-MM".
 constexpr int MonthBytes = 7;
+// The columns of the plant's tables that the shipper writes after `line` and
+// `generation`, as a chunk holds them.
+const QString ProductionColumns =
+    QStringLiteral("uid, channel, correlate, detecttime, diameter, hight, model, pic, time");
+const QVector<CopyStream::Type> ProductionTypes{
+    CopyStream::Type::BigInt, CopyStream::Type::Integer, CopyStream::Type::Double,
+    CopyStream::Type::Text,   CopyStream::Type::Double,  CopyStream::Type::Double,
+    CopyStream::Type::Text,   CopyStream::Type::Bytes,   CopyStream::Type::Text};
+const QString LogColumns = QStringLiteral("uid, class, message, time");
+const QVector<CopyStream::Type> LogTypes{CopyStream::Type::BigInt, CopyStream::Type::Text,
+                                         CopyStream::Type::Text, CopyStream::Type::Text};
+
 // Day counts in one statement, of four bound values each.
 constexpr int CountsPerStatement = 1000;
 constexpr int ValuesPerCount = 4;
@@ -108,12 +120,10 @@ bool PlantWriter::commit(const Keys &keys, const ShipChunk &chunk)
 {
     m_refusedRows = false;
     const Keys shipped{keys.generation, chunk.lastUid(keys.uid), chunk.lastLogUid(keys.logUid)};
-    const bool written = ensureMonths(chunk.production)
-        && insertRows(QStringLiteral("plant_production"),
-                      QStringLiteral("uid, channel, correlate, detecttime, diameter, hight, model, pic, time"),
-                      chunk.productionData)
-        && insertRows(QStringLiteral("plant_logs"), QStringLiteral("uid, class, message, time"), chunk.logData)
-        && addDayCounts(chunk.production) && storeKeys(keys, shipped);
+    const bool written = ensureMonths(chunk.months)
+        && insertRows(QStringLiteral("plant_production"), ProductionColumns, chunk.productionData)
+        && insertRows(QStringLiteral("plant_logs"), LogColumns, chunk.logData)
+        && addDayCounts(chunk.dayCounts) && storeKeys(keys, shipped);
     QElapsedTimer clock;
     clock.start();
     if (written && m_plant.commit()) {
@@ -126,19 +136,10 @@ bool PlantWriter::commit(const Keys &keys, const ShipChunk &chunk)
     return false;
 }
 
-// A stamp's month follows from its first seven bytes alone (months are named
-// "yyyy-MM"), so each distinct beginning is looked up once, not every row.
-bool PlantWriter::ensureMonths(const QVector<QVariantList> &rows)
+bool PlantWriter::ensureMonths(const QSet<QString> &months)
 {
-    QSet<QByteArray> beginnings;
-    for (const QVariantList &row : rows)
-        beginnings.insert(row.last().toString().toUtf8().left(MonthBytes));
-    QSet<QString> months;
-    for (const QByteArray &beginning : qAsConst(beginnings))
-        months.insert(PlantSchema::containingMonth(beginning));
-    months.remove(QString());
     PlantSchema schema(m_plant);
-    for (const QString &month : qAsConst(months)) {
+    for (const QString &month : months) {
         if (!schema.ensureMonth(month)) {
             m_error = QSqlError(QString(), schema.error(), QSqlError::StatementError);
             return false;
@@ -149,32 +150,64 @@ bool PlantWriter::ensureMonths(const QVector<QVariantList> &rows)
 
 void PlantWriter::encode(const QString &line, int generation, ShipChunk &chunk)
 {
-    chunk.productionData = PlantCopy::encode(line, generation, chunk.production, ShipChunk::PictureColumn);
-    chunk.logData = PlantCopy::encode(line, generation, chunk.logs);
+    chunk.productionData = CopyStream::encode(line, generation, chunk.production, ProductionTypes);
+    chunk.logData = CopyStream::encode(line, generation, chunk.logs, LogTypes);
+    chunk.months = monthsOf(chunk.production);
+    chunk.dayCounts = dayCountsOf(chunk.production);
+    chunk.productionRecords = chunk.production.size();
+    chunk.logRecords = chunk.logs.size();
+    if (!chunk.production.isEmpty())
+        chunk.productionLastUid = chunk.production.last().first().toLongLong();
+    if (!chunk.logs.isEmpty())
+        chunk.logLastUid = chunk.logs.last().first().toLongLong();
+    chunk.production = {};
+    chunk.logs = {};
 }
 
-bool PlantWriter::insertRows(const QString &table, const QString &columns, const QByteArray &data)
+// A stamp's month follows from its first seven bytes alone (months are named
+// "yyyy-MM"), so each distinct beginning is looked up once, not every row.
+// Stamps of no month go to the default part, which needs none made.
+QSet<QString> PlantWriter::monthsOf(const QVector<QVariantList> &rows)
+{
+    QSet<QByteArray> beginnings;
+    for (const QVariantList &row : rows)
+        beginnings.insert(row.last().toString().toUtf8().left(MonthBytes));
+    QSet<QString> months;
+    for (const QByteArray &beginning : qAsConst(beginnings))
+        months.insert(PlantSchema::containingMonth(beginning));
+    months.remove(QString());
+    return months;
+}
+
+// The roll-up counts every record whose stamp starts with a valid day, by
+// model, a missing model as an empty name.
+QHash<ShipChunk::DayModel, qint64> PlantWriter::dayCountsOf(const QVector<QVariantList> &rows)
+{
+    QHash<ShipChunk::DayModel, qint64> counts;
+    for (const QVariantList &row : rows) {
+        const QDate day = QDate::fromString(row.last().toString().left(10), Qt::ISODate);
+        // A null text would bind as NULL, which the count's key refuses.
+        const QString model = row.at(6).isNull() ? QString(QLatin1String("")) : row.at(6).toString();
+        if (day.isValid())
+            ++counts[qMakePair(day, model)];
+    }
+    return counts;
+}
+
+bool PlantWriter::insertRows(const QString &table, const QString &columns, const CopyStream &rows)
 {
     PlantCopy copy(m_plant);
-    if (copy.copy(table, columns, data))
+    if (copy.copy(table, columns, rows))
         return true;
     m_refusedRows = copy.refusedRows();
     m_error = QSqlError(QString(), copy.error(), QSqlError::StatementError);
     return false;
 }
 
-// The roll-up counts every record whose stamp starts with a valid day, by
-// model, a missing model as an empty name. The counts of a chunk go in
-// statements of many rows each: a round trip a count would cost more than
-// the chunk's rows.
-bool PlantWriter::addDayCounts(const QVector<QVariantList> &rows)
+// The counts of a chunk go in statements of many rows each: a round trip a
+// count would cost more than the chunk's rows.
+bool PlantWriter::addDayCounts(const QHash<ShipChunk::DayModel, qint64> &counts)
 {
-    QHash<QPair<QDate, QString>, qint64> counts;
-    for (const QVariantList &row : rows) {
-        const QDate day = QDate::fromString(row.last().toString().left(10), Qt::ISODate);
-        if (day.isValid())
-            ++counts[qMakePair(day, row.at(6).toString())];
-    }
     QVariantList values;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         values << m_line << it.key().first << it.key().second << it.value();

@@ -33,7 +33,8 @@ public:
     // locking them against another shipper of the same line.
     bool begin(Keys &keys);
     // Puts the rows of `chunk` of the generation `generation` of `line` in
-    // the form the plant takes them in; any thread may do it.
+    // the form the plant takes them in, and lets the rows go; any thread may
+    // do it.
     static void encode(const QString &line, int generation, ShipChunk &chunk);
     // Writes `chunk` (encoded) after `keys` and commits.
     bool commit(const Keys &keys, const ShipChunk &chunk);
@@ -47,10 +48,12 @@ public:
 private:
     bool latestGeneration(Keys &keys, QString &fileKey, bool &found);
     bool startGeneration(int generation, const QString &fileKey);
-    bool insertRows(const QString &table, const QString &columns, const QByteArray &data);
-    bool addDayCounts(const QVector<QVariantList> &rows);
+    bool insertRows(const QString &table, const QString &columns, const CopyStream &rows);
+    static QSet<QString> monthsOf(const QVector<QVariantList> &rows);
+    static QHash<ShipChunk::DayModel, qint64> dayCountsOf(const QVector<QVariantList> &rows);
+    bool ensureMonths(const QSet<QString> &months);
+    bool addDayCounts(const QHash<ShipChunk::DayModel, qint64> &counts);
     bool insertDayCounts(QVariantList &values);
-    bool ensureMonths(const QVector<QVariantList> &rows);
     bool storeKeys(const Keys &from, const Keys &to);
     bool run(QSqlQuery &query);
 

@@ -1,27 +1,48 @@
 #pragma once
 
-#include <QByteArray>
+#include "ship/copystream.h"
+
+#include <QDate>
+#include <QHash>
+#include <QPair>
+#include <QSet>
+#include <QString>
 #include <QVariantList>
 #include <QVector>
 
-// The records of one line read for one plant transaction: production rows
-// (the columns of ProductionColumns) and log rows (those of LogColumns),
-// each in the order of their keys, and both in COPY's text form for the
-// plant (PlantWriter::encode()).
+// The records of one line for one plant transaction. The line's reader fills
+// the rows: production rows (the columns of ProductionColumns) and log rows
+// (those of LogColumns), each in the order of their keys. PlantWriter::encode()
+// then puts them in the form the plant's transaction takes and lets the rows
+// go, on the thread that read them, so that the plant's connection waits for
+// no work on the rows between its statements.
 struct ShipChunk
 {
     static constexpr int ProductionColumns = 9; // uid, channel, correlate, detecttime, diameter, hight, model, pic, time
     static constexpr int LogColumns = 4;        // uid, class, message, time
-    static constexpr int PictureColumn = 7;
 
+    using DayModel = QPair<QDate, QString>;
+
+    // As read.
     QVector<QVariantList> production;
     QVector<QVariantList> logs;
-    QByteArray productionData;
-    QByteArray logData;
     // Whether a table gave all the rows asked for: more is likely waiting.
     bool full = false;
 
-    bool isEmpty() const { return production.isEmpty() && logs.isEmpty(); }
-    qint64 lastUid(qint64 before) const { return production.isEmpty() ? before : production.last().first().toLongLong(); }
-    qint64 lastLogUid(qint64 before) const { return logs.isEmpty() ? before : logs.last().first().toLongLong(); }
+    // As encoded: both tables' rows for COPY, the production rows' months
+    // ("yyyy-MM") and their records by day and model, and each table's
+    // records and last key.
+    CopyStream productionData;
+    CopyStream logData;
+    QSet<QString> months;
+    QHash<DayModel, qint64> dayCounts;
+    int productionRecords = 0;
+    int logRecords = 0;
+    qint64 productionLastUid = 0;
+    qint64 logLastUid = 0;
+
+    bool isEmpty() const { return productionRecords == 0 && logRecords == 0; }
+    int records() const { return productionRecords + logRecords; }
+    qint64 lastUid(qint64 before) const { return productionRecords > 0 ? productionLastUid : before; }
+    qint64 lastLogUid(qint64 before) const { return logRecords > 0 ? logLastUid : before; }
 };

@@ -1,7 +1,8 @@
 // Measures rimscan-ship against a throwaway PostgreSQL cluster, each figure
 // beside a reference from the same run:
 // - shipping a line without pictures, records a second, beside psql's \copy
-//   of the same rows (a process, as rimscan-ship is);
+//   of the same rows (a process, as rimscan-ship is), the two taking turns
+//   and the best turn of each printed;
 // - with several lines written at a line's pace, the delay from a record's
 //   write in its line to its row in the plant, beside the poll interval;
 // - the stations' longest write beside the following shipper, beside the
@@ -35,6 +36,7 @@ constexpr int RowsPerLineSecond = 20;
 constexpr int FollowSeconds = 10;
 constexpr int PollMs = 500;
 constexpr unsigned long LookMs = 10;
+constexpr int Rounds = 3;
 
 const QString Plant = QStringLiteral("bench-plant");
 
@@ -54,36 +56,42 @@ bool fill(FixtureDb &line, int records)
     return true;
 }
 
-// The same rows as CSV files, and psql loading both into tables of the
-// plant's columns and indexes; seconds the psql process took.
-double copyWithPsql(const PlantCluster &cluster, const QString &address, const FixtureDb &line,
-                    const QTemporaryDir &folder)
+// The line's rows as CSV files in `folder`, for psql.
+void dumpForPsql(const FixtureDb &line, const QTemporaryDir &folder)
 {
-    const QString production = folder.filePath(QStringLiteral("production.csv"));
-    const QString logs = folder.filePath(QStringLiteral("logs.csv"));
     QProcess dump;
     dump.start(QStringLiteral("sqlite3"),
                {QStringLiteral("-csv"), line.path(),
-                QStringLiteral(".once %1").arg(production),
+                QStringLiteral(".once %1").arg(folder.filePath(QStringLiteral("production.csv"))),
                 QStringLiteral("SELECT 'A', 1, uid, channel, correlate, detecttime, diameter, hight, model, "
                                "NULL, time FROM wftable"),
-                QStringLiteral(".once %1").arg(logs),
+                QStringLiteral(".once %1").arg(folder.filePath(QStringLiteral("logs.csv"))),
                 QStringLiteral("SELECT 'A', 1, uid, class, message, time FROM warningtable")});
     dump.waitForFinished(-1);
-    QSqlDatabase db = QSqlDatabase::database(Plant);
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("CREATE TABLE copy_production (LIKE plant_production INCLUDING ALL)"));
-    query.exec(QStringLiteral("CREATE TABLE copy_logs (LIKE plant_logs INCLUDING ALL)"));
-    const QString database = address.section(QLatin1Char('/'), -1);
+}
+
+// psql loading the CSV files into new tables of the plant's columns and
+// indexes in the database of `address`; seconds the psql process took.
+double copyWithPsql(const PlantCluster &cluster, const QString &address, const QTemporaryDir &folder)
+{
+    {
+        QSqlQuery query(cluster.connect(address, Plant));
+        query.exec(QStringLiteral("CREATE TABLE copy_production (LIKE plant_production INCLUDING ALL)"));
+        query.exec(QStringLiteral("CREATE TABLE copy_logs (LIKE plant_logs INCLUDING ALL)"));
+    }
+    QSqlDatabase::removeDatabase(Plant);
     QProcess psql;
     QElapsedTimer clock;
     clock.start();
     psql.start(QStringLiteral("psql"),
                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
                 QStringLiteral("-p"), QString::number(cluster.port()), QStringLiteral("-U"),
-                QStringLiteral("plant"), QStringLiteral("-d"), database, QStringLiteral("-c"),
-                QStringLiteral("\\copy copy_production FROM '%1' CSV").arg(production), QStringLiteral("-c"),
-                QStringLiteral("\\copy copy_logs FROM '%1' CSV").arg(logs)});
+                QStringLiteral("plant"), QStringLiteral("-d"), address.section(QLatin1Char('/'), -1),
+                QStringLiteral("-c"),
+                QStringLiteral("\\copy copy_production FROM '%1' CSV")
+                    .arg(folder.filePath(QStringLiteral("production.csv"))),
+                QStringLiteral("-c"),
+                QStringLiteral("\\copy copy_logs FROM '%1' CSV").arg(folder.filePath(QStringLiteral("logs.csv")))});
     psql.waitForFinished(-1);
     const double seconds = clock.elapsed() / 1000.0;
     if (psql.exitCode() != 0)
@@ -91,32 +99,52 @@ double copyWithPsql(const PlantCluster &cluster, const QString &address, const F
     return seconds;
 }
 
-void throughput(PlantCluster &cluster, int records)
+// Ships the line into a new database whose schema a shipper made before
+// the clock ran; seconds the rimscan-ship process took.
+double shipOnce(PlantCluster &cluster, const FixtureDb &line, const QString &address, qint64 &inPlant,
+                int &exitCode)
 {
-    const QString address = cluster.createDatabase();
-    FixtureDb line;
-    QTemporaryDir folder;
-    ShipperRun shipper(address, {{QStringLiteral("A"), line.path()}},
-                       {{QStringLiteral("shipPictures"), QStringLiteral("none")}});
-    // The schema and the line's generation are made before the clock runs.
-    if (shipper.once() != 0 || !fill(line, records)) {
-        std::fprintf(stderr, "could not prepare the plant or the line\n");
-        return;
-    }
+    const QMap<QString, QString> settings{{QStringLiteral("shipPictures"), QStringLiteral("none")}};
+    const FixtureDb empty;
+    ShipperRun(address, {{QStringLiteral("A"), empty.path()}}, settings).once();
+    const ShipperRun shipper(address, {{QStringLiteral("A"), line.path()}}, settings);
     QElapsedTimer clock;
     clock.start();
-    const int exitCode = shipper.once();
-    const double shipped = clock.elapsed() / 1000.0;
-    const qint64 inPlant = scalar(cluster.connect(address, Plant),
-                                  QStringLiteral("SELECT count(*) FROM plant_production"));
-    const double copied = copyWithPsql(cluster, address, line, folder);
-    std::printf("Shipping %d records and %d log rows without pictures (exit %d, %lld in the plant):\n",
-                records, records, exitCode, inPlant);
+    exitCode = shipper.once();
+    const double seconds = clock.elapsed() / 1000.0;
+    inPlant = scalar(cluster.connect(address, Plant), QStringLiteral("SELECT count(*) FROM plant_production"));
+    QSqlDatabase::removeDatabase(Plant);
+    return seconds;
+}
+
+// The shipper and psql take turns, so that a burst of other load falls on
+// one run of either; the best run of each stands.
+void throughput(PlantCluster &cluster, int records)
+{
+    FixtureDb line;
+    QTemporaryDir folder;
+    if (!fill(line, records)) {
+        std::fprintf(stderr, "could not prepare the line\n");
+        return;
+    }
+    dumpForPsql(line, folder);
+    double shipped = 0;
+    double copied = 0;
+    qint64 inPlant = 0;
+    int exitCode = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString address = cluster.createDatabase();
+        const double ship = shipOnce(cluster, line, address, inPlant, exitCode);
+        const double copy = copyWithPsql(cluster, address, folder);
+        shipped = round == 0 ? ship : std::min(shipped, ship);
+        copied = round == 0 ? copy : std::min(copied, copy);
+    }
+    std::printf("Shipping %d records and %d log rows without pictures, best of %d turns each "
+                "(exit %d, %lld in the plant):\n", records, records, Rounds, exitCode, inPlant);
     std::printf("  rimscan-ship --once (a process)      %8.2f s  %9.0f records/s\n", shipped,
                 records / shipped);
     std::printf("  psql \\copy of the same rows (a process) %6.2f s  %9.0f records/s\n", copied,
                 records / copied);
-    QSqlDatabase::removeDatabase(Plant);
 }
 
 struct Lines

@@ -9,7 +9,9 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 // rimscan-ship against a real PostgreSQL server: every line's records in
@@ -31,6 +33,8 @@ private slots:
     void shipsPicturesBySetting_data();
     void shipsPicturesBySetting();
     void keepsStationValues();
+    void shipsValuesAsStored_data();
+    void shipsValuesAsStored();
     void refusedRecordStopsItsLineOnly_data();
     void refusedRecordStopsItsLineOnly();
     void keepsItsOwnDays();
@@ -46,6 +50,7 @@ private:
     static QSet<qint64> lineUids(const FixtureDb &file, const QString &table);
     static QMap<QString, qint64> dayCounts(QSqlQuery &query);
     static bool fillLine(FixtureDb &file, int records, int firstDay = 1);
+    static bool sameValue(const QVariant &shipped, const QVariant &expected);
 
     std::unique_ptr<PlantCluster> m_cluster;
     QString m_address;
@@ -345,28 +350,118 @@ void TestShipper::keepsStationValues()
     QVERIFY(logs.value(1).isNull());
 }
 
+void TestShipper::shipsValuesAsStored_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QVariant>("shipped");
+    const double largest = std::numeric_limits<double>::max();
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const qint32 lowest = std::numeric_limits<qint32>::min();
+    const qint32 highest = std::numeric_limits<qint32>::max();
+    const qint64 beyondDoubles = (qint64(1) << 53) + 1;
+    const QString empty(QLatin1String(""));
+    const QString nonAscii = QStringLiteral("轮毂 Ø-\U0001F6DE");
+    QByteArray everyByte(256, '\0');
+    for (int i = 0; i < everyByte.size(); ++i)
+        everyByte[i] = char(i);
+    QTest::newRow("lowest channel") << "channel" << QVariant(lowest) << QVariant(lowest);
+    QTest::newRow("highest channel") << "channel" << QVariant(highest) << QVariant(highest);
+    QTest::newRow("no channel") << "channel" << QVariant() << QVariant();
+    QTest::newRow("largest double") << "correlate" << QVariant(largest) << QVariant(largest);
+    QTest::newRow("smallest double") << "diameter" << QVariant(smallest) << QVariant(smallest);
+    QTest::newRow("negative fraction") << "hight" << QVariant(-0.1) << QVariant(-0.1);
+    QTest::newRow("infinity") << "correlate" << QVariant(infinity) << QVariant(infinity);
+    QTest::newRow("minus infinity") << "hight" << QVariant(-infinity) << QVariant(-infinity);
+    // The line holds these as texts; the server reads them as numbers.
+    QTest::newRow("NaN as a text") << "correlate" << QVariant(QStringLiteral("NaN"))
+                                   << QVariant(std::numeric_limits<double>::quiet_NaN());
+    QTest::newRow("infinity as a text") << "diameter" << QVariant(QStringLiteral("Infinity")) << QVariant(infinity);
+    QTest::newRow("whole number in a double") << "diameter" << QVariant(beyondDoubles)
+                                              << QVariant(double(beyondDoubles));
+    QTest::newRow("empty model") << "model" << QVariant(empty) << QVariant(empty);
+    QTest::newRow("no model") << "model" << QVariant() << QVariant();
+    QTest::newRow("non-ASCII model") << "model" << QVariant(nonAscii) << QVariant(nonAscii);
+    QTest::newRow("number as a time") << "time" << QVariant(20260301) << QVariant(QStringLiteral("20260301"));
+    QTest::newRow("every byte in a picture") << "pic" << QVariant(everyByte) << QVariant(everyByte);
+    QTest::newRow("key beyond doubles") << "uid" << QVariant(beyondDoubles) << QVariant(beyondDoubles);
+}
+
+// A value arrives as the number, text or bytes the station stored: the
+// extremes of each column's type, NULL apart from empty, texts beyond ASCII.
+void TestShipper::shipsValuesAsStored()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, shipped);
+    const QString lineName = QStringLiteral("产线 Ø");
+    FixtureDb line;
+    FixtureDb::Record record(QStringLiteral("2026-05-01 08:00:00"));
+    record.pic = QByteArray("picture");
+    QVERIFY(line.addRecord(record) > 0);
+    QSqlQuery update(line.database());
+    QVERIFY(update.prepare(QStringLiteral("UPDATE wftable SET %1 = ?").arg(column)));
+    update.addBindValue(stored);
+    QVERIFY2(update.exec(), qPrintable(update.lastError().text()));
+    ShipperRun shipper(m_address, {{lineName, line.path()}},
+                       {{QStringLiteral("shipPictures"), QStringLiteral("all")}});
+    QString errors;
+    QVERIFY2(shipper.once(&errors) == 0, qPrintable(errors));
+    QSqlQuery production(plant());
+    QVERIFY(production.exec(QStringLiteral("SELECT line, %1 FROM plant_production").arg(column)));
+    QVERIFY(production.next());
+    QCOMPARE(production.value(0).toString(), lineName);
+    QVERIFY2(sameValue(production.value(1), shipped),
+             qPrintable(QStringLiteral("shipped %1, expected %2")
+                            .arg(production.value(1).toString(), shipped.toString())));
+}
+
+// Doubles are the same number (NaN is NaN, and signs count); NULL is only NULL.
+bool TestShipper::sameValue(const QVariant &shipped, const QVariant &expected)
+{
+    if (shipped.isNull() || expected.isNull())
+        return shipped.isNull() == expected.isNull();
+    if (expected.userType() != QMetaType::Double)
+        return shipped == expected;
+    const double value = shipped.toDouble();
+    const double wanted = expected.toDouble();
+    return std::isnan(wanted) ? std::isnan(value) : value == wanted && std::signbit(value) == std::signbit(wanted);
+}
+
 // A value the plant cannot store holds its line at the record before it,
 // said with its key; the other lines ship all they have.
 void TestShipper::refusedRecordStopsItsLineOnly_data()
 {
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
-    QTest::newRow("in the first chunk") << 20 << 20;
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    const QVariant text(QStringLiteral("left"));
+    QTest::newRow("in the first chunk") << 20 << 20 << "channel" << text;
     // Full chunks before and after it: the line stops just before its chunk.
-    QTest::newRow("between full chunks") << 1200 << 5000;
+    QTest::newRow("between full chunks") << 1200 << 5000 << "channel" << text;
+    QTest::newRow("fraction in an integer") << 20 << 20 << "channel" << QVariant(2.5);
+    QTest::newRow("integer out of range") << 20 << 20 << "channel" << QVariant(qint64(1) << 31);
+    QTest::newRow("NUL in a text") << 20 << 20 << "model" << QVariant(QString::fromUtf16(u"M\0X", 3));
 }
 
 void TestShipper::refusedRecordStopsItsLineOnly()
 {
     QFETCH(int, before);
     QFETCH(int, after);
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
     FixtureDb broken;
     FixtureDb sound;
     QVERIFY(fillLine(broken, before));
-    FixtureDb::Record record(QStringLiteral("2026-03-02 00:00:00"));
-    record.channel = QStringLiteral("left");
-    const qint64 refused = broken.addRecord(record);
+    const qint64 refused = broken.addRecord(FixtureDb::Record(QStringLiteral("2026-03-02 00:00:00")));
     QVERIFY(refused > 0);
+    QSqlQuery update(broken.database());
+    QVERIFY(update.prepare(QStringLiteral("UPDATE wftable SET %1 = ? WHERE uid = ?").arg(column)));
+    update.addBindValue(value);
+    update.addBindValue(refused);
+    QVERIFY(update.exec());
     QVERIFY(fillLine(broken, after));
     QVERIFY(fillLine(sound, 50));
     ShipperRun shipper(m_address, {{QStringLiteral("A"), broken.path()}, {QStringLiteral("B"), sound.path()}});

@@ -1,12 +1,14 @@
 #include "db/plantaddress.h"
 #include "db/plantschema.h"
 #include "ship/shipsettings.h"
+#include "tests/support/shipperrun.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-// What the shipper takes from its settings and the plant's address, and
-// which month's partition a stamp belongs to; none of it needs a server.
+// What the shipper takes from its settings and the plant's address, which
+// month's partition a stamp belongs to, and the language it says what it
+// refuses in; none of it needs a server.
 class TestShipSettings : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ private slots:
     void parsesAddress();
     void findsContainingMonth_data();
     void findsContainingMonth();
+    void speaksTheLocalesLanguage_data();
+    void speaksTheLocalesLanguage();
 };
 
 namespace {
@@ -129,6 +133,37 @@ void TestShipSettings::findsContainingMonth()
     QFETCH(QByteArray, stamp);
     QFETCH(QString, month);
     QCOMPARE(PlantSchema::containingMonth(stamp), month);
+}
+
+void TestShipSettings::speaksTheLocalesLanguage_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("message");
+    const QString chinese = QStringLiteral("shipPictures 的值无效：bad（应为 none、ng 或 all）");
+    QTest::newRow("English") << QByteArray("en_US.UTF-8")
+                             << QStringLiteral("Invalid shipPictures value: bad (expected none, ng or all)");
+    QTest::newRow("Chinese") << QByteArray("zh_CN.UTF-8") << chinese;
+    // A service started without LANG.
+    QTest::newRow("C") << QByteArray("C") << chinese;
+    QTest::newRow("a language without translation") << QByteArray("de_DE.UTF-8") << chinese;
+}
+
+void TestShipSettings::speaksTheLocalesLanguage()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, message);
+    const ShipperRun shipper(QStringLiteral("postgresql://plant@127.0.0.1:1/plant"), {{QStringLiteral("A"), QStringLiteral("/a.db")}},
+                             {{QStringLiteral("shipPictures"), QStringLiteral("bad")}});
+    const QByteArray kept = qgetenv("LC_ALL");
+    const QByteArray keptLanguages = qgetenv("LANGUAGE");
+    qputenv("LC_ALL", locale);
+    qunsetenv("LANGUAGE");
+    QString errors;
+    const int exitCode = shipper.once(&errors);
+    qputenv("LC_ALL", kept);
+    qputenv("LANGUAGE", keptLanguages);
+    QCOMPARE(exitCode, 2);
+    QCOMPARE(errors.trimmed(), message);
 }
 
 QTEST_GUILESS_MAIN(TestShipSettings)
