@@ -342,7 +342,7 @@ void QualityPage::checkRollup()
     m_pJobThread->run(
         JobSpec{tr("质量分析"), QString(), false, m_nCheckStream},
         [rollup](JobContext &context) {
-            DataBaseSql *db = context.database();
+            DataBaseSql *db = context.lineFile();
             // The days' counts first, which the readings are held against.
             const bool counted = db && rollup->checkNext(*db);
             DayRollup *file = db ? rollup->prepared(*db) : nullptr;
