@@ -447,6 +447,21 @@
     </message>
 </context>
 <context>
+    <name>LineBox</name>
+    <message>
+        <source>产线</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>读取产线</source>
+        <translation>Reading the lines</translation>
+    </message>
+    <message>
+        <source>全部产线</source>
+        <translation>All lines</translation>
+    </message>
+</context>
+<context>
     <name>LineReader</name>
     <message>
         <source>产线数据库不存在：%1</source>
@@ -691,6 +706,17 @@
     </message>
 </context>
 <context>
+    <name>PlantProduction</name>
+    <message>
+        <source>正在获取数量</source>
+        <translation>Counting</translation>
+    </message>
+    <message>
+        <source>正在获取数据</source>
+        <translation>Reading the records</translation>
+    </message>
+</context>
+<context>
     <name>PlantRetention</name>
     <message>
         <source>无法清理工厂数据库：%1</source>
@@ -800,6 +826,14 @@
     <message>
         <source>正在查找该时间所在的页</source>
         <translation>Finding the page that holds this time</translation>
+    </message>
+    <message>
+        <source>读取工厂数据库时不可用</source>
+        <translation>Not available over the plant database</translation>
+    </message>
+    <message>
+        <source>产线:%1 </source>
+        <translation>Line:%1 </translation>
     </message>
 </context>
 <context>
@@ -2064,12 +2098,12 @@
         <translation>Quality</translation>
     </message>
     <message>
-        <source>页面还不能读取工厂数据库 %1：请暂时用 database= 写明一条产线的数据库文件</source>
-        <translation>The pages cannot read the plant database %1 yet: for now, name a line&apos;s database file with database=</translation>
+        <source>此页面还不能读取工厂数据库 %1：请在生产记录页按产线查看记录，或暂时用 database= 写明一条产线的数据库文件</source>
+        <translation>This page cannot read the plant database %1 yet: view the records by line on the production page, or name one line&apos;s database file with database= for now</translation>
     </message>
     <message>
-        <source>已连接工厂数据库 %1；本版本的页面还不能显示工厂数据库的记录</source>
-        <translation>Connected to the plant database %1; the pages of this version cannot show the plant&apos;s records yet</translation>
+        <source>已连接工厂数据库 %1；生产记录页可按产线查看记录，其他页面还不能显示工厂数据库的记录</source>
+        <translation>Connected to the plant database %1; the production page shows its records by line, the other pages cannot show the plant&apos;s records yet</translation>
     </message>
 </context>
 <context>
