@@ -3,6 +3,7 @@
 #include "db/detectdatadb.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
+#include "tests/support/scratchfolder.h"
 
 #include <QtTest>
 #include <QAtomicInt>
@@ -102,7 +103,10 @@ private slots:
     void resultsOutliveTheirThread();
 
 private:
-    QTemporaryDir m_dir;
+    // In RAM where there is one: a disk's flush stall on a loaded machine
+    // could hold the writer's commit past the busy timeout, which is not
+    // what this test is about.
+    QTemporaryDir m_dir{scratchTemplate(QStringLiteral("tst_concurrency"))};
     QString m_path;
     std::unique_ptr<DetectDataDB> m_db;
 };
