@@ -106,7 +106,6 @@ private:
     void goToTime();
     void onPageDecoded(const QVariant &rows);
     void prepareHistoryView();
-    void fixColumnWidths();
     void fillHistoryTable(const ProductionRows &rows, int firstNumber);
     void showHistoryTitle();
     static QString resultTitle(const RecordSelection &selection, const QString &shiftName,
