@@ -333,6 +333,8 @@ void ProductionPage::prepareHistoryView()
     view->setModel(m_pModel);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab leaves the table for the page's buttons; the arrows move between its rows.
+    view->setTabKeyNavigation(false);
     // Thumbnails show at the size they are decoded at.
     view->setIconSize(ProductionRows::ThumbnailSize);
     view->verticalHeader()->setDefaultSectionSize(ProductionRows::ThumbnailSize.height() + 4);
