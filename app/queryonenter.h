@@ -16,7 +16,7 @@ class QueryOnEnter : public QObject
     Q_OBJECT
 public:
     // Watches `page`, a parent of `query` and of the boxes of `ownEnter`.
-    QueryOnEnter(QWidget *page, QAbstractButton *query, const QVector<QWidget *> &ownEnter = {});
+    QueryOnEnter(QWidget *page, QAbstractButton *query, const QVector<QWidget *> &ownEnter);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
