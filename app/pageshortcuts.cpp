@@ -37,7 +37,7 @@ void PageShortcuts::addPage(QWidget *page, const Keys &keys)
 {
     const int row = m_pages.size();
     m_pages.append(keys);
-    new QueryOnEnter(page, keys.query);
+    new QueryOnEnter(page, keys.query, keys.ownEnter);
     // Ctrl+1 opens the first page; pages past the ninth have no digit.
     if (row < 9) {
         const QKeySequence key(Qt::CTRL + (Qt::Key_1 + row));

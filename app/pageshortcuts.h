@@ -26,6 +26,9 @@ public:
         QAbstractButton *query = nullptr;
         QAbstractButton *exportButton = nullptr;
         QAbstractButton *report = nullptr;
+        // Boxes whose Enter does their own work (a page or a time to open),
+        // which the query leaves alone.
+        QVector<QWidget *> ownEnter;
     };
 
     // `navigation` chooses the pages of `window`.

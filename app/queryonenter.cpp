@@ -5,9 +5,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-QueryOnEnter::QueryOnEnter(QWidget *page, QAbstractButton *query)
+QueryOnEnter::QueryOnEnter(QWidget *page, QAbstractButton *query, const QVector<QWidget *> &ownEnter)
     : QObject(page)
     , m_pQuery(query)
+    , m_ownEnter(ownEnter)
 {
     page->installEventFilter(this);
 }
@@ -25,9 +26,9 @@ bool QueryOnEnter::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-bool QueryOnEnter::isFromForm()
+bool QueryOnEnter::isFromForm() const
 {
-    const QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = QApplication::focusWidget();
     return focus && !qobject_cast<const QAbstractItemView *>(focus)
-        && !qobject_cast<const QAbstractButton *>(focus);
+        && !qobject_cast<const QAbstractButton *>(focus) && !m_ownEnter.contains(focus);
 }

@@ -209,10 +209,13 @@ void zrReport::setUpLogPage()
 void zrReport::setUpKeyboard()
 {
     auto *keys = new PageShortcuts(this, ui->check_listWidget);
-    keys->addPage(productionPage(), {ui->pushButton_Checkdata, ui->pushButton_SaveHistory, nullptr});
+    keys->addPage(productionPage(), {ui->pushButton_Checkdata, ui->pushButton_SaveHistory, nullptr,
+                                     {ui->LineNumber_checkShengchang, ui->PageNumber_checkShengchang,
+                                      ui->dateTimeEdit_GoTo}});
     keys->addPage(statisticsPage(), {ui->pushButton_Checkdata_Calculate, ui->pushButton_SaveCalculate,
                                      m_pPrintReport});
-    keys->addPage(logPage(), {ui->pushButton_Wandring, ui->pushButton_SaveWaring, nullptr});
+    keys->addPage(logPage(), {ui->pushButton_Wandring, ui->pushButton_SaveWaring, nullptr,
+                              {ui->LineNumber_log}});
     keys->addPage(m_pQualityPage,
                   {m_pQualityPage->queryButton(), m_pQualityPage->exportButton(), nullptr});
     for (QPushButton *button : findChildren<QPushButton *>())

@@ -56,6 +56,7 @@ void ColumnChooser::setShown(int section, bool shown)
             hidden << column.name;
     }
     ViewerSettings::setHiddenColumns(m_strTable, hidden);
+    emit columnsChosen();
 }
 
 int ColumnChooser::shownCount() const

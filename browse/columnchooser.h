@@ -26,6 +26,10 @@ public:
     ColumnChooser(QTableView *view, const QString &table, const QVector<Column> &columns,
                   QObject *parent);
 
+signals:
+    // The operator showed or hid a column.
+    void columnsChosen();
+
 private:
     void restore();
     void showMenu(const QPoint &at);

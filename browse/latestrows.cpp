@@ -38,7 +38,11 @@ LatestRows::~LatestRows()
 
 void LatestRows::request(const BoundStatement &statement)
 {
-    const Decoder decode = m_Decode;
+    request(statement, m_Decode);
+}
+
+void LatestRows::request(const BoundStatement &statement, const Decoder &decode)
+{
     m_pThread->run(
         JobSpec{m_strJobName, QString(), false, m_nStream},
         [statement, decode](JobContext &context) {
@@ -54,7 +58,9 @@ void LatestRows::request(const BoundStatement &statement)
                 read.decoded = decode(read.rows, context);
             return read;
         },
-        [this](const ReadRows &read) { passOn(read.rows, read.decoded); });
+        [this, wasDecoded = bool(decode)](const ReadRows &read) {
+            passOn(read.rows, read.decoded, wasDecoded);
+        });
 }
 
 void LatestRows::requestRead(const Read &read)
@@ -70,11 +76,11 @@ void LatestRows::requestRead(const Read &read)
 }
 
 // A statement that failed passes on its reason, never an empty result.
-void LatestRows::passOn(const QSqlQuery &rows, const QVariant &decodedRows)
+void LatestRows::passOn(const QSqlQuery &rows, const QVariant &decodedRows, bool wasDecoded)
 {
     const QSqlError error = rows.lastError();
     if (!error.isValid()) {
-        if (m_Decode)
+        if (wasDecoded)
             emit decoded(decodedRows);
         else
             emit rowsReady(rows);

@@ -38,6 +38,9 @@ public:
     // Reads the rows of `statement`, prepared once on the thread's connection
     // and run with its values bound.
     void request(const BoundStatement &statement);
+    // The same, decoded by `decode` instead of the reader's own decoder: a
+    // request that carries values of its own, as the size to decode at.
+    void request(const BoundStatement &statement, const Decoder &decode);
     // Reads through `read` on the thread instead of one statement; its
     // value is passed on as decoded(), a failure's reason as failed().
     using Read = std::function<QVariant(JobContext &context)>;
@@ -54,7 +57,7 @@ signals:
     void failed(const QString &reason);
 
 private:
-    void passOn(const QSqlQuery &rows, const QVariant &decodedRows);
+    void passOn(const QSqlQuery &rows, const QVariant &decodedRows, bool wasDecoded);
 
     QPointer<JobThread> m_pThread;
     QString m_strJobName;

@@ -7,6 +7,7 @@
 #include "browse/livefollow.h"
 #include "browse/periodcaptions.h"
 #include "browse/pagingbar.h"
+#include "browse/productioncolumns.h"
 #include "browse/reservedwidth.h"
 #include "browse/rownumbers.h"
 #include "browse/timeposition.h"
@@ -30,23 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 
 #include <memory>
-
-namespace {
-
-// The widest text of each column's format but the thumbnail's, which its
-// width is fixed from; a model name has no format, so it gets eleven letters
-// of a digit's width, room for names like "W17-5H112" (the operator can widen
-// the column).
-const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("00000000000"),
-                              QStringLiteral("-100.000%"), QStringLiteral("-0000.000"),
-                              QStringLiteral("-0000.000"), QStringLiteral("-0000.000"),
-                              QString(), QString(), QStringLiteral("0000")};
-
-} // namespace
 
 ProductionPage::ProductionPage(QWidget *parent)
     : QWidget(parent)
@@ -381,11 +368,12 @@ void ProductionPage::prepareHistoryView()
     view->setModel(m_pModel);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab leaves the table for the page's buttons; the arrows move between its rows.
+    view->setTabKeyNavigation(false);
     // Thumbnails show at the size they are decoded at.
     view->setIconSize(ProductionRows::ThumbnailSize);
     view->verticalHeader()->setDefaultSectionSize(ProductionRows::ThumbnailSize.height() + 4);
     view->horizontalHeader()->setMaximumHeight(100);
-    fixColumnWidths();
     view->hideColumn(ProductionTableModel::Uid);
     // The channel shows beside the measures, before the thumbnail.
     QHeaderView *header = view->horizontalHeader();
@@ -396,27 +384,9 @@ void ProductionPage::prepareHistoryView()
         if (column != ProductionTableModel::Uid)
             columns.append({column, ProductionTableModel::columnName(column)});
     }
-    new ColumnChooser(view, QStringLiteral("production"), columns, this);
-}
-
-void ProductionPage::fixColumnWidths()
-{
-    QHeaderView *header = m_controls.view->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(false);
-    const QFontMetrics cells = m_controls.view->fontMetrics();
-    const QFontMetrics titles = header->fontMetrics();
-    // A header's margins and one letter of air.
-    const int margin = 2 * m_controls.view->style()->pixelMetric(QStyle::PM_HeaderMargin) + cells.averageCharWidth();
-    for (int column = 0; column < ProductionTableModel::ColumnCount; ++column) {
-        if (column == ProductionTableModel::Uid)
-            continue;
-        const int content = column == ProductionTableModel::Thumbnail
-                                ? ProductionRows::ThumbnailSize.width()
-                                : cells.horizontalAdvance(WidestTexts.at(column));
-        const int title = titles.horizontalAdvance(ProductionTableModel::columnTitle(column));
-        header->resizeSection(column, qMax(content, title) + margin);
-    }
+    auto *chooser = new ColumnChooser(view, QStringLiteral("production"), columns, this);
+    auto *fit = new ProductionColumns(view, m_pModel);
+    connect(chooser, &ColumnChooser::columnsChosen, fit, &ProductionColumns::fit);
 }
 
 // The count label tells the rows on the page shown (the title tells the

@@ -118,7 +118,6 @@ private:
     void goToTime();
     void onPageDecoded(const QVariant &rows);
     void prepareHistoryView();
-    void fixColumnWidths();
     void fillHistoryTable(const ProductionRows &rows, int firstNumber);
     void showHistoryTitle();
     static QString resultTitle(const ProductionQuery &query, const QString &shiftName,

@@ -33,14 +33,30 @@ int ProductionTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+void ProductionTableModel::setFont(const QFont &font)
+{
+    if (m_bFontSet && font == m_font)
+        return;
+    m_font = font;
+    m_bFontSet = true;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows.size() - 1, ColumnCount - 1), {Qt::FontRole});
+}
+
 QVariant ProductionTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return QVariant();
+    if (role == Qt::FontRole && m_bFontSet)
+        return m_font;
     if (role == Qt::DisplayRole)
         return index.column() == Thumbnail ? QVariant() : text(m_rows.at(index.row()), index.column());
     if (role == Qt::DecorationRole && index.column() == Thumbnail)
         return m_thumbnails.at(index.row());
+    // The model column elides a name it is too narrow for.
+    if (role == Qt::ToolTipRole && index.column() == Model)
+        return m_rows.at(index.row()).model;
     return QVariant();
 }
 
@@ -73,6 +89,8 @@ QVariant ProductionTableModel::headerData(int section, Qt::Orientation orientati
     // Sorting stays the time index's order, which the pages are read in.
     if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
         return tr("记录按日期时间排序；右键点击表头选择显示的列");
+    if (role == Qt::FontRole && orientation == Qt::Horizontal && m_bFontSet)
+        return m_font;
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Vertical)

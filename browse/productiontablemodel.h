@@ -3,6 +3,7 @@
 #include "browse/productionrows.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QIcon>
 #include <QVector>
 
@@ -10,7 +11,8 @@
 // time, model, match score, inspection time, diameter, height, thumbnail,
 // the record key (a column the page hides; the picture lookup reads it) and
 // the channel. Each row's header is its record's number in the whole result;
-// the columns' tooltip says the rows are in the order of their time.
+// the columns' tooltip says the rows are in the order of their time, and a
+// model cell's tooltip its name whole.
 class ProductionTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -32,6 +34,10 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // The font of the cells and the columns' titles; the view's until set.
+    void setFont(const QFont &font);
+    QFont font() const { return m_font; }
+
     // The header text of `column`.
     static QString columnTitle(int column);
     // The name `column` is remembered by where the operator hides it.
@@ -43,4 +49,6 @@ private:
     QVector<ProductionRows::Row> m_rows;
     QVector<QIcon> m_thumbnails;
     int m_firstNumber = 1;
+    QFont m_font;
+    bool m_bFontSet = false;
 };

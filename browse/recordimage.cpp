@@ -90,6 +90,20 @@ QSize RecordImage::sizeWithin(qint64 pixels) const
     return fitted(full * std::sqrt(double(pixels) / fullPixels));
 }
 
+QSize RecordImage::sizeCovering(const QSize &box) const
+{
+    const QSize full = size();
+    if (full.isEmpty() || box.isEmpty() || m_reader->format() != "jpeg")
+        return full;
+    const QSize shown = fitted(box);
+    for (const int denominator : {8, 4, 2}) {
+        const QSize scaled(full.width() / denominator, full.height() / denominator);
+        if (scaled.width() >= shown.width() && scaled.height() >= shown.height())
+            return scaled;
+    }
+    return full;
+}
+
 // Pictures keep their aspect ratio: a round wheel must not show as an oval.
 // Each side is rounded to whole pixels, at least one.
 QSize RecordImage::fitted(const QSize &box) const

@@ -47,6 +47,14 @@ public:
     // about `pixels` pixels; invalid when the bytes are no image.
     QSize sizeWithin(qint64 pixels) const;
 
+    // The size to decode at for a view of `box` pixels: for a JPEG the
+    // smallest of libjpeg's exact scales, an eighth, a quarter or a half of
+    // the full size (rounded down), that still covers the image fitted into
+    // `box`, so that the decoder scales while it decodes and nothing after;
+    // the full size for other formats, which decode whole first, and for an
+    // empty box. Invalid when the bytes are no image.
+    QSize sizeCovering(const QSize &box) const;
+
     // The image as large as fits in `box` with its aspect ratio kept, each
     // side rounded to whole pixels (at least one); a null image when it
     // cannot be decoded, the placeholder of `box` when it is too large.

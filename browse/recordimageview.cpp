@@ -102,6 +102,11 @@ void RecordImageView::fitToScreen()
     move(free.center() - rect().center());
 }
 
+QSize RecordImageView::paneSize() const
+{
+    return m_pPane->size() * m_pPane->devicePixelRatioF();
+}
+
 void RecordImageView::showRecord(const QString &caption)
 {
     setWindowTitle(caption);

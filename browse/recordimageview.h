@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 class ImagePane;
 class QLabel;
@@ -29,6 +30,8 @@ public:
 
     // The size it opens at: 80 % of each side of the screen's free area.
     void fitToScreen();
+    // The picture pane's size in device pixels, which a picture is decoded to cover.
+    QSize paneSize() const;
 
 signals:
     void stepRequested(bool forward);

@@ -5,14 +5,16 @@
 
 #include <QByteArray>
 
-RecordPicture RecordPicture::decode(const QByteArray &bytes)
+RecordPicture RecordPicture::decode(const QByteArray &bytes, const QSize &view)
 {
     RecordPicture picture;
     if (bytes.isEmpty())
         return picture;
     RecordImage image(bytes);
     picture.m_fullSize = image.size();
-    const QSize target = image.sizeWithin(MaxPixels);
+    QSize target = image.sizeCovering(view);
+    if (qint64(target.width()) * target.height() > MaxPixels)
+        target = image.sizeWithin(MaxPixels);
     if (image.isTooLarge(target)) {
         picture.m_state = State::TooLarge;
         return picture;

@@ -7,8 +7,8 @@
 class QByteArray;
 
 // A record's picture as the image view shows it, decoded on the thread that
-// read it: whole, or scaled down while it decodes when it is very large, so
-// that the GUI thread only paints it.
+// read it at the size that covers the view (a JPEG scaled while it decodes),
+// and never over MaxPixels, so that the GUI thread only paints it.
 class RecordPicture
 {
 public:
@@ -18,8 +18,9 @@ public:
     static constexpr qint64 MaxPixels = 16'000'000;
 
     RecordPicture() = default;
-    // The picture of `bytes`, empty for a record without one.
-    static RecordPicture decode(const QByteArray &bytes);
+    // The picture of `bytes` for a view of `view` device pixels (an empty
+    // size: as large as it may be), empty for a record without one.
+    static RecordPicture decode(const QByteArray &bytes, const QSize &view);
 
     State state() const { return m_state; }
     // Null unless the state is Shown.

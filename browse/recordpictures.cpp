@@ -47,12 +47,7 @@ void RecordPictures::setUpReaders(JobThread *thread)
         m_pBox->setPixmap(QPixmap::fromImage(picture.value<QImage>()));
     });
     connect(m_pBoxPictures, &LatestRows::failed, this, &RecordPictures::failed);
-    m_pViewPictures = new LatestRows(thread, tr("大图读取"), this,
-                                     [](QSqlQuery &rows, const JobContext &) {
-                                         const QByteArray bytes =
-                                             rows.first() ? rows.value(0).toByteArray() : QByteArray();
-                                         return QVariant::fromValue(RecordPicture::decode(bytes));
-                                     });
+    m_pViewPictures = new LatestRows(thread, tr("大图读取"), this);
     connect(m_pViewPictures, &LatestRows::decoded, this, [this](const QVariant &picture) {
         m_pView->showPicture(picture.value<RecordPicture>());
     });
@@ -154,7 +149,12 @@ void RecordPictures::showInView(int row)
     }
     m_pView->showRecord(caption(row));
     enableViewSteps(row);
-    m_pViewPictures->request(pictureAt(row));
+    // Decoded at the size that covers the view's picture pane as it is now.
+    const QSize pane = m_pView->paneSize();
+    m_pViewPictures->request(pictureAt(row), [pane](QSqlQuery &rows, const JobContext &) {
+        const QByteArray bytes = rows.first() ? rows.value(0).toByteArray() : QByteArray();
+        return QVariant::fromValue(RecordPicture::decode(bytes, pane));
+    });
 }
 
 // Inside the page the next row becomes current; at its edge the page next

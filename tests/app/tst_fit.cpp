@@ -162,10 +162,6 @@ void tst_Fit::pageShowsWhole()
     const FormControls whole(window.get());
     QVERIFY2(whole.clipped().isEmpty(), qPrintable(listed(whole.clipped())));
     QVERIFY2(shown.cut().isEmpty(), qPrintable(listed(shown.cut())));
-    // The production table's columns are sized from their widest values,
-    // wider together than the room beside the picture box on these screens.
-    QEXPECT_FAIL("Chinese, production", "the production table scrolls sideways", Continue);
-    QEXPECT_FAIL("English, production", "the production table scrolls sideways", Continue);
     QVERIFY2(shown.scrolled().isEmpty(), qPrintable(listed(shown.scrolled())));
 }
 

@@ -10,7 +10,6 @@
 #include "browse/imagepane.h"
 #include "browse/recordimage.h"
 #include "browse/recordimageview.h"
-#include "browse/recordpicture.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/heartbeat.h"
@@ -119,7 +118,8 @@ void measure(const ProductionControls &page, int row, const QByteArray &bytes, i
         shown << opening.shownMs;
         stall = std::max(stall, opening.stallMs);
     }
-    const QSize decoded = RecordImage(bytes).sizeWithin(RecordPicture::MaxPixels);
+    const auto *view = page.view->window()->findChild<RecordImageView *>();
+    const QSize decoded = RecordImage(bytes).sizeCovering(view->paneSize());
     QVector<double> whole;
     QVector<double> scaled;
     for (int i = 0; i < repeats; ++i) {

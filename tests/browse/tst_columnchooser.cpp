@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -41,6 +42,19 @@ QAction *actionNamed(QMenu *menu, const QString &text)
     return nullptr;
 }
 
+// The table's shown columns fit its width: no scrolling sideways.
+bool columnsFit(const QTableView *view)
+{
+    return view->horizontalHeader()->length() <= view->viewport()->width()
+        && !view->horizontalScrollBar()->isVisible();
+}
+
+// The point size of the table's cells.
+int pointsOf(const QTableView *view)
+{
+    return qobject_cast<const ProductionTableModel *>(view->model())->font().pointSize();
+}
+
 } // namespace
 
 class tst_ColumnChooser : public QObject
@@ -50,6 +64,7 @@ private slots:
     void hiddenColumnIsRemembered();
     void lastColumnStaysShown_data();
     void lastColumnStaysShown();
+    void columnsFitTheTable();
 };
 
 void tst_ColumnChooser::hiddenColumnIsRemembered()
@@ -116,6 +131,36 @@ void tst_ColumnChooser::lastColumnStaysShown()
         QVERIFY(!last->isEnabled());
         QVERIFY(actionNamed(menu, titles.at(1 - shown))->isEnabled());
     });
+}
+
+// The columns fit the table as the window is resized, and again when a
+// column is hidden: the room it leaves goes to the others.
+void tst_ColumnChooser::columnsFitTheTable()
+{
+    const IniFile ini("[General]\n");
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    zrReport window;
+    ProductionControls page(window);
+    window.resize(1400, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(columnsFit(page.view));
+    const int wideTime = page.view->columnWidth(ProductionTableModel::Time);
+
+    window.resize(860, 500);
+    QTRY_VERIFY(columnsFit(page.view));
+    const int narrowModel = page.view->columnWidth(ProductionTableModel::Model);
+    const int narrowPoints = pointsOf(page.view);
+    QVERIFY(page.view->columnWidth(ProductionTableModel::Time) <= wideTime);
+
+    withHeaderMenu(page.view, [](QMenu *menu) { actionNamed(menu, QStringLiteral("通道"))->trigger(); });
+    QVERIFY(columnsFit(page.view));
+    QVERIFY(page.view->columnWidth(ProductionTableModel::Model) > narrowModel
+            || pointsOf(page.view) > narrowPoints);
+    withHeaderMenu(page.view, [](QMenu *menu) { actionNamed(menu, QStringLiteral("通道"))->trigger(); });
+    QVERIFY(columnsFit(page.view));
+    QCOMPARE(page.view->columnWidth(ProductionTableModel::Model), narrowModel);
+    QCOMPARE(pointsOf(page.view), narrowPoints);
 }
 
 QTEST_MAIN(tst_ColumnChooser)

@@ -144,6 +144,8 @@ private slots:
     void unreadablePictures_data();
     void unreadablePictures();
     void largePictureDecodedOffTheGuiThread();
+    void decodedToCoverThePane_data();
+    void decodedToCoverThePane();
     void boxFollowsArrowKeys();
     void newResultOpensAtFirstRow_data();
     void newResultOpensAtFirstRow();
@@ -371,6 +373,38 @@ void tst_ImageView::largePictureDecodedOffTheGuiThread()
     QTest::keyClick(w.view(), Qt::Key_1);
     QCOMPARE(w.pane()->zoom(), 1.0);
     QVERIFY(qint64(stored.width()) * stored.height() > RecordPicture::MaxPixels);
+}
+
+void tst_ImageView::decodedToCoverThePane_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("pane");
+    QTest::addColumn<QSize>("decoded");
+
+    QTest::newRow("an eighth") << QByteArray("JPG") << QSize(1600, 1200) << QSize(150, 150) << QSize(200, 150);
+    QTest::newRow("a quarter") << QByteArray("JPG") << QSize(1600, 1200) << QSize(300, 300) << QSize(400, 300);
+    QTest::newRow("a half, pane as wide") << QByteArray("JPG") << QSize(1600, 1200) << QSize(800, 2000) << QSize(800, 600);
+    QTest::newRow("whole") << QByteArray("JPG") << QSize(1600, 1200) << QSize(900, 900) << QSize(1600, 1200);
+    QTest::newRow("sides rounded down") << QByteArray("JPG") << QSize(1605, 1203) << QSize(150, 150) << QSize(200, 150);
+    QTest::newRow("no pane") << QByteArray("JPG") << QSize(1600, 1200) << QSize() << QSize(1600, 1200);
+    QTest::newRow("PNG decodes whole") << QByteArray("PNG") << QSize(1600, 1200) << QSize(150, 150) << QSize(1600, 1200);
+}
+
+// A JPEG is decoded at the smallest exact eighth, quarter or half that still
+// covers the picture fitted into the pane; the zoom keeps to the stored size.
+void tst_ImageView::decodedToCoverThePane()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, pane);
+    QFETCH(QSize, decoded);
+
+    const QByteArray bytes = FixtureDb::image(stored, Qt::darkCyan, format.constData());
+    const RecordPicture picture = RecordPicture::decode(bytes, pane);
+    QCOMPARE(picture.state(), RecordPicture::State::Shown);
+    QCOMPARE(picture.image().size(), decoded);
+    QCOMPARE(picture.fullSize(), stored);
 }
 
 // The arrow keys in the table move the current row, which is marked, and

@@ -118,6 +118,9 @@ void tst_ProductionTableModel::texts()
         shown << model.index(0, column).data().toString();
     QCOMPARE(shown, (QStringList{"2024-03-01 08:00:00", "O'Brien", correlateText, measureText,
                                  measureText, measureText, QString(), QString::number(uid), "3"}));
+    // The model column may be too narrow for its name: the tooltip holds it.
+    QCOMPARE(model.index(0, ProductionTableModel::Model).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("O'Brien"));
 }
 
 // Each row's header is its record's number in the whole result; a new page
