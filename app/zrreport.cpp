@@ -193,7 +193,7 @@ void zrReport::setUpLogPage()
     controls.search = ui->lineEdit_LogSearch;
     controls.startCaption = ui->label_12;
     controls.endCaption = ui->label_13;
-    logPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); });
+    logPage()->setUp(controls, recordDatabase(), m_pJobs, productionCheck());
     connect(logPage(), &LogPage::promptRequested, this, &zrReport::showNotice);
     auto *alarms = new AlarmNotice(statusBar());
     connect(logPage(), &LogPage::alarmNoticed, alarms, &AlarmNotice::show);

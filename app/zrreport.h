@@ -79,7 +79,7 @@ private:
     // What the production page and the job runner read: the plant's
     // database where the settings name it, else the station's file.
     RecordDatabase *recordDatabase() const;
-    // The production page's check before a job: the plant's server is no
+    // The production and log pages' check before a job: the plant's server is no
     // file, and what goes wrong with it the job itself tells.
     DataBaseSql::FileCheck productionCheck();
     void takeShifts(const ShiftMap &shifts);

@@ -2,14 +2,15 @@
 
 #include "browse/busyclaim.h"
 #include "browse/latestrows.h"
+#include "browse/linebox.h"
 #include "browse/livefollow.h"
-#include "browse/logpageread.h"
+#include "browse/logsource.h"
 #include "browse/periodcaptions.h"
 #include "browse/pagingbar.h"
 #include "browse/reservedwidth.h"
 #include "browse/rownumbers.h"
-#include "browse/recordcount.h"
 #include "db/readfailure.h"
+#include "db/recorddatabase.h"
 #include "export/recordexport.h"
 #include "jobs/job.h"
 #include "jobs/jobthread.h"
@@ -40,10 +41,12 @@ LogPage::LogPage(QWidget *parent)
 
 LogPage::~LogPage() = default;
 
-void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck)
+void LogPage::setUp(const Controls &controls, RecordDatabase *db, JobRunner *jobs,
+                    DataBaseSql::FileCheck fileCheck)
 {
     m_controls = controls;
     m_fileCheck = std::move(fileCheck);
+    m_pSource = LogSource::of(*db);
     m_pPeriod = new PeriodChoice(controls.period, this);
     m_pLogModel = new QStandardItemModel(this);
     m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
@@ -58,9 +61,11 @@ void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, 
         m_pPaging->backToShownPage();
         onReadFailed(reason);
     });
-    m_pExport = new RecordExport(db, jobs, this);
+    m_pExport = new RecordExport(db->lineFile(), jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &LogPage::promptRequested);
     setUpLive();
+    if (m_pSource->hasLines())
+        setUpLines();
     connectControls();
     PeriodCaptions::align(controls.startCaption, controls.endCaption);
     // The kinds are told apart by their `class`, never by their text.
@@ -72,6 +77,19 @@ void LogPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, 
     kind->addItem(tr("全部类型查询"));
     ReservedWidth::reserve(m_controls.shown, tr("共显示%1条记录").arg(PagingBar::LargestPageSize));
     m_controls.shown->setText(tr("共显示%1条记录").arg(0));
+}
+
+// The plant's lines are chosen in a box of their own. Following live and the
+// export read a line's own file only, so they are off over the plant.
+void LogPage::setUpLines()
+{
+    m_pLines = new LineBox(m_controls.kind, m_pJobThread, this);
+    for (QWidget *fileOnly : std::initializer_list<QWidget *>{m_controls.live,
+                                                              m_controls.exportButton}) {
+        fileOnly->setEnabled(false);
+        fileOnly->setToolTip(tr("读取工厂数据库时不可用"));
+    }
+    m_pLines->fill();
 }
 
 void LogPage::connectControls()
@@ -131,7 +149,7 @@ void LogPage::refreshLive()
 // Paging and the export keep to the period counted.
 void LogPage::showLiveCount(int count)
 {
-    m_ResultShown.extend(m_SelectionShown, count);
+    m_pResultShown->setCounted(m_SelectionShown, count);
     m_pLive->showCount(count);
     showTitle(m_SelectionShown, count);
 }
@@ -203,17 +221,20 @@ void LogPage::startLogQuery(const RecordSelection &selection)
     m_pPages->dropPending();
     m_pLive->startOver();
     m_nCounted = 0;
+    const std::optional<QString> line = m_pLines ? m_pLines->chosenLine() : std::nullopt;
+    if (m_pLines)
+        m_pLines->fill();
 
     m_pCountJob = m_pJobThread->run(
         JobSpec{tr("记录查询"), tr("正在查询记录，请稍等"), true, 0},
-        RecordCount(selection),
+        m_pSource->count(selection, line),
         [this](int count) { m_nCounted = count; },
         [this](const QString &reason) { m_strCountFailure = reason; });
     // A cancelled or failed query shows nothing: the result before it stays,
     // and a failure is told, never shown as an empty result.
-    connect(m_pCountJob, &Job::ended, this, [this, selection](Job::Outcome outcome) {
+    connect(m_pCountJob, &Job::ended, this, [this, selection, line](Job::Outcome outcome) {
         if (outcome == Job::Outcome::Done) {
-            showResult(selection);
+            showResult(selection, line);
             return;
         }
         PageTitle::restore(m_controls.title, m_TitleShown);
@@ -223,11 +244,12 @@ void LogPage::startLogQuery(const RecordSelection &selection)
 }
 
 // Paging and the export keep to the kind and period of the query shown.
-void LogPage::showResult(const RecordSelection &selection)
+void LogPage::showResult(const RecordSelection &selection, const std::optional<QString> &line)
 {
     m_SelectionShown = selection;
-    m_ResultShown = ResultPages(selection, ResultPages::Order::NewestFirst);
-    m_ResultShown.setCounted(selection, m_nCounted);
+    m_LineShown = line;
+    m_pResultShown = m_pSource->pages(selection, line);
+    m_pResultShown->setCounted(selection, m_nCounted);
     m_pPaging->startResult(m_nCounted);
     requestLogPage(0, m_pPaging->pageSize());
     showTitle(selection, m_nCounted);
@@ -243,7 +265,8 @@ void LogPage::showTitle(const RecordSelection &selection, int count)
                    QString::number(count))
         : tr("从%1 到 %2 的记录 共%3条")
               .arg(period.startText(), period.endText(), QString::number(count));
-    PageTitle::show(m_controls.title, title, true);
+    PageTitle::show(m_controls.title, m_LineShown ? tr("产线:%1 ").arg(*m_LineShown) + title : title,
+                    true);
 }
 
 // A step after the database file was replaced queries the result shown
@@ -255,7 +278,7 @@ void LogPage::turnPage(bool forward)
     case DataBaseSql::FileState::Unusable:
         return;
     case DataBaseSql::FileState::Replaced:
-        if (!isQueryRunning() && m_ResultShown.hasResult())
+        if (!isQueryRunning() && m_pResultShown)
             startLogQuery(m_SelectionShown);
         return;
     case DataBaseSql::FileState::Same:
@@ -269,16 +292,18 @@ void LogPage::turnPage(bool forward)
 // continues from the edge row of the page shown instead of skipping rows.
 void LogPage::requestLogPage(int offset, int size)
 {
-    const LogPageRead read(m_ResultShown, offset, size);
-    m_pPages->requestRead(
-        [read](JobContext &context) { return QVariant::fromValue(read(context)); });
+    if (!m_pResultShown)
+        return;
+    m_pPages->requestRead([read = m_pResultShown->read(offset, size)](JobContext &context) {
+        return QVariant::fromValue(read(context));
+    });
 }
 
 void LogPage::onPageRead(const QVariant &rows)
 {
     const auto page = rows.value<LogRows>();
     fillLogTable(page, m_pPaging->offset() + 1);
-    m_ResultShown.pageShown(m_pPaging->offset(), page.rows.size(), page.first, page.last);
+    m_pResultShown->pageShown(m_pPaging->offset(), page);
     m_pPaging->pageShown();
 }
 

@@ -2,7 +2,6 @@
 
 #include "browse/pagetitle.h"
 #include "browse/periodchoice.h"
-#include "browse/resultpages.h"
 #include "db/databasesql.h"
 #include "db/recordselection.h"
 
@@ -11,14 +10,19 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Job;
 class JobRunner;
 class JobThread;
 class LatestRows;
+class LineBox;
+class LogPages;
 class LogRows;
+class LogSource;
 class LiveFollow;
+class RecordDatabase;
 class PagingBar;
 class QCheckBox;
 class QComboBox;
@@ -31,10 +35,11 @@ class RecordExport;
 
 // The log page: alarm, running-state or usage records of a period, or all
 // of them with their kind, newest first, page by page, narrowed to those
-// whose message holds a text, and their export. It owns its period, whose end
-// follows the clock until the operator sets it, the kind chosen, its query,
-// the table's model, the paging, the request serials and the selection of
-// the result shown, which paging and the export keep to.
+// whose message holds a text, and their export; over the plant, of one line
+// or of all lines. It owns its period, whose end follows the clock until the
+// operator sets it, the kind chosen, its query, the table's model, the
+// paging, the request serials and the selection of the result shown, which
+// paging and the export keep to.
 class LogPage : public QWidget
 {
     Q_OBJECT
@@ -64,7 +69,8 @@ public:
     explicit LogPage(QWidget *parent = nullptr);
     ~LogPage() override;
 
-    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck);
+    void setUp(const Controls &controls, RecordDatabase *db, JobRunner *jobs,
+               DataBaseSql::FileCheck fileCheck);
     void showPeriod(const QDateTime &start, const QDateTime &end);
     // The shifts the period presets know.
     void setShifts(const ShiftMap &shifts);
@@ -78,7 +84,8 @@ public:
     // Shows the alarms from `since` up to now, newest first, following on
     // live if the page was.
     void showAlarmsSince(const QDateTime &since);
-    // Counts the records of `selection`, then shows their first page.
+    // Counts the records of `selection` (of the line chosen over the plant),
+    // then shows their first page.
     void startLogQuery(const RecordSelection &selection);
     void exportLog();
 
@@ -90,7 +97,8 @@ signals:
 
 private:
     void connectControls();
-    void showResult(const RecordSelection &selection);
+    void setUpLines();
+    void showResult(const RecordSelection &selection, const std::optional<QString> &line);
     void turnPage(bool forward);
     void requestLogPage(int offset, int size);
     void onPageRead(const QVariant &rows);
@@ -110,6 +118,9 @@ private:
 
     Controls m_controls;
     DataBaseSql::FileCheck m_fileCheck;
+    std::unique_ptr<const LogSource> m_pSource;
+    // The plant's lines; null over a line's file.
+    LineBox *m_pLines = nullptr;
     PeriodChoice *m_pPeriod = nullptr;
     QStandardItemModel *m_pLogModel = nullptr;
     PagingBar *m_pPaging = nullptr;
@@ -129,8 +140,10 @@ private:
     QString m_strCountFailure;
     // The title of the result shown, while a query runs.
     PageTitle::Saved m_TitleShown;
-    // The selection of the result shown.
+    // The selection and line of the result shown.
     RecordSelection m_SelectionShown;
-    // The statements of its pages, which continue from the page shown.
-    ResultPages m_ResultShown;
+    std::optional<QString> m_LineShown;
+    // The reads of its pages, which continue from the page shown; null
+    // before the first result.
+    std::unique_ptr<LogPages> m_pResultShown;
 };

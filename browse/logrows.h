@@ -21,10 +21,16 @@ public:
         QString message;
         // The `class` as stored.
         QVariant logClass;
+        qint64 uid = 0;
+        // The plant's line and generation of the record; empty and 0 for a
+        // line's own file.
+        QString line;
+        int generation = 0;
     };
 
     // Appends the remaining rows of `sql` (the columns of warningtable and
-    // the stored time of RecordKey); how many it appended.
+    // the stored time of RecordKey, with the plant's line and generation
+    // where it has them); how many it appended.
     int append(QSqlQuery &sql);
     // Puts the rows in the reverse order, the edge keys with them.
     void reverse();

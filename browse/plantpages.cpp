@@ -36,10 +36,17 @@ BoundStatement PlantPages::pageStatement(int offset, int size) const
 
 void PlantPages::pageShown(int offset, const ProductionRows &rows)
 {
+    if (rows.rows.isEmpty())
+        pageShown(offset, 0, {}, {});
+    else
+        pageShown(offset, rows.rows.size(), keyOf(rows.rows.first()), keyOf(rows.rows.last()));
+}
+
+void PlantPages::pageShown(int offset, int rows, const PlantRecords::Key &first,
+                           const PlantRecords::Key &last)
+{
     m_shownOffset = offset;
-    m_shownRows = rows.rows.size();
-    if (!rows.rows.isEmpty()) {
-        m_first = keyOf(rows.rows.first());
-        m_last = keyOf(rows.rows.last());
-    }
+    m_shownRows = rows;
+    m_first = first;
+    m_last = last;
 }

@@ -1,13 +1,18 @@
 #include "db/plantrecords.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
 
-// The station's columns as the production pages read them, and the key's.
-const QString PageColumns = QStringLiteral(
+// The station's columns as the production and log pages read them, and the
+// key's; a log row's time is also its key's stored time, as a line's file
+// reads it.
+const QString ProductionColumns = QStringLiteral(
     "line, generation, uid, channel, correlate, detecttime, diameter, hight, model, pic, time");
+const QString LogColumns =
+    QStringLiteral("line, generation, uid, class, message, time, time AS storedtime");
 const QString Ascending = QStringLiteral(" ORDER BY time, line, generation, uid");
 const QString Descending =
     QStringLiteral(" ORDER BY time DESC, line DESC, generation DESC, uid DESC");
@@ -27,30 +32,57 @@ QVariantList valuesOf(const PlantRecords::Key &key)
 
 PlantRecords::PlantRecords(const RecordSelection &selection, const std::optional<QString> &line,
                            Order order)
-    : m_selection(RecordSelection::production(selection.period(), selection.model()))
+    : m_selection(selection)
     , m_line(line)
     , m_order(order)
 {
 }
 
-QString PlantRecords::where() const
+bool PlantRecords::isLog() const
 {
-    const QString records = m_selection.condition();
-    return m_line ? QStringLiteral(" WHERE line = ? AND ") + records
-                  : QStringLiteral(" WHERE ") + records;
+    return m_selection.records() == RecordSelection::Records::Log;
 }
 
+QString PlantRecords::table() const
+{
+    return isLog() ? QStringLiteral("plant_logs") : QStringLiteral("plant_production");
+}
+
+QString PlantRecords::where() const
+{
+    QStringList tests;
+    if (m_line)
+        tests << QStringLiteral("line = ?");
+    tests << m_selection.period().condition();
+    if (m_selection.model())
+        tests << QStringLiteral("model = ?");
+    if (m_selection.logClass())
+        tests << QStringLiteral("class = ?");
+    // strpos() takes the text as it is, where LIKE would read % and _ as wildcards.
+    if (m_selection.messagePart())
+        tests << QStringLiteral("strpos(message, ?) > 0");
+    return QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" AND "));
+}
+
+// The plant keeps a log record's class as the text of its number.
 QVariantList PlantRecords::whereValues() const
 {
-    QVariantList values = m_selection.boundValues();
+    QVariantList values;
     if (m_line)
-        values.prepend(*m_line);
+        values << *m_line;
+    values << m_selection.period().boundValues();
+    if (m_selection.model())
+        values << *m_selection.model();
+    if (m_selection.logClass())
+        values << QString::number(*m_selection.logClass());
+    if (m_selection.messagePart())
+        values << *m_selection.messagePart();
     return values;
 }
 
 BoundStatement PlantRecords::countStatement() const
 {
-    return {QStringLiteral("SELECT count(*) FROM plant_production") + where(), whereValues()};
+    return {QStringLiteral("SELECT count(*) FROM ") + table() + where(), whereValues()};
 }
 
 BoundStatement PlantRecords::firstPage(int size) const
@@ -105,8 +137,9 @@ PlantRecords::Order PlantRecords::reversed() const
 BoundStatement PlantRecords::rows(const QString &test, const QVariantList &testValues,
                                   Order order, int size) const
 {
-    const QString text = QStringLiteral("SELECT %1 FROM plant_production").arg(PageColumns) + where()
-        + test + orderBy(order) + Limit;
+    const QString text =
+        QStringLiteral("SELECT %1 FROM %2").arg(isLog() ? LogColumns : ProductionColumns, table())
+        + where() + test + orderBy(order) + Limit;
     return {text, whereValues() + testValues + QVariantList{size}};
 }
 

@@ -10,7 +10,8 @@
 class QSqlQuery;
 
 // The statements that count and page the plant's production records of a
-// selection (period, shift, model), of one line or of all lines ("all lines"
+// selection (period, shift, model), or its log records (period, shift, class,
+// message text), of one line or of all lines ("all lines"
 // is the absence of a line, never a text). Pages follow the order of the
 // plant's key, time then line, generation and uid, oldest or newest first,
 // and continue after a page's last record or before its first without an
@@ -30,8 +31,8 @@ public:
 
     enum class Order { OldestFirst, NewestFirst };
 
-    // `selection` is kept without its highest key: a line's key says nothing
-    // of another line's records.
+    // The highest key of `selection` is not kept to: a line's key says
+    // nothing of another line's records.
     PlantRecords(const RecordSelection &selection, const std::optional<QString> &line,
                  Order order = Order::OldestFirst);
 
@@ -55,6 +56,8 @@ public:
     static QString linesStatement();
 
 private:
+    bool isLog() const;
+    QString table() const;
     QString where() const;
     QVariantList whereValues() const;
     // The rows past a key's test, in `order`, at most `size` of them.
