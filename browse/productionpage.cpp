@@ -294,7 +294,7 @@ void ProductionPage::showAnswer(const ProductionAnswer &answer)
     m_ShiftShown = m_QueryShift;
     m_CountedShown = answer.selection;
     m_ResultShown = ResultPages(m_SelectionShown, m_QueryOrder);
-    m_ResultShown.setCounted(m_CountedShown, count);
+    m_ResultShown.setCounted(m_CountedShown, count, answer.slices);
     m_ResultShown.pageShown(0, answer.rows);
     m_controls.goToTime->setDateTime(m_SelectionShown.period().start());
     showHistoryTitle();
@@ -421,8 +421,9 @@ void ProductionPage::onOrderChosen()
     m_pLive->setNewest(newestFirst ? LiveFollow::Newest::FirstPage : LiveFollow::Newest::LastPage);
     if (!m_ResultShown.hasResult() || isQueryRunning())
         return;
+    const SliceTable slices = m_ResultShown.slices();
     m_ResultShown = ResultPages(m_SelectionShown, chosenOrder());
-    m_ResultShown.setCounted(m_CountedShown, m_pPaging->count());
+    m_ResultShown.setCounted(m_CountedShown, m_pPaging->count(), slices);
     m_pPaging->goToFirst();
 }
 

@@ -6,7 +6,8 @@
 // beside the same on an empty database, the idle event loop, image lookups,
 // and up to 100 steps onto pages not shown before. Each action is done once
 // before it is measured. First, the statements of a jump to the last page,
-// to a page in the middle and to a moment beside the page read by its
+// to a page in the middle (found in the count's time slices, and walking
+// the result without them) and to a moment beside the page read by its
 // offset, through SQLite's C API in process.
 //
 // Usage: bench_paging [--folder PATH] [--no-images | --camera-pictures] [records ...]
@@ -27,6 +28,7 @@
 #include "browse/recordimage.h"
 #include "browse/resultpages.h"
 #include "db/detectdatadb.h"
+#include "db/periodslices.h"
 #include "db/timetext.h"
 #include "jobs/jobrunner.h"
 #include "tests/browse/boundpicker.h"
@@ -43,6 +45,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QWindow>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -579,11 +582,16 @@ void measureJumps(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("wheelhubwf.db"));
     const RecordSelection all =
         RecordSelection::production(Period(DemoEnd.addDays(-Days), DemoEnd));
-    QSqlQuery count =
-        Reader(path).rows(BoundStatement{QStringLiteral("select count(*) from wftable"), {}});
-    const int records = count.next() ? count.value(0).toInt() : 0;
+    // The viewer's count of its result keeps the time slices it counted.
+    DetectDataDB counter(path, QStringLiteral("QSQLITE"));
+    counter.openDataBase();
+    QSqlError error;
+    SliceTable slices;
+    const int records = PeriodSlices::countRecords(counter, all, error, {}, &slices);
     ResultPages pages(all);
-    pages.setCounted(all, records);
+    pages.setCounted(all, records, slices);
+    ResultPages walked(all);
+    walked.setCounted(all, records);
     const auto byOffset = [&](int offset) {
         return BoundStatement{QStringLiteral("select *, %1 from wftable where %2 order by time, uid "
                                              "limit ? offset ?")
@@ -602,6 +610,11 @@ void measureJumps(const QString &folder)
               byOffset(middle));
     printJump(inProcess, QStringLiteral("page past the middle"),
               pages.pageStatement(middle + 10 * PageSize, PageSize),
+              byOffset(middle + 10 * PageSize));
+    printJump(inProcess, QStringLiteral("page in the middle, no slices"),
+              walked.pageStatement(middle, PageSize), byOffset(middle));
+    printJump(inProcess, QStringLiteral("page past the middle, no slices"),
+              walked.pageStatement(middle + 10 * PageSize, PageSize),
               byOffset(middle + 10 * PageSize));
     // The position of a moment is the count of the records before it.
     const QDateTime moment = DemoEnd.addDays(-Days / 2);
