@@ -436,7 +436,8 @@ void ProductionPage::goToTime()
     m_pLive->stop();
     m_pJobThread->run(JobSpec{tr("转到时间"), tr("正在查找该时间所在的页"), false, m_nJumpStream},
                       TimePosition(m_ResultShown.counted(), m_ResultShown.order(),
-                                   m_pPaging->count(), m_controls.goToTime->dateTime()),
+                                   m_pPaging->count(), m_controls.goToTime->dateTime(),
+                                   m_ResultShown.slices()),
                       [this](int position) { m_pPaging->goToPosition(position); },
                       [this](const QString &reason) { onReadFailed(reason); });
 }

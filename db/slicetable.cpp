@@ -21,3 +21,19 @@ std::optional<SliceTable::Place> SliceTable::find(qint64 position, bool fromNewe
     }
     return std::nullopt;
 }
+
+SliceTable::Moment SliceTable::placeOf(const QString &time) const
+{
+    Moment moment;
+    for (const Slice &slice : m_slices) {
+        // Between two slices lie no records.
+        if (time < slice.from)
+            return moment;
+        if (time < slice.to || (slice.toIncluded && time == slice.to)) {
+            moment.slice = slice;
+            return moment;
+        }
+        moment.before += slice.records;
+    }
+    return moment;
+}

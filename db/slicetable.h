@@ -31,6 +31,14 @@ public:
         qint64 position = 0;
     };
 
+    // Where a time falls: the slice holding it, if one does, and the records
+    // of the slices before it.
+    struct Moment
+    {
+        std::optional<Slice> slice;
+        qint64 before = 0;
+    };
+
     // `slice` follows the slices added so far in time; one of no records is
     // left out.
     void add(const Slice &slice);
@@ -39,6 +47,8 @@ public:
     // The slice holding the record at `position`, counted from the oldest
     // record or from the newest one; none past the last.
     std::optional<Place> find(qint64 position, bool fromNewest) const;
+    // Where the stored time `time` falls among the slices.
+    Moment placeOf(const QString &time) const;
 
 private:
     QVector<Slice> m_slices;

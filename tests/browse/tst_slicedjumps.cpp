@@ -154,9 +154,10 @@ void tst_SlicedJumps::everyPageIsTheOffsetPage_data()
     }
 }
 
-// Every page from its position, none shown before it, against the page read
-// by its offset over the records counted: records written after the count,
-// also inside its slices, are not among them.
+// Every page past the first from its position, none shown before it,
+// against the page read by its offset over the records counted: records
+// written after the count, also inside its slices, are not among them (page
+// 1 is the result's first rows, the station's new ones too).
 void tst_SlicedJumps::everyPageIsTheOffsetPage()
 {
     QFETCH(bool, counted);
@@ -188,7 +189,7 @@ void tst_SlicedJumps::everyPageIsTheOffsetPage()
     pages.setCounted(selection, count, slices);
     ResultPages walked(wholeDay(model, shift), orderOf(newestFirst));
     walked.setCounted(selection, count);
-    for (int offset = 0; offset < count; offset += size) {
+    for (int offset = size; offset < count; offset += size) {
         const QList<qint64> expected = uidsOf(db, offsetPage(selection, newestFirst, offset, size));
         QCOMPARE(expected.size(), std::min(size, count - offset));
         QCOMPARE(uidsOf(db, pages.pageStatement(offset, size)), expected);
