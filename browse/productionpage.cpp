@@ -406,13 +406,18 @@ void ProductionPage::turnPage(bool forward)
     case DataBaseSql::FileState::Unusable:
         return;
     case DataBaseSql::FileState::Replaced:
-        if (!isQueryRunning() && m_ResultShown.hasResult())
-            startQuery(m_SelectionShown, m_ShiftShown);
+        queryShownAgain();
         return;
     case DataBaseSql::FileState::Same:
         m_pPaging->turn(forward);
         return;
     }
+}
+
+void ProductionPage::queryShownAgain()
+{
+    if (!isQueryRunning() && m_ResultShown.hasResult())
+        startQuery(m_SelectionShown, m_ShiftShown);
 }
 
 void ProductionPage::onOrderChosen()
@@ -431,7 +436,16 @@ void ProductionPage::onOrderChosen()
 // opens once it is known.
 void ProductionPage::goToTime()
 {
-    if (!m_ResultShown.hasResult() || !DataBaseSql::canRead(m_fileCheck()))
+    if (!m_ResultShown.hasResult())
+        return;
+    const DataBaseSql::FileState state = m_fileCheck();
+    // The count and its slices are the replaced file's: as a step does, the
+    // result is queried again from the new file.
+    if (state == DataBaseSql::FileState::Replaced) {
+        queryShownAgain();
+        return;
+    }
+    if (!DataBaseSql::canRead(state))
         return;
     m_pLive->stop();
     m_pJobThread->run(JobSpec{tr("转到时间"), tr("正在查找该时间所在的页"), false, m_nJumpStream},
