@@ -22,6 +22,9 @@ namespace {
 constexpr qint64 FirstSliceSecs = 60 * 60;
 constexpr qint64 ShortestSliceSecs = 1;
 constexpr qint64 LongestSliceSecs = 31 * 24 * 60 * 60;
+// The records a kept slice holds at most, where its seconds allow: half of
+// them are walked in about the time of a page's statement.
+constexpr qint64 KeptSliceRecords = 10000;
 
 // A bound as naive wall-clock time: slices are cut in the text's own terms,
 // so no daylight-saving change can make two bounds' texts run backwards.
@@ -153,12 +156,11 @@ bool PeriodSlices::count(qint64 &total)
 {
     total = 0;
     return forEachSlice(QStringLiteral("count(*)"), [this, &total](QSqlQuery &rows) {
-        SliceTable::Slice slice = m_slice;
         while (rows.next())
-            slice.records += rows.value(0).toLongLong();
-        total += slice.records;
+            m_slice.records += rows.value(0).toLongLong();
+        total += m_slice.records;
         if (m_table)
-            m_table->add(slice);
+            m_table->add(m_slice);
         return rows.lastError();
     });
 }
@@ -286,11 +288,24 @@ bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
         if (!runSlice(isLast ? last : inner, slice, take))
             return false;
         secs = clock.nextLength(secs, ShortestSliceSecs, LongestSliceSecs);
+        if (m_table)
+            secs = std::min(secs, keptLength(from.secsTo(to)));
         from = to;
         if (m_reached)
             m_reached(start.secsTo(to), start.secsTo(end));
     }
     return true;
+}
+
+// A slice kept holds about KeptSliceRecords records at most, judged by the
+// slice of `length` seconds just counted: a page found by its position
+// walks the keys of one such slice.
+qint64 PeriodSlices::keptLength(qint64 length) const
+{
+    if (m_slice.records == 0)
+        return LongestSliceSecs;
+    return std::clamp(length * KeptSliceRecords / m_slice.records, ShortestSliceSecs,
+                      LongestSliceSecs);
 }
 
 bool PeriodSlices::prepareNextStamp(QSqlQuery &query)

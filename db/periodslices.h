@@ -59,7 +59,8 @@ public:
     // the slices have read: `done` of its `all` seconds.
     using Reached = std::function<void(qint64 done, qint64 all)>;
     void reportReached(const Reached &reached);
-    // From now on count() adds each slice it counts to `table`.
+    // From now on count() adds each slice it counts to `table`, and cuts
+    // the period in slices of a few thousand records at most.
     void keepSlices(SliceTable &table);
     // The number of records, a failure's error in `error`; `reached`, if
     // given, hears how far the count has come, and `table`, if given, gets
@@ -87,6 +88,8 @@ private:
     // `from` to the day of that stamp.
     bool prepareNextStamp(QSqlQuery &query);
     bool skipToRecords(QSqlQuery &next, QDateTime &from, bool &none);
+    // The longest next slice while slices are kept.
+    qint64 keptLength(qint64 length) const;
 
     DataBaseSql &m_db;
     RecordSelection m_selection;

@@ -27,6 +27,7 @@
 #include "browse/productionrows.h"
 #include "browse/recordimage.h"
 #include "browse/resultpages.h"
+#include "browse/timeposition.h"
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/timetext.h"
@@ -35,6 +36,7 @@
 #include "tests/browse/productioncontrols.h"
 #include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/sqlitereference.h"
+#include "tests/support/directjob.h"
 #include "tests/support/heartbeat.h"
 #include "tools/demodb/demodatawriter.h"
 
@@ -626,6 +628,21 @@ void measureJumps(const QString &folder)
         Repeats);
     std::printf("  %-34s %9.2f  (one statement; the viewer counts it in slices)\n",
                 "records before a moment", position);
+    DirectJob job(&counter);
+    const auto goToTime = [&](const SliceTable &table) {
+        QVector<double> ms;
+        for (int run = WarmUp; run < Repeats; ++run) {
+            TimePosition find(all, ResultPages::Order::OldestFirst, records, moment, table);
+            QElapsedTimer clock;
+            clock.start();
+            job.run(find);
+            if (run >= 0)
+                ms << clock.nsecsElapsed() / 1e6;
+        }
+        return median(ms);
+    };
+    std::printf("  %-34s %9.2f %9.2f  (the viewer's job: with the count's slices, without)\n",
+                "go to a time", goToTime(slices), goToTime({}));
 }
 
 bool measureDatabase(const QString &folder)

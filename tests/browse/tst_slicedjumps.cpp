@@ -6,9 +6,11 @@
 // those of half the result; slices of another count are not used.
 #include "browse/productionrows.h"
 #include "browse/resultpages.h"
+#include "browse/timeposition.h"
 #include "db/detectdatadb.h"
 #include "db/periodslices.h"
 #include "db/timetext.h"
+#include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/inprocessstatement.h"
 
@@ -131,7 +133,10 @@ class tst_SlicedJumps : public QObject
 private slots:
     void everyPageIsTheOffsetPage_data();
     void everyPageIsTheOffsetPage();
+    void middlePageWalksOneSlice_data();
     void middlePageWalksOneSlice();
+    void momentIsPlacedInItsSlice_data();
+    void momentIsPlacedInItsSlice();
     void slicesOfAnotherCountAreNotUsed();
 };
 
@@ -154,6 +159,22 @@ void tst_SlicedJumps::everyPageIsTheOffsetPage_data()
     }
 }
 
+// The slices of the day's count: as the viewer counts, or one an hour.
+SliceTable slicesOf(const FixtureDb &fixture, const RecordSelection &selection, bool counted)
+{
+    if (!counted)
+        return hourlySlices(fixture.database(), selection);
+    SliceTable slices;
+    DetectDataDB reader(fixture.path(), QStringLiteral("QSQLITE"));
+    QSqlError error;
+    if (!reader.openDataBase())
+        qWarning("the fixture could not be opened");
+    PeriodSlices::countRecords(reader, selection, error, {}, &slices);
+    if (error.isValid())
+        qWarning("the count failed: %s", qPrintable(error.text()));
+    return slices;
+}
+
 // Every page past the first from its position, none shown before it,
 // against the page read by its offset over the records counted: records
 // written after the count, also inside its slices, are not among them (page
@@ -170,16 +191,7 @@ void tst_SlicedJumps::everyPageIsTheOffsetPage()
     const RecordSelection selection =
         wholeDay(model, shift)
             .upToKey(queryValue(db, QStringLiteral("select max(uid) from wftable"), {}).toLongLong());
-    SliceTable slices;
-    if (counted) {
-        DetectDataDB reader(fixture.path(), QStringLiteral("QSQLITE"));
-        QVERIFY(reader.openDataBase());
-        QSqlError error;
-        PeriodSlices::countRecords(reader, selection, error, {}, &slices);
-        QVERIFY2(!error.isValid(), qPrintable(error.text()));
-    } else {
-        slices = hourlySlices(db, selection);
-    }
+    const SliceTable slices = slicesOf(fixture, selection, counted);
     const int count = int(slices.total());
     QVERIFY(count > 500);
     QVERIFY(addDay(fixture, 400));
@@ -198,14 +210,23 @@ void tst_SlicedJumps::everyPageIsTheOffsetPage()
     QVERIFY(pages.pageStatement(count / 2, size) != walked.pageStatement(count / 2, size));
 }
 
-// The page in the middle walks the keys of half an hour at most, its own
-// slice's, where without slices it walks half the day's.
+void tst_SlicedJumps::middlePageWalksOneSlice_data()
+{
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("hourly slices") << false;
+    QTest::newRow("counted slices") << true;
+}
+
+// The page in the middle walks the keys of half its slice at most (an hour,
+// or the few thousand records a counted slice holds), where without slices
+// it walks half the day's.
 void tst_SlicedJumps::middlePageWalksOneSlice()
 {
+    QFETCH(bool, counted);
     FixtureDb fixture;
-    QVERIFY(addDay(fixture, 20000));
+    QVERIFY(addDay(fixture, 60000));
     const RecordSelection selection = wholeDay(QString(), false);
-    const SliceTable slices = hourlySlices(fixture.database(), selection);
+    const SliceTable slices = slicesOf(fixture, selection, counted);
     const int count = int(slices.total());
     const int middle = count / 2 + 321;
     ResultPages walked(selection);
@@ -217,6 +238,45 @@ void tst_SlicedJumps::middlePageWalksOneSlice()
     const qint64 after = stepsOf(fixture.path(), inSlice.pageStatement(middle, 50));
     QVERIFY2(after > 0 && after * 4 < before,
              qPrintable(QStringLiteral("%1 steps in its slice, %2 walked").arg(after).arg(before)));
+}
+
+void tst_SlicedJumps::momentIsPlacedInItsSlice_data()
+{
+    everyPageIsTheOffsetPage_data();
+}
+
+// The position of a moment found through the slices is the number of the
+// records in front of it, for moments on the slices' bounds (each hour's
+// crowd of records stamped in one second), just after them, inside and at
+// the period's ends.
+void tst_SlicedJumps::momentIsPlacedInItsSlice()
+{
+    QFETCH(bool, counted);
+    QFETCH(QString, model);
+    QFETCH(bool, shift);
+    QFETCH(bool, newestFirst);
+    FixtureDb fixture;
+    QVERIFY(addDay(fixture, 3000));
+    const RecordSelection selection = wholeDay(model, shift);
+    const SliceTable slices = slicesOf(fixture, selection, counted);
+    QVERIFY(slices.total() > 500);
+    DetectDataDB reader(fixture.path(), QStringLiteral("QSQLITE"));
+    QVERIFY(reader.openDataBase());
+    DirectJob job(&reader);
+    for (const QTime &time : {QTime(0, 0), QTime(1, 0), QTime(1, 0, 1), QTime(7, 59, 59),
+                              QTime(12, 0), QTime(12, 30, 17), QTime(23, 0), QTime(23, 59, 59)}) {
+        const QString stamp = at(time);
+        const int inFront =
+            queryValue(fixture.database(),
+                       QStringLiteral("select count(*) from wftable where %1 and time %2 ?")
+                           .arg(selection.condition(), newestFirst ? ">" : "<"),
+                       selection.boundValues() << stamp)
+                .toInt();
+        TimePosition position(selection, orderOf(newestFirst), int(slices.total()),
+                              QDateTime(Day, time), slices);
+        QCOMPARE(job.run(position), inFront);
+        QVERIFY(!job.failed);
+    }
 }
 
 // Slices that do not add up to the count (a count of the records taken
