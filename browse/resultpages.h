@@ -19,10 +19,11 @@ class ProductionRows;
 // the last page is read backwards from the result's end; any other page
 // starts at the key found at its position by walking the keys of the time
 // index from the nearer end of the result, or, where the count kept its
-// slices, from the nearer end of the one slice holding the position. All of them read the same rows
-// while the records stay as they are. The same pages can be read as walks
-// (walk()), which a reader cuts in slices of time; a walk passes the rows
-// in front of its page one slice at a time, counting them.
+// slices, from the nearer end of the one slice holding the position. All of
+// them read the same rows while the records stay as they are. The same pages
+// can be read as walks (walk()), which a reader cuts in slices of time; a
+// walk passes the rows in front of its page one slice at a time, counting
+// them.
 class ResultPages
 {
 public:
