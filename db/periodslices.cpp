@@ -22,6 +22,9 @@ namespace {
 constexpr qint64 FirstSliceSecs = 60 * 60;
 constexpr qint64 ShortestSliceSecs = 1;
 constexpr qint64 LongestSliceSecs = 31 * 24 * 60 * 60;
+// The records a kept slice holds at most, where its seconds allow: half of
+// them are walked in about the time of a page's statement.
+constexpr qint64 KeptSliceRecords = 10000;
 
 // A bound as naive wall-clock time: slices are cut in the text's own terms,
 // so no daylight-saving change can make two bounds' texts run backwards.
@@ -152,19 +155,29 @@ PeriodSlices::PeriodSlices(DataBaseSql &db, const RecordSelection &selection, En
 bool PeriodSlices::count(qint64 &total)
 {
     total = 0;
-    return forEachSlice(QStringLiteral("count(*)"), [&total](QSqlQuery &rows) {
+    return forEachSlice(QStringLiteral("count(*)"), [this, &total](QSqlQuery &rows) {
         while (rows.next())
-            total += rows.value(0).toLongLong();
+            m_slice.records += rows.value(0).toLongLong();
+        total += m_slice.records;
+        if (m_table)
+            m_table->add(m_slice);
         return rows.lastError();
     });
 }
 
+void PeriodSlices::keepSlices(SliceTable &table)
+{
+    m_table = &table;
+}
+
 int PeriodSlices::countRecords(DataBaseSql &db, const RecordSelection &selection, QSqlError &error,
-                               const Reached &reached)
+                               const Reached &reached, SliceTable *table)
 {
     qint64 total = 0;
     PeriodSlices slices(db, selection);
     slices.reportReached(reached);
+    if (table)
+        slices.keepSlices(*table);
     if (!slices.count(total))
         error = slices.lastError();
     return int(total);
@@ -248,7 +261,8 @@ bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
         return false;
     // A period no longer than the first slice is that slice.
     if (from.secsTo(end) <= FirstSliceSecs)
-        return runSlice(last, period.startText(), period.endText(), take);
+        return runSlice(last, {period.startText(), period.endText(), m_end == End::Included},
+                        take);
     QSqlQuery inner;
     QSqlQuery next;
     if (!prepare(inner, columns, End::Excluded) || !prepareNextStamp(next))
@@ -268,15 +282,30 @@ bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
         const QDateTime to = std::min(from.addSecs(secs), end);
         const bool isLast = to == end;
         const SliceClock clock(m_db);
-        if (!runSlice(isLast ? last : inner, TimeText::of(from),
-                      isLast ? period.endText() : TimeText::of(to), take))
+        const SliceTable::Slice slice{TimeText::of(from),
+                                      isLast ? period.endText() : TimeText::of(to),
+                                      isLast && m_end == End::Included};
+        if (!runSlice(isLast ? last : inner, slice, take))
             return false;
         secs = clock.nextLength(secs, ShortestSliceSecs, LongestSliceSecs);
+        if (m_table)
+            secs = std::min(secs, keptLength(from.secsTo(to)));
         from = to;
         if (m_reached)
             m_reached(start.secsTo(to), start.secsTo(end));
     }
     return true;
+}
+
+// A slice kept holds about KeptSliceRecords records at most, judged by the
+// slice of `length` seconds just counted: a page found by its position
+// walks the keys of one such slice.
+qint64 PeriodSlices::keptLength(qint64 length) const
+{
+    if (m_slice.records == 0)
+        return LongestSliceSecs;
+    return std::clamp(length * KeptSliceRecords / m_slice.records, ShortestSliceSecs,
+                      LongestSliceSecs);
 }
 
 bool PeriodSlices::prepareNextStamp(QSqlQuery &query)
@@ -338,10 +367,11 @@ bool PeriodSlices::prepared(QSqlQuery &query, const QString &statement)
     return true;
 }
 
-bool PeriodSlices::runSlice(QSqlQuery &query, const QString &from, const QString &to,
-                            const Rows &take)
+bool PeriodSlices::runSlice(QSqlQuery &query, const SliceTable::Slice &slice, const Rows &take)
 {
-    const QVariantList values = QVariantList{from, to} + m_selection.valuesBesidesBounds();
+    m_slice = slice;
+    const QVariantList values = QVariantList{slice.from, slice.to}
+        + m_selection.valuesBesidesBounds();
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     m_db.execPrepared(query);

@@ -20,6 +20,7 @@
 #include "tests/support/waiting.h"
 
 #include <QtTest>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -99,6 +100,7 @@ private slots:
     void deletedFileIsReported();
     void replacedFileIsReadByEveryPage();
     void pageStepsFollowAReplacedFile();
+    void timeAfterAReplacedFileQueriesAgain();
     void threadConnectionCreatesNoFile();
     void pathThatIsNoDatabase_data();
     void pathThatIsNoDatabase();
@@ -177,6 +179,28 @@ void tst_DbFile::pageStepsFollowAReplacedFile()
     QTRY_COMPARE(w.productionCell(0, 1), QStringLiteral("B"));
     QCOMPARE(w.productionCell(0, 0), timeAt(0));
     QCOMPARE(w.window.statusBar()->currentMessage(), QStringLiteral("数据库文件已更换，已重新打开"));
+}
+
+// The count of the result shown and its time slices are the old file's: a
+// moment to go to after the file was replaced queries the new file, never
+// finds a page of the new file by the old count.
+void tst_DbFile::timeAfterAReplacedFileQueriesAgain()
+{
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addRecords(db, 120));
+    Window w;
+    w.press("pushButton_Checkdata");
+    QTRY_COMPARE(w.label("label_Number")->text(), QStringLiteral("120"));
+
+    FixtureDb other;
+    QVERIFY(other.addRecords(300, [](int i) { return FixtureDb::Record(timeAt(i), QStringLiteral("B")); }));
+    QVERIFY(moveOver(other, db));
+    w.window.findChild<QDateTimeEdit *>("dateTimeEdit_GoTo")
+        ->setDateTime(QDateTime::fromString(timeAt(200), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    w.press("GoTo_checkShengchang");
+    QTRY_COMPARE(w.label("label_Number")->text(), QStringLiteral("300"));
+    QTRY_COMPARE(w.productionCell(0, 1), QStringLiteral("B"));
+    QCOMPARE(w.productionCell(0, 0), timeAt(0));
 }
 
 void tst_DbFile::threadConnectionCreatesNoFile()
