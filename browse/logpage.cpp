@@ -255,8 +255,7 @@ void LogPage::turnPage(bool forward)
     case DataBaseSql::FileState::Unusable:
         return;
     case DataBaseSql::FileState::Replaced:
-        if (!isQueryRunning() && m_ResultShown.hasResult())
-            startLogQuery(m_SelectionShown);
+        queryShownAgain();
         return;
     case DataBaseSql::FileState::Same:
         m_pPaging->turn(forward);
@@ -267,8 +266,20 @@ void LogPage::turnPage(bool forward)
 // Newest first, so that page 1 shows the latest records; records of one
 // second by their key, so that no page repeats or skips one of them. A step
 // continues from the edge row of the page shown instead of skipping rows.
+void LogPage::queryShownAgain()
+{
+    if (!isQueryRunning() && m_ResultShown.hasResult())
+        startLogQuery(m_SelectionShown);
+}
+
+// Every page the paging bar asks for is of the result shown: once its file
+// was replaced, that result is queried again from the new file.
 void LogPage::requestLogPage(int offset, int size)
 {
+    if (m_fileCheck() == DataBaseSql::FileState::Replaced) {
+        queryShownAgain();
+        return;
+    }
     const LogPageRead read(m_ResultShown, offset, size);
     m_pPages->requestRead(
         [read](JobContext &context) { return QVariant::fromValue(read(context)); });

@@ -92,6 +92,7 @@ private:
     void connectControls();
     void showResult(const RecordSelection &selection);
     void turnPage(bool forward);
+    void queryShownAgain();
     void requestLogPage(int offset, int size);
     void onPageRead(const QVariant &rows);
     void fillLogTable(const LogRows &page, int firstNumber);

@@ -462,8 +462,16 @@ void ProductionPage::goToTime()
                       [this](const QString &reason) { onReadFailed(reason); });
 }
 
+// Every page the paging bar asks for (first, last, a page number, a step)
+// is of the result shown: once its file was replaced, that result is
+// queried again from the new file instead of reading the new file's rows by
+// the old count.
 void ProductionPage::requestHistoryPage(int offset, int size)
 {
+    if (m_fileCheck() == DataBaseSql::FileState::Replaced) {
+        queryShownAgain();
+        return;
+    }
     m_pPages->request(m_ResultShown->pageStatement(offset, size));
 }
 

@@ -22,6 +22,7 @@
 #include <QtTest>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -100,7 +101,8 @@ private slots:
     void deletedFileIsReported();
     void replacedFileIsReadByEveryPage();
     void pageStepsFollowAReplacedFile();
-    void timeAfterAReplacedFileQueriesAgain();
+    void jumpAfterAReplacedFileQueriesAgain_data();
+    void jumpAfterAReplacedFileQueriesAgain();
     void threadConnectionCreatesNoFile();
     void pathThatIsNoDatabase_data();
     void pathThatIsNoDatabase();
@@ -181,23 +183,40 @@ void tst_DbFile::pageStepsFollowAReplacedFile()
     QCOMPARE(w.window.statusBar()->currentMessage(), QStringLiteral("数据库文件已更换，已重新打开"));
 }
 
-// The count of the result shown and its time slices are the old file's: a
-// moment to go to after the file was replaced queries the new file, never
-// finds a page of the new file by the old count.
-void tst_DbFile::timeAfterAReplacedFileQueriesAgain()
+void tst_DbFile::jumpAfterAReplacedFileQueriesAgain_data()
 {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("go to a time") << "GoTo_checkShengchang";
+    QTest::newRow("last page") << "Last_checkShengchang";
+    QTest::newRow("first page") << "First_checkShengchang";
+    QTest::newRow("page number") << "PageNumber_checkShengchang";
+}
+
+// The count of the result shown and its time slices are the old file's: a
+// jump after the file was replaced queries the new file, never reads a page
+// of the new file by the old count.
+void tst_DbFile::jumpAfterAReplacedFileQueriesAgain()
+{
+    QFETCH(QString, control);
     FixtureDb db(QCoreApplication::applicationDirPath());
     QVERIFY(addRecords(db, 120));
     Window w;
     w.press("pushButton_Checkdata");
     QTRY_COMPARE(w.label("label_Number")->text(), QStringLiteral("120"));
+    w.press("Next_checkShengchang");
+    QTRY_COMPARE(w.productionCell(0, 0), timeAt(50));
 
     FixtureDb other;
     QVERIFY(other.addRecords(300, [](int i) { return FixtureDb::Record(timeAt(i), QStringLiteral("B")); }));
     QVERIFY(moveOver(other, db));
     w.window.findChild<QDateTimeEdit *>("dateTimeEdit_GoTo")
         ->setDateTime(QDateTime::fromString(timeAt(200), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    w.press("GoTo_checkShengchang");
+    if (auto *pageNumber = w.window.findChild<QLineEdit *>(control)) {
+        pageNumber->setText(QStringLiteral("3"));
+        QTest::keyClick(pageNumber, Qt::Key_Return);
+    } else {
+        w.press(qPrintable(control));
+    }
     QTRY_COMPARE(w.label("label_Number")->text(), QStringLiteral("300"));
     QTRY_COMPARE(w.productionCell(0, 1), QStringLiteral("B"));
     QCOMPARE(w.productionCell(0, 0), timeAt(0));
