@@ -6,6 +6,7 @@
 #include "db/detectdatadb.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
+#include "browse/logpage.h"
 #include "browse/productionpage.h"
 #include "stats/statisticspage.h"
 #include "tests/support/pageperiod.h"
@@ -103,6 +104,7 @@ private slots:
     void pageStepsFollowAReplacedFile();
     void jumpAfterAReplacedFileQueriesAgain_data();
     void jumpAfterAReplacedFileQueriesAgain();
+    void logJumpAfterAReplacedFileQueriesAgain();
     void threadConnectionCreatesNoFile();
     void pathThatIsNoDatabase_data();
     void pathThatIsNoDatabase();
@@ -220,6 +222,31 @@ void tst_DbFile::jumpAfterAReplacedFileQueriesAgain()
     QTRY_COMPARE(w.label("label_Number")->text(), QStringLiteral("300"));
     QTRY_COMPARE(w.productionCell(0, 1), QStringLiteral("B"));
     QCOMPARE(w.productionCell(0, 0), timeAt(0));
+}
+
+// The same on the log page: its last page after the file was replaced is
+// the new file's, counted again.
+void tst_DbFile::logJumpAfterAReplacedFileQueriesAgain()
+{
+    const auto addAlarms = [](FixtureDb &db, int count) {
+        return db.transaction([&] {
+            for (int i = 0; i < count; ++i)
+                db.addLog(1, QStringLiteral("alarm %1").arg(i), timeAt(i));
+        });
+    };
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addAlarms(db, 120));
+    Window w;
+    setPagePeriod<LogPage>(w.window, PeriodStart, PeriodEnd);
+    const QLabel *title = w.label("label_Tab3_Title");
+    w.press("pushButton_Wandring");
+    QTRY_VERIFY2(title->text().endsWith(QStringLiteral("共120条")), qPrintable(title->text()));
+
+    FixtureDb other;
+    QVERIFY(addAlarms(other, 300));
+    QVERIFY(moveOver(other, db));
+    w.press("Last_checklog");
+    QTRY_VERIFY2(title->text().endsWith(QStringLiteral("共300条")), qPrintable(title->text()));
 }
 
 void tst_DbFile::threadConnectionCreatesNoFile()
