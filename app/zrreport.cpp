@@ -213,11 +213,11 @@ void zrReport::setUpKeyboard()
                                      {ui->LineNumber_checkShengchang, ui->PageNumber_checkShengchang,
                                       ui->dateTimeEdit_GoTo}});
     keys->addPage(statisticsPage(), {ui->pushButton_Checkdata_Calculate, ui->pushButton_SaveCalculate,
-                                     m_pPrintReport});
+                                     m_pPrintReport, {}});
     keys->addPage(logPage(), {ui->pushButton_Wandring, ui->pushButton_SaveWaring, nullptr,
-                              {ui->LineNumber_log}});
+                              {ui->LineNumber_log, ui->PageNumber_log}});
     keys->addPage(m_pQualityPage,
-                  {m_pQualityPage->queryButton(), m_pQualityPage->exportButton(), nullptr});
+                  {m_pQualityPage->queryButton(), m_pQualityPage->exportButton(), nullptr, {}});
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
     setStyleSheet(FocusMark);

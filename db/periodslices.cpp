@@ -37,21 +37,6 @@ QDateTime wallClock(const QDateTime &time)
 // stored time, "yyyy-MM-dd hh".
 constexpr int HourLength = 13;
 
-// The first `count` characters of `text` as SQLite's substr() counts them: a
-// byte from 0xc0 up starts a character that takes the continuation bytes
-// (0x80 to 0xbf) after it, any other byte is a character of its own.
-std::string_view firstCharacters(std::string_view text, int count)
-{
-    size_t end = 0;
-    for (int character = 0; character < count && end < text.size(); ++character) {
-        const auto lead = static_cast<unsigned char>(text[end++]);
-        while (lead >= 0xc0 && end < text.size()
-               && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
-            ++end;
-    }
-    return text.substr(0, end);
-}
-
 // "yyyy-MM-dd hh:mm:ss", the form the station stores.
 bool isStoredForm(std::string_view time)
 {
@@ -82,7 +67,7 @@ public:
     void count(const StatementRows &row)
     {
         const std::string_view time = row.text(TimeColumn);
-        const std::string_view hour = firstCharacters(time, HourLength);
+        const std::string_view hour = TimeText::firstCharacters(time, HourLength);
         if (m_irregular && !isStoredForm(time))
             m_irregular(QString::fromUtf8(time.data(), int(time.size())));
         if (hour != m_hour) {
