@@ -1,6 +1,7 @@
 #include "stats/statisticspage.h"
 
 #include "browse/busyclaim.h"
+#include "browse/linebox.h"
 #include "browse/periodcaptions.h"
 #include "db/databasesql.h"
 #include "db/readfailure.h"
@@ -11,12 +12,12 @@
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 #include "stats/countcharts.h"
-#include "stats/countdata.h"
 #include "stats/qreportwidget.h"
 #include "stats/shiftreport.h"
 #include "stats/shiftreportjob.h"
 #include "stats/statisticsresult.h"
 #include "stats/statisticsrollup.h"
+#include "stats/statisticssource.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -39,14 +40,15 @@ StatisticsPage::~StatisticsPage()
     delete m_pJobThread;
 }
 
-void StatisticsPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs,
+void StatisticsPage::setUp(const Controls &controls, RecordDatabase *db, JobRunner *jobs,
                            DataBaseSql::FileCheck fileCheck, const QString &rollupFile)
 {
     m_controls = controls;
-    m_pDB = db;
     m_pJobs = jobs;
+    m_pSource = StatisticsSource::of(*db);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("statistics page"), this);
-    m_pRollup = std::make_shared<StatisticsRollup>(rollupFile);
+    m_pRollup = std::make_shared<StatisticsRollup>(m_pSource->keepsRollupFile() ? rollupFile
+                                                                                : QString());
     m_nRunStream = m_pJobThread->newStream();
     m_nCheckStream = m_pJobThread->newStream();
     m_RollupChecks.setInterval(RollupCheckEverySecs * 1000);
@@ -56,6 +58,10 @@ void StatisticsPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
     PeriodCaptions::align(controls.startCaption, controls.endCaption);
     setUpReport();
     connectControls();
+    if (m_pSource->hasLines()) {
+        m_pLines = new LineBox(controls.period.shift, m_pJobThread, this);
+        m_pLines->fill();
+    }
 }
 
 // The report sits in the page's scroll area, with room beside it.
@@ -111,7 +117,11 @@ void StatisticsPage::query()
         emit promptRequested(QMessageBox::Information, problem);
         return;
     }
-    startCount(StatisticsRequest(m_pPeriod->period(), m_pPeriod->shiftTitle()));
+    // Lines shipped since are offered with the next query.
+    if (m_pLines)
+        m_pLines->fill();
+    startCount(StatisticsRequest(m_pPeriod->period(), m_pPeriod->shiftTitle(),
+                                 m_pLines ? m_pLines->chosenLine() : std::nullopt));
 }
 
 bool StatisticsPage::isCounting() const
@@ -125,7 +135,7 @@ void StatisticsPage::startCount(const StatisticsRequest &request)
     m_pJobThread->cancelStream(m_nCheckStream);
     m_pJobThread->run(
         JobSpec{tr("数据统计"), tr("正在查询数据"), true, m_nRunStream},
-        CountData(request, m_pRollup),
+        m_pSource->count(request, m_pRollup),
         [this, request](const StatisticsResult &result) { showCounts(request, result); },
         [this](const QString &reason) { countFailed(reason); });
     if (m_pRollup->hasFile()) {
