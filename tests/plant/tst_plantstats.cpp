@@ -153,7 +153,6 @@ Shown tst_PlantStats::count(const QString &database, const QString &line,
     const IniFile ini(settingsFor(database));
     zrReport window;
     auto *page = window.findChild<StatisticsPage *>();
-    setPagePeriod<StatisticsPage>(window, Start, End);
     // The plant holds no shift table: the page is given the line file's shift.
     if (line.isEmpty() && database != m_address) {
         if (!startupRead(window))
@@ -163,6 +162,8 @@ Shown tst_PlantStats::count(const QString &database, const QString &line,
     }
     if (!shift.isEmpty())
         window.findChild<QComboBox *>("comboBox_Banci_Calculate")->setCurrentText(shift);
+    // Set last: a shift chosen sets the period to its hours.
+    setPagePeriod<StatisticsPage>(window, Start, End);
     if (!line.isEmpty()) {
         auto *lines = window.findChild<QComboBox *>(QStringLiteral("comboBox_Line"));
         if (!lines || !QTest::qWaitFor([&] { return lines->findData(line) > 0; }, 20000))
