@@ -19,6 +19,7 @@
 #include "stats/statisticsrollup.h"
 #include "stats/statisticssource.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -60,6 +61,8 @@ void StatisticsPage::setUp(const Controls &controls, RecordDatabase *db, JobRunn
     connectControls();
     if (m_pSource->hasLines()) {
         m_pLines = new LineBox(controls.period.shift, m_pJobThread, this);
+        // Named apart from the production page's box, as the form names its boxes.
+        m_pLines->box()->setObjectName(QStringLiteral("comboBox_Line_Calculate"));
         m_pLines->fill();
     }
 }
@@ -162,11 +165,13 @@ void StatisticsPage::showCounts(const StatisticsRequest &request, const Statisti
     m_pReportWidget->UpdateView();
 }
 
-// The title names the shift that narrows the counts, with its hours.
+// The title names the shift that narrows the counts, with its hours, and
+// over the plant the line counted.
 QString StatisticsPage::resultTitle(const StatisticsRequest &request)
 {
     const QString hours = request.period().hours().caption(request.shiftName());
-    return hours.isEmpty() ? tr("统计结果 ") : tr("统计结果 %1").arg(hours);
+    const QString title = hours.isEmpty() ? tr("统计结果 ") : tr("统计结果 %1").arg(hours);
+    return request.line() ? tr("产线:%1 ").arg(*request.line()) + title : title;
 }
 
 void StatisticsPage::countFailed(const QString &reason)

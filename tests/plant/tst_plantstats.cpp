@@ -17,6 +17,7 @@
 #include "tests/support/startupread.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTableView>
@@ -35,6 +36,7 @@ const QString NightShift = QStringLiteral("夜班");
 // total last, and "hour=records" for every point of the production chart.
 struct Shown
 {
+    QString title;
     QStringList rows;
     QStringList hours;
 };
@@ -165,7 +167,7 @@ Shown tst_PlantStats::count(const QString &database, const QString &line,
     // Set last: a shift chosen sets the period to its hours.
     setPagePeriod<StatisticsPage>(window, Start, End);
     if (!line.isEmpty()) {
-        auto *lines = window.findChild<QComboBox *>(QStringLiteral("comboBox_Line"));
+        auto *lines = window.findChild<QComboBox *>(QStringLiteral("comboBox_Line_Calculate"));
         if (!lines || !QTest::qWaitFor([&] { return lines->findData(line) > 0; }, 20000))
             return {};
         lines->setCurrentIndex(lines->findData(line));
@@ -175,7 +177,8 @@ Shown tst_PlantStats::count(const QString &database, const QString &line,
     if (!QTest::qWaitFor([&] { return !page->isCounting() && view->model()
                                    && view->model()->rowCount() > 0; }, 20000))
         return {};
-    return {rowsOf(view), hoursOf(window.findChild<CountCharts *>()->productionChart())};
+    return {window.findChild<QReportWidget *>()->findChild<QLabel *>()->text(), rowsOf(view),
+            hoursOf(window.findChild<CountCharts *>()->productionChart())};
 }
 
 void tst_PlantStats::lineAsItsFile_data()
@@ -201,6 +204,7 @@ void tst_PlantStats::lineAsItsFile()
     QVERIFY(answer.seen().isEmpty());
     QVERIFY(lineFile.rows.size() > 2);
     QVERIFY(!lineFile.rows.last().endsWith(QLatin1String("=0")));
+    QCOMPARE(plant.title, QStringLiteral("产线:%1 ").arg(line) + lineFile.title);
     QCOMPARE(plant.rows, lineFile.rows);
     QCOMPARE(plant.hours, lineFile.hours);
 }
@@ -215,6 +219,7 @@ void tst_PlantStats::allLinesHoldTheSum()
     const Shown lineB = count(m_lineB->path(), QString(), QString());
     QVERIFY(answer.seen().isEmpty());
     QVERIFY(!lineA.rows.isEmpty() && !lineB.rows.isEmpty());
+    QCOMPARE(all.title, lineA.title);
     QCOMPARE(all.rows, summed(lineA.rows, lineB.rows));
     QCOMPARE(all.hours, summed(lineA.hours, lineB.hours));
 }
