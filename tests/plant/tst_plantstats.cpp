@@ -1,7 +1,8 @@
 // The window's statistics page over the plant's PostgreSQL against a real
 // server: for a line shipped there and a period with partial first and last
 // days, the same table and hourly chart as the window over that line's file;
-// all lines the sum of the lines; a shift over several days as over a file.
+// all lines the sum of the lines; a shift over several days as over a file;
+// a server that stops.
 #include "app/zrreport.h"
 #include "jobs/job.h"
 #include "stats/countcharts.h"
@@ -116,6 +117,7 @@ private slots:
     void lineAsItsFile_data();
     void lineAsItsFile();
     void allLinesHoldTheSum();
+    void stoppedServerKeepsTheCountsShown();
 
 private:
     // The statistics page's result in the window over `database`, of `line`
@@ -222,6 +224,40 @@ void tst_PlantStats::allLinesHoldTheSum()
     QCOMPARE(all.title, lineA.title);
     QCOMPARE(all.rows, summed(lineA.rows, lineB.rows));
     QCOMPARE(all.hours, summed(lineA.hours, lineB.hours));
+}
+
+// A server stopped between two runs: the run says what to do and the counts
+// shown stay, never counts of 0; the run after the server is back counts again.
+void tst_PlantStats::stoppedServerKeepsTheCountsShown()
+{
+    const IniFile ini(settingsFor(m_address));
+    zrReport window;
+    auto *page = window.findChild<StatisticsPage *>();
+    setPagePeriod<StatisticsPage>(window, Start, End);
+    auto *view = window.findChild<QReportWidget *>()->findChild<QTableView *>();
+    auto *query = window.findChild<QPushButton *>("pushButton_Checkdata_Calculate");
+    query->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting() && rowsOf(view).size() > 2, 20000);
+    const QStringList counted = rowsOf(view);
+
+    QVERIFY(m_cluster->stopServer());
+    ModalAnswer answer;
+    query->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!answer.seen().isEmpty(), 20000);
+    const QString told = answer.seen().first().text;
+    QVERIFY2(told.contains(QStringLiteral("下一次查询会重新连接"))
+                 || told.contains(QStringLiteral("无法连接工厂数据库服务器")),
+             qPrintable(told));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting(), 20000);
+    QCOMPARE(rowsOf(view), counted);
+
+    QVERIFY(m_cluster->startServer());
+    setPagePeriod<StatisticsPage>(window, QStringLiteral("2024-05-05 00:00:00"),
+                                  QStringLiteral("2024-05-05 23:59:59"));
+    query->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting() && rowsOf(view) != counted, 20000);
+    QVERIFY(rowsOf(view).last().startsWith(QStringLiteral("总数=")));
+    QCOMPARE(answer.seen().size(), 1);
 }
 
 QTEST_MAIN(tst_PlantStats)
