@@ -150,8 +150,7 @@ void zrReport::setUpStatisticsPage(const QString &rollupFile)
     controls.reportArea = ui->scrollArea;
     controls.startCaption = ui->label_22;
     controls.endCaption = ui->label_20;
-    statisticsPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); },
-                            rollupFile);
+    statisticsPage()->setUp(controls, recordDatabase(), m_pJobs, productionCheck(), rollupFile);
     connect(statisticsPage(), &StatisticsPage::promptRequested, this, &zrReport::showNotice);
     connect(statisticsPage(), &StatisticsPage::statusNote, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
