@@ -71,7 +71,7 @@ void zrReport::checkPlant(const PlantAddress &address)
         const QString problem = check->result();
         statusBar()->showMessage(
             problem.isEmpty()
-                ? tr("已连接工厂数据库 %1；生产记录页和日志记录页可按产线查看记录，其他页面还不能显示工厂数据库的记录")
+                ? tr("已连接工厂数据库 %1；生产记录页、数据统计页和日志记录页可按产线查看，其他页面还不能显示工厂数据库的记录")
                       .arg(address.text())
                 : problem);
         check->deleteLater();

@@ -150,8 +150,7 @@ void zrReport::setUpStatisticsPage(const QString &rollupFile)
     controls.reportArea = ui->scrollArea;
     controls.startCaption = ui->label_22;
     controls.endCaption = ui->label_20;
-    statisticsPage()->setUp(controls, m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); },
-                            rollupFile);
+    statisticsPage()->setUp(controls, recordDatabase(), m_pJobs, productionCheck(), rollupFile);
     connect(statisticsPage(), &StatisticsPage::promptRequested, this, &zrReport::showNotice);
     connect(statisticsPage(), &StatisticsPage::statusNote, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
@@ -213,11 +212,11 @@ void zrReport::setUpKeyboard()
                                      {ui->LineNumber_checkShengchang, ui->PageNumber_checkShengchang,
                                       ui->dateTimeEdit_GoTo}});
     keys->addPage(statisticsPage(), {ui->pushButton_Checkdata_Calculate, ui->pushButton_SaveCalculate,
-                                     m_pPrintReport});
+                                     m_pPrintReport, {}});
     keys->addPage(logPage(), {ui->pushButton_Wandring, ui->pushButton_SaveWaring, nullptr,
-                              {ui->LineNumber_log}});
+                              {ui->LineNumber_log, ui->PageNumber_log}});
     keys->addPage(m_pQualityPage,
-                  {m_pQualityPage->queryButton(), m_pQualityPage->exportButton(), nullptr});
+                  {m_pQualityPage->queryButton(), m_pQualityPage->exportButton(), nullptr, {}});
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
     setStyleSheet(FocusMark);

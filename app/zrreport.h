@@ -76,10 +76,10 @@ private:
     QStringList openDatabases(const ViewerSettings &settings);
     void startStartupWork(const ViewerSettings &settings);
     void checkPlant(const PlantAddress &address);
-    // What the production page and the job runner read: the plant's
+    // What the production and statistics pages and the job runner read: the plant's
     // database where the settings name it, else the station's file.
     RecordDatabase *recordDatabase() const;
-    // The production and log pages' check before a job: the plant's server is no
+    // The production, statistics and log pages' check before a job: the plant's server is no
     // file, and what goes wrong with it the job itself tells.
     DataBaseSql::FileCheck productionCheck();
     void takeShifts(const ShiftMap &shifts);

@@ -32,8 +32,8 @@ ProductionAnswer CheckData::operator()(JobContext &context) const
     if (!error.isValid()) {
         answer.selection = m_query.selection.upToKey(key);
         // Counted in slices of the period, so that a long period never holds
-        // the station off.
-        answer.count = PeriodSlices::countRecords(db, answer.selection, error);
+        // the station off; the slices kept find a page by its position.
+        answer.count = PeriodSlices::countRecords(db, answer.selection, error, {}, &answer.slices);
     }
     // A stopped or failed query reads no page.
     if (!context.isStopped() && !error.isValid())

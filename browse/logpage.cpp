@@ -278,8 +278,7 @@ void LogPage::turnPage(bool forward)
     case DataBaseSql::FileState::Unusable:
         return;
     case DataBaseSql::FileState::Replaced:
-        if (!isQueryRunning() && m_pResultShown)
-            startLogQuery(m_SelectionShown);
+        queryShownAgain();
         return;
     case DataBaseSql::FileState::Same:
         m_pPaging->turn(forward);
@@ -290,8 +289,20 @@ void LogPage::turnPage(bool forward)
 // Newest first, so that page 1 shows the latest records; records of one
 // second by their key, so that no page repeats or skips one of them. A step
 // continues from the edge row of the page shown instead of skipping rows.
+void LogPage::queryShownAgain()
+{
+    if (!isQueryRunning() && m_pResultShown)
+        startLogQuery(m_SelectionShown);
+}
+
+// Every page the paging bar asks for is of the result shown: once its file
+// was replaced, that result is queried again from the new file.
 void LogPage::requestLogPage(int offset, int size)
 {
+    if (m_fileCheck() == DataBaseSql::FileState::Replaced) {
+        queryShownAgain();
+        return;
+    }
     if (!m_pResultShown)
         return;
     m_pPages->requestRead([read = m_pResultShown->read(offset, size)](JobContext &context) {

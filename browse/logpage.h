@@ -100,6 +100,7 @@ private:
     void setUpLines();
     void showResult(const RecordSelection &selection, const std::optional<QString> &line);
     void turnPage(bool forward);
+    void queryShownAgain();
     void requestLogPage(int offset, int size);
     void onPageRead(const QVariant &rows);
     void fillLogTable(const LogRows &page, int firstNumber);

@@ -22,7 +22,7 @@ PlantLogPages::PlantLogPages(const PlantRecords &records)
 
 void PlantLogPages::setCounted(const RecordSelection &counted, int count)
 {
-    m_pages.setCounted(counted, count);
+    m_pages.setCounted(counted, count, {});
 }
 
 LogPages::Read PlantLogPages::read(int offset, int size) const

@@ -16,7 +16,7 @@ PlantPages::PlantPages(const PlantRecords &records)
 {
 }
 
-void PlantPages::setCounted(const RecordSelection &, int count)
+void PlantPages::setCounted(const RecordSelection &, int count, const SliceTable &)
 {
     m_count = count;
 }

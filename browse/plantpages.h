@@ -11,7 +11,9 @@ class PlantPages : public RecordPages
 public:
     explicit PlantPages(const PlantRecords &records);
 
-    void setCounted(const RecordSelection &counted, int count) override;
+    // Plant pages are found by key or position on the server: no slices.
+    void setCounted(const RecordSelection &counted, int count, const SliceTable &slices) override;
+    const SliceTable &slices() const override { return m_noSlices; }
     BoundStatement pageStatement(int offset, int size) const override;
     void pageShown(int offset, const ProductionRows &rows) override;
     // The same for a page of `rows` rows from the record `first` to `last`.
@@ -20,6 +22,7 @@ public:
 
 private:
     PlantRecords m_records;
+    const SliceTable m_noSlices;
     int m_count = 0;
     int m_shownOffset = 0;
     int m_shownRows = 0;

@@ -174,7 +174,8 @@ void ProductionPage::setUpLive()
 void ProductionPage::showLiveCount(int count)
 {
     m_CountedShown = m_SelectionShown;
-    m_ResultShown->setCounted(m_CountedShown, count);
+    // The count's slices do not hold the records written since: none kept.
+    m_ResultShown->setCounted(m_CountedShown, count, {});
     m_pLive->showCount(count);
     m_controls.count->setText(QString::number(count));
     showHistoryTitle();
@@ -312,7 +313,7 @@ void ProductionPage::showAnswer(const ProductionAnswer &answer)
     m_ShiftShown = m_QueryShift;
     m_CountedShown = answer.selection;
     m_ResultShown = m_pSource->pages(m_QueryShown);
-    m_ResultShown->setCounted(m_CountedShown, count);
+    m_ResultShown->setCounted(m_CountedShown, count, answer.slices);
     m_ResultShown->pageShown(0, answer.rows);
     m_controls.goToTime->setDateTime(m_SelectionShown.period().start());
     showHistoryTitle();
@@ -411,13 +412,18 @@ void ProductionPage::turnPage(bool forward)
     case DataBaseSql::FileState::Unusable:
         return;
     case DataBaseSql::FileState::Replaced:
-        if (!isQueryRunning() && m_ResultShown)
-            startQuery(m_SelectionShown, m_ShiftShown);
+        queryShownAgain();
         return;
     case DataBaseSql::FileState::Same:
         m_pPaging->turn(forward);
         return;
     }
+}
+
+void ProductionPage::queryShownAgain()
+{
+    if (!isQueryRunning() && m_ResultShown)
+        startQuery(m_SelectionShown, m_ShiftShown);
 }
 
 void ProductionPage::onOrderChosen()
@@ -427,8 +433,9 @@ void ProductionPage::onOrderChosen()
     if (!m_ResultShown || isQueryRunning())
         return;
     m_QueryShown.order = chosenOrder();
+    const SliceTable slices = m_ResultShown->slices();
     m_ResultShown = m_pSource->pages(m_QueryShown);
-    m_ResultShown->setCounted(m_CountedShown, m_pPaging->count());
+    m_ResultShown->setCounted(m_CountedShown, m_pPaging->count(), slices);
     m_pPaging->goToFirst();
 }
 
@@ -436,18 +443,35 @@ void ProductionPage::onOrderChosen()
 // opens once it is known.
 void ProductionPage::goToTime()
 {
-    if (!m_ResultShown || !DataBaseSql::canRead(m_fileCheck()))
+    if (!m_ResultShown)
+        return;
+    const DataBaseSql::FileState state = m_fileCheck();
+    // The count and its slices are the replaced file's: as a step does, the
+    // result is queried again from the new file.
+    if (state == DataBaseSql::FileState::Replaced) {
+        queryShownAgain();
+        return;
+    }
+    if (!DataBaseSql::canRead(state))
         return;
     m_pLive->stop();
     m_pJobThread->run(JobSpec{tr("转到时间"), tr("正在查找该时间所在的页"), false, m_nJumpStream},
-                      TimePosition(m_CountedShown, m_QueryShown.order,
-                                   m_pPaging->count(), m_controls.goToTime->dateTime()),
+                      TimePosition(m_CountedShown, m_QueryShown.order, m_pPaging->count(),
+                                   m_controls.goToTime->dateTime(), m_ResultShown->slices()),
                       [this](int position) { m_pPaging->goToPosition(position); },
                       [this](const QString &reason) { onReadFailed(reason); });
 }
 
+// Every page the paging bar asks for (first, last, a page number, a step)
+// is of the result shown: once its file was replaced, that result is
+// queried again from the new file instead of reading the new file's rows by
+// the old count.
 void ProductionPage::requestHistoryPage(int offset, int size)
 {
+    if (m_fileCheck() == DataBaseSql::FileState::Replaced) {
+        queryShownAgain();
+        return;
+    }
     m_pPages->request(m_ResultShown->pageStatement(offset, size));
 }
 

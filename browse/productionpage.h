@@ -111,6 +111,8 @@ private:
     void connectControls();
     void showAnswer(const ProductionAnswer &answer);
     void turnPage(bool forward);
+    // The result shown, queried again from the file now at the path.
+    void queryShownAgain();
     ResultPages::Order chosenOrder() const;
     // Shows the result in the order chosen, from its first page.
     void onOrderChosen();

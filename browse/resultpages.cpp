@@ -18,6 +18,9 @@ const QString FromKeyUp = QStringLiteral(
     "time >= (select t from seek) and (time > (select t from seek) or uid >= (select u from seek))");
 const QString FromKeyDown = QStringLiteral(
     "time <= (select t from seek) and (time < (select t from seek) or uid <= (select u from seek))");
+// The bounds of a slice of the count, its end included or not.
+const QString SliceWithEnd = QStringLiteral("time >= ? and time <= ?");
+const QString SliceBeforeEnd = QStringLiteral("time >= ? and time < ?");
 
 } // namespace
 
@@ -28,10 +31,11 @@ ResultPages::ResultPages(const RecordSelection &selection, Order order)
 {
 }
 
-void ResultPages::setCounted(const RecordSelection &counted, int count)
+void ResultPages::setCounted(const RecordSelection &counted, int count, const SliceTable &slices)
 {
     m_counted = counted;
     m_count = count;
+    m_slices = slices.total() == count ? slices : SliceTable();
 }
 
 BoundStatement ResultPages::pageStatement(int offset, int size) const
@@ -46,11 +50,12 @@ BoundStatement ResultPages::pageStatement(int offset, int size) const
     case Step::Last:
         return lastRows(std::max(m_count - offset, 0));
     case Step::FromFarEnd:
-        return seek(*m_counted, From::End, m_count - 1 - offset, size);
+        return seekInSlice(offset, size)
+            .value_or(seek(*m_counted, From::End, m_count - 1 - offset, size));
     case Step::FromNearEnd:
         break;
     }
-    return seek(*m_counted, From::Start, offset, size);
+    return seekInSlice(offset, size).value_or(seek(*m_counted, From::Start, offset, size));
 }
 
 ResultPages::Step ResultPages::stepTo(int offset, int size) const
@@ -97,16 +102,38 @@ void ResultPages::extend(const RecordSelection &selection, int count)
 BoundStatement ResultPages::seek(const RecordSelection &records, From from, int position,
                                  int size) const
 {
-    const QString keys = SeekKey.arg(records.table(), records.condition(),
-                                     from == From::Start ? display() : reversed());
+    return rowsFromKey(records, {records.condition(), records.boundValues()},
+                       from == From::Start ? display() : reversed(), position, size);
+}
+
+// The keys in front of the position are walked only inside its slice, from
+// the slice's nearer end: at most half a slice, wherever the page lies.
+std::optional<BoundStatement> ResultPages::seekInSlice(int offset, int size) const
+{
+    const std::optional<SliceTable::Place> place = m_slices.find(offset, newestFirst());
+    if (!place)
+        return std::nullopt;
+    const SliceTable::Slice &slice = place->slice;
+    const bool fromEnd = place->position > slice.records / 2;
+    const BoundStatement keys{
+        (slice.toIncluded ? SliceWithEnd : SliceBeforeEnd) + besidesBounds(*m_counted),
+        QVariantList{slice.from, slice.to} + m_counted->valuesBesidesBounds()};
+    return rowsFromKey(*m_counted, keys, fromEnd ? reversed() : display(),
+                       fromEnd ? slice.records - 1 - place->position : place->position, size);
+}
+
+BoundStatement ResultPages::rowsFromKey(const RecordSelection &records, const BoundStatement &keys,
+                                        const QString &keyOrder, qint64 position, int size) const
+{
+    const QString seekKey = SeekKey.arg(records.table(), keys.text, keyOrder);
     const Period &period = records.period();
     const QString where = (newestFirst() ? FromKeyDown + QStringLiteral(" and time >= ?")
                                          : FromKeyUp + QStringLiteral(" and time <= ?"))
         + besidesBounds(records);
-    return {keys + rowsSql(records, where, display()) + Limit,
-            records.boundValues() << position
-                                  << (newestFirst() ? period.startText() : period.endText())
-                                  << records.valuesBesidesBounds() << size};
+    return {seekKey + rowsSql(records, where, display()) + Limit,
+            QVariantList(keys.values) << position
+                                      << (newestFirst() ? period.startText() : period.endText())
+                                      << records.valuesBesidesBounds() << size};
 }
 
 // The last page is read walking the index backwards from the result's end,

@@ -4,6 +4,7 @@
 #include "db/boundstatement.h"
 #include "db/recordkey.h"
 #include "db/recordselection.h"
+#include "db/slicetable.h"
 
 #include <optional>
 
@@ -18,10 +19,12 @@ class ProductionRows;
 // first or last record, so it costs the same on page 1 and on page 20,000;
 // the last page is read backwards from the result's end; any other page
 // starts at the key found at its position by walking the keys of the time
-// index from the nearer end of the result. All of them read the same rows
-// while the records stay as they are. The same pages can be read as walks
-// (walk()), which a reader cuts in slices of time; a walk passes the rows
-// in front of its page one slice at a time, counting them.
+// index from the nearer end of the result, or, where the count kept its
+// slices, from the nearer end of the one slice holding the position. All of
+// them read the same rows while the records stay as they are. The same pages
+// can be read as walks (walk()), which a reader cuts in slices of time; a
+// walk passes the rows in front of its page one slice at a time, counting
+// them.
 class ResultPages : public RecordPages
 {
 public:
@@ -38,10 +41,15 @@ public:
     Order order() const { return m_order; }
 
     // The result's count: `counted`, the selection its count kept to, holds
-    // `count` records. Pages found by their position keep to it, so that
-    // they agree with the count while the station writes.
-    void setCounted(const RecordSelection &counted, int count) override;
+    // `count` records, in the time slices `slices` if the count kept them
+    // (a table of another total is not the count's and is not used). Pages
+    // found by their position keep to it, so that they agree with the count
+    // while the station writes.
+    void setCounted(const RecordSelection &counted, int count, const SliceTable &slices) override;
+    // The same for a count that kept no slices.
+    void setCounted(const RecordSelection &counted, int count) { setCounted(counted, count, {}); }
     const RecordSelection &counted() const { return *m_counted; }
+    const SliceTable &slices() const override { return m_slices; }
 
     // The statement for the `size` rows from `offset` on.
     BoundStatement pageStatement(int offset, int size) const override;
@@ -94,6 +102,13 @@ private:
     Step stepTo(int offset, int size) const;
 
     BoundStatement seek(const RecordSelection &records, From from, int position, int size) const;
+    // The page from `offset` on found in the count's slice holding it; none
+    // without slices of the count.
+    std::optional<BoundStatement> seekInSlice(int offset, int size) const;
+    // The `size` rows of `records` from the key at `position` of the rows
+    // `keys` tests, in `keyOrder`, on in the result's order.
+    BoundStatement rowsFromKey(const RecordSelection &records, const BoundStatement &keys,
+                               const QString &keyOrder, qint64 position, int size) const;
     BoundStatement lastRows(int rows) const;
     BoundStatement after(int size) const;
     BoundStatement before(int size) const;
@@ -121,6 +136,7 @@ private:
     std::optional<RecordSelection> m_counted;
     Order m_order = Order::OldestFirst;
     int m_count = 0;
+    SliceTable m_slices;
     int m_shownOffset = 0;
     int m_shownRows = 0;
     RecordKey m_first;

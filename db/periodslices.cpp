@@ -22,6 +22,9 @@ namespace {
 constexpr qint64 FirstSliceSecs = 60 * 60;
 constexpr qint64 ShortestSliceSecs = 1;
 constexpr qint64 LongestSliceSecs = 31 * 24 * 60 * 60;
+// The records a kept slice holds at most, where its seconds allow: half of
+// them are walked in about the time of a page's statement.
+constexpr qint64 KeptSliceRecords = 10000;
 
 // A bound as naive wall-clock time: slices are cut in the text's own terms,
 // so no daylight-saving change can make two bounds' texts run backwards.
@@ -33,21 +36,6 @@ QDateTime wallClock(const QDateTime &time)
 // What the statistics count a record's hour by: the first characters of its
 // stored time, "yyyy-MM-dd hh".
 constexpr int HourLength = 13;
-
-// The first `count` characters of `text` as SQLite's substr() counts them: a
-// byte from 0xc0 up starts a character that takes the continuation bytes
-// (0x80 to 0xbf) after it, any other byte is a character of its own.
-std::string_view firstCharacters(std::string_view text, int count)
-{
-    size_t end = 0;
-    for (int character = 0; character < count && end < text.size(); ++character) {
-        const auto lead = static_cast<unsigned char>(text[end++]);
-        while (lead >= 0xc0 && end < text.size()
-               && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
-            ++end;
-    }
-    return text.substr(0, end);
-}
 
 // "yyyy-MM-dd hh:mm:ss", the form the station stores.
 bool isStoredForm(std::string_view time)
@@ -79,7 +67,7 @@ public:
     void count(const StatementRows &row)
     {
         const std::string_view time = row.text(TimeColumn);
-        const std::string_view hour = firstCharacters(time, HourLength);
+        const std::string_view hour = TimeText::firstCharacters(time, HourLength);
         if (m_irregular && !isStoredForm(time))
             m_irregular(QString::fromUtf8(time.data(), int(time.size())));
         if (hour != m_hour) {
@@ -152,19 +140,29 @@ PeriodSlices::PeriodSlices(DataBaseSql &db, const RecordSelection &selection, En
 bool PeriodSlices::count(qint64 &total)
 {
     total = 0;
-    return forEachSlice(QStringLiteral("count(*)"), [&total](QSqlQuery &rows) {
+    return forEachSlice(QStringLiteral("count(*)"), [this, &total](QSqlQuery &rows) {
         while (rows.next())
-            total += rows.value(0).toLongLong();
+            m_slice.records += rows.value(0).toLongLong();
+        total += m_slice.records;
+        if (m_table)
+            m_table->add(m_slice);
         return rows.lastError();
     });
 }
 
+void PeriodSlices::keepSlices(SliceTable &table)
+{
+    m_table = &table;
+}
+
 int PeriodSlices::countRecords(DataBaseSql &db, const RecordSelection &selection, QSqlError &error,
-                               const Reached &reached)
+                               const Reached &reached, SliceTable *table)
 {
     qint64 total = 0;
     PeriodSlices slices(db, selection);
     slices.reportReached(reached);
+    if (table)
+        slices.keepSlices(*table);
     if (!slices.count(total))
         error = slices.lastError();
     return int(total);
@@ -248,7 +246,8 @@ bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
         return false;
     // A period no longer than the first slice is that slice.
     if (from.secsTo(end) <= FirstSliceSecs)
-        return runSlice(last, period.startText(), period.endText(), take);
+        return runSlice(last, {period.startText(), period.endText(), m_end == End::Included},
+                        take);
     QSqlQuery inner;
     QSqlQuery next;
     if (!prepare(inner, columns, End::Excluded) || !prepareNextStamp(next))
@@ -268,15 +267,30 @@ bool PeriodSlices::forEachSlice(const QString &columns, const Rows &take)
         const QDateTime to = std::min(from.addSecs(secs), end);
         const bool isLast = to == end;
         const SliceClock clock(m_db);
-        if (!runSlice(isLast ? last : inner, TimeText::of(from),
-                      isLast ? period.endText() : TimeText::of(to), take))
+        const SliceTable::Slice slice{TimeText::of(from),
+                                      isLast ? period.endText() : TimeText::of(to),
+                                      isLast && m_end == End::Included};
+        if (!runSlice(isLast ? last : inner, slice, take))
             return false;
         secs = clock.nextLength(secs, ShortestSliceSecs, LongestSliceSecs);
+        if (m_table)
+            secs = std::min(secs, keptLength(from.secsTo(to)));
         from = to;
         if (m_reached)
             m_reached(start.secsTo(to), start.secsTo(end));
     }
     return true;
+}
+
+// A slice kept holds about KeptSliceRecords records at most, judged by the
+// slice of `length` seconds just counted: a page found by its position
+// walks the keys of one such slice.
+qint64 PeriodSlices::keptLength(qint64 length) const
+{
+    if (m_slice.records == 0)
+        return LongestSliceSecs;
+    return std::clamp(length * KeptSliceRecords / m_slice.records, ShortestSliceSecs,
+                      LongestSliceSecs);
 }
 
 bool PeriodSlices::prepareNextStamp(QSqlQuery &query)
@@ -338,10 +352,11 @@ bool PeriodSlices::prepared(QSqlQuery &query, const QString &statement)
     return true;
 }
 
-bool PeriodSlices::runSlice(QSqlQuery &query, const QString &from, const QString &to,
-                            const Rows &take)
+bool PeriodSlices::runSlice(QSqlQuery &query, const SliceTable::Slice &slice, const Rows &take)
 {
-    const QVariantList values = QVariantList{from, to} + m_selection.valuesBesidesBounds();
+    m_slice = slice;
+    const QVariantList values = QVariantList{slice.from, slice.to}
+        + m_selection.valuesBesidesBounds();
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     m_db.execPrepared(query);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/recordselection.h"
+#include "db/slicetable.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -58,10 +59,14 @@ public:
     // the slices have read: `done` of its `all` seconds.
     using Reached = std::function<void(qint64 done, qint64 all)>;
     void reportReached(const Reached &reached);
+    // From now on count() adds each slice it counts to `table`, and cuts
+    // the period in slices of a few thousand records at most.
+    void keepSlices(SliceTable &table);
     // The number of records, a failure's error in `error`; `reached`, if
-    // given, hears how far the count has come.
+    // given, hears how far the count has come, and `table`, if given, gets
+    // the slices counted.
     static int countRecords(DataBaseSql &db, const RecordSelection &selection, QSqlError &error,
-                            const Reached &reached = {});
+                            const Reached &reached = {}, SliceTable *table = nullptr);
     // Reads `period` from now on, the same records' other tests beside it;
     // the statements prepared so far serve it too.
     void setPeriod(const Period &period);
@@ -78,17 +83,22 @@ private:
     // `query` as the statement of `columns` whose upper bound is tested as `end` says.
     bool prepare(QSqlQuery &query, const QString &columns, End end);
     bool prepared(QSqlQuery &query, const QString &statement);
-    bool runSlice(QSqlQuery &query, const QString &from, const QString &to, const Rows &take);
+    bool runSlice(QSqlQuery &query, const SliceTable::Slice &slice, const Rows &take);
     // The statement of the next stamp from a bound on, and the move of
     // `from` to the day of that stamp.
     bool prepareNextStamp(QSqlQuery &query);
     bool skipToRecords(QSqlQuery &next, QDateTime &from, bool &none);
+    // The longest next slice while slices are kept.
+    qint64 keptLength(qint64 length) const;
 
     DataBaseSql &m_db;
     RecordSelection m_selection;
     End m_end;
     std::function<void(const QString &stamp)> m_irregular;
     Reached m_reached;
+    SliceTable *m_table = nullptr;
+    // The bounds of the slice being read.
+    SliceTable::Slice m_slice;
     // The statements prepared on this thread's connection, by their text.
     QHash<QString, QSqlQuery> m_prepared;
     QSqlError m_error;

@@ -5,6 +5,7 @@
 #include "db/productioncounts.h"
 #include "db/recordspan.h"
 #include "db/statementrows.h"
+#include "db/timetext.h"
 #include "stats/rollupcount.h"
 
 #include <string>
@@ -45,19 +46,6 @@ int hourOf(std::string_view stamp)
     return stored && hour < HoursADay ? hour : -1;
 }
 
-// The first `count` characters of UTF-8 text, as SQL's substr() counts them.
-std::string_view firstCharacters(std::string_view text, int count)
-{
-    size_t end = 0;
-    for (int character = 0; character < count && end < text.size(); ++character) {
-        const auto lead = static_cast<unsigned char>(text[end++]);
-        while (lead >= 0xc0 && end < text.size()
-               && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
-            ++end;
-    }
-    return text.substr(0, end);
-}
-
 // Counts every model's rows per hour ("yyyy-MM-dd hh", the stamp's first
 // 13 characters) and those of NG, as a count per model and hour would, and
 // hands each hour's counts to the tally when the next hour begins.
@@ -71,7 +59,7 @@ public:
 
     void count(std::string_view time, bool ng)
     {
-        const std::string_view hour = firstCharacters(time, HourCharacters);
+        const std::string_view hour = TimeText::firstCharacters(time, HourCharacters);
         if (hour != m_hour) {
             flush();
             m_hour.assign(hour);

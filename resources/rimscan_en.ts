@@ -1668,6 +1668,10 @@
         <source>报告打印失败，请检查打印机后重试</source>
         <translation>The report could not be printed; check the printer and try again</translation>
     </message>
+    <message>
+        <source>产线:%1 </source>
+        <translation>Line:%1 </translation>
+    </message>
 </context>
 <context>
     <name>SubgroupCsv</name>
@@ -2098,12 +2102,12 @@
         <translation>Quality</translation>
     </message>
     <message>
-        <source>此页面还不能读取工厂数据库 %1：请在生产记录页按产线查看记录，或暂时用 database= 写明一条产线的数据库文件</source>
-        <translation>This page cannot read the plant database %1 yet: view the records by line on the production page, or name one line&apos;s database file with database= for now</translation>
+        <source>此页面还不能读取工厂数据库 %1：请在生产记录页或数据统计页按产线查看，或暂时用 database= 写明一条产线的数据库文件</source>
+        <translation>This page cannot read the plant database %1 yet: view by line on the production or statistics page, or name one line&apos;s database file with database= for now</translation>
     </message>
     <message>
-        <source>已连接工厂数据库 %1；生产记录页可按产线查看记录，其他页面还不能显示工厂数据库的记录</source>
-        <translation>Connected to the plant database %1; the production page shows its records by line, the other pages cannot show the plant&apos;s records yet</translation>
+        <source>已连接工厂数据库 %1；生产记录页和数据统计页可按产线查看，其他页面还不能显示工厂数据库的记录</source>
+        <translation>Connected to the plant database %1; the production and statistics pages show its records by line, the other pages cannot show the plant&apos;s records yet</translation>
     </message>
 </context>
 <context>

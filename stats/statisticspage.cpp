@@ -1,6 +1,7 @@
 #include "stats/statisticspage.h"
 
 #include "browse/busyclaim.h"
+#include "browse/linebox.h"
 #include "browse/periodcaptions.h"
 #include "db/databasesql.h"
 #include "db/readfailure.h"
@@ -11,13 +12,14 @@
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 #include "stats/countcharts.h"
-#include "stats/countdata.h"
 #include "stats/qreportwidget.h"
 #include "stats/shiftreport.h"
 #include "stats/shiftreportjob.h"
 #include "stats/statisticsresult.h"
 #include "stats/statisticsrollup.h"
+#include "stats/statisticssource.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -39,14 +41,15 @@ StatisticsPage::~StatisticsPage()
     delete m_pJobThread;
 }
 
-void StatisticsPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs,
+void StatisticsPage::setUp(const Controls &controls, RecordDatabase *db, JobRunner *jobs,
                            DataBaseSql::FileCheck fileCheck, const QString &rollupFile)
 {
     m_controls = controls;
-    m_pDB = db;
     m_pJobs = jobs;
+    m_pSource = StatisticsSource::of(*db);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("statistics page"), this);
-    m_pRollup = std::make_shared<StatisticsRollup>(rollupFile);
+    m_pRollup = std::make_shared<StatisticsRollup>(m_pSource->keepsRollupFile() ? rollupFile
+                                                                                : QString());
     m_nRunStream = m_pJobThread->newStream();
     m_nCheckStream = m_pJobThread->newStream();
     m_RollupChecks.setInterval(RollupCheckEverySecs * 1000);
@@ -56,6 +59,12 @@ void StatisticsPage::setUp(const Controls &controls, DataBaseSql *db, JobRunner 
     PeriodCaptions::align(controls.startCaption, controls.endCaption);
     setUpReport();
     connectControls();
+    if (m_pSource->hasLines()) {
+        m_pLines = new LineBox(controls.period.shift, m_pJobThread, this);
+        // Named apart from the production page's box, as the form names its boxes.
+        m_pLines->box()->setObjectName(QStringLiteral("comboBox_Line_Calculate"));
+        m_pLines->fill();
+    }
 }
 
 // The report sits in the page's scroll area, with room beside it.
@@ -111,7 +120,11 @@ void StatisticsPage::query()
         emit promptRequested(QMessageBox::Information, problem);
         return;
     }
-    startCount(StatisticsRequest(m_pPeriod->period(), m_pPeriod->shiftTitle()));
+    // Lines shipped since are offered with the next query.
+    if (m_pLines)
+        m_pLines->fill();
+    startCount(StatisticsRequest(m_pPeriod->period(), m_pPeriod->shiftTitle(),
+                                 m_pLines ? m_pLines->chosenLine() : std::nullopt));
 }
 
 bool StatisticsPage::isCounting() const
@@ -125,7 +138,7 @@ void StatisticsPage::startCount(const StatisticsRequest &request)
     m_pJobThread->cancelStream(m_nCheckStream);
     m_pJobThread->run(
         JobSpec{tr("数据统计"), tr("正在查询数据"), true, m_nRunStream},
-        CountData(request, m_pRollup),
+        m_pSource->count(request, m_pRollup),
         [this, request](const StatisticsResult &result) { showCounts(request, result); },
         [this](const QString &reason) { countFailed(reason); });
     if (m_pRollup->hasFile()) {
@@ -152,11 +165,13 @@ void StatisticsPage::showCounts(const StatisticsRequest &request, const Statisti
     m_pReportWidget->UpdateView();
 }
 
-// The title names the shift that narrows the counts, with its hours.
+// The title names the shift that narrows the counts, with its hours, and
+// over the plant the line counted.
 QString StatisticsPage::resultTitle(const StatisticsRequest &request)
 {
     const QString hours = request.period().hours().caption(request.shiftName());
-    return hours.isEmpty() ? tr("统计结果 ") : tr("统计结果 %1").arg(hours);
+    const QString title = hours.isEmpty() ? tr("统计结果 ") : tr("统计结果 %1").arg(hours);
+    return request.line() ? tr("产线:%1 ").arg(*request.line()) + title : title;
 }
 
 void StatisticsPage::countFailed(const QString &reason)

@@ -21,18 +21,22 @@ class CountCharts;
 class Job;
 class JobRunner;
 class JobThread;
+class LineBox;
 class QLabel;
 class QPushButton;
 class QReportWidget;
 class QScrollArea;
+class RecordDatabase;
 class ShiftReport;
 class StatisticsResult;
 class StatisticsRollup;
+class StatisticsSource;
 
 // The statistics page: a period's production counted per model, with the
 // total, drawn as charts, and their export as CSV and as a PDF report. It
 // owns its period and shift, its job thread with the per-day roll-up kept
-// there, the counts shown and the request they were counted for.
+// there, the counts shown and the request they were counted for. Over the
+// plant it has a line box, and counts one line or all lines.
 //
 // A statistics run is a waited job on the page's thread; between runs the
 // roll-up's stored days are counted again there, as background jobs.
@@ -64,9 +68,10 @@ public:
     // once the first run has made the roll-up.
     static constexpr int RollupCheckEverySecs = 5;
 
-    // `rollupFile`: the per-day roll-up the job thread keeps; empty for none.
-    void setUp(const Controls &controls, DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck,
-               const QString &rollupFile);
+    // `rollupFile`: the per-day roll-up the job thread keeps for a line's
+    // file; empty for none.
+    void setUp(const Controls &controls, RecordDatabase *db, JobRunner *jobs,
+               DataBaseSql::FileCheck fileCheck, const QString &rollupFile);
     // The page's name, the report's title until the first result.
     void setName(const QString &name);
     void setShifts(const ShiftMap &shifts);
@@ -117,8 +122,10 @@ private:
     QString shiftShown() const;
 
     Controls m_controls;
-    DataBaseSql *m_pDB = nullptr;
     JobRunner *m_pJobs = nullptr;
+    std::unique_ptr<const StatisticsSource> m_pSource;
+    // The plant's line box; null over a line's file.
+    LineBox *m_pLines = nullptr;
     // Runs the page's work: the statistics runs, the roll-up's checks and
     // the report's PDF.
     JobThread *m_pJobThread = nullptr;

@@ -6,6 +6,7 @@
 #include "db/detectdatadb.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
+#include "browse/logpage.h"
 #include "browse/productionpage.h"
 #include "stats/statisticspage.h"
 #include "tests/support/pageperiod.h"
@@ -20,7 +21,9 @@
 #include "tests/support/waiting.h"
 
 #include <QtTest>
+#include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -99,6 +102,9 @@ private slots:
     void deletedFileIsReported();
     void replacedFileIsReadByEveryPage();
     void pageStepsFollowAReplacedFile();
+    void jumpAfterAReplacedFileQueriesAgain_data();
+    void jumpAfterAReplacedFileQueriesAgain();
+    void logJumpAfterAReplacedFileQueriesAgain();
     void threadConnectionCreatesNoFile();
     void pathThatIsNoDatabase_data();
     void pathThatIsNoDatabase();
@@ -177,6 +183,70 @@ void tst_DbFile::pageStepsFollowAReplacedFile()
     QTRY_COMPARE(w.productionCell(0, 1), QStringLiteral("B"));
     QCOMPARE(w.productionCell(0, 0), timeAt(0));
     QCOMPARE(w.window.statusBar()->currentMessage(), QStringLiteral("数据库文件已更换，已重新打开"));
+}
+
+void tst_DbFile::jumpAfterAReplacedFileQueriesAgain_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("go to a time") << "GoTo_checkShengchang";
+    QTest::newRow("last page") << "Last_checkShengchang";
+    QTest::newRow("first page") << "First_checkShengchang";
+    QTest::newRow("page number") << "PageNumber_checkShengchang";
+}
+
+// The count of the result shown and its time slices are the old file's: a
+// jump after the file was replaced queries the new file, never reads a page
+// of the new file by the old count.
+void tst_DbFile::jumpAfterAReplacedFileQueriesAgain()
+{
+    QFETCH(QString, control);
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addRecords(db, 120));
+    Window w;
+    w.press("pushButton_Checkdata");
+    QTRY_COMPARE(w.label("label_Number")->text(), QStringLiteral("120"));
+    w.press("Next_checkShengchang");
+    QTRY_COMPARE(w.productionCell(0, 0), timeAt(50));
+
+    FixtureDb other;
+    QVERIFY(other.addRecords(300, [](int i) { return FixtureDb::Record(timeAt(i), QStringLiteral("B")); }));
+    QVERIFY(moveOver(other, db));
+    w.window.findChild<QDateTimeEdit *>("dateTimeEdit_GoTo")
+        ->setDateTime(QDateTime::fromString(timeAt(200), QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    if (auto *pageNumber = w.window.findChild<QLineEdit *>(control)) {
+        pageNumber->setText(QStringLiteral("3"));
+        QTest::keyClick(pageNumber, Qt::Key_Return);
+    } else {
+        w.press(qPrintable(control));
+    }
+    QTRY_COMPARE(w.label("label_Number")->text(), QStringLiteral("300"));
+    QTRY_COMPARE(w.productionCell(0, 1), QStringLiteral("B"));
+    QCOMPARE(w.productionCell(0, 0), timeAt(0));
+}
+
+// The same on the log page: its last page after the file was replaced is
+// the new file's, counted again.
+void tst_DbFile::logJumpAfterAReplacedFileQueriesAgain()
+{
+    const auto addAlarms = [](FixtureDb &db, int count) {
+        return db.transaction([&] {
+            for (int i = 0; i < count; ++i)
+                db.addLog(1, QStringLiteral("alarm %1").arg(i), timeAt(i));
+        });
+    };
+    FixtureDb db(QCoreApplication::applicationDirPath());
+    QVERIFY(addAlarms(db, 120));
+    Window w;
+    setPagePeriod<LogPage>(w.window, PeriodStart, PeriodEnd);
+    const QLabel *title = w.label("label_Tab3_Title");
+    w.press("pushButton_Wandring");
+    QTRY_VERIFY2(title->text().endsWith(QStringLiteral("共120条")), qPrintable(title->text()));
+
+    FixtureDb other;
+    QVERIFY(addAlarms(other, 300));
+    QVERIFY(moveOver(other, db));
+    w.press("Last_checklog");
+    QTRY_VERIFY2(title->text().endsWith(QStringLiteral("共300条")), qPrintable(title->text()));
 }
 
 void tst_DbFile::threadConnectionCreatesNoFile()

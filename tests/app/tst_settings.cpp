@@ -339,9 +339,9 @@ void tst_Settings::plantAddressAsDatabase()
 }
 
 // The window says, once it has tried, that the plant's server cannot be
-// reached; the production page's query says so too, another page's query
-// says that page does not read the plant yet, and no file is made for the
-// address.
+// reached; the production and statistics pages' queries say so too, another
+// page's query says that page does not read the plant yet, and no file is
+// made for the address.
 void tst_Settings::unreachablePlantIsSaid()
 {
     QVERIFY(writeFile(perUserFile(), "[General]\ndatabase=postgresql://viewer@127.0.0.1:1/plant\n"));
@@ -355,7 +355,11 @@ void tst_Settings::unreachablePlantIsSaid()
     QVERIFY2(answer.seen().first().text.contains(QStringLiteral("无法连接工厂数据库服务器 127.0.0.1:1")),
              qPrintable(answer.seen().first().text));
     window.findChild<QPushButton *>("pushButton_Checkdata_Calculate")->click();
-    QTRY_COMPARE(answer.seen().size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.seen().size() == 2, 15000);
+    QVERIFY2(answer.seen().last().text.contains(QStringLiteral("无法连接工厂数据库服务器 127.0.0.1:1")),
+             qPrintable(answer.seen().last().text));
+    window.findChild<QPushButton *>("qualityQuery")->click();
+    QTRY_COMPARE(answer.seen().size(), 3);
     QVERIFY2(answer.seen().last().text.startsWith(QStringLiteral("此页面还不能读取工厂数据库")),
              qPrintable(answer.seen().last().text));
     QVERIFY(!QFileInfo::exists(appFile(QStringLiteral("wheelhubwf.db"))));

@@ -6,7 +6,8 @@
 // beside the same on an empty database, the idle event loop, image lookups,
 // and up to 100 steps onto pages not shown before. Each action is done once
 // before it is measured. First, the statements of a jump to the last page,
-// to a page in the middle and to a moment beside the page read by its
+// to a page in the middle (found in the count's time slices, and walking
+// the result without them) and to a moment beside the page read by its
 // offset, through SQLite's C API in process.
 //
 // Usage: bench_paging [--folder PATH] [--no-images | --camera-pictures] [records ...]
@@ -26,13 +27,16 @@
 #include "browse/productionrows.h"
 #include "browse/recordimage.h"
 #include "browse/resultpages.h"
+#include "browse/timeposition.h"
 #include "db/detectdatadb.h"
+#include "db/periodslices.h"
 #include "db/timetext.h"
 #include "jobs/jobrunner.h"
 #include "tests/browse/boundpicker.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/sqlitereference.h"
+#include "tests/support/directjob.h"
 #include "tests/support/heartbeat.h"
 #include "tools/demodb/demodatawriter.h"
 
@@ -43,6 +47,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QWindow>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -579,11 +584,16 @@ void measureJumps(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("wheelhubwf.db"));
     const RecordSelection all =
         RecordSelection::production(Period(DemoEnd.addDays(-Days), DemoEnd));
-    QSqlQuery count =
-        Reader(path).rows(BoundStatement{QStringLiteral("select count(*) from wftable"), {}});
-    const int records = count.next() ? count.value(0).toInt() : 0;
+    // The viewer's count of its result keeps the time slices it counted.
+    DetectDataDB counter(path, QStringLiteral("QSQLITE"));
+    counter.openDataBase();
+    QSqlError error;
+    SliceTable slices;
+    const int records = PeriodSlices::countRecords(counter, all, error, {}, &slices);
     ResultPages pages(all);
-    pages.setCounted(all, records);
+    pages.setCounted(all, records, slices);
+    ResultPages walked(all);
+    walked.setCounted(all, records);
     const auto byOffset = [&](int offset) {
         return BoundStatement{QStringLiteral("select *, %1 from wftable where %2 order by time, uid "
                                              "limit ? offset ?")
@@ -603,6 +613,11 @@ void measureJumps(const QString &folder)
     printJump(inProcess, QStringLiteral("page past the middle"),
               pages.pageStatement(middle + 10 * PageSize, PageSize),
               byOffset(middle + 10 * PageSize));
+    printJump(inProcess, QStringLiteral("page in the middle, no slices"),
+              walked.pageStatement(middle, PageSize), byOffset(middle));
+    printJump(inProcess, QStringLiteral("page past the middle, no slices"),
+              walked.pageStatement(middle + 10 * PageSize, PageSize),
+              byOffset(middle + 10 * PageSize));
     // The position of a moment is the count of the records before it.
     const QDateTime moment = DemoEnd.addDays(-Days / 2);
     const RecordSelection before =
@@ -613,6 +628,21 @@ void measureJumps(const QString &folder)
         Repeats);
     std::printf("  %-34s %9.2f  (one statement; the viewer counts it in slices)\n",
                 "records before a moment", position);
+    DirectJob job(&counter);
+    const auto goToTime = [&](const SliceTable &table) {
+        QVector<double> ms;
+        for (int run = WarmUp; run < Repeats; ++run) {
+            TimePosition find(all, ResultPages::Order::OldestFirst, records, moment, table);
+            QElapsedTimer clock;
+            clock.start();
+            job.run(find);
+            if (run >= 0)
+                ms << clock.nsecsElapsed() / 1e6;
+        }
+        return median(ms);
+    };
+    std::printf("  %-34s %9.2f %9.2f  (the viewer's job: with the count's slices, without)\n",
+                "go to a time", goToTime(slices), goToTime({}));
 }
 
 bool measureDatabase(const QString &folder)

@@ -6,10 +6,19 @@
 // - with several lines written at a line's pace, the delay from a record's
 //   write in its line to its row in the plant, beside the poll interval;
 // - the stations' longest write beside the following shipper, beside the
-//   same stations writing alone.
+//   same stations writing alone;
+// - the viewer's statistics of a month for all lines (the plant's day counts
+//   for the whole days, the hours grouped from the rows), the statement
+//   through the viewer's PlantDatabase, beside psql running the same
+//   prepared statement (the server's time, by \timing).
 //
 // Usage: bench_plant [records] [lines]   (default: 200000 10)
 // Without PLANT_CLUSTER it runs itself through scripts/pgcluster.sh.
+#include "db/period.h"
+#include "db/plantaddress.h"
+#include "db/plantcounts.h"
+#include "db/plantdatabase.h"
+#include "db/productioncounts.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/largefixture.h"
 #include "tests/support/plantcluster.h"
@@ -20,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -37,6 +47,7 @@ constexpr int FollowSeconds = 10;
 constexpr int PollMs = 500;
 constexpr unsigned long LookMs = 10;
 constexpr int Rounds = 3;
+constexpr int StatisticsLines = 5;
 
 const QString Plant = QStringLiteral("bench-plant");
 
@@ -250,6 +261,91 @@ void follow(PlantCluster &cluster, int lineCount)
     QSqlDatabase::removeDatabase(Plant);
 }
 
+// The statement's text with PostgreSQL's numbered parameters, and its
+// values as literals: the benchmark's own constants, for psql.
+QString prepared(const BoundStatement &statement, QStringList &literals)
+{
+    QString text;
+    int number = 0;
+    for (const QChar c : statement.text)
+        text += c == QLatin1Char('?') ? QStringLiteral("$%1").arg(++number) : QString(c);
+    for (const QVariant &value : statement.values) {
+        const QString literal = value.type() == QVariant::Date ? value.toDate().toString(Qt::ISODate)
+                                                                 : value.toString();
+        literals << QLatin1Char('\'') + literal + QLatin1Char('\'');
+    }
+    return text;
+}
+
+// psql running `statement` prepared, `Rounds` times; the server's best time in ms.
+double psqlBest(const PlantCluster &cluster, const QString &address, const BoundStatement &statement)
+{
+    QStringList literals;
+    const QString text = prepared(statement, literals);
+    QStringList arguments{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"),
+                          QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                          QString::number(cluster.port()), QStringLiteral("-U"), QStringLiteral("plant"),
+                          QStringLiteral("-d"), address.section(QLatin1Char('/'), -1),
+                          QStringLiteral("-c"), QStringLiteral("PREPARE month AS ") + text,
+                          QStringLiteral("-c"), QStringLiteral("\\timing on")};
+    for (int round = 0; round < Rounds; ++round)
+        arguments << QStringLiteral("-c") << QStringLiteral("EXECUTE month(%1)").arg(literals.join(QLatin1Char(',')));
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), arguments);
+    psql.waitForFinished(-1);
+    static const QRegularExpression timing(QStringLiteral("^Time: ([0-9.]+) ms"),
+                                           QRegularExpression::MultilineOption);
+    double best = -1;
+    auto found = timing.globalMatch(QString::fromUtf8(psql.readAllStandardOutput()));
+    while (found.hasNext()) {
+        const double ms = found.next().captured(1).toDouble();
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    if (best < 0)
+        std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
+    return best;
+}
+
+// A month of `records` a line in `StatisticsLines` lines shipped, then the
+// statistics page's statement for all lines, best of `Rounds` each.
+void monthStatistics(PlantCluster &cluster, int records)
+{
+    std::vector<std::unique_ptr<FixtureDb>> files;
+    QMap<QString, QString> lines;
+    for (int i = 0; i < StatisticsLines; ++i) {
+        files.push_back(std::make_unique<FixtureDb>());
+        if (!fill(*files.back(), records)) {
+            std::fprintf(stderr, "could not prepare the lines\n");
+            return;
+        }
+        lines.insert(QStringLiteral("L%1").arg(i), files.back()->path());
+    }
+    const QString address = cluster.createDatabase();
+    ShipperRun(address, lines, {{QStringLiteral("shipPictures"), QStringLiteral("none")}}).once();
+    const Period month(QDateTime(QDate(2019, 1, 1), QTime(0, 0)), QDateTime(QDate(2019, 1, 31), QTime(23, 59, 59)));
+    const BoundStatement statement = PlantCounts(month, std::nullopt).statement();
+    PlantDatabase plant(PlantAddress::parse(address));
+    if (!plant.open()) {
+        std::fprintf(stderr, "could not open the plant: %s\n", qPrintable(plant.problem()));
+        return;
+    }
+    ProductionCounts counts;
+    double best = -1;
+    for (int round = 0; round < Rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        plant.runPrepared(statement.text, statement.values,
+                          [&counts](QSqlQuery &rows) { counts = PlantCounts::read(rows); });
+        const double ms = clock.nsecsElapsed() / 1e6;
+        best = round == 0 ? ms : std::min(best, ms);
+    }
+    std::printf("A month's statistics for all %d lines (%lld records counted, %d hours), best of %d:\n",
+                StatisticsLines, counts.total(), int(counts.perHour().size()), Rounds);
+    std::printf("  the viewer's statement (PlantDatabase, in process)  %8.1f ms  (target 100 ms)\n", best);
+    std::printf("  psql running the same prepared statement (server)   %8.1f ms\n",
+                psqlBest(cluster, address, statement));
+}
+
 int runInCluster(const QStringList &arguments)
 {
     QProcess cluster;
@@ -273,5 +369,6 @@ int main(int argc, char *argv[])
     PlantCluster cluster;
     throughput(cluster, records);
     follow(cluster, lines);
+    monthStatistics(cluster, records);
     return 0;
 }
