@@ -84,6 +84,8 @@ void LogPage::setUp(const Controls &controls, RecordDatabase *db, JobRunner *job
 void LogPage::setUpLines()
 {
     m_pLines = new LineBox(m_controls.kind, m_pJobThread, this);
+    // Named apart from the other pages' boxes, as the form names its boxes.
+    m_pLines->box()->setObjectName(QStringLiteral("comboBox_Line_Log"));
     for (QWidget *fileOnly : std::initializer_list<QWidget *>{m_controls.live,
                                                               m_controls.exportButton}) {
         fileOnly->setEnabled(false);

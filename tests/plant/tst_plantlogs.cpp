@@ -183,7 +183,7 @@ Walk tst_PlantLogs::walk(const QString &database, const QString &line,
     page.kind->setCurrentIndex(page.kind->findData(logClass));
     page.search->setText(search);
     if (!line.isEmpty()) {
-        auto *lines = window.findChild<QComboBox *>(QStringLiteral("comboBox_Line"));
+        auto *lines = window.findChild<QComboBox *>(QStringLiteral("comboBox_Line_Log"));
         if (!lines || !QTest::qWaitFor([&] { return lines->findData(line) > 0; }, 20000))
             return {};
         lines->setCurrentIndex(lines->findData(line));
