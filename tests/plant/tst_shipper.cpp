@@ -206,9 +206,11 @@ void TestShipper::resumesExactlyAfterKills()
     ShipperRun shipper(m_address, {{QStringLiteral("A"), line.path()}},
                        {{QStringLiteral("shipPictures"), QStringLiteral("all")}});
     const QString shipped = QStringLiteral("SELECT count(*) FROM plant_production");
+    // Killed early enough in the line that a loaded machine's slower test
+    // process still finds records left to ship after the last kill.
     for (int kill = 1; kill <= 3; ++kill) {
         shipper.startFollowing();
-        QTRY_VERIFY_WITH_TIMEOUT(plantCount(shipped) >= LargeLine * kill / 5, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(plantCount(shipped) >= LargeLine * kill / 10, 60000);
         shipper.kill();
     }
     QVERIFY(plantCount(shipped) < LargeLine);
