@@ -576,6 +576,14 @@
         <source>使用记录</source>
         <translation>Usage</translation>
     </message>
+    <message>
+        <source>读取工厂数据库时不可用</source>
+        <translation>Not available over the plant database</translation>
+    </message>
+    <message>
+        <source>产线:%1 </source>
+        <translation>Line:%1 </translation>
+    </message>
 </context>
 <context>
     <name>ModelChart</name>
@@ -2102,12 +2110,12 @@
         <translation>Quality</translation>
     </message>
     <message>
-        <source>此页面还不能读取工厂数据库 %1：请在生产记录页或数据统计页按产线查看，或暂时用 database= 写明一条产线的数据库文件</source>
-        <translation>This page cannot read the plant database %1 yet: view by line on the production or statistics page, or name one line&apos;s database file with database= for now</translation>
+        <source>此页面还不能读取工厂数据库 %1：请在生产记录页、数据统计页或日志记录页按产线查看，或暂时用 database= 写明一条产线的数据库文件</source>
+        <translation>This page cannot read the plant database %1 yet: view by line on the production, statistics or log page, or name one line&apos;s database file with database= for now</translation>
     </message>
     <message>
-        <source>已连接工厂数据库 %1；生产记录页和数据统计页可按产线查看，其他页面还不能显示工厂数据库的记录</source>
-        <translation>Connected to the plant database %1; the production and statistics pages show its records by line, the other pages cannot show the plant&apos;s records yet</translation>
+        <source>已连接工厂数据库 %1；生产记录页、数据统计页和日志记录页可按产线查看，其他页面还不能显示工厂数据库的记录</source>
+        <translation>Connected to the plant database %1; the production, statistics and log pages show its records by line, the other pages cannot show the plant&apos;s records yet</translation>
     </message>
 </context>
 <context>
