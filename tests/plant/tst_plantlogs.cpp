@@ -12,7 +12,7 @@
 #include "tests/support/modalanswer.h"
 #include "tests/support/pageperiod.h"
 #include "tests/support/plantcluster.h"
-#include "tests/support/shipperrun.h"
+#include "tests/support/shippedlines.h"
 #include "tests/support/startupread.h"
 
 #include <QComboBox>
@@ -147,9 +147,7 @@ private:
               const QString &search) const;
 
     std::unique_ptr<PlantCluster> m_cluster;
-    QString m_address;
-    std::unique_ptr<FixtureDb> m_lineA;
-    std::unique_ptr<FixtureDb> m_lineB;
+    ShippedLines m_lines;
 };
 
 void tst_PlantLogs::initTestCase()
@@ -161,14 +159,11 @@ void tst_PlantLogs::initTestCase()
 
 void tst_PlantLogs::init()
 {
-    m_address = m_cluster->createDatabase();
-    m_lineA = std::make_unique<FixtureDb>();
-    m_lineB = std::make_unique<FixtureDb>();
-    QVERIFY(fillLogs(*m_lineA, QStringLiteral("A"), 40) && fillLogs(*m_lineB, QStringLiteral("B"), 25));
-    ShipperRun shipper(m_address, {{QStringLiteral("A"), m_lineA->path()},
-                                   {QStringLiteral("B"), m_lineB->path()}});
-    QString errors;
-    QVERIFY2(shipper.once(&errors) == 0, qPrintable(errors));
+    QString problem;
+    QVERIFY2(m_lines.ship(*m_cluster,
+                          [](FixtureDb &line) { return fillLogs(line, QStringLiteral("A"), 40); },
+                          [](FixtureDb &line) { return fillLogs(line, QStringLiteral("B"), 25); }, problem),
+             qPrintable(problem));
 }
 
 Walk tst_PlantLogs::walk(const QString &database, const QString &line,
@@ -224,8 +219,8 @@ void tst_PlantLogs::lineAsItsFile()
     QFETCH(QString, line);
     QFETCH(QVariant, logClass);
     QFETCH(QString, search);
-    const Walk plant = walk(m_address, line, logClass, search);
-    const FixtureDb &file = line == QLatin1String("A") ? *m_lineA : *m_lineB;
+    const Walk plant = walk(m_lines.address(), line, logClass, search);
+    const FixtureDb &file = line == QLatin1String("A") ? m_lines.a() : m_lines.b();
     const Walk lineFile = walk(file.path(), QString(), logClass, search);
     QCOMPARE(plant.told, QStringList());
     QCOMPARE(lineFile.told, QStringList());
@@ -240,7 +235,7 @@ void tst_PlantLogs::lineAsItsFile()
 // shows each of them once.
 void tst_PlantLogs::allLinesHoldTheSum()
 {
-    const IniFile ini(settingsFor(m_address));
+    const IniFile ini(settingsFor(m_lines.address()));
     zrReport window;
     LogControls page(window);
     page.kind->setCurrentIndex(page.kind->findData(4));

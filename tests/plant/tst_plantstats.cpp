@@ -14,7 +14,7 @@
 #include "tests/support/modalanswer.h"
 #include "tests/support/pageperiod.h"
 #include "tests/support/plantcluster.h"
-#include "tests/support/shipperrun.h"
+#include "tests/support/shippedlines.h"
 #include "tests/support/startupread.h"
 
 #include <QComboBox>
@@ -53,6 +53,15 @@ bool fillLine(FixtureDb &line, int secondsApart)
             first.addSecs(qint64(index) * secondsApart).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
             index % 4 == 1 ? QStringLiteral("NG") : QStringLiteral("M%1").arg(index % 3));
     });
+}
+
+// The same, with the night shift in the line's shift table.
+ShippedLines::Fill withNightShift(int secondsApart)
+{
+    return [secondsApart](FixtureDb &line) {
+        return fillLine(line, secondsApart)
+            && line.addShift(NightShift, QStringLiteral("20:00:00"), QStringLiteral("08:00:00"), 0, 1) > 0;
+    };
 }
 
 QByteArray settingsFor(const QString &database)
@@ -125,9 +134,7 @@ private:
     Shown count(const QString &database, const QString &line, const QString &shift) const;
 
     std::unique_ptr<PlantCluster> m_cluster;
-    QString m_address;
-    std::unique_ptr<FixtureDb> m_lineA;
-    std::unique_ptr<FixtureDb> m_lineB;
+    ShippedLines m_lines;
 };
 
 void tst_PlantStats::initTestCase()
@@ -139,16 +146,10 @@ void tst_PlantStats::initTestCase()
 
 void tst_PlantStats::init()
 {
-    m_address = m_cluster->createDatabase();
-    m_lineA = std::make_unique<FixtureDb>();
-    m_lineB = std::make_unique<FixtureDb>();
-    QVERIFY(fillLine(*m_lineA, 420) && fillLine(*m_lineB, 660));
-    for (FixtureDb *line : {m_lineA.get(), m_lineB.get()})
-        QVERIFY(line->addShift(NightShift, QStringLiteral("20:00:00"), QStringLiteral("08:00:00"), 0, 1) > 0);
-    ShipperRun shipper(m_address, {{QStringLiteral("A"), m_lineA->path()},
-                                   {QStringLiteral("B"), m_lineB->path()}});
-    QString errors;
-    QVERIFY2(shipper.once(&errors) == 0, qPrintable(errors));
+    QString problem;
+    QVERIFY2(m_lines.ship(*m_cluster, withNightShift(420),
+                          withNightShift(660), problem),
+             qPrintable(problem));
 }
 
 Shown tst_PlantStats::count(const QString &database, const QString &line,
@@ -158,7 +159,7 @@ Shown tst_PlantStats::count(const QString &database, const QString &line,
     zrReport window;
     auto *page = window.findChild<StatisticsPage *>();
     // The plant holds no shift table: the page is given the line file's shift.
-    if (line.isEmpty() && database != m_address) {
+    if (line.isEmpty() && database != m_lines.address()) {
         if (!startupRead(window))
             return {};
     } else {
@@ -200,8 +201,8 @@ void tst_PlantStats::lineAsItsFile()
     QFETCH(QString, line);
     QFETCH(QString, shift);
     ModalAnswer answer;
-    const Shown plant = count(m_address, line, shift);
-    const FixtureDb &file = line == QLatin1String("A") ? *m_lineA : *m_lineB;
+    const Shown plant = count(m_lines.address(), line, shift);
+    const FixtureDb &file = line == QLatin1String("A") ? m_lines.a() : m_lines.b();
     const Shown lineFile = count(file.path(), QString(), shift);
     QVERIFY(answer.seen().isEmpty());
     QVERIFY(lineFile.rows.size() > 2);
@@ -216,9 +217,9 @@ void tst_PlantStats::lineAsItsFile()
 void tst_PlantStats::allLinesHoldTheSum()
 {
     ModalAnswer answer;
-    const Shown all = count(m_address, QString(), QString());
-    const Shown lineA = count(m_lineA->path(), QString(), QString());
-    const Shown lineB = count(m_lineB->path(), QString(), QString());
+    const Shown all = count(m_lines.address(), QString(), QString());
+    const Shown lineA = count(m_lines.a().path(), QString(), QString());
+    const Shown lineB = count(m_lines.b().path(), QString(), QString());
     QVERIFY(answer.seen().isEmpty());
     QVERIFY(!lineA.rows.isEmpty() && !lineB.rows.isEmpty());
     QCOMPARE(all.title, lineA.title);
@@ -230,7 +231,7 @@ void tst_PlantStats::allLinesHoldTheSum()
 // shown stay, never counts of 0; the run after the server is back counts again.
 void tst_PlantStats::stoppedServerKeepsTheCountsShown()
 {
-    const IniFile ini(settingsFor(m_address));
+    const IniFile ini(settingsFor(m_lines.address()));
     zrReport window;
     auto *page = window.findChild<StatisticsPage *>();
     setPagePeriod<StatisticsPage>(window, Start, End);

@@ -12,7 +12,7 @@
 #include "tests/support/modalanswer.h"
 #include "tests/support/pageperiod.h"
 #include "tests/support/plantcluster.h"
-#include "tests/support/shipperrun.h"
+#include "tests/support/shippedlines.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -91,9 +91,7 @@ private:
               const QString &model) const;
 
     std::unique_ptr<PlantCluster> m_cluster;
-    QString m_address;
-    std::unique_ptr<FixtureDb> m_lineA;
-    std::unique_ptr<FixtureDb> m_lineB;
+    ShippedLines m_lines;
 };
 
 void tst_PlantView::initTestCase()
@@ -105,14 +103,10 @@ void tst_PlantView::initTestCase()
 
 void tst_PlantView::init()
 {
-    m_address = m_cluster->createDatabase();
-    m_lineA = std::make_unique<FixtureDb>();
-    m_lineB = std::make_unique<FixtureDb>();
-    QVERIFY(fillLine(*m_lineA, 40, 60) && fillLine(*m_lineB, 25, 120));
-    ShipperRun shipper(m_address, {{QStringLiteral("A"), m_lineA->path()},
-                                   {QStringLiteral("B"), m_lineB->path()}});
-    QString errors;
-    QVERIFY2(shipper.once(&errors) == 0, qPrintable(errors));
+    QString problem;
+    QVERIFY2(m_lines.ship(*m_cluster, [](FixtureDb &line) { return fillLine(line, 40, 60); },
+                          [](FixtureDb &line) { return fillLine(line, 25, 120); }, problem),
+             qPrintable(problem));
 }
 
 Walk tst_PlantView::walk(const QString &database, const QString &line, bool newestFirst,
@@ -185,8 +179,8 @@ void tst_PlantView::lineAsItsFile()
     QFETCH(bool, newestFirst);
     QFETCH(QString, model);
     ModalAnswer answer;
-    const Walk plant = walk(m_address, line, newestFirst, model);
-    const FixtureDb &file = line == QLatin1String("A") ? *m_lineA : *m_lineB;
+    const Walk plant = walk(m_lines.address(), line, newestFirst, model);
+    const FixtureDb &file = line == QLatin1String("A") ? m_lines.a() : m_lines.b();
     const Walk lineFile = walk(file.path(), QString(), newestFirst, model);
     QVERIFY(answer.seen().isEmpty());
     QVERIFY(!lineFile.count.isEmpty() && lineFile.count != QLatin1String("0"));
@@ -199,7 +193,7 @@ void tst_PlantView::lineAsItsFile()
 // All lines: the sum of the lines' records, and the line box lists the lines.
 void tst_PlantView::allLinesHoldTheSum()
 {
-    const IniFile ini(settingsFor(m_address));
+    const IniFile ini(settingsFor(m_lines.address()));
     zrReport window;
     ProductionControls page(window);
     setPagePeriod<ProductionPage>(window, PeriodStart, PeriodEnd);
@@ -218,7 +212,7 @@ void tst_PlantView::allLinesHoldTheSum()
 // one after the server is back reads the plant again.
 void tst_PlantView::stoppedServerSaysWhatToDo()
 {
-    const IniFile ini(settingsFor(m_address));
+    const IniFile ini(settingsFor(m_lines.address()));
     zrReport window;
     ProductionControls page(window);
     setPagePeriod<ProductionPage>(window, PeriodStart, PeriodEnd);
