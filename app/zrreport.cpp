@@ -233,15 +233,16 @@ void zrReport::setUpQualityPage(const QString &toleranceFile, const QString &rol
     entry->setText(tr("质量分析"));
     list->addItem(entry);
     fitNavigation();
-    m_pQualityPage->setUp(m_pDetectDB, m_pJobs, [this] { return checkDatabaseFile(); },
-                          toleranceFile, rollupFile);
+    m_pQualityPage->setUp(recordDatabase(), m_pJobs, productionCheck(), toleranceFile,
+                          rollupFile);
     connect(m_pQualityPage, &QualityPage::promptRequested, this, &zrReport::showNotice);
     statisticsPage()->addReportPage([this] { return m_pQualityPage->reportPage(); },
                                     QualityReportPage::layoutSize());
     connect(m_pQualityPage, &QualityPage::recordsRequested, this,
-            [this](const RecordSelection &selection, const QString &shiftName) {
+            [this](const RecordSelection &selection, const QString &shiftName,
+                   const std::optional<QString> &line) {
                 ui->check_listWidget->setCurrentRow(ui->stackedWidget->indexOf(productionPage()));
-                productionPage()->showRecords(selection, shiftName);
+                productionPage()->showRecords(selection, shiftName, line);
             });
 }
 

@@ -66,3 +66,14 @@ std::optional<QString> LineBox::chosenLine() const
         return std::nullopt;
     return line.toString();
 }
+
+void LineBox::choose(const std::optional<QString> &line)
+{
+    if (!line) {
+        m_pBox->setCurrentIndex(0);
+        return;
+    }
+    if (m_pBox->findData(*line) < 0)
+        m_pBox->addItem(*line, *line);
+    m_pBox->setCurrentIndex(m_pBox->findData(*line));
+}

@@ -25,6 +25,9 @@ public:
     void fill();
     // The line chosen; none for all lines.
     std::optional<QString> chosenLine() const;
+    // Chooses `line` (none: all lines); a line the box does not offer yet is
+    // added, as another page knows it.
+    void choose(const std::optional<QString> &line);
     QComboBox *box() const { return m_pBox; }
 
 private:

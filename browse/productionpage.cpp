@@ -255,8 +255,11 @@ void ProductionPage::query()
                m_pPeriod->shiftTitle());
 }
 
-void ProductionPage::showRecords(const RecordSelection &selection, const QString &shiftName)
+void ProductionPage::showRecords(const RecordSelection &selection, const QString &shiftName,
+                                 const std::optional<QString> &line)
 {
+    if (m_pLines)
+        m_pLines->choose(line);
     showPeriod(selection.period().start(), selection.period().end());
     QComboBox *box = m_controls.model;
     const int model = selection.model() ? box->findData(*selection.model()) : 0;

@@ -96,9 +96,11 @@ public:
     // the page's job thread that ends once its answer is shown.
     // `shiftName` names the shift of the selection's hours in the title.
     void startQuery(const RecordSelection &selection, const QString &shiftName);
-    // Queries `selection` as another page asks: its bounds and its model are
-    // shown in the page's choices, its shift's hours narrow the result.
-    void showRecords(const RecordSelection &selection, const QString &shiftName);
+    // Queries `selection` as another page asks: its bounds, its model and,
+    // over the plant, its `line` (none: all lines) are shown in the page's
+    // choices, its shift's hours narrow the result.
+    void showRecords(const RecordSelection &selection, const QString &shiftName,
+                     const std::optional<QString> &line = std::nullopt);
     void exportHistory();
 
 signals:

@@ -3,6 +3,7 @@
 #include "db/statementrows.h"
 
 #include <QByteArray>
+#include <QVariant>
 
 #include <cctype>
 #include <cmath>
@@ -48,6 +49,27 @@ std::optional<double> MeasureValue::of(const StatementRows &row, int column)
     }
     case StatementRows::Kind::Text:
         return parse(row.text(column));
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<double> MeasureValue::of(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.userType()) {
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return value.toDouble();
+    case QMetaType::QString: {
+        const QByteArray text = value.toString().toUtf8();
+        return parse(std::string_view(text.constData(), size_t(text.size())));
+    }
     default:
         return std::nullopt;
     }

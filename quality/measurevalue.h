@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+class QVariant;
 class StatementRows;
 
 // A measure's stored value as a number, or none when it is unusable. The
@@ -16,6 +17,9 @@ class MeasureValue
 {
 public:
     static std::optional<double> of(const StatementRows &row, int column);
+    // The same of a value as the plant's driver gives it: a number of the
+    // plant's column as stored, a text (the inspection time) as parse() reads it.
+    static std::optional<double> of(const QVariant &value);
     static std::optional<double> parse(std::string_view text);
 
 private:

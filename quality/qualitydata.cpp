@@ -1,8 +1,8 @@
 #include "quality/qualitydata.h"
 
 #include "db/databasesql.h"
-#include "db/readfailure.h"
 #include "jobs/jobcontext.h"
+#include "quality/plantqualityrecords.h"
 #include "quality/qualitydays.h"
 #include "quality/qualitytally.h"
 #include "stats/statisticsrollup.h"
@@ -23,13 +23,11 @@ QualityData::QualityData(const QualityRequest &request, std::shared_ptr<Statisti
 
 QualityResult QualityData::operator()(JobContext &context)
 {
-    DataBaseSql *db = context.lineFile();
+    RecordDatabase *db = context.database();
     if (!db)
         return QualityResult();
     context.setText(tr("正在读取测量值..."));
     QualityTally tally(m_request);
-    DayRollup *rollup = m_pRollup ? m_pRollup->prepared(*db) : nullptr;
-    QualityDays days(*db, rollup, m_request, QDate::currentDate());
     QElapsedTimer sinceReport;
     const auto report = [&] {
         if (sinceReport.isValid() && sinceReport.elapsed() < ProgressEveryMs)
@@ -37,10 +35,35 @@ QualityResult QualityData::operator()(JobContext &context)
         context.setProgress(0, 0, tr("已读取 %1 条记录").arg(tally.records()));
         sinceReport.start();
     };
-    if (!days.read(tally, report)) {
-        context.fail(ReadFailure::describe(days.lastError()));
+    QSqlError error;
+    DataBaseSql *file = context.lineFile();
+    const bool read = file ? readLineFile(*file, tally, report, error)
+                           : readPlant(*db, tally, report, error);
+    if (!read) {
+        context.fail(db->describe(error));
         return QualityResult();
     }
-    days.keepReadAgain();
     return tally.result();
+}
+
+bool QualityData::readLineFile(DataBaseSql &db, QualityTally &tally, const Progress &progress,
+                               QSqlError &error) const
+{
+    DayRollup *rollup = m_pRollup ? m_pRollup->prepared(db) : nullptr;
+    QualityDays days(db, rollup, m_request, QDate::currentDate());
+    if (!days.read(tally, progress)) {
+        error = days.lastError();
+        return false;
+    }
+    days.keepReadAgain();
+    return true;
+}
+
+bool QualityData::readPlant(RecordDatabase &db, QualityTally &tally, const Progress &progress,
+                            QSqlError &error) const
+{
+    PlantQualityRecords records(db, m_request);
+    const bool read = records.read(tally, progress);
+    error = records.lastError();
+    return read;
 }

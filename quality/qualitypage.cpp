@@ -1,7 +1,9 @@
 #include "quality/qualitypage.h"
 
+#include "browse/linebox.h"
 #include "browse/periodpresetbox.h"
 #include "db/readfailure.h"
+#include "db/recorddatabase.h"
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
 #include "jobs/jobthread.h"
@@ -215,12 +217,14 @@ QWidget *QualityPage::resultArea()
     return splitter;
 }
 
-void QualityPage::setUp(DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck,
+void QualityPage::setUp(RecordDatabase *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck,
                         const QString &toleranceFile, const QString &rollupFile)
 {
     m_fileCheck = std::move(fileCheck);
     m_pJobThread = new JobThread(db, jobs, QStringLiteral("quality page"), this);
-    m_pRollup = std::make_shared<StatisticsRollup>(rollupFile);
+    const bool plant = db->kind() == RecordDatabase::Kind::Plant;
+    // The plant keeps its own roll-up: no file of the viewer's is kept for it.
+    m_pRollup = std::make_shared<StatisticsRollup>(plant ? QString() : rollupFile);
     m_nRunStream = m_pJobThread->newStream();
     m_nCheckStream = m_pJobThread->newStream();
     m_RollupChecks.setInterval(RollupCheckEverySecs * 1000);
@@ -234,6 +238,11 @@ void QualityPage::setUp(DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck
     if (QFile::exists(toleranceFile) && !m_tolerances.read(toleranceFile, problem))
         m_pNote->setText(problem);
     connectControls();
+    if (plant) {
+        m_pLines = new LineBox(m_pModel, m_pJobThread, this);
+        m_pLines->box()->setObjectName(QStringLiteral("qualityLine"));
+        m_pLines->fill();
+    }
 }
 
 void QualityPage::connectControls()
@@ -284,8 +293,13 @@ void QualityPage::query()
                              QCoreApplication::translate("StatisticsPage", "正在查询数据，请稍后"));
         return;
     }
-    if (const std::optional<QualityRequest> request = requestOfChoices())
-        startRun(*request);
+    const std::optional<QualityRequest> request = requestOfChoices();
+    if (!request)
+        return;
+    // Lines shipped since are offered with the next query.
+    if (m_pLines)
+        m_pLines->fill();
+    startRun(*request);
 }
 
 std::optional<QualityRequest> QualityPage::requestOfChoices()
@@ -304,6 +318,7 @@ std::optional<QualityRequest> QualityPage::requestOfChoices()
     request.setSubgroupSize(m_pSubgroup->currentIndex() == 1 ? m_pSubgroupSize->value() : 0);
     request.setScoreThreshold(m_pThreshold->value());
     request.setTolerance(m_tolerances.entry(request.model(), request.measure()).tolerance);
+    request.setLine(m_pLines ? m_pLines->chosenLine() : std::nullopt);
     return request;
 }
 
@@ -498,5 +513,5 @@ void QualityPage::openSubgroup(int index)
                         QDateTime::fromString(subgroup.lastTime, format),
                         m_requestShown.period().hours());
     emit recordsRequested(RecordSelection::production(period, m_requestShown.model()),
-                          m_shiftShown);
+                          m_shiftShown, m_requestShown.line());
 }

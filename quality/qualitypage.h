@@ -16,8 +16,9 @@
 #include <optional>
 
 class JobRunner;
-class PeriodPresetBox;
 class JobThread;
+class LineBox;
+class PeriodPresetBox;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -27,13 +28,15 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QualityCharts;
+class RecordDatabase;
 class StatisticsRollup;
 
 // The quality page: one model's measure over a period and shift, in
 // subgroups of an hour or of a number of records, with its summary and
 // capability indices, its charts and the run rules' hits, against the
 // tolerances and baselines kept in the viewer's tolerance file. A subgroup's
-// point or hit opens its records on the production page.
+// point or hit opens its records on the production page. Over the plant it
+// has a line box, and reads one line or all lines.
 //
 // It owns its period and shift, its choices, its job thread, the tolerance
 // table and the result shown with the request it was read for.
@@ -44,9 +47,11 @@ public:
     explicit QualityPage(QWidget *parent = nullptr);
     ~QualityPage() override;
 
-    // `rollupFile`: the per-day roll-up the runs take the days that are
-    // over from; empty for none.
-    void setUp(DataBaseSql *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck,
+    // `db` is a line's file or the plant's database, whose lines the page
+    // then lets the operator choose from. `rollupFile`: the per-day roll-up
+    // the runs over a line's file take the days that are over from; empty
+    // for none.
+    void setUp(RecordDatabase *db, JobRunner *jobs, DataBaseSql::FileCheck fileCheck,
                const QString &toleranceFile, const QString &rollupFile);
     void setShifts(const ShiftMap &shifts);
     void setModelList(const QStringList &names);
@@ -80,8 +85,10 @@ public:
 
 signals:
     void promptRequested(QMessageBox::Icon icon, const QString &text);
-    // The records of a subgroup, for the production page.
-    void recordsRequested(const RecordSelection &selection, const QString &shiftName);
+    // The records of a subgroup, for the production page; over the plant
+    // of the shown result's line (none: all lines).
+    void recordsRequested(const RecordSelection &selection, const QString &shiftName,
+                          const std::optional<QString> &line);
 
 private:
     QLayout *choicesRow();
@@ -109,6 +116,8 @@ private:
     int m_nCheckStream = 0;
     QTimer m_RollupChecks;
     PeriodChoice *m_pPeriod = nullptr;
+    // The plant's line box; null over a line's file.
+    LineBox *m_pLines = nullptr;
     QString m_toleranceFile;
     ToleranceTable m_tolerances;
     QStringList m_models;

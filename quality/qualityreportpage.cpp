@@ -64,7 +64,8 @@ bool QualityReportPage::writePdf(const QString &path, const QualityRequest &requ
 
 QStringList QualityReportPage::headingLines(const QualityRequest &request)
 {
-    return {tr("质量分析：型号 %1，%2").arg(request.model(), request.measure().name()),
+    return {request.lineCaption()
+                + tr("质量分析：型号 %1，%2").arg(request.model(), request.measure().name()),
             tr("从%1到%2").arg(request.period().startText(), request.period().endText())};
 }
 

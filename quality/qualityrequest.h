@@ -5,13 +5,17 @@
 #include "quality/qualitymeasure.h"
 #include "quality/tolerance.h"
 
+#include <QCoreApplication>
 #include <QMetaType>
 #include <QString>
+
+#include <optional>
 
 // What the quality page reads: one model's measure over a period (with its
 // shift's hours), in subgroups of an hour or of a number of records, the
 // model's tolerance for it, and the match score under which a record counts
-// as poorly recognised. The NG share is read over all models.
+// as poorly recognised. The NG share is read over all models. Over the
+// plant, of one line or of all lines (no line).
 class QualityRequest
 {
 public:
@@ -36,6 +40,16 @@ public:
     void setScoreThreshold(double percent) { m_scoreThreshold = percent; }
     const Tolerance &tolerance() const { return m_tolerance; }
     void setTolerance(const Tolerance &tolerance) { m_tolerance = tolerance; }
+    const std::optional<QString> &line() const { return m_line; }
+    void setLine(const std::optional<QString> &line) { m_line = line; }
+
+    // What a heading names of the line read: "产线:A " over the plant's line
+    // A, as the statistics page's title names it; empty for all lines.
+    QString lineCaption() const
+    {
+        return m_line ? QCoreApplication::translate("StatisticsPage", "产线:%1 ").arg(*m_line)
+                      : QString();
+    }
 
     // The model's records.
     RecordSelection selection() const { return RecordSelection::production(m_period, m_model); }
@@ -47,6 +61,7 @@ private:
     int m_nSubgroupSize = 0;
     double m_scoreThreshold = DefaultScoreThreshold;
     Tolerance m_tolerance;
+    std::optional<QString> m_line;
 };
 
 Q_DECLARE_METATYPE(QualityRequest)

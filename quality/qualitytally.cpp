@@ -46,9 +46,13 @@ QString QualityTally::columnsOf(const QualityMeasure &measure)
 
 QualityTally::Record QualityTally::recordOf(const StatementRows &row)
 {
-    const std::optional<double> score = MeasureValue::of(row, ScoreColumn);
     return {row.text(TimeColumn), row.integer(KeyColumn), MeasureValue::of(row, ValueColumn),
-            score ? std::optional<double>(*score * 100) : std::nullopt};
+            percentOf(MeasureValue::of(row, ScoreColumn))};
+}
+
+std::optional<double> QualityTally::percentOf(const std::optional<double> &score)
+{
+    return score ? std::optional<double>(*score * 100) : std::nullopt;
 }
 
 void QualityTally::addCount(const QString &model, const QString &hour, qint64 records)

@@ -39,6 +39,8 @@ public:
     static QString columnsOf(const QualityMeasure &measure);
     // The record of a row of columns().
     static Record recordOf(const StatementRows &row);
+    // A stored match score (a fraction) in %, as records carry it.
+    static std::optional<double> percentOf(const std::optional<double> &score);
     // A record of the model.
     void add(const StatementRows &row) { add(recordOf(row)); }
     void add(const Record &record);

@@ -28,7 +28,7 @@ bool SubgroupCsv::write(const QString &path, const QualityRequest &request,
     if (!writer.open())
         return false;
     const Period &period = request.period();
-    writer.writeRow({tr("型号 %1 的%2，从%3到%4")
+    writer.writeRow({request.lineCaption() + tr("型号 %1 的%2，从%3到%4")
                          .arg(request.model(), request.measure().name(), period.startText(),
                               period.endText())});
     writer.writeRow({tr("开始"), tr("结束"), tr("记录数"), tr("均值"), tr("标准差"),
