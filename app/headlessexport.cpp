@@ -177,6 +177,7 @@ int HeadlessExport::exportQuality(const ExportRequest &request, const Period &pe
         return CommandLine::Failed;
     QualityRequest quality(period, *request.model, request.measure);
     quality.setTolerance(entry->tolerance);
+    quality.setLine(request.line);
     const auto result = await<QualityResult>(QualityData(quality, rollup()));
     if (!result)
         return written(false, request);

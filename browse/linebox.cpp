@@ -18,6 +18,8 @@ LineBox::LineBox(QComboBox *modelBox, JobThread *thread, QObject *parent)
     , m_nStream(thread->newStream())
 {
     auto *pair = new QWidget(modelBox->parentWidget());
+    // The label stays beside its box where the row has room to spare.
+    pair->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
     auto *label = new QLabel(tr("产线"), pair);
