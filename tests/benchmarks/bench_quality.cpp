@@ -12,7 +12,20 @@
 // The records, twelve models in turn, each with a 500-byte picture, spread
 // evenly over `days` from 2019-01-01 (and again up to today, for the
 // roll-up), in a RAM-backed folder.
+//
+// bench_quality --plant [records] [days] [lines] [--folder PATH]
+//        (default: 1000000 365 2)
+// The same over the plant, in a throwaway PostgreSQL cluster of its own:
+// `lines` lines of those records shipped without pictures, then the run of
+// one model for one line and for all lines (QualityData through the
+// viewer's PlantDatabase, in process), beside psql running the run's reads
+// as one statement each (the model's readings, the hours' NG share). The
+// line files go to the folder (default /var/tmp).
 #include "db/detectdatadb.h"
+#include "db/plantaddress.h"
+#include "db/plantdatabase.h"
+#include "db/plantreadings.h"
+#include "jobs/jobcontext.h"
 #include "quality/qualityanalysis.h"
 #include "quality/qualitycharts.h"
 #include "db/periodslices.h"
@@ -20,11 +33,15 @@
 #include "quality/qualitytally.h"
 #include "stats/dayrollup.h"
 #include "stats/statisticsrollup.h"
+#include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/besidestation.h"
+#include "tests/benchmarks/psqltiming.h"
 #include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/heartbeat.h"
+#include "tests/support/plantcluster.h"
 #include "tests/support/scratchfolder.h"
+#include "tests/support/shipperrun.h"
 #include "tests/support/stationwriter.h"
 
 #include <QApplication>
@@ -39,6 +56,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -270,12 +289,106 @@ void measureDrawing()
                 stalls(beat, [&] { charts.showAnalysis(analysis, tolerance); }));
 }
 
+// The quality run of `request` over the plant, best of `Repetitions`.
+qint64 plantRunMs(PlantDatabase &plant, const QualityRequest &request, QualityResult &result)
+{
+    qint64 best = -1;
+    for (int run = 0; run < Repetitions; ++run) {
+        std::atomic_bool stop{false};
+        JobContext context(&plant, stop, [](const std::function<void(Job &)> &) {});
+        QElapsedTimer clock;
+        clock.start();
+        result = QualityData(request)(context);
+        best = best < 0 ? clock.elapsed() : std::min(best, clock.elapsed());
+    }
+    return best;
+}
+
+// psql running the run's reads of `line` (all lines: each line's, added)
+// as one statement each; the best round's ms.
+double psqlRunMs(const PlantCluster &cluster, const QString &address, const QualityRequest &request,
+                 const QStringList &lines, int records)
+{
+    const PlantReadings statements(request.period(), request.model(), request.measure().column());
+    double ms = PsqlTiming::bestMs(cluster, address, statements.hourShares(request.line()), Repetitions);
+    for (const QString &line : lines)
+        ms += PsqlTiming::bestMs(cluster, address, statements.firstChunk(line, records), Repetitions);
+    return ms;
+}
+
+void printPlantRun(const char *what, qint64 ms, double psqlMs, const QualityResult &result)
+{
+    std::printf("  %-10s %8lld records %6d hours | viewer %8lld ms | psql %8.1f ms\n", what,
+                result.records, int(result.subgroups.size()), ms, psqlMs);
+}
+
+int measurePlant(const BenchFolder &folder, int records, int days, int lineCount)
+{
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    std::vector<std::unique_ptr<FixtureDb>> files;
+    QMap<QString, QString> lines;
+    std::printf("filling %d lines of %d records of %d models over %d days, shipping them ...\n",
+                lineCount, records, Models, days);
+    for (int i = 0; i < lineCount; ++i) {
+        folders.push_back(std::make_unique<QTemporaryDir>(folder.scratchTemplate(QStringLiteral("bench-quality-plant"))));
+        files.push_back(std::make_unique<FixtureDb>(folders.back()->path()));
+        if (!fill(*files.back(), records, days))
+            return 1;
+        lines.insert(QStringLiteral("L%1").arg(i), files.back()->path());
+    }
+    PlantCluster cluster;
+    const QString address = cluster.createDatabase();
+    QString problem;
+    if (ShipperRun(address, lines, {{QStringLiteral("shipPictures"), QStringLiteral("none")}}).once(&problem) != 0) {
+        std::fprintf(stderr, "could not ship the lines: %s\n", qPrintable(problem));
+        return 1;
+    }
+    PlantDatabase plant(PlantAddress::parse(address));
+    if (!plant.open()) {
+        std::fprintf(stderr, "could not open the plant: %s\n", qPrintable(plant.problem()));
+        return 1;
+    }
+    QualityRequest request(Period(First, First.addDays(days).addSecs(-1)), QStringLiteral("M0"),
+                           QualityMeasure(QualityMeasure::Diameter));
+    std::printf("the quality run of one model's diameter by the hour over %d days, best of %d;\n"
+                "psql: the model's readings in one statement and the hours' NG share\n",
+                days, Repetitions);
+    QualityResult result;
+    request.setLine(lines.firstKey());
+    qint64 ms = plantRunMs(plant, request, result);
+    printPlantRun("one line", ms, psqlRunMs(cluster, address, request, {lines.firstKey()}, records),
+                  result);
+    request.setLine(std::nullopt);
+    ms = plantRunMs(plant, request, result);
+    printPlantRun("all lines", ms, psqlRunMs(cluster, address, request, lines.keys(), records),
+                  result);
+    return 0;
+}
+
+int runInCluster(const QStringList &arguments)
+{
+    QProcess cluster;
+    cluster.setProcessChannelMode(QProcess::ForwardedChannels);
+    cluster.start(QStringLiteral("bash"),
+                  QStringList{QStringLiteral(RIMSCAN_PGCLUSTER), QStringLiteral("run")} + arguments);
+    cluster.waitForFinished(-1);
+    return cluster.exitCode();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    if (args.removeAll(QStringLiteral("--plant")) > 0) {
+        if (qEnvironmentVariableIsEmpty("PLANT_CLUSTER"))
+            return runInCluster(app.arguments());
+        const BenchFolder folder(args);
+        return measurePlant(folder, args.value(1, QStringLiteral("1000000")).toInt(),
+                            args.value(2, QStringLiteral("365")).toInt(),
+                            args.value(3, QStringLiteral("2")).toInt());
+    }
     const int records = args.value(1, QStringLiteral("1000000")).toInt();
     const int days = args.value(2, QStringLiteral("365")).toInt();
     stationRowsPerSecond = args.value(3, QStringLiteral("20")).toInt();
