@@ -1,6 +1,7 @@
 // The settings file: each key read with its range checked, where the file
 // and the viewer's own files are looked for, and a file that is no settings.
 #include "app/zrreport.h"
+#include "quality/qualitypage.h"
 #include "settings/viewersettings.h"
 #include "stats/dayrollup.h"
 #include "tests/support/fixturedb.h"
@@ -339,9 +340,8 @@ void tst_Settings::plantAddressAsDatabase()
 }
 
 // The window says, once it has tried, that the plant's server cannot be
-// reached; the production and statistics pages' queries say so too, another
-// page's query says that page does not read the plant yet, and no file is
-// made for the address.
+// reached; the production, statistics and quality pages' queries say so
+// too, and no file is made for the address.
 void tst_Settings::unreachablePlantIsSaid()
 {
     QVERIFY(writeFile(perUserFile(), "[General]\ndatabase=postgresql://viewer@127.0.0.1:1/plant\n"));
@@ -358,9 +358,11 @@ void tst_Settings::unreachablePlantIsSaid()
     QTRY_VERIFY_WITH_TIMEOUT(answer.seen().size() == 2, 15000);
     QVERIFY2(answer.seen().last().text.contains(QStringLiteral("无法连接工厂数据库服务器 127.0.0.1:1")),
              qPrintable(answer.seen().last().text));
+    // The plant holds no model list: the quality page is given one.
+    window.findChild<QualityPage *>()->setModelList({QStringLiteral("W1")});
     window.findChild<QPushButton *>("qualityQuery")->click();
-    QTRY_COMPARE(answer.seen().size(), 3);
-    QVERIFY2(answer.seen().last().text.startsWith(QStringLiteral("此页面还不能读取工厂数据库")),
+    QTRY_VERIFY_WITH_TIMEOUT(answer.seen().size() == 3, 15000);
+    QVERIFY2(answer.seen().last().text.contains(QStringLiteral("无法连接工厂数据库服务器 127.0.0.1:1")),
              qPrintable(answer.seen().last().text));
     QVERIFY(!QFileInfo::exists(appFile(QStringLiteral("wheelhubwf.db"))));
 }
