@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <algorithm>
@@ -206,6 +207,7 @@ private slots:
     void chunksReadAsOne();
     void allLinesAsOneFile_data();
     void allLinesAsOneFile();
+    void subgroupCsvAsItsFilesNamingTheLine();
     void subgroupOpensItsLinesRecords();
     void stoppedServerSaysWhatToDo();
 
@@ -395,6 +397,35 @@ void tst_PlantQuality::allLinesAsOneFile()
         QCOMPARE(plant.subgroups, file.subgroups);
     else
         QCOMPARE(plant.subgroups.size(), file.subgroups.size());
+}
+
+// The subgroup table exported over the plant is the one exported over the
+// line's file, its heading naming the line; the time stamp and user at its
+// end aside.
+void tst_PlantQuality::subgroupCsvAsItsFilesNamingTheLine()
+{
+    QTemporaryDir folder;
+    QStringList exported[2];
+    const QString databases[2] = {m_lines.address(), m_lines.a().path()};
+    for (int i = 0; i < 2; ++i) {
+        const std::unique_ptr<zrReport> window = openWindow(databases[i]);
+        QVERIFY(window);
+        QVERIFY(run(*window, {i == 0 ? QStringLiteral("A") : QString(), QString(),
+                              QualityMeasure::Diameter, 0}));
+        const QString path = folder.filePath(QStringLiteral("quality%1.csv").arg(i));
+        ModalAnswer answer;
+        answer.chooseFile(path).accept();
+        window->findChild<QPushButton *>(QStringLiteral("qualityExport"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(answer.seen().size(), 2, 20000);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        exported[i] = QTextCodec::codecForLocale()->toUnicode(file.readAll()).split(QLatin1Char('\n'));
+        QVERIFY(exported[i].size() > 10);
+    }
+    const QTextCodec *codec = QTextCodec::codecForLocale();
+    const QString line = codec->toUnicode(codec->fromUnicode(QStringLiteral("产线:A ")));
+    QCOMPARE(exported[0].first(), line + exported[1].first());
+    QCOMPARE(exported[0].mid(1, exported[0].size() - 4), exported[1].mid(1, exported[1].size() - 4));
 }
 
 // A rule hit opens the production page on its subgroup's records, of the
