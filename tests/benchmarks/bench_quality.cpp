@@ -304,22 +304,32 @@ qint64 plantRunMs(PlantDatabase &plant, const QualityRequest &request, QualityRe
     return best;
 }
 
-// psql running the run's reads of `line` (all lines: each line's, added)
-// as one statement each; the best round's ms.
-double psqlRunMs(const PlantCluster &cluster, const QString &address, const QualityRequest &request,
-                 const QStringList &lines, int records)
+// psql running the run's reads as one statement each, the best round's ms:
+// the model's readings of each line read (added) and the hours' NG share.
+struct PsqlRun
+{
+    double readingsMs = 0;
+    double sharesMs = 0;
+};
+
+PsqlRun psqlRun(const PlantCluster &cluster, const QString &address, const QualityRequest &request,
+                const QStringList &lines, int records)
 {
     const PlantReadings statements(request.period(), request.model(), request.measure().column());
-    double ms = PsqlTiming::bestMs(cluster, address, statements.hourShares(request.line()), Repetitions);
+    PsqlRun run;
+    run.sharesMs = PsqlTiming::bestMs(cluster, address, statements.hourShares(request.line()), Repetitions);
     for (const QString &line : lines)
-        ms += PsqlTiming::bestMs(cluster, address, statements.firstChunk(line, records), Repetitions);
-    return ms;
+        run.readingsMs += PsqlTiming::bestMs(cluster, address, statements.firstChunk(line, records),
+                                             Repetitions);
+    return run;
 }
 
-void printPlantRun(const char *what, qint64 ms, double psqlMs, const QualityResult &result)
+void printPlantRun(const char *what, qint64 ms, const PsqlRun &psql, const QualityResult &result)
 {
-    std::printf("  %-10s %8lld records %6d hours | viewer %8lld ms | psql %8.1f ms\n", what,
-                result.records, int(result.subgroups.size()), ms, psqlMs);
+    std::printf("  %-10s %8lld records %6d hours | viewer %8lld ms | psql %8.1f ms"
+                " (readings %.1f ms, NG share %.1f ms)\n",
+                what, result.records, int(result.subgroups.size()), ms,
+                psql.readingsMs + psql.sharesMs, psql.readingsMs, psql.sharesMs);
 }
 
 int measurePlant(const BenchFolder &folder, int records, int days, int lineCount)
@@ -356,11 +366,11 @@ int measurePlant(const BenchFolder &folder, int records, int days, int lineCount
     QualityResult result;
     request.setLine(lines.firstKey());
     qint64 ms = plantRunMs(plant, request, result);
-    printPlantRun("one line", ms, psqlRunMs(cluster, address, request, {lines.firstKey()}, records),
+    printPlantRun("one line", ms, psqlRun(cluster, address, request, {lines.firstKey()}, records),
                   result);
     request.setLine(std::nullopt);
     ms = plantRunMs(plant, request, result);
-    printPlantRun("all lines", ms, psqlRunMs(cluster, address, request, lines.keys(), records),
+    printPlantRun("all lines", ms, psqlRun(cluster, address, request, lines.keys(), records),
                   result);
     return 0;
 }
