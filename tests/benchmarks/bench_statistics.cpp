@@ -81,15 +81,6 @@ ProductionCounts slicedCounts(DetectDataDB &db, const RecordSelection &selection
     return counts;
 }
 
-// The sliced statistics with no station beside them.
-qint64 slicedAloneMs(DetectDataDB &db, const RecordSelection &selection)
-{
-    QElapsedTimer clock;
-    clock.start();
-    sliced(db, selection);
-    return clock.elapsed();
-}
-
 // The same as two statements over the whole period.
 qint64 oneStatement(DetectDataDB &db, const QVariantMap &condition)
 {
@@ -110,8 +101,14 @@ struct Figure
     qint64 ms = -1;
     qint64 stationWaitMs = -1;
     int stationFailures = 0;
+    // The station's commits during the read, and their time all told.
+    int stationCommits = 0;
+    double stationCommitMs = 0;
     // How long the viewer's statements waited for the station's lock.
     qint64 lockWaitMs = -1;
+    // How many times they met it, and the pages they read from the file.
+    qint64 locksMet = 0;
+    qint64 pages = 0;
 };
 
 int stationRowsPerSecond = 20;
@@ -124,16 +121,61 @@ Figure beside(const QString &path, const std::function<void()> &read)
     figure.ms = run.ms;
     figure.stationWaitMs = run.stationWriteMs;
     figure.stationFailures = run.stationFailures;
+    figure.stationCommits = run.stationCommits;
+    figure.stationCommitMs = run.stationCommitMs;
     return figure;
 }
 
-// The same, with the time `db`'s statements waited for the station's lock.
-Figure beside(DetectDataDB &db, const QString &path, const std::function<void()> &read)
+// `read` run by `run` (alone or beside the station), with the time `db`'s
+// statements waited for locks, the locks they met and the pages they read.
+Figure measured(DetectDataDB &db, const std::function<Figure(const std::function<void()> &)> &run,
+                const std::function<void()> &read)
 {
     const qint64 waitedBefore = db.lockWaitMs();
-    Figure figure = beside(path, read);
+    const qint64 metBefore = DataBaseSql::lockNapsOfProcess().waits;
+    const qint64 pagesBefore = db.pagesRead();
+    Figure figure = run(read);
     figure.lockWaitMs = db.lockWaitMs() - waitedBefore;
+    figure.locksMet = DataBaseSql::lockNapsOfProcess().waits - metBefore;
+    figure.pages = db.pagesRead() - pagesBefore;
     return figure;
+}
+
+// The same beside the station.
+Figure beside(DetectDataDB &db, const QString &path, const std::function<void()> &read)
+{
+    return measured(db, [&](const std::function<void()> &work) { return beside(path, work); },
+                    read);
+}
+
+// The same with no station.
+Figure alone(DetectDataDB &db, const std::function<void()> &read)
+{
+    return measured(db,
+                    [](const std::function<void()> &work) {
+                        QElapsedTimer clock;
+                        clock.start();
+                        work();
+                        Figure figure;
+                        figure.ms = clock.elapsed();
+                        return figure;
+                    },
+                    read);
+}
+
+// Where a read's time beside the station goes beyond its time alone: the
+// station's commits (no reader reads while one flushes) and what is left
+// beyond them, the reader's waits for the station's lock and what is left
+// beyond them, and the pages read again because a commit emptied the page
+// cache.
+void reportCosts(int period, const Figure &alone, const Figure &beside)
+{
+    const qint64 extraMs = beside.ms - alone.ms;
+    std::printf("%-8d %+9lld ms | %7d %9.0f ms %+9.0f ms | %9lld %8lld ms %+9lld ms | %11lld %9lld"
+                " %+8lld\n",
+                period, extraMs, beside.stationCommits, beside.stationCommitMs,
+                extraMs - beside.stationCommitMs, beside.locksMet, beside.lockWaitMs,
+                extraMs - beside.lockWaitMs, alone.pages, beside.pages, beside.pages - alone.pages);
 }
 
 // The statistics of `selection` as two statements, the total and the
@@ -321,24 +363,35 @@ int main(int argc, char *argv[])
                 "records", "alone ms", "sliced ms", "ratio", "one stmt ms", "C API ms",
                 "sliced waits", "station sliced",
                 "station one", "station C API");
+    QVector<int> periods;
+    QVector<QPair<Figure, Figure>> costs;
     for (const int period : {31, 90, 365}) {
         if (period > days)
             continue;
+        periods << period;
         const RecordSelection selection = statisticsOf(period);
         const QVariantMap condition = conditionOf(period);
         qint64 total = 0;
         sliced(db, selection);   // warm the file's pages
-        const qint64 alone = slicedAloneMs(db, selection);
+        const Figure slicedAlone = alone(db, [&] { sliced(db, selection); });
+        const qint64 aloneMs = slicedAlone.ms;
         const Figure slices = beside(db, fixture.path(), [&] { total = sliced(db, selection); });
+        costs << qMakePair(slicedAlone, slices);
         const Figure whole = beside(fixture.path(), [&] { oneStatement(db, condition); });
         const Figure limit = reference(fixture.path(), selection);
         std::printf("%-8d %10lld | %9lld %9lld %6.2fx %14lld %12lld | %9lld ms | %13lld ms %13lld ms"
                     " %13lld ms   failed writes %d / %d\n",
-                    period, total, alone, slices.ms, double(slices.ms) / qMax<qint64>(alone, 1),
+                    period, total, aloneMs, slices.ms, double(slices.ms) / qMax<qint64>(aloneMs, 1),
                     whole.ms, limit.ms, slices.lockWaitMs, slices.stationWaitMs,
                     whole.stationWaitMs, limit.stationWaitMs, slices.stationFailures,
                     whole.stationFailures);
     }
+    std::printf("\nwhere the sliced count's time beside the station goes\n");
+    std::printf("%-8s %12s | %7s %12s %12s | %9s %11s %12s | %11s %9s %8s\n", "period",
+                "beside-alone", "commits", "their ms", "beyond", "locks met", "waits", "beyond",
+                "pages alone", "beside", "again");
+    for (int i = 0; i < costs.size(); ++i)
+        reportCosts(periods.at(i), costs.at(i).first, costs.at(i).second);
 
     std::printf("\nwith the per-day roll-up (cold: first run, which fills it; warm: the next)\n");
     std::printf("%-8s %10s | %9s %9s %12s %12s | %11s %11s %11s | %11s | %13s %13s\n",
