@@ -2,13 +2,18 @@
 // beside a writing station: the time of the sliced count, beside the same
 // count with no station, beside one statement over the whole period through
 // the viewer's connection and beside the same statements run in process
-// through the SQLite C API (the limit),
-// each beside the same station, with the station's longest write beside
-// each, and the time the viewer's statements waited for the station's lock.
+// through the SQLite C API (the limit), each beside the same station, with
+// the station's longest write beside each and alone, and the time the
+// viewer's statements waited for the station's lock; where the sliced
+// count's time beside the station goes (the station's commits, the lock
+// waits, the pages read again after a commit); the counting pass alone
+// beside SQLite's GROUP BY of the same rows alone.
 // Then the same periods answered with the per-day roll-up: its first
 // (cold) run, which fills it, and the next (warm) runs (their median of
 // three), beside the sliced count and the in-process statements, with the
-// warm runs' waits for the station and their median with no station.
+// warm runs' waits for the station and their median with no station; and
+// the cold run with no station, its passes apart, beside the in-process
+// count and GROUP BY alone.
 //
 // Usage: bench_statistics [--folder PATH] [--no-pictures] [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
@@ -113,6 +118,24 @@ struct Figure
 
 int stationRowsPerSecond = 20;
 
+// How long the station writes alone for its reference writes.
+constexpr unsigned long StationAloneMs = 3000;
+
+// The station writing alone, flushing to the same disk: its longest and mean
+// write, which a read beside it is measured against (a reader that lets it
+// commit waits for each of its commits).
+void reportStationAlone(const QString &path)
+{
+    StationWriter alone(path);
+    alone.setRowsPerSecond(stationRowsPerSecond);
+    alone.start();
+    QThread::msleep(StationAloneMs);
+    alone.finish();
+    std::printf("the station alone for %lu ms: %d writes, longest write %lld ms, mean write"
+                " %.1f ms\n",
+                StationAloneMs, alone.written(), alone.longestWriteMs(), alone.meanWriteMs());
+}
+
 // Runs `read` beside a writing station, timed.
 Figure beside(const QString &path, const std::function<void()> &read)
 {
@@ -178,15 +201,22 @@ void reportCosts(int period, const Figure &alone, const Figure &beside)
                 extraMs - beside.lockWaitMs, alone.pages, beside.pages, beside.pages - alone.pages);
 }
 
+// SQLite's counts per model of `selection`'s records.
+BoundStatement groupByModel(const RecordSelection &selection)
+{
+    return {QStringLiteral("select model,count(*) from wftable where %1 group by model")
+                .arg(selection.condition()),
+            selection.boundValues()};
+}
+
 // The statistics of `selection` as two statements, the total and the
 // counts per model, run in process beside the station.
 Figure reference(const QString &path, const RecordSelection &selection)
 {
-    const QString where = selection.condition();
     const QVector<BoundStatement> statements{
-        {QStringLiteral("select count(*) from wftable where %1").arg(where), selection.boundValues()},
-        {QStringLiteral("select model,count(*) from wftable where %1 group by model").arg(where),
-         selection.boundValues()}};
+        {QStringLiteral("select count(*) from wftable where %1").arg(selection.condition()),
+         selection.boundValues()},
+        groupByModel(selection)};
     SqliteReference sqlite(path);
     Figure figure = beside(path, [&] { sqlite.runMs(statements); });
     if (!sqlite.errorText().isEmpty())
@@ -268,6 +298,56 @@ bool fill(FixtureDb &fixture, int records, int days, bool pictures)
 }
 
 } // namespace
+
+// The viewer's counting pass, per model and hour, beside SQLite's GROUP BY
+// of the model over the same rows in process, both with no station: the
+// median of three runs each.
+void countingPassAlone(DetectDataDB &db, const QString &path, int period)
+{
+    const RecordSelection selection = statisticsOf(period);
+    QVector<qint64> times;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        slicedCounts(db, selection);
+        times << clock.elapsed();
+    }
+    std::sort(times.begin(), times.end());
+    SqliteReference sqlite(path);
+    const double groupBy = sqlite.medianMs({groupByModel(selection)}, 3);
+    std::printf("%-8d %12lld ms %12.0f ms %8.2fx\n", period, times.at(1), groupBy,
+                times.at(1) / qMax(groupBy, 1.0));
+}
+
+// The roll-up's cold run of `period` days with no station, the file removed
+// first: its first pass (the days' marks from the time index, the total)
+// and its counting pass apart, beside the in-process count and GROUP BY of
+// the same rows alone.
+void coldAlone(DetectDataDB &db, const QString &path, const QString &rollupFile, int period)
+{
+    const RecordSelection selection = statisticsOf(period);
+    QFile::remove(rollupFile);
+    DayRollup rollup(rollupFile, path);
+    RollupCount counter(db, rollup.prepare() ? &rollup : nullptr, selection,
+                        QDate::currentDate());
+    QElapsedTimer clock;
+    clock.start();
+    qint64 total = 0;
+    ProductionCounts counts;
+    const bool counted = counter.count(total);
+    const qint64 firstPassMs = clock.elapsed();
+    const bool classified = counted && counter.countPerModel(counts);
+    const qint64 coldMs = clock.elapsed();
+    SqliteReference sqlite(path);
+    const double countMs = sqlite.runMs(
+        {{QStringLiteral("select count(*) from wftable where %1").arg(selection.condition()),
+          selection.boundValues()}});
+    const double groupByMs = sqlite.runMs({groupByModel(selection)});
+    std::printf("%-8d %9lld ms %9lld ms %9lld ms | %9.0f ms %9.0f ms %9.0f ms | %6.2fx%s\n",
+                period, coldMs, firstPassMs, coldMs - firstPassMs, countMs + groupByMs, countMs,
+                groupByMs, coldMs / qMax(countMs + groupByMs, 1.0),
+                classified ? "" : " (FAILED)");
+}
 
 // The roll-up's cold and warm runs of `period` days, the file removed first.
 void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupFile, int period)
@@ -359,6 +439,7 @@ int main(int argc, char *argv[])
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     db.openDataBase();
 
+    reportStationAlone(fixture.path());
     std::printf("%-8s %10s | %9s %9s %7s %14s %12s | %12s | %16s %16s %16s\n", "period",
                 "records", "alone ms", "sliced ms", "ratio", "one stmt ms", "C API ms",
                 "sliced waits", "station sliced",
@@ -393,6 +474,12 @@ int main(int argc, char *argv[])
     for (int i = 0; i < costs.size(); ++i)
         reportCosts(periods.at(i), costs.at(i).first, costs.at(i).second);
 
+    std::printf("\nthe counting pass per model and hour beside SQLite's GROUP BY of the model,"
+                " no station (medians of three)\n");
+    std::printf("%-8s %15s %15s %9s\n", "period", "counting pass", "GROUP BY", "ratio");
+    for (const int period : qAsConst(periods))
+        countingPassAlone(db, fixture.path(), period);
+
     std::printf("\nwith the per-day roll-up (cold: first run, which fills it; warm: the next)\n");
     std::printf("%-8s %10s | %9s %9s %12s %12s | %11s %11s %11s | %11s | %13s %13s\n",
                 "period", "records", "cold ms", "warm ms", "sliced ms", "C API ms", "cold waits",
@@ -402,6 +489,13 @@ int main(int argc, char *argv[])
         if (period <= days)
             measureRollup(db, fixture.path(), rollupFile, period);
     }
+
+    std::printf("\nthe roll-up's cold run with no station: its first pass (the days' marks, the"
+                " total) and its counting pass, beside the count and GROUP BY in process alone\n");
+    std::printf("%-8s %12s %12s %12s | %12s %12s %12s | %7s\n", "period", "cold", "first pass",
+                "counting", "C API", "count", "GROUP BY", "ratio");
+    for (const int period : qAsConst(periods))
+        coldAlone(db, fixture.path(), rollupFile, period);
 
     std::printf("\na shift over %d days with the roll-up (cold: the file removed first)\n", days);
     std::printf("%-11s %8s | %9s %9s %12s %12s | %13s %13s\n", "shift", "records", "cold ms",
