@@ -118,7 +118,7 @@ public:
     // all told: how many locks they met, how many naps and how long they slept.
     struct LockNaps
     {
-        qint64 waits = 0;
+        qint64 locksMet = 0;
         qint64 naps = 0;
         double ms = 0;
     };

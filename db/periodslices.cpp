@@ -185,9 +185,8 @@ bool PeriodSlices::countPerModel(ProductionCounts &counts,
 // hour, in the order the time index gives them, so that one pass gives the
 // hours with the models. It costs about what SQLite's own GROUP BY of the
 // model over the same rows costs, neither more nor less: alone, on a year of
-// 1 M records with 2 KB pictures, 939 against 905 ms in one run and 4,027
-// against 4,043 ms in one on a loaded machine; reading the rows is most of
-// either.
+// 1 M records with 2 KB pictures, 939 against 905 ms, and 4,027 against
+// 4,043 ms on a loaded machine; reading the rows is most of either.
 bool PeriodSlices::countPerModel(const CountRow &add, const std::function<void()> &sliceDone)
 {
     HourTally tally(add, m_irregular);

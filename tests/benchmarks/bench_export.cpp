@@ -93,7 +93,7 @@ struct ExportFigure
         ExportFigure figure;
         figure.ms = run();
         const DataBaseSql::LockNaps napsAfter = DataBaseSql::lockNapsOfProcess();
-        figure.naps = {napsAfter.waits - napsBefore.waits, napsAfter.naps - napsBefore.naps,
+        figure.naps = {napsAfter.locksMet - napsBefore.locksMet, napsAfter.naps - napsBefore.naps,
                        napsAfter.ms - napsBefore.ms};
         figure.pages = setup.db().pagesRead() - pagesBefore;
         return figure;
@@ -117,7 +117,7 @@ void reportCosts(const ExportFigure &alone, const ExportFigure &beside,
                 "beyond them %+.0f ms; pages read %lld alone, %lld beside (%+lld, at most "
                 "%.1f ms)\n",
                 extraMs, station.stationCommits, station.stationCommitMs,
-                extraMs - station.stationCommitMs, beside.naps.waits, chunks, beside.naps.naps,
+                extraMs - station.stationCommitMs, beside.naps.locksMet, chunks, beside.naps.naps,
                 beside.naps.ms, extraMs - beside.naps.ms, alone.pages, beside.pages, pagesAgain,
                 refillMs);
 }

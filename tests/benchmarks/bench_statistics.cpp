@@ -155,11 +155,11 @@ Figure measured(DetectDataDB &db, const std::function<Figure(const std::function
                 const std::function<void()> &read)
 {
     const qint64 waitedBefore = db.lockWaitMs();
-    const qint64 metBefore = DataBaseSql::lockNapsOfProcess().waits;
+    const qint64 metBefore = DataBaseSql::lockNapsOfProcess().locksMet;
     const qint64 pagesBefore = db.pagesRead();
     Figure figure = run(read);
     figure.lockWaitMs = db.lockWaitMs() - waitedBefore;
-    figure.locksMet = DataBaseSql::lockNapsOfProcess().waits - metBefore;
+    figure.locksMet = DataBaseSql::lockNapsOfProcess().locksMet - metBefore;
     figure.pages = db.pagesRead() - pagesBefore;
     return figure;
 }

@@ -89,7 +89,9 @@ qint64 SqliteReference::pagesRead() const
 {
     int current = 0;
     int highest = 0;
-    if (!m_db || sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0) != SQLITE_OK)
+    if (!m_db
+        || sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0)
+            != SQLITE_OK)
         return 0;
     return current;
 }
