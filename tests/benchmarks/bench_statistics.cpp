@@ -455,14 +455,14 @@ int main(int argc, char *argv[])
         qint64 total = 0;
         sliced(db, selection);   // warm the file's pages
         const Figure slicedAlone = alone(db, [&] { sliced(db, selection); });
-        const qint64 aloneMs = slicedAlone.ms;
         const Figure slices = beside(db, fixture.path(), [&] { total = sliced(db, selection); });
         costs << qMakePair(slicedAlone, slices);
         const Figure whole = beside(fixture.path(), [&] { oneStatement(db, condition); });
         const Figure limit = reference(fixture.path(), selection);
         std::printf("%-8d %10lld | %9lld %9lld %6.2fx %14lld %12lld | %9lld ms | %13lld ms %13lld ms"
                     " %13lld ms   failed writes %d / %d\n",
-                    period, total, aloneMs, slices.ms, double(slices.ms) / qMax<qint64>(aloneMs, 1),
+                    period, total, slicedAlone.ms, slices.ms,
+                    double(slices.ms) / qMax<qint64>(slicedAlone.ms, 1),
                     whole.ms, limit.ms, slices.lockWaitMs, slices.stationWaitMs,
                     whole.stationWaitMs, limit.stationWaitMs, slices.stationFailures,
                     whole.stationFailures);
