@@ -88,6 +88,7 @@ unsigned long napUs(int attempt, qint64 waitedMs)
 
 // Every nap of every connection in the process, for the benchmarks' account
 // of where a read's time goes.
+std::atomic<qint64> locksMet{0};
 std::atomic<qint64> napsTaken{0};
 std::atomic<qint64> nappedNs{0};
 
@@ -100,6 +101,8 @@ void nap(int attempt, qint64 waitedMs, ConnectionState *state = nullptr)
     slept.start();
     QThread::usleep(us);
     const qint64 ns = slept.nsecsElapsed();
+    if (attempt == 0)
+        ++locksMet;
     ++napsTaken;
     nappedNs += ns;
     if (state)
@@ -134,6 +137,18 @@ int lookAtStop(void *context)
 bool isBusy(const QSqlQuery &query)
 {
     return query.lastError().nativeErrorCode() == SqliteBusyCode;
+}
+
+// The pages a connection has read from its file: its page cache's misses.
+qint64 pagesReadBy(sqlite3 *handle)
+{
+    int current = 0;
+    int highest = 0;
+    if (!handle
+        || sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0)
+            != SQLITE_OK)
+        return 0;
+    return current;
 }
 
 } // namespace
@@ -271,7 +286,11 @@ void DataBaseSql::closeConnection(QThread *thread, QSqlDatabase &db) const
 {
     ConnectionState *state = stateOf(thread);
     state->prepared.clear();
-    state->handle = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_closedPagesRead += pagesReadBy(state->handle);
+        state->handle = nullptr;
+    }
     db.close();
     qCDebug(dbLog) << "closed the connection of thread" << thread << "to" << m_strPath;
 }
@@ -413,7 +432,16 @@ qint64 DataBaseSql::lockWaitMs() const
 
 DataBaseSql::LockNaps DataBaseSql::lockNapsOfProcess()
 {
-    return {napsTaken.load(), nappedNs.load() / 1e6};
+    return {locksMet.load(), napsTaken.load(), nappedNs.load() / 1e6};
+}
+
+qint64 DataBaseSql::pagesRead() const
+{
+    QMutexLocker lock(&m_mutex);
+    qint64 pages = m_closedPagesRead;
+    for (const ConnectionState *state : qAsConst(m_states))
+        pages += pagesReadBy(state->handle);
+    return pages;
 }
 
 bool DataBaseSql::stopRequested() const

@@ -115,13 +115,18 @@ public:
     // process (any thread may ask).
     bool isWaitingForLock() const;
     // The naps every connection of the process has taken waiting for locks,
-    // all told: how many and how long they slept.
+    // all told: how many locks they met, how many naps and how long they slept.
     struct LockNaps
     {
+        qint64 locksMet = 0;
         qint64 naps = 0;
         double ms = 0;
     };
     static LockNaps lockNapsOfProcess();
+    // The pages the connections to this file have read from it since they
+    // were opened, those closed since included: what SQLite's page caches
+    // missed, for an account of where a read's time goes.
+    qint64 pagesRead() const;
 
     static QString sqlLiteral(const QString &text);
     static QString createTableSql(QString table, QString keyColumn, QString keyType,
@@ -166,6 +171,8 @@ private:
     QString m_strUnusableReason;
     // Counts the files that have stood at the path since start-up.
     std::atomic_int m_nGeneration{0};
+    // The pages read by connections since closed.
+    mutable qint64 m_closedPagesRead = 0;
     mutable QMutex m_mutex;
     mutable QHash<QThread *, QString> m_threadConnections;
     // Per thread: its sqlite3 handle, its prepared statements and what its

@@ -3,10 +3,11 @@
 // process through the SQLite C API (the limit) and beside the sqlite3 shell
 // writing the same rows and columns with -csv (a process of its own), peak
 // memory beside a small export, the export and the in-process read alone
-// and each beside a station writing 20 rows/s (with the lock waits of the
-// export's connections apart from the rest of its time, the same export
-// writing its file into RAM, the station's mean write alone and its longest
-// write beside each), and the station's longest
+// and each beside a station writing 20 rows/s (with where the export's time
+// beside it goes: its lock waits, the station's commits, the pages read
+// again after them, the rest; the same export writing its file into RAM,
+// the station's mean write alone and its longest write beside each), and
+// the station's longest
 // wait beside the station writing alone and beside one statement reading
 // the same rows.
 //
@@ -15,6 +16,7 @@
 // many records two seconds apart, plus a thousand records of the day before
 // for the small export.
 #include "db/detectdatadb.h"
+#include "export/recordfileexport.h"
 #include "tests/benchmarks/besidestation.h"
 #include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/exportbench.h"
@@ -30,6 +32,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -75,10 +78,53 @@ double exportIntoMemoryMs(const ExportBench &setup)
     return double(run.run());
 }
 
+// One export's time, the naps its connections took waiting for locks and
+// the pages they read from the file.
+struct ExportFigure
+{
+    double ms = 0;
+    DataBaseSql::LockNaps naps;
+    qint64 pages = 0;
+
+    static ExportFigure of(const ExportBench &setup, const std::function<double()> &run)
+    {
+        const DataBaseSql::LockNaps napsBefore = DataBaseSql::lockNapsOfProcess();
+        const qint64 pagesBefore = setup.db().pagesRead();
+        ExportFigure figure;
+        figure.ms = run();
+        const DataBaseSql::LockNaps napsAfter = DataBaseSql::lockNapsOfProcess();
+        figure.naps = {napsAfter.locksMet - napsBefore.locksMet, napsAfter.naps - napsBefore.naps,
+                       napsAfter.ms - napsBefore.ms};
+        figure.pages = setup.db().pagesRead() - pagesBefore;
+        return figure;
+    }
+};
+
+// Where the export's time beside the station goes beyond its time alone:
+// the naps its connections took waiting for the station's lock, the part of
+// them the station's commits took (no reader can read while one flushes),
+// the pages read again because a commit emptied the page cache (costed at
+// the in-process read's time a page alone, which holds more than the page's
+// read: an upper bound), and what is left beyond the commits and the naps.
+void reportCosts(const ExportFigure &alone, const ExportFigure &beside,
+                 const BesideStation &station, double limitMsPerPage, int chunks)
+{
+    const qint64 pagesAgain = beside.pages - alone.pages;
+    const double refillMs = std::max<qint64>(pagesAgain, 0) * limitMsPerPage;
+    const double extraMs = beside.ms - alone.ms;
+    std::printf("  export beside - alone = %+.0f ms: the station's %d commits %.1f ms, beyond "
+                "them %+.0f ms; %lld of its %d chunks met the lock, %lld naps of %.1f ms, "
+                "beyond them %+.0f ms; pages read %lld alone, %lld beside (%+lld, at most "
+                "%.1f ms)\n",
+                extraMs, station.stationCommits, station.stationCommitMs,
+                extraMs - station.stationCommitMs, beside.naps.locksMet, chunks, beside.naps.naps,
+                beside.naps.ms, extraMs - beside.naps.ms, alone.pages, beside.pages, pagesAgain,
+                refillMs);
+}
+
 // The export and the same statement in process, alone and each beside a
 // station of its own at a line's pace, with that station's longest write;
-// for the export, the naps its connections took waiting for the station's
-// lock, apart from the rest of its time.
+// for the export, where its time beside the station goes (reportCosts()).
 void besideLine(const ExportBench &setup)
 {
     std::printf(" beside a station writing %d rows/s (flushing to disk)\n", StationRowsPerSecond);
@@ -88,8 +134,10 @@ void besideLine(const ExportBench &setup)
     };
     SqliteReference sqlite(setup.path());
     const auto limitMs = [&] { return sqlite.runMs({{setup.large().selectSql(), {}}}); };
-    const double exportAlone = exportMs();
+    const ExportFigure exportAlone = ExportFigure::of(setup, exportMs);
+    const qint64 limitPagesBefore = sqlite.pagesRead();
     const double limitAlone = limitMs();
+    const qint64 limitPages = sqlite.pagesRead() - limitPagesBefore;
     // Its commits lock every reader out while they flush: what a read that
     // lets it write waits for at the least.
     {
@@ -100,30 +148,32 @@ void besideLine(const ExportBench &setup)
         alone.finish();
         reportStation("alone, flushing", alone);
     }
-    double exportBeside = 0;
-    const DataBaseSql::LockNaps before = DataBaseSql::lockNapsOfProcess();
-    const BesideStation exportRun = BesideStation::run(setup.path(), StationRowsPerSecond,
-                                                       [&] { exportBeside = exportMs(); });
-    const DataBaseSql::LockNaps after = DataBaseSql::lockNapsOfProcess();
+    ExportFigure exportBeside;
+    const BesideStation exportRun = BesideStation::run(setup.path(), StationRowsPerSecond, [&] {
+        exportBeside = ExportFigure::of(setup, exportMs);
+    });
     double inMemoryBeside = 0;
     const BesideStation inMemoryRun = BesideStation::run(
         setup.path(), StationRowsPerSecond, [&] { inMemoryBeside = exportIntoMemoryMs(setup); });
     double limitBeside = 0;
     const BesideStation limitRun = BesideStation::run(setup.path(), StationRowsPerSecond,
                                                       [&] { limitBeside = limitMs(); });
-    std::printf("  export         alone %8.0f ms, beside %8.0f ms = %5.2fx; lock naps %lld, "
-                "%.1f ms; station's longest write %lld ms\n",
-                exportAlone, exportBeside, exportBeside / qMax(exportAlone, 1.0),
-                after.naps - before.naps, after.ms - before.ms, exportRun.stationWriteMs);
+    std::printf("  export         alone %8.0f ms, beside %8.0f ms = %5.2fx; station's longest "
+                "write %lld ms\n",
+                exportAlone.ms, exportBeside.ms, exportBeside.ms / qMax(exportAlone.ms, 1.0),
+                exportRun.stationWriteMs);
+    reportCosts(exportAlone, exportBeside, exportRun,
+                limitAlone / qMax<qint64>(limitPages, 1),
+                setup.large().records / RecordFileExport::ChunkSize + 1);
     std::printf("  export, its file in RAM,  beside %8.0f ms = %5.2fx alone; station's longest "
                 "write %lld ms\n",
-                inMemoryBeside, inMemoryBeside / qMax(exportAlone, 1.0),
+                inMemoryBeside, inMemoryBeside / qMax(exportAlone.ms, 1.0),
                 inMemoryRun.stationWriteMs);
     std::printf("  C API (limit)  alone %8.0f ms, beside %8.0f ms = %5.2fx; station's longest "
-                "write %lld ms\n",
+                "write %lld ms, its %d commits %.1f ms\n",
                 limitAlone, limitBeside, limitBeside / qMax(limitAlone, 1.0),
-                limitRun.stationWriteMs);
-    std::printf("  export beside / C API beside %.2fx\n", exportBeside / qMax(limitBeside, 1.0));
+                limitRun.stationWriteMs, limitRun.stationCommits, limitRun.stationCommitMs);
+    std::printf("  export beside / C API beside %.2fx\n", exportBeside.ms / qMax(limitBeside, 1.0));
 }
 
 // The station writes while `work` runs.

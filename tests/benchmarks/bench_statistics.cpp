@@ -2,13 +2,18 @@
 // beside a writing station: the time of the sliced count, beside the same
 // count with no station, beside one statement over the whole period through
 // the viewer's connection and beside the same statements run in process
-// through the SQLite C API (the limit),
-// each beside the same station, with the station's longest write beside
-// each, and the time the viewer's statements waited for the station's lock.
+// through the SQLite C API (the limit), each beside the same station, with
+// the station's longest write beside each and alone, and the time the
+// viewer's statements waited for the station's lock; where the sliced
+// count's time beside the station goes (the station's commits, the lock
+// waits, the pages read again after a commit); the counting pass alone
+// beside SQLite's GROUP BY of the same rows alone.
 // Then the same periods answered with the per-day roll-up: its first
 // (cold) run, which fills it, and the next (warm) runs (their median of
 // three), beside the sliced count and the in-process statements, with the
-// warm runs' waits for the station and their median with no station.
+// warm runs' waits for the station and their median with no station; and
+// the cold run with no station, its passes apart, beside the in-process
+// count and GROUP BY alone.
 //
 // Usage: bench_statistics [--folder PATH] [--no-pictures] [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
@@ -81,15 +86,6 @@ ProductionCounts slicedCounts(DetectDataDB &db, const RecordSelection &selection
     return counts;
 }
 
-// The sliced statistics with no station beside them.
-qint64 slicedAloneMs(DetectDataDB &db, const RecordSelection &selection)
-{
-    QElapsedTimer clock;
-    clock.start();
-    sliced(db, selection);
-    return clock.elapsed();
-}
-
 // The same as two statements over the whole period.
 qint64 oneStatement(DetectDataDB &db, const QVariantMap &condition)
 {
@@ -110,11 +106,35 @@ struct Figure
     qint64 ms = -1;
     qint64 stationWaitMs = -1;
     int stationFailures = 0;
+    // The station's commits during the read, and their time all told.
+    int stationCommits = 0;
+    double stationCommitMs = 0;
     // How long the viewer's statements waited for the station's lock.
     qint64 lockWaitMs = -1;
+    // How many times they met it, and the pages they read from the file.
+    qint64 locksMet = 0;
+    qint64 pages = 0;
 };
 
 int stationRowsPerSecond = 20;
+
+// How long the station writes alone for its reference writes.
+constexpr unsigned long StationAloneMs = 3000;
+
+// The station writing alone, flushing to the same disk: its longest and mean
+// write, which a read beside it is measured against (a reader that lets it
+// commit waits for each of its commits).
+void reportStationAlone(const QString &path)
+{
+    StationWriter alone(path);
+    alone.setRowsPerSecond(stationRowsPerSecond);
+    alone.start();
+    QThread::msleep(StationAloneMs);
+    alone.finish();
+    std::printf("the station alone for %lu ms: %d writes, longest write %lld ms, mean write"
+                " %.1f ms\n",
+                StationAloneMs, alone.written(), alone.longestWriteMs(), alone.meanWriteMs());
+}
 
 // Runs `read` beside a writing station, timed.
 Figure beside(const QString &path, const std::function<void()> &read)
@@ -124,27 +144,79 @@ Figure beside(const QString &path, const std::function<void()> &read)
     figure.ms = run.ms;
     figure.stationWaitMs = run.stationWriteMs;
     figure.stationFailures = run.stationFailures;
+    figure.stationCommits = run.stationCommits;
+    figure.stationCommitMs = run.stationCommitMs;
     return figure;
 }
 
-// The same, with the time `db`'s statements waited for the station's lock.
-Figure beside(DetectDataDB &db, const QString &path, const std::function<void()> &read)
+// `read` run by `run` (alone or beside the station), with the time `db`'s
+// statements waited for locks, the locks they met and the pages they read.
+Figure measured(DetectDataDB &db, const std::function<Figure(const std::function<void()> &)> &run,
+                const std::function<void()> &read)
 {
     const qint64 waitedBefore = db.lockWaitMs();
-    Figure figure = beside(path, read);
+    const qint64 metBefore = DataBaseSql::lockNapsOfProcess().locksMet;
+    const qint64 pagesBefore = db.pagesRead();
+    Figure figure = run(read);
     figure.lockWaitMs = db.lockWaitMs() - waitedBefore;
+    figure.locksMet = DataBaseSql::lockNapsOfProcess().locksMet - metBefore;
+    figure.pages = db.pagesRead() - pagesBefore;
     return figure;
+}
+
+// The same beside the station.
+Figure beside(DetectDataDB &db, const QString &path, const std::function<void()> &read)
+{
+    return measured(db, [&](const std::function<void()> &work) { return beside(path, work); },
+                    read);
+}
+
+// The same with no station.
+Figure alone(DetectDataDB &db, const std::function<void()> &read)
+{
+    return measured(db,
+                    [](const std::function<void()> &work) {
+                        QElapsedTimer clock;
+                        clock.start();
+                        work();
+                        Figure figure;
+                        figure.ms = clock.elapsed();
+                        return figure;
+                    },
+                    read);
+}
+
+// Where a read's time beside the station goes beyond its time alone: the
+// station's commits (no reader reads while one flushes) and what is left
+// beyond them, the reader's waits for the station's lock and what is left
+// beyond them, and the pages read again because a commit emptied the page
+// cache.
+void reportCosts(int period, const Figure &alone, const Figure &beside)
+{
+    const qint64 extraMs = beside.ms - alone.ms;
+    std::printf("%-8d %+9lld ms | %7d %9.0f ms %+9.0f ms | %9lld %8lld ms %+9lld ms | %11lld %9lld"
+                " %+8lld\n",
+                period, extraMs, beside.stationCommits, beside.stationCommitMs,
+                extraMs - beside.stationCommitMs, beside.locksMet, beside.lockWaitMs,
+                extraMs - beside.lockWaitMs, alone.pages, beside.pages, beside.pages - alone.pages);
+}
+
+// SQLite's counts per model of `selection`'s records.
+BoundStatement groupByModel(const RecordSelection &selection)
+{
+    return {QStringLiteral("select model,count(*) from wftable where %1 group by model")
+                .arg(selection.condition()),
+            selection.boundValues()};
 }
 
 // The statistics of `selection` as two statements, the total and the
 // counts per model, run in process beside the station.
 Figure reference(const QString &path, const RecordSelection &selection)
 {
-    const QString where = selection.condition();
     const QVector<BoundStatement> statements{
-        {QStringLiteral("select count(*) from wftable where %1").arg(where), selection.boundValues()},
-        {QStringLiteral("select model,count(*) from wftable where %1 group by model").arg(where),
-         selection.boundValues()}};
+        {QStringLiteral("select count(*) from wftable where %1").arg(selection.condition()),
+         selection.boundValues()},
+        groupByModel(selection)};
     SqliteReference sqlite(path);
     Figure figure = beside(path, [&] { sqlite.runMs(statements); });
     if (!sqlite.errorText().isEmpty())
@@ -226,6 +298,56 @@ bool fill(FixtureDb &fixture, int records, int days, bool pictures)
 }
 
 } // namespace
+
+// The viewer's counting pass, per model and hour, beside SQLite's GROUP BY
+// of the model over the same rows in process, both with no station: the
+// median of three runs each.
+void countingPassAlone(DetectDataDB &db, const QString &path, int period)
+{
+    const RecordSelection selection = statisticsOf(period);
+    QVector<qint64> times;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        slicedCounts(db, selection);
+        times << clock.elapsed();
+    }
+    std::sort(times.begin(), times.end());
+    SqliteReference sqlite(path);
+    const double groupBy = sqlite.medianMs({groupByModel(selection)}, 3);
+    std::printf("%-8d %12lld ms %12.0f ms %8.2fx\n", period, times.at(1), groupBy,
+                times.at(1) / qMax(groupBy, 1.0));
+}
+
+// The roll-up's cold run of `period` days with no station, the file removed
+// first: its first pass (the days' marks from the time index, the total)
+// and its counting pass apart, beside the in-process count and GROUP BY of
+// the same rows alone.
+void coldAlone(DetectDataDB &db, const QString &path, const QString &rollupFile, int period)
+{
+    const RecordSelection selection = statisticsOf(period);
+    QFile::remove(rollupFile);
+    DayRollup rollup(rollupFile, path);
+    RollupCount counter(db, rollup.prepare() ? &rollup : nullptr, selection,
+                        QDate::currentDate());
+    QElapsedTimer clock;
+    clock.start();
+    qint64 total = 0;
+    ProductionCounts counts;
+    const bool counted = counter.count(total);
+    const qint64 firstPassMs = clock.elapsed();
+    const bool classified = counted && counter.countPerModel(counts);
+    const qint64 coldMs = clock.elapsed();
+    SqliteReference sqlite(path);
+    const double countMs = sqlite.runMs(
+        {{QStringLiteral("select count(*) from wftable where %1").arg(selection.condition()),
+          selection.boundValues()}});
+    const double groupByMs = sqlite.runMs({groupByModel(selection)});
+    std::printf("%-8d %9lld ms %9lld ms %9lld ms | %9.0f ms %9.0f ms %9.0f ms | %6.2fx%s\n",
+                period, coldMs, firstPassMs, coldMs - firstPassMs, countMs + groupByMs, countMs,
+                groupByMs, coldMs / qMax(countMs + groupByMs, 1.0),
+                classified ? "" : " (FAILED)");
+}
 
 // The roll-up's cold and warm runs of `period` days, the file removed first.
 void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupFile, int period)
@@ -317,28 +439,46 @@ int main(int argc, char *argv[])
     DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
     db.openDataBase();
 
+    reportStationAlone(fixture.path());
     std::printf("%-8s %10s | %9s %9s %7s %14s %12s | %12s | %16s %16s %16s\n", "period",
                 "records", "alone ms", "sliced ms", "ratio", "one stmt ms", "C API ms",
                 "sliced waits", "station sliced",
                 "station one", "station C API");
+    QVector<int> periods;
+    QVector<QPair<Figure, Figure>> costs;
     for (const int period : {31, 90, 365}) {
         if (period > days)
             continue;
+        periods << period;
         const RecordSelection selection = statisticsOf(period);
         const QVariantMap condition = conditionOf(period);
         qint64 total = 0;
         sliced(db, selection);   // warm the file's pages
-        const qint64 alone = slicedAloneMs(db, selection);
+        const Figure slicedAlone = alone(db, [&] { sliced(db, selection); });
         const Figure slices = beside(db, fixture.path(), [&] { total = sliced(db, selection); });
+        costs << qMakePair(slicedAlone, slices);
         const Figure whole = beside(fixture.path(), [&] { oneStatement(db, condition); });
         const Figure limit = reference(fixture.path(), selection);
         std::printf("%-8d %10lld | %9lld %9lld %6.2fx %14lld %12lld | %9lld ms | %13lld ms %13lld ms"
                     " %13lld ms   failed writes %d / %d\n",
-                    period, total, alone, slices.ms, double(slices.ms) / qMax<qint64>(alone, 1),
+                    period, total, slicedAlone.ms, slices.ms,
+                    double(slices.ms) / qMax<qint64>(slicedAlone.ms, 1),
                     whole.ms, limit.ms, slices.lockWaitMs, slices.stationWaitMs,
                     whole.stationWaitMs, limit.stationWaitMs, slices.stationFailures,
                     whole.stationFailures);
     }
+    std::printf("\nwhere the sliced count's time beside the station goes\n");
+    std::printf("%-8s %12s | %7s %12s %12s | %9s %11s %12s | %11s %9s %8s\n", "period",
+                "beside-alone", "commits", "their ms", "beyond", "locks met", "waits", "beyond",
+                "pages alone", "beside", "again");
+    for (int i = 0; i < costs.size(); ++i)
+        reportCosts(periods.at(i), costs.at(i).first, costs.at(i).second);
+
+    std::printf("\nthe counting pass per model and hour beside SQLite's GROUP BY of the model,"
+                " no station (medians of three)\n");
+    std::printf("%-8s %15s %15s %9s\n", "period", "counting pass", "GROUP BY", "ratio");
+    for (const int period : qAsConst(periods))
+        countingPassAlone(db, fixture.path(), period);
 
     std::printf("\nwith the per-day roll-up (cold: first run, which fills it; warm: the next)\n");
     std::printf("%-8s %10s | %9s %9s %12s %12s | %11s %11s %11s | %11s | %13s %13s\n",
@@ -349,6 +489,13 @@ int main(int argc, char *argv[])
         if (period <= days)
             measureRollup(db, fixture.path(), rollupFile, period);
     }
+
+    std::printf("\nthe roll-up's cold run with no station: its first pass (the days' marks, the"
+                " total) and its counting pass, beside the count and GROUP BY in process alone\n");
+    std::printf("%-8s %12s %12s %12s | %12s %12s %12s | %7s\n", "period", "cold", "first pass",
+                "counting", "C API", "count", "GROUP BY", "ratio");
+    for (const int period : qAsConst(periods))
+        coldAlone(db, fixture.path(), rollupFile, period);
 
     std::printf("\na shift over %d days with the roll-up (cold: the file removed first)\n", days);
     std::printf("%-11s %8s | %9s %9s %12s %12s | %13s %13s\n", "shift", "records", "cold ms",

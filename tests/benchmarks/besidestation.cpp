@@ -11,11 +11,15 @@ BesideStation BesideStation::run(const QString &path, int rowsPerSecond,
     station.start();
     // The station settles into its pace before the read starts.
     QThread::msleep(200);
+    const int commitsBefore = station.written();
+    const double committedBefore = station.committedMs();
     QElapsedTimer clock;
     clock.start();
     read();
     BesideStation figure;
     figure.ms = clock.elapsed();
+    figure.stationCommits = station.written() - commitsBefore;
+    figure.stationCommitMs = station.committedMs() - committedBefore;
     station.finish();
     figure.stationWriteMs = station.longestWriteMs();
     figure.stationFailures = station.failures();

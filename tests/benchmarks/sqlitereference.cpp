@@ -85,6 +85,17 @@ double SqliteReference::medianMs(const QVector<BoundStatement> &statements, int 
     return times.isEmpty() ? -1 : times.at(times.size() / 2);
 }
 
+qint64 SqliteReference::pagesRead() const
+{
+    int current = 0;
+    int highest = 0;
+    if (!m_db
+        || sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0)
+            != SQLITE_OK)
+        return 0;
+    return current;
+}
+
 // Prepared on every run: the viewer's readers prepare theirs per request too.
 sqlite3_stmt *SqliteReference::prepared(const BoundStatement &statement)
 {

@@ -34,6 +34,9 @@ public:
     double medianMs(const QVector<BoundStatement> &statements, int runs);
     // The rows the last run stepped through.
     qint64 rows() const { return m_rows; }
+    // The pages the connection has read from the file since it was opened:
+    // its page cache's misses.
+    qint64 pagesRead() const;
     QString errorText() const { return m_errorText; }
 
 private:

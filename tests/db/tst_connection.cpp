@@ -86,6 +86,7 @@ private slots:
     void boundRowsReadStraight();
     void preparedOncePerConnection();
     void preparedStatementKeepsNoLock();
+    void pagesReadAreCounted();
     void schemaIsNotTrusted();
     void unusablePath_data();
     void unusablePath();
@@ -190,6 +191,34 @@ void tst_Connection::preparedStatementKeepsNoLock()
     QVERIFY(write.exec(QStringLiteral("pragma busy_timeout = 0")));
     QVERIFY2(write.exec(QStringLiteral("begin exclusive")), qPrintable(write.lastError().text()));
     QVERIFY(write.exec(QStringLiteral("rollback")));
+}
+
+// The pages the connections read from the file are counted, those of a
+// thread's connection closed since included: a repeated read finds its pages
+// in the cache, and reads them all again once another connection changed
+// the file.
+void tst_Connection::pagesReadAreCounted()
+{
+    QVERIFY(m_fixture->addRecords(100, [](int) {
+        FixtureDb::Record record(QStringLiteral("2024-05-06 08:00:00"));
+        record.pic = QByteArray(2000, 'p');
+        return record;
+    }));
+    const QString everyRow = QStringLiteral("select count(pic) from wftable");
+    const qint64 before = m_db->pagesRead();
+    QCOMPARE(m_db->fetchCount(everyRow), 100);
+    const qint64 pages = m_db->pagesRead() - before;
+    QVERIFY2(pages >= 50, qPrintable(QString::number(pages)));
+    QCOMPARE(m_db->fetchCount(everyRow), 100);
+    QCOMPARE(m_db->pagesRead() - before, pages);
+
+    QVERIFY(m_fixture->addLog(1, QStringLiteral("changed"), QStringLiteral("2024-05-06 09:00:00")) > 0);
+    QCOMPARE(m_db->fetchCount(everyRow), 100);
+    const qint64 afterChange = m_db->pagesRead();
+    QVERIFY(afterChange - before >= 2 * pages);
+
+    onOtherThread([&] { QCOMPARE(m_db->fetchCount(everyRow), 100); });
+    QVERIFY(m_db->pagesRead() - afterChange >= pages);
 }
 
 // Every connection, the owner's and each thread's, distrusts the file's

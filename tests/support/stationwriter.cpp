@@ -64,13 +64,16 @@ void StationWriter::run()
             clock.start();
             const bool locked = query.exec(QStringLiteral("begin immediate"));
             raise(m_longestWait, clock.elapsed());
-            const bool ok = locked
+            const bool inserted = locked
                 && query.exec(QStringLiteral("insert into wftable (time, model, pic) values "
                                              "(%1, 'W', zeroblob(2000))").arg(time))
                 && query.exec(QStringLiteral("insert into warningtable (class, message, time) "
                                              "values ('%1', 'station', %2)")
-                                  .arg(QLatin1String(LogClasses[i % 3]), time))
-                && query.exec(QStringLiteral("commit"));
+                                  .arg(QLatin1String(LogClasses[i % 3]), time));
+            const qint64 committing = clock.nsecsElapsed();
+            const bool ok = inserted && query.exec(QStringLiteral("commit"));
+            if (ok)
+                m_committedUs += (clock.nsecsElapsed() - committing) / 1000;
             raise(m_longestWrite, clock.elapsed());
             if (ok) {
                 m_writtenUs += clock.nsecsElapsed() / 1000;

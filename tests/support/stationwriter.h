@@ -40,6 +40,9 @@ public:
     double meanWriteMs() const { return m_written > 0 ? m_writtenUs / 1000.0 / m_written : 0; }
     int written() const { return m_written; }
     int failures() const { return m_failures; }
+    // Its commits' time, all told: the flush that locks every reader out,
+    // with the wait for readers to finish the statements they are in.
+    double committedMs() const { return m_committedUs / 1000.0; }
 
     // Asks the thread to stop and waits for it.
     void finish();
@@ -55,6 +58,7 @@ private:
     std::atomic<qint64> m_longestWait{0};
     std::atomic<qint64> m_longestWrite{0};
     std::atomic<qint64> m_writtenUs{0};
+    std::atomic<qint64> m_committedUs{0};
     std::atomic<int> m_written{0};
     std::atomic<int> m_failures{0};
 };
