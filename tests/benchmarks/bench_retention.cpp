@@ -129,9 +129,11 @@ public:
     {
         s_log = this;
         s_others = qInstallMessageHandler(&HoldLog::take);
+        QLoggingCategory::setFilterRules(QStringLiteral("rimscan.db.debug=true"));
     }
     ~HoldLog()
     {
+        QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(s_others);
         s_log = nullptr;
     }
@@ -390,8 +392,6 @@ int main(int argc, char *argv[])
         return db.openDataBase() && db.deleteDataBefore(arguments.at(3)) ? 0 : 1;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // The pass logs each transaction's hold, which HoldLog gathers.
-    QLoggingCategory::setFilterRules(QStringLiteral("rimscan.db.debug=true"));
     QStringList options = arguments.mid(1);
     const BenchFolder base(options);
     QList<int> sizes;
