@@ -430,6 +430,18 @@ qint64 DataBaseSql::lockWaitMs() const
     return stateOf(QThread::currentThread())->lockWaitedNs / 1000000;
 }
 
+qint64 DataBaseSql::journalBytes() const
+{
+    sqlite3 *handle = stateOf(QThread::currentThread())->handle;
+    sqlite3_file *journal = nullptr;
+    sqlite3_int64 bytes = 0;
+    if (!handle
+        || sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK
+        || !journal || !journal->pMethods || journal->pMethods->xFileSize(journal, &bytes) != SQLITE_OK)
+        return 0;
+    return bytes;
+}
+
 DataBaseSql::LockNaps DataBaseSql::lockNapsOfProcess()
 {
     return {locksMet.load(), napsTaken.load(), nappedNs.load() / 1e6};

@@ -111,6 +111,10 @@ public:
     // locks held by other processes: what a statement's time holds beyond
     // its own work.
     qint64 lockWaitMs() const;
+    // Bytes of the rollback journal the calling thread's connection writes
+    // in its open transaction: the pages it has changed so far, which its
+    // commit flushes to the disk; 0 outside a transaction.
+    qint64 journalBytes() const;
     // True while a statement of any thread waits for a lock held by another
     // process (any thread may ask).
     bool isWaitingForLock() const;

@@ -69,6 +69,13 @@ unsigned long pauseAfter(qint64 heldMs)
 // rate a single quick statement overstates.
 constexpr int MinStepRows = 64;
 constexpr int MaxStepRows = 8192;
+// A transaction journals about this much at most: the pages it changes,
+// which its commit writes to the journal and the file and waits for the disk
+// to flush, and which the next reader rolls back where the viewer was killed
+// in that commit. Its time alone does not bound them: a fast step over large
+// rows changes many pages. A step takes at most a quarter of it.
+constexpr qint64 JournalBudgetBytes = 1024 * 1024;
+constexpr qint64 StepJournalBytes = JournalBudgetBytes / 4;
 
 // A row's place in a table's time index: by time, then by uid. SQLite puts
 // the rows without a time first; a range over the index covers either those
@@ -125,9 +132,27 @@ bool stopRequested()
     return QThread::currentThread()->isInterruptionRequested();
 }
 
+// What a statement of a pass went through and what it cost.
+struct StepCost
+{
+    qint64 rows = 0;
+    qint64 ms = 0;
+    qint64 journalBytes = 0;   // what it added to the transaction's journal
+};
+
+// Rows `cost` would allow in `ms` and in `journalBytes`: as many as its
+// rate gives.
+qint64 rowsFitting(const StepCost &cost, qint64 ms, qint64 journalBytes)
+{
+    qint64 rows = cost.rows * ms / std::max<qint64>(cost.ms, 1);
+    if (cost.journalBytes > 0)
+        rows = std::min(rows, cost.rows * journalBytes / cost.journalBytes);
+    return rows;
+}
+
 // Rows for the next statement: as many as the last one went through in the
-// target time, at most twice as many as it had, within floor and ceiling.
-// The first is the smallest.
+// target time and a step's share of the journal, at most twice as many as it
+// had, within floor and ceiling. The first is the smallest.
 class StepSize
 {
 public:
@@ -137,9 +162,9 @@ public:
     }
 
     int rows() const { return m_rows; }
-    void update(qint64 rowsDone, qint64 tookMs)
+    void update(const StepCost &last)
     {
-        const qint64 fitting = rowsDone * m_targetMs / std::max<qint64>(tookMs, 1);
+        const qint64 fitting = rowsFitting(last, m_targetMs, StepJournalBytes);
         const int ceiling = std::min(2 * m_rows, MaxStepRows);
         m_rows = int(std::clamp<qint64>(fitting, MinStepRows, ceiling));
     }
@@ -147,6 +172,33 @@ public:
 private:
     qint64 m_targetMs;
     int m_rows = MinStepRows;
+};
+
+// What is left to a transaction of its time, its commit included, and of
+// its journal.
+class TransactionBudget
+{
+public:
+    // `commitMs`: what the last commit took, which this one is expected to take.
+    explicit TransactionBudget(qint64 commitMs)
+        : m_commitMs(commitMs)
+    {
+        m_held.start();
+    }
+
+    // Rows a step like `last` can go through in what is left, with the
+    // journal at `journalBytes`: the step before the commit is as short as
+    // the budget's end requires.
+    qint64 rowsLeft(const StepCost &last, qint64 journalBytes) const
+    {
+        const qint64 msLeft = ChunkTargetMs - m_held.elapsed() - m_commitMs;
+        const qint64 bytesLeft = JournalBudgetBytes - journalBytes;
+        return msLeft > 0 && bytesLeft > 0 ? rowsFitting(last, msLeft, bytesLeft) : 0;
+    }
+
+private:
+    qint64 m_commitMs;
+    QElapsedTimer m_held;
 };
 
 // The statements of one clean-up on one connection, each prepared once.
@@ -157,10 +209,15 @@ public:
     // journals and writes each of them and triples what a transaction holds
     // the file for; "fast" zeroes deleted content only where that costs no
     // further write, leaving traces on free pages until they are reused.
+    // Nor does a transaction write its pages into the file before its
+    // commit (a spill of the page cache), which would take the exclusive lock
+    // and flush the journal once more while the station waits.
     explicit Pass(DataBaseSql &db)
         : m_db(db)
     {
         run(QStringLiteral("pragma secure_delete = fast"));
+        run(QStringLiteral("pragma cache_spill = off"));
+        settle();
     }
 
     bool run(const Condition &statement, const std::function<void(QSqlQuery &)> &read = {})
@@ -186,13 +243,17 @@ public:
     BackWalk newestBeyond(const Condition &ofClass, qint64 keep);
 
 private:
+    void settle();
     bool heldWrite(const std::function<bool()> &work);
+    bool deleteSteps(const QString &table, const Condition &filter, const Condition &stretch,
+                     Condition &after, StepSize &size, bool &finished);
     bool deleteStep(const QString &table, const Condition &filter, const Condition &stretch,
-                    Condition &after, StepSize &size, bool &finished);
+                    Condition &after, qint64 rows, bool &finished, StepCost &cost);
 
     DataBaseSql &m_db;
     qint64 m_heldMs = 0;     // how long the last transaction held the file
     qint64 m_commitMs = 0;   // how long its commit took
+    qint64 m_deleted = 0;    // rows the open transaction has deleted
 };
 
 // A walk from the newest row of a stretch back past a number of rows.
@@ -203,6 +264,18 @@ struct Pass::BackWalk
     qint64 passed = 0;              // rows passed when the stretch ran out first
 };
 
+// A pass starts with a read. Where the viewer was killed in a commit, the
+// first reader rolls the journal left behind back, holding the file while
+// it does: the file is then left free before the first transaction, so that
+// the station never waits for that rollback and a transaction in one.
+void Pass::settle()
+{
+    QElapsedTimer took;
+    took.start();
+    run(QStringLiteral("select count(*) from sqlite_master"));
+    QThread::msleep(pauseAfter(took.elapsed()));
+}
+
 // Runs `work` in a transaction that takes the write lock at its start.
 // False when it failed, and then nothing of it is kept.
 bool Pass::heldWrite(const std::function<bool()> &work)
@@ -211,13 +284,16 @@ bool Pass::heldWrite(const std::function<bool()> &work)
         return false;
     QElapsedTimer held;
     held.start();
+    m_deleted = 0;
     if (work()) {
         const qint64 workMs = held.elapsed();
+        const qint64 journalBytes = m_db.journalBytes();
         if (run(QStringLiteral("commit"))) {
             m_heldMs = held.elapsed();
             m_commitMs = m_heldMs - workMs;
             qCDebug(dbLog) << "clean-up transaction held the file" << m_heldMs << "ms, its commit"
-                           << m_commitMs << "ms";
+                           << m_commitMs << "ms;" << m_deleted << "rows deleted,"
+                           << journalBytes / 1024 << "KiB journaled";
             return true;
         }
     }
@@ -236,21 +312,8 @@ bool Pass::deleteStretch(const QString &table, const Condition &filter, const Co
     bool finished = false;
     while (!finished && !stopRequested()) {
         Condition stepAfter = after;
-        const bool committed = heldWrite([&] {
-            QElapsedTimer held;
-            held.start();
-            qint64 stepMs = 0;
-            // The commit holds the file too, the longer the more the
-            // transaction wrote: a slow disk leaves room for fewer steps.
-            do {
-                QElapsedTimer step;
-                step.start();
-                if (!deleteStep(table, filter, stretch, stepAfter, size, finished))
-                    return false;
-                stepMs = step.elapsed();
-            } while (!finished && held.elapsed() + stepMs + m_commitMs < ChunkTargetMs);
-            return true;
-        });
+        const bool committed = heldWrite(
+            [&] { return deleteSteps(table, filter, stretch, stepAfter, size, finished); });
         if (!committed)
             return false;
         after = stepAfter;
@@ -260,18 +323,38 @@ bool Pass::deleteStretch(const QString &table, const Condition &filter, const Co
     return true;
 }
 
-// Deletes the next rows of the stretch after `after`, as many as `size`
-// says, and moves `after` past them; `finished` when they were the last.
+// The steps of one transaction: as long as `size` says each, until its
+// budget is used up or the stretch is done. The commit holds the file too,
+// the longer the more the transaction wrote: a slow disk leaves room for
+// fewer steps.
+bool Pass::deleteSteps(const QString &table, const Condition &filter, const Condition &stretch,
+                       Condition &after, StepSize &size, bool &finished)
+{
+    const TransactionBudget budget(m_commitMs);
+    qint64 rows = size.rows();
+    do {
+        StepCost cost;
+        if (!deleteStep(table, filter, stretch, after, rows, finished, cost))
+            return false;
+        size.update(cost);
+        rows = std::min<qint64>(size.rows(), budget.rowsLeft(cost, m_db.journalBytes()));
+    } while (!finished && rows >= MinStepRows);
+    return true;
+}
+
+// Deletes the next `rows` rows of the stretch after `after` and moves
+// `after` past them; `finished` when they were the last.
 // Each step is bounded by its own first and last key alone: a second bound
 // on the same index column could become the one SQLite walks by.
 bool Pass::deleteStep(const QString &table, const Condition &filter, const Condition &stretch,
-                      Condition &after, StepSize &size, bool &finished)
+                      Condition &after, qint64 rows, bool &finished, StepCost &cost)
 {
     QElapsedTimer took;
     took.start();
+    const qint64 journalBefore = m_db.journalBytes();
     std::optional<IndexKey> last;   // the step's newest row; none in the final step
     const Condition left = allOf({filter, after, stretch});
-    if (!run(keysSql(table, left, QStringLiteral("asc"), 1, size.rows() - 1),
+    if (!run(keysSql(table, left, QStringLiteral("asc"), 1, rows - 1),
              [&last](QSqlQuery &keys) {
                  if (keys.next())
                      last = currentKey(keys);
@@ -284,10 +367,10 @@ bool Pass::deleteStep(const QString &table, const Condition &filter, const Condi
              [&deleted](QSqlQuery &query) { deleted = query.numRowsAffected(); }))
         return false;
     finished = !last;
-    if (last) {
+    if (last)
         after = besideKey(*last, QStringLiteral(">"));
-        size.update(deleted, took.elapsed());
-    }
+    m_deleted += deleted;
+    cost = {deleted, took.elapsed(), m_db.journalBytes() - journalBefore};
     return true;
 }
 
@@ -328,7 +411,7 @@ Pass::BackWalk Pass::walkBack(const QString &table, const Condition &filter,
             return walk;
         }
         const qint64 heldMs = held.elapsed();
-        size.update(fetched, heldMs);
+        size.update({fetched, heldMs, 0});
         QThread::msleep(pauseAfter(heldMs));
     }
     return walk;

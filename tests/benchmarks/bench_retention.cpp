@@ -1,11 +1,13 @@
 // Measures the retention clean-up on large files beside a writing station:
-// rows deleted a second, and how long the station waited, each beside a
-// reference from the same run: the same clean-up as one statement through
-// SQLite's C API in this process and through the sqlite3 shell, on a copy of
-// the same file, and the station writing alone. The last scenario is the
-// first pass after one that was killed while it held the write lock, which
-// leaves a hot journal behind: the station's longest write beside it, and,
-// as its reference, how long SQLite alone takes to roll that journal back.
+// rows deleted a second, and how long the station waited and wrote, each
+// beside a reference from the same run: the same clean-up as one statement
+// through SQLite's C API in this process and through the sqlite3 shell, on a
+// copy of the same file, and the station writing alone on the same file for
+// as long as the pass took, just after it (a disk shared with other work
+// stalls now and then, the longer the run the likelier). The last scenario
+// is the first pass after one that was killed in a commit, which leaves a
+// hot journal behind: the station's writes beside it, and, as its
+// reference, how long SQLite alone takes to roll that journal back.
 //
 // Usage: bench_retention [--folder FOLDER] [rows ...]   (default: 100000 1000000)
 // Each size fills a file with that many production records and as many log
@@ -24,7 +26,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,11 +39,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
-
-// How long the station writes alone for its reference waits.
-constexpr unsigned long StationAloneMs = 3000;
 
 struct Scenario
 {
@@ -117,10 +119,94 @@ qint64 cApiMs(const QString &path, const Scenario &scenario)
     return ok ? ms : -1;
 }
 
+// The transactions of a pass while it lives, as the database log gives
+// each: how long it held the file, how long its commit took and how much it
+// journaled. One at a time.
+class HoldLog
+{
+public:
+    HoldLog()
+    {
+        s_log = this;
+        s_others = qInstallMessageHandler(&HoldLog::take);
+        QLoggingCategory::setFilterRules(QStringLiteral("rimscan.db.debug=true"));
+    }
+    ~HoldLog()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(s_others);
+        s_log = nullptr;
+    }
+    HoldLog(const HoldLog &) = delete;
+    HoldLog &operator=(const HoldLog &) = delete;
+
+    void report() const
+    {
+        std::printf("  its %zu transactions held the file %s ms, their commits %s ms, and "
+                    "journaled %s KiB (median / 99 %% / longest or largest)\n",
+                    m_heldMs.size(), spread(m_heldMs).constData(), spread(m_commitMs).constData(),
+                    spread(m_journalKib).constData());
+    }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        static const QRegularExpression hold(QStringLiteral(
+            "held the file (\\d+) ms, its commit (\\d+) ms; \\d+ rows deleted, (\\d+) KiB"));
+        const QRegularExpressionMatch match = hold.match(message);
+        if (match.hasMatch()) {
+            s_log->m_heldMs.push_back(match.captured(1).toLongLong());
+            s_log->m_commitMs.push_back(match.captured(2).toLongLong());
+            s_log->m_journalKib.push_back(match.captured(3).toLongLong());
+        } else if (type != QtDebugMsg) {
+            s_others(type, context, message);
+        }
+    }
+    static QByteArray spread(std::vector<qint64> values)
+    {
+        if (values.empty())
+            return "-";
+        std::sort(values.begin(), values.end());
+        return QByteArray::number(values[values.size() / 2]) + " / "
+            + QByteArray::number(values[values.size() * 99 / 100]) + " / "
+            + QByteArray::number(values.back());
+    }
+
+    static HoldLog *s_log;
+    static QtMessageHandler s_others;
+    std::vector<qint64> m_heldMs;
+    std::vector<qint64> m_commitMs;
+    std::vector<qint64> m_journalKib;
+};
+
+HoldLog *HoldLog::s_log = nullptr;
+QtMessageHandler HoldLog::s_others = nullptr;
+
+// The station's writes: its longest wait for the lock is how long the
+// viewer held it off.
+void reportStation(const char *beside, const StationWriter &station)
+{
+    std::printf("  station %s: %d writes, %d failed, longest wait %lld ms, longest write %lld ms, "
+                "median write %.1f ms\n",
+                beside, station.written(), station.failures(), station.longestWaitMs(),
+                station.longestWriteMs(), station.medianWriteMs());
+}
+
 void report(const char *name, int deleted, qint64 ms, const char *note)
 {
     std::printf("  %-34s %9d rows deleted in %7lld ms = %9.0f rows/s %s\n", name, deleted, ms,
                 ms > 0 ? deleted * 1000.0 / ms : 0.0, note);
+}
+
+// The station writing alone on `path` for `ms`: the reference of its writes
+// beside a pass that took as long.
+void stationAlone(const QString &path, qint64 ms)
+{
+    StationWriter station(path);
+    station.start();
+    QThread::msleep(ms);
+    station.finish();
+    reportStation("alone as long, just after (reference)", station);
 }
 
 void runScenario(const QString &pristine, const Scenario &scenario)
@@ -132,6 +218,7 @@ void runScenario(const QString &pristine, const Scenario &scenario)
         if (!db.openDataBase())
             return;
         const int before = fixtureRows(db.database());
+        const HoldLog holds;
         StationWriter station(path);
         station.start();
         QElapsedTimer clock;
@@ -143,29 +230,16 @@ void runScenario(const QString &pristine, const Scenario &scenario)
         station.finish();
         const int deleted = before - fixtureRows(db.database());
         report("chunked pass beside the station", deleted, passMs, ok ? "" : "(a statement FAILED)");
+        holds.report();
         report("SQLite C API, one statement, alone", deleted, cApiMs(pristine, scenario),
                "(reference)");
         report("sqlite3 shell, one statement, alone", deleted, shellMs(pristine, scenario),
                "(reference, a process)");
-        std::printf("  station beside the pass: %d writes, %d failed, longest wait %lld ms, "
-                    "longest write %lld ms, %d of its %d rows still there\n",
-                    station.written(), station.failures(), station.longestWaitMs(),
-                    station.longestWriteMs(), stationRows(db.database()), 2 * station.written());
+        reportStation("beside the pass", station);
+        std::printf("  %d of the station's %d rows still there\n", stationRows(db.database()),
+                    2 * station.written());
+        stationAlone(path, passMs);
     }
-    QFile::remove(path);
-}
-
-void stationAlone(const QString &pristine)
-{
-    const QString path = copyOf(pristine, QStringLiteral("alone.db"));
-    StationWriter station(path);
-    station.start();
-    QThread::msleep(StationAloneMs);
-    station.finish();
-    std::printf(" station alone (reference): %d writes, %d failed, longest wait %lld ms, "
-                "longest write %lld ms\n",
-                station.written(), station.failures(), station.longestWaitMs(),
-                station.longestWriteMs());
     QFile::remove(path);
 }
 
@@ -174,14 +248,23 @@ QString journalOf(const QString &path)
     return path + QStringLiteral("-journal");
 }
 
-// Runs a pass on a copy of `pristine` in a child process and kills it while
-// it holds the write lock, some way into the pass, once its journal holds
-// the largest chunk's pages seen so far; the copy is left with a hot journal.
-// Empty when no kill left one.
+// Whether the journal at `path` is one a reader must roll back: SQLite
+// writes its header's magic only once the journal is flushed, in a commit,
+// before it writes the file; a journal cut short before that is ignored.
+bool isHot(const QString &path)
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    QFile journal(path);
+    return journal.open(QIODevice::ReadOnly) && journal.read(magic.size()) == magic;
+}
+
+// Runs a pass on a copy of `pristine` in a child process and kills it in a
+// commit some way into the pass, while the commit writes the file; the copy
+// is left with a hot journal. Empty when no kill left one.
 QString killedMidPass(const QString &pristine, const QString &cutOff)
 {
-    constexpr int Attempts = 5;
-    constexpr qint64 WatchMs = 300;
+    constexpr int Attempts = 10;
+    constexpr qint64 WatchMs = 2000;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         const QString path = copyOf(pristine, QStringLiteral("killed.db"));
         QProcess child;
@@ -189,19 +272,13 @@ QString killedMidPass(const QString &pristine, const QString &cutOff)
                     {QStringLiteral("--delete-before"), path, cutOff});
         if (!child.waitForStarted())
             return QString();
-        qint64 largest = 0;
         QElapsedTimer watch;
         watch.start();
-        while (!child.waitForFinished(1)) {
-            const qint64 size = QFileInfo(journalOf(path)).size();
-            if (size > largest && watch.elapsed() > WatchMs)
-                break;
-            largest = std::max(largest, size);
+        while (!child.waitForFinished(0) && !(watch.elapsed() > WatchMs && isHot(journalOf(path))))
             QThread::yieldCurrentThread();
-        }
         child.kill();
         child.waitForFinished(-1);
-        if (QFile::exists(journalOf(path)))
+        if (isHot(journalOf(path)))
             return path;
     }
     return QString();
@@ -251,6 +328,7 @@ void afterKilledPass(const QString &pristine, const QString &cutOff)
     const Rollback rollback = rollbackOf(path);
     {
         DetectDataDB db(path, QStringLiteral("QSQLITE"));
+        const HoldLog holds;
         StationWriter station(path);
         station.start();
         QElapsedTimer clock;
@@ -262,10 +340,9 @@ void afterKilledPass(const QString &pristine, const QString &cutOff)
                     "through SQLite's C API alone takes %lld ms (reference; %s)\n",
                     ok ? "done" : "FAILED", passMs, journalKb, rollback.ms,
                     rollback.rolledBack ? "it rolls the journal back" : "nothing to roll back");
-        std::printf("  station beside the pass: %d writes, %d failed, longest wait %lld ms, "
-                    "longest write %lld ms\n",
-                    station.written(), station.failures(), station.longestWaitMs(),
-                    station.longestWriteMs());
+        holds.report();
+        reportStation("beside the pass", station);
+        stationAlone(path, passMs);
     }
     QFile::remove(path);
 }
@@ -293,7 +370,6 @@ void benchmark(int rows, const BenchFolder &base)
             return;
         pristine = copyOf(fixture.path(), QStringLiteral("pristine.db"));
     }
-    stationAlone(pristine);
     const QString cutOff = QStringLiteral("2020-01-01");
     for (const Scenario &scenario : {Scenario{"delete every production record", cutOff, -1},
                                      Scenario{"trim classes 1 and 4 to 1,000", QString(), 1000},

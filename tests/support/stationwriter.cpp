@@ -46,6 +46,16 @@ void StationWriter::finish()
     wait();
 }
 
+double StationWriter::medianWriteMs() const
+{
+    if (m_writeUs.isEmpty())
+        return 0;
+    QVector<qint64> writes = m_writeUs;
+    const auto middle = writes.begin() + writes.size() / 2;
+    std::nth_element(writes.begin(), middle, writes.end());
+    return *middle / 1000.0;
+}
+
 void StationWriter::run()
 {
     const QString name = QStringLiteral("station-%1").arg(quintptr(this), 0, 16);
@@ -76,7 +86,9 @@ void StationWriter::run()
                 m_committedUs += (clock.nsecsElapsed() - committing) / 1000;
             raise(m_longestWrite, clock.elapsed());
             if (ok) {
-                m_writtenUs += clock.nsecsElapsed() / 1000;
+                const qint64 us = clock.nsecsElapsed() / 1000;
+                m_writtenUs += us;
+                m_writeUs << us;
                 ++m_written;
             } else {
                 ++m_failures;

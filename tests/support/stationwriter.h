@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QThread>
+#include <QVector>
 
 #include <atomic>
 
@@ -38,6 +39,8 @@ public:
     qint64 longestWriteMs() const { return m_longestWrite; }
     // The mean of its whole writes, its waits for the lock included.
     double meanWriteMs() const { return m_written > 0 ? m_writtenUs / 1000.0 / m_written : 0; }
+    // The median of its whole writes; ask once it has finished.
+    double medianWriteMs() const;
     int written() const { return m_written; }
     int failures() const { return m_failures; }
     // Its commits' time, all told: the flush that locks every reader out,
@@ -61,4 +64,5 @@ private:
     std::atomic<qint64> m_committedUs{0};
     std::atomic<int> m_written{0};
     std::atomic<int> m_failures{0};
+    QVector<qint64> m_writeUs;   // each whole write; the thread's own until it finishes
 };
