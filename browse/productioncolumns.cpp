@@ -15,11 +15,13 @@ namespace {
 
 // The widest text of each column's format but the thumbnail's, which its
 // width is fixed from; a model name has no format, so it gets eleven letters
-// of a digit's width at most, room for names like "W17-5H112".
+// of a digit's width at most, room for names like "W17-5H112", and a line's
+// name six, room for names like "line12" (a longer one is elided).
 const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("00000000000"),
                               QStringLiteral("-100.000%"), QStringLiteral("-0000.000"),
                               QStringLiteral("-0000.000"), QStringLiteral("-0000.000"),
-                              QString(), QString(), QStringLiteral("0000")};
+                              QString(), QString(), QStringLiteral("0000"),
+                              QStringLiteral("000000")};
 // The time column's wider line when the date wraps over the time of day.
 const QString WidestDate = QStringLiteral("0000-00-00");
 // The letters the model column keeps when it gives way to the others.

@@ -54,9 +54,11 @@ QVariant ProductionTableModel::data(const QModelIndex &index, int role) const
         return index.column() == Thumbnail ? QVariant() : text(m_rows.at(index.row()), index.column());
     if (role == Qt::DecorationRole && index.column() == Thumbnail)
         return m_thumbnails.at(index.row());
-    // The model column elides a name it is too narrow for.
+    // The model and line columns elide a name they are too narrow for.
     if (role == Qt::ToolTipRole && index.column() == Model)
         return m_rows.at(index.row()).model;
+    if (role == Qt::ToolTipRole && index.column() == Line)
+        return m_rows.at(index.row()).line;
     return QVariant();
 }
 
@@ -79,6 +81,8 @@ QString ProductionTableModel::text(const ProductionRows::Row &row, int column) c
         return QString::number(row.uid);
     case Channel:
         return row.channel;
+    case Line:
+        return row.line;
     default:
         return QString();
     }
@@ -119,6 +123,8 @@ QString ProductionTableModel::columnTitle(int column)
         return tr("uid");
     case Channel:
         return tr("通道");
+    case Line:
+        return tr("产线");
     default:
         return QString();
     }
@@ -130,7 +136,7 @@ QString ProductionTableModel::columnName(int column)
                                    QStringLiteral("correlate"),  QStringLiteral("detecttime"),
                                    QStringLiteral("diameter"),   QStringLiteral("hight"),
                                    QStringLiteral("thumbnail"),  QStringLiteral("uid"),
-                                   QStringLiteral("channel")};
+                                   QStringLiteral("channel"),    QStringLiteral("line")};
     return Names.value(column);
 }
 

@@ -9,16 +9,18 @@
 
 // The production records of the page shown, read-only, one row a record:
 // time, model, match score, inspection time, diameter, height, thumbnail,
-// the record key (a column the page hides; the picture lookup reads it) and
-// the channel. Each row's header is its record's number in the whole result;
-// the columns' tooltip says the rows are in the order of their time, and a
-// model cell's tooltip its name whole.
+// the record key (a column the page hides; the picture lookup reads it), the
+// channel and the plant's line (a column shown over the plant only). Each
+// row's header is its record's number in the whole result; the columns'
+// tooltip says the rows are in the order of their time, and a model or line
+// cell's tooltip its name whole.
 class ProductionTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     enum Column {
-        Time, Model, Correlate, DetectTime, Diameter, Height, Thumbnail, Uid, Channel, ColumnCount
+        Time, Model, Correlate, DetectTime, Diameter, Height, Thumbnail, Uid, Channel, Line,
+        ColumnCount
     };
 
     explicit ProductionTableModel(QObject *parent = nullptr);
