@@ -93,7 +93,7 @@ QVector<int> ProductionColumns::widthsAt(const QFont &font, bool timeWrapped) co
     QFont titleFont = font;
     titleFont.setBold(true);
     const QFontMetrics titles(titleFont);
-    QVector<int> widths(ProductionTableModel::ColumnCount, 0);
+    QVector<int> widths(m_pModel->columnCount(), 0);
     for (int column = 0; column < widths.size(); ++column) {
         if (m_pView->isColumnHidden(column))
             continue;

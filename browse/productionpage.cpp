@@ -50,6 +50,7 @@ void ProductionPage::setUp(const Controls &controls, RecordDatabase *db, JobRunn
     m_pSource = ProductionSource::of(*db);
     m_pPeriod = new PeriodChoice(controls.period, this);
     m_pModel = new ProductionTableModel(this);
+    m_pModel->setLinesShown(m_pSource->hasLines());
     m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
                               controls.indicator, this);
     m_pPaging->addJumps(controls.first, controls.last);
@@ -379,17 +380,13 @@ void ProductionPage::prepareHistoryView()
     header->moveSection(header->visualIndex(ProductionTableModel::Channel),
                         header->visualIndex(ProductionTableModel::Thumbnail));
     // Over the plant the line follows the time, as in the order of the rows,
-    // so that two lines' records of one time are told apart; a line's own
-    // file has no line to show.
-    const bool hasLines = m_pSource->hasLines();
-    if (hasLines)
+    // so that two lines' records of one time are told apart.
+    if (m_pSource->hasLines())
         header->moveSection(header->visualIndex(ProductionTableModel::Line),
                             header->visualIndex(ProductionTableModel::Time) + 1);
-    else
-        view->hideColumn(ProductionTableModel::Line);
     QVector<ColumnChooser::Column> columns;
-    for (int column = 0; column < ProductionTableModel::ColumnCount; ++column) {
-        if (column != ProductionTableModel::Uid && (hasLines || column != ProductionTableModel::Line))
+    for (int column = 0; column < m_pModel->columnCount(); ++column) {
+        if (column != ProductionTableModel::Uid)
             columns.append({column, ProductionTableModel::columnName(column)});
     }
     auto *chooser = new ColumnChooser(view, QStringLiteral("production"), columns, this);

@@ -9,6 +9,13 @@ ProductionTableModel::ProductionTableModel(QObject *parent)
 {
 }
 
+void ProductionTableModel::setLinesShown(bool shown)
+{
+    beginResetModel();
+    m_bLinesShown = shown;
+    endResetModel();
+}
+
 void ProductionTableModel::setRows(const ProductionRows &rows, int firstNumber)
 {
     beginResetModel();
@@ -30,7 +37,9 @@ int ProductionTableModel::rowCount(const QModelIndex &parent) const
 
 int ProductionTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    if (parent.isValid())
+        return 0;
+    return m_bLinesShown ? ColumnCount : Line;
 }
 
 void ProductionTableModel::setFont(const QFont &font)
@@ -39,9 +48,10 @@ void ProductionTableModel::setFont(const QFont &font)
         return;
     m_font = font;
     m_bFontSet = true;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    const int lastColumn = columnCount() - 1;
+    emit headerDataChanged(Qt::Horizontal, 0, lastColumn);
     if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rows.size() - 1, ColumnCount - 1), {Qt::FontRole});
+        emit dataChanged(index(0, 0), index(m_rows.size() - 1, lastColumn), {Qt::FontRole});
 }
 
 QVariant ProductionTableModel::data(const QModelIndex &index, int role) const

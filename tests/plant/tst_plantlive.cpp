@@ -186,7 +186,7 @@ struct RecordPage
     // The line column's cells; none where the table shows no line.
     QStringList lines() const
     {
-        const int line = logs ? column(QStringLiteral("产线")) : ProductionTableModel::Line;
+        const int line = column(QStringLiteral("产线"));
         QStringList texts;
         if (line < 0 || view->isColumnHidden(line))
             return texts;
@@ -475,7 +475,7 @@ void tst_PlantLive::lineColumnOverThePlantOnly()
         QCOMPARE(lines.count(QStringLiteral("A")), 30);
         QCOMPARE(lines.count(QStringLiteral("B")), 15);
         const int time = logs ? page.column(QStringLiteral("时间")) : ProductionTableModel::Time;
-        const int line = logs ? page.column(QStringLiteral("产线")) : ProductionTableModel::Line;
+        const int line = page.column(QStringLiteral("产线"));
         const QHeaderView *header = page.view->horizontalHeader();
         QCOMPARE(header->visualIndex(line), header->visualIndex(time) + 1);
         // A's and B's records of one time: the first two rows oldest first,
@@ -495,8 +495,7 @@ void tst_PlantLive::lineColumnOverThePlantOnly()
     QVERIFY(page.press(page.query));
     QCOMPARE(page.rows(), 30);
     QCOMPARE(page.lines(), QStringList());
-    if (logs)
-        QCOMPARE(page.view->model()->columnCount(), 3);
+    QCOMPARE(page.view->model()->columnCount(), logs ? 3 : 9);
 }
 
 QTEST_MAIN(tst_PlantLive)
