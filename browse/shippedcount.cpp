@@ -14,18 +14,18 @@ ShippedCount::ShippedCount(const PlantRecords &records)
 CountedRecords ShippedCount::operator()(JobContext &context) const
 {
     RecordDatabase &db = *context.database();
+    const BoundStatement count = m_records.countWithShippedKeys();
+    QSqlQuery rows = db.fetchDetached(count.text, count.values);
     CountedRecords counted;
-    const BoundStatement keysRead = m_records.shippedKeysStatement();
-    QSqlQuery keys = db.fetchDetached(keysRead.text, keysRead.values);
-    QSqlError error = keys.lastError();
-    if (!error.isValid()) {
-        counted.selection = m_records.selection().upToShipped(ShippedKeys::read(keys));
-        const BoundStatement count = m_records.withSelection(counted.selection).countStatement();
-        QSqlQuery rows = db.fetchDetached(count.text, count.values);
-        error = rows.lastError();
-        counted.count = rows.next() ? rows.value(0).toInt() : 0;
+    if (rows.lastError().isValid()) {
+        context.fail(db.describe(rows.lastError()));
+        return counted;
     }
-    if (error.isValid())
-        context.fail(db.describe(error));
+    ShippedKeys keys;
+    while (rows.next()) {
+        keys.addRowOf(rows);
+        counted.count = rows.value(3).toInt();
+    }
+    counted.selection = m_records.selection().upToShipped(keys);
     return counted;
 }

@@ -122,6 +122,20 @@ BoundStatement PlantRecords::shippedBetween(const ShippedKeys &earlier, const Sh
             now.valuesAbove(earlier) + narrowingValues()};
 }
 
+// One statement reads both in one snapshot of the plant. The shipper
+// commits a chunk's rows with its line's keys, and a line's generation before
+// its rows, so the records counted are exactly those at or below the keys:
+// the count needs no test of them, and reads the time index alone.
+BoundStatement PlantRecords::countWithShippedKeys() const
+{
+    const BoundStatement count = withSelection(m_selection.withoutShippedKeys()).countStatement();
+    const BoundStatement keys = shippedKeysStatement();
+    return {QStringLiteral("SELECT shipped.*, counted.records FROM (%1) AS counted(records) "
+                           "LEFT JOIN (%2) AS shipped ON true")
+                .arg(count.text, keys.text),
+            count.values + keys.values};
+}
+
 BoundStatement PlantRecords::countStatement() const
 {
     return {QStringLiteral("SELECT count(*) FROM ") + table() + where(), whereValues()};

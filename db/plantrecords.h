@@ -44,6 +44,11 @@ public:
     // The keys shipped now of the line's records, or of every line's: the
     // production's or the log's, as the selection's records are.
     BoundStatement shippedKeysStatement() const;
+    // The count of the selection's records as they are now (whatever keys
+    // it keeps to) beside the keys shipped at the same moment: a row a line,
+    // its line, generation and highest uid, then the count; one row without
+    // a line where none has been shipped.
+    BoundStatement countWithShippedKeys() const;
     // The records shipped above `earlier`'s keys and at or below `now`'s
     // that pass the selection's tests besides its period, in one row: the
     // newest one's line and `column`, their number and the oldest one's time;

@@ -48,6 +48,13 @@ RecordSelection RecordSelection::upToShipped(const ShippedKeys &keys) const
     return selection;
 }
 
+RecordSelection RecordSelection::withoutShippedKeys() const
+{
+    RecordSelection selection = *this;
+    selection.m_shippedKeys.reset();
+    return selection;
+}
+
 RecordSelection RecordSelection::withMessagePart(const QString &part) const
 {
     RecordSelection selection = *this;

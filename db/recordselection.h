@@ -46,6 +46,8 @@ public:
     // The same selection of the plant's records kept to those at or below
     // `keys`; the plant's statements test it, a line file's have no use for it.
     RecordSelection upToShipped(const ShippedKeys &keys) const;
+    // The same selection of the plant's records as they are now.
+    RecordSelection withoutShippedKeys() const;
     // The same log selection kept to the records whose message holds
     // `part`, character for character (no wildcards).
     RecordSelection withMessagePart(const QString &part) const;

@@ -31,13 +31,14 @@ ShippedKeys ShippedKeys::read(QSqlQuery &rows)
 {
     ShippedKeys keys;
     while (rows.next())
-        keys.add(rows.value(0).toString(), {rows.value(1).toInt(), rows.value(2).toLongLong()});
+        keys.addRowOf(rows);
     return keys;
 }
 
-void ShippedKeys::add(const QString &line, const Key &key)
+void ShippedKeys::addRowOf(const QSqlQuery &rows)
 {
-    m_keys.insert(line, key);
+    if (!rows.value(0).isNull())
+        m_keys.insert(rows.value(0).toString(), {rows.value(1).toInt(), rows.value(2).toLongLong()});
 }
 
 QString ShippedKeys::condition() const

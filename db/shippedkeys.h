@@ -34,7 +34,9 @@ public:
 
     // Reads the rows of `rows`: a line, its generation and its highest uid.
     static ShippedKeys read(QSqlQuery &rows);
-    void add(const QString &line, const Key &key);
+    // Adds the key of the row `rows` stands on, in its first three columns
+    // as read(); a row without a line holds none.
+    void addRowOf(const QSqlQuery &rows);
 
     // The test of a statement's "where", with positional placeholders bound
     // with boundValues(), for the records at or below the keys; no record
