@@ -38,7 +38,7 @@ LiveSource::LookWork LineFileLive::look(const Followed &followed, const QVariant
 LiveSource::Count LineFileLive::count(const RecordSelection &selection,
                                       const std::optional<QString> &) const
 {
-    return RecordCount::telling(selection);
+    return RecordCount::counted(selection);
 }
 
 // The same two texts at every look, so each is prepared once on the thread's

@@ -35,7 +35,7 @@ int RecordCount::operator()(JobContext &context) const
     return count;
 }
 
-std::function<CountedRecords(JobContext &context)> RecordCount::telling(
+std::function<CountedRecords(JobContext &context)> RecordCount::counted(
     const RecordSelection &selection)
 {
     return [selection](JobContext &context) {

@@ -30,7 +30,7 @@ public:
 
     // The work that counts `selection`'s records and tells them with it, as
     // a count over the plant tells the keys it kept to.
-    static std::function<CountedRecords(JobContext &context)> telling(
+    static std::function<CountedRecords(JobContext &context)> counted(
         const RecordSelection &selection);
 
 private:
