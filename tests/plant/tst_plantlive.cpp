@@ -246,12 +246,13 @@ private slots:
     void lineColumnOverThePlantOnly();
 
 private:
-    // Lines A and B of the fixed period, B's records in every other second of A's.
+    // Lines A and B of the fixed period, B's records at every other minute of A's.
     void shipFixedLines();
     // Lines A and B of today, ten minutes ago.
     void shipTodaysLines();
-    // Ships what the lines' files hold now.
-    bool shipAgain() const;
+    // Ships what the lines' files hold now, line A's from `lineA` (its
+    // own file when empty).
+    bool shipAgain(const QString &lineA = QString()) const;
 
     std::unique_ptr<PlantCluster> m_cluster;
     ShippedLines m_lines;
@@ -301,10 +302,11 @@ void tst_PlantLive::shipTodaysLines()
              qPrintable(problem));
 }
 
-bool tst_PlantLive::shipAgain() const
+bool tst_PlantLive::shipAgain(const QString &lineA) const
 {
-    ShipperRun shipper(m_lines.address(), {{QStringLiteral("A"), m_lines.a().path()},
-                                           {QStringLiteral("B"), m_lines.b().path()}});
+    ShipperRun shipper(m_lines.address(),
+                       {{QStringLiteral("A"), lineA.isEmpty() ? m_lines.a().path() : lineA},
+                        {QStringLiteral("B"), m_lines.b().path()}});
     return shipper.once() == 0;
 }
 
@@ -312,20 +314,25 @@ void tst_PlantLive::resultKeepsToTheShippedKeys_data()
 {
     QTest::addColumn<bool>("logs");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("replaced");
 
-    QTest::newRow("production, line A") << false << QStringLiteral("A");
-    QTest::newRow("production, all lines") << false << QString();
-    QTest::newRow("log, line A") << true << QStringLiteral("A");
-    QTest::newRow("log, all lines") << true << QString();
+    QTest::newRow("production, line A") << false << QStringLiteral("A") << false;
+    QTest::newRow("production, all lines") << false << QString() << false;
+    QTest::newRow("log, line A") << true << QStringLiteral("A") << false;
+    QTest::newRow("log, all lines") << true << QString() << false;
+    // Its keys start again from 1 in the line's next generation.
+    QTest::newRow("production, line A's file replaced") << false << QStringLiteral("A") << true;
+    QTest::newRow("log, all lines, A's file replaced") << true << QString() << true;
 }
 
 // Records of the period shipped after the query, between and after the
-// records it counted, show in none of its pages nor in its count; the next
-// query counts them.
+// records it counted, show in none of its pages nor in its count, also when
+// they come from a file that replaced the line's; the next query counts them.
 void tst_PlantLive::resultKeepsToTheShippedKeys()
 {
     QFETCH(bool, logs);
     QFETCH(QString, line);
+    QFETCH(bool, replaced);
     shipFixedLines();
     const IniFile ini(settingsFor(m_lines.address()));
     const auto open = [&](zrReport &window) {
@@ -357,14 +364,16 @@ void tst_PlantLive::resultKeepsToTheShippedKeys()
     ModalAnswer answer;
     const QString title = page->title->text();
     QList<QStringList> after{page->shown()};
-    QVERIFY(m_lines.a().addRecords(30, [](int index) {
+    FixtureDb replacement;
+    FixtureDb &shipped = replaced ? replacement : m_lines.a();
+    QVERIFY(shipped.addRecords(30, [](int index) {
         return FixtureDb::Record(timeAt(index * 60 + 30), QStringLiteral("NEW"));
     }));
-    QVERIFY(m_lines.a().transaction([&] {
+    QVERIFY(shipped.transaction([&] {
         for (int index = 0; index < 30; ++index)
-            m_lines.a().addLog(AlarmClass, QStringLiteral("新 %1").arg(index), timeAt(index * 60 + 30));
+            shipped.addLog(AlarmClass, QStringLiteral("新 %1").arg(index), timeAt(index * 60 + 30));
     }));
-    QVERIFY(shipAgain());
+    QVERIFY(shipAgain(shipped.path()));
     for (QPushButton *RecordPage::*step : Steps) {
         QVERIFY(page->press((*page).*step));
         after << page->shown();
