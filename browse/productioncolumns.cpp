@@ -34,6 +34,7 @@ const int SmallestPointSize = 8;
 ProductionColumns::ProductionColumns(QTableView *view, ProductionTableModel *model)
     : QObject(view)
     , m_pView(view)
+    , m_pViewport(view->viewport())
     , m_pModel(model)
     , m_FormFont(view->font())
 {
@@ -46,13 +47,15 @@ ProductionColumns::ProductionColumns(QTableView *view, ProductionTableModel *mod
     header->setMinimumSectionSize(margin(smallest) + QFontMetrics(smallest).horizontalAdvance(QStringLiteral("00")));
     // The delegate wraps the time at its space when its column is too narrow for one line.
     m_pView->setWordWrap(true);
-    m_pView->viewport()->installEventFilter(this);
+    m_pViewport->installEventFilter(this);
     fit();
 }
 
+// The viewport kept from the start: its last events come while the view
+// around it is being destroyed, no longer a scroll area to ask.
 bool ProductionColumns::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_pView->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_pViewport)
         fit();
     return QObject::eventFilter(watched, event);
 }
@@ -132,5 +135,5 @@ int ProductionColumns::roomForModel(const QVector<int> &widths) const
 {
     const int others = std::accumulate(widths.cbegin(), widths.cend(), 0)
                        - widths.at(ProductionTableModel::Model);
-    return m_pView->viewport()->width() - others;
+    return m_pViewport->width() - others;
 }
