@@ -33,7 +33,6 @@ LiveSource::LookWork LineFileLive::look(const Followed &followed, const QVariant
     };
 }
 
-
 // A line's file holds one line: there is no line to choose.
 LiveSource::Count LineFileLive::count(const RecordSelection &selection,
                                       const std::optional<QString> &) const
