@@ -7,7 +7,7 @@
 LogSource::Count LineFileLogs::count(const RecordSelection &selection,
                                      const std::optional<QString> &) const
 {
-    return RecordCount(selection);
+    return RecordCount::counted(selection);
 }
 
 std::unique_ptr<LogPages> LineFileLogs::pages(const RecordSelection &selection,

@@ -2,18 +2,11 @@
 
 #include "browse/paging.h"
 #include "browse/pagingbar.h"
-#include "browse/recordcount.h"
-#include "db/databasesql.h"
-#include "db/readfailure.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 
 #include <QCheckBox>
 #include <QDate>
-#include <QFileInfo>
-#include <QSqlError>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -29,6 +22,7 @@ LiveFollow::LiveFollow(QCheckBox *box, PagingBar *paging, Newest newest, JobThre
     , m_pPaging(paging)
     , m_newest(newest)
     , m_pThread(thread)
+    , m_pSource(LiveSource::of(*thread->database()))
     , m_nStream(thread->newStream())
 {
     // The selection counted crosses to the receivers of counted().
@@ -79,9 +73,10 @@ void LiveFollow::onToggled(bool on)
         m_timer.stop();
 }
 
-void LiveFollow::follow(const RecordSelection &selection)
+void LiveFollow::follow(const RecordSelection &selection, const std::optional<QString> &line)
 {
     m_selection = selection;
+    m_line = line;
     startOver();
 }
 
@@ -89,7 +84,7 @@ void LiveFollow::follow(const RecordSelection &selection)
 // written before it is missed.
 void LiveFollow::startOver()
 {
-    m_nLastKey = -1;
+    m_lastMark = QVariant();
     m_pThread->dropStream(m_nStream);
 }
 
@@ -105,73 +100,35 @@ bool LiveFollow::isBusy() const
         || (m_pageBusy && m_pageBusy());
 }
 
-// The same two texts at every look, so each is prepared once on the thread's
-// connection.
-BoundStatement LiveFollow::lookStatement() const
-{
-    const QString table = m_selection->table();
-    if (!m_notice || m_nLastKey < 0)
-        return {QStringLiteral("select max(uid), null, 0, null from %1").arg(table), {}};
-    const QString besides = m_notice->conditionBesidesBounds();
-    const QString newRows = QStringLiteral("from %1 where uid > ?%2")
-                                .arg(table, besides.isEmpty() ? QString()
-                                                              : QStringLiteral(" and ") + besides);
-    const QString statement =
-        QStringLiteral("select max(uid), (select %1 %2 order by uid desc limit 1), "
-                       "(select count(*) %2), (select time %2 order by uid limit 1) from %3")
-            .arg(m_strNoticeColumn, newRows, table);
-    const QVariantList values = QVariantList{m_nLastKey} << m_notice->valuesBesidesBounds();
-    return {statement, values + values + values};
-}
-
 void LiveFollow::look()
 {
     if (!m_selection || !mayShowNewRows() || isBusy())
         return;
-    // The thread's kept connection would read a deleted file on as if
-    // nothing had happened: a file gone from its path ends following.
-    if (!QFileInfo::exists(m_pThread->database()->lineFile()->databasePath())) {
-        fail(ReadFailure::describe(QSqlError(QString(), QString(), QSqlError::ConnectionError,
-                                             QString::number(SQLITE_CANTOPEN))));
-        return;
-    }
-    const BoundStatement statement = lookStatement();
     m_pThread->run(
         JobSpec{tr("实时跟踪"), QString(), false, m_nStream},
-        [statement](JobContext &context) {
-            const QSqlQuery rows =
-                context.database()->fetchDetached(statement.text, statement.values);
-            if (rows.lastError().isValid())
-                context.fail(ReadFailure::describe(rows.lastError()));
-            return rows;
-        },
-        [this](const QSqlQuery &rows) { takeLook(rows); },
+        m_pSource->look({*m_selection, m_line, m_notice, m_strNoticeColumn}, m_lastMark),
+        [this](const LiveSource::Look &look) { takeLook(look); },
         [this](const QString &reason) { fail(reason); });
 }
 
-void LiveFollow::takeLook(QSqlQuery rows)
+void LiveFollow::takeLook(const LiveSource::Look &look)
 {
-    // The aggregate always gives one row.
-    rows.next();
-    const qint64 key = rows.value(0).toLongLong();
-    const QString notice = rows.value(1).toString();
-    const int noticedRows = rows.value(2).toInt();
-    const bool looked = m_nLastKey >= 0;
-    const bool added = key != m_nLastKey;
-    m_nLastKey = key;
-    if (looked && noticedRows > 0)
-        emit noticed(notice, noticedRows, rows.value(3).toString());
-    if (added)
+    const bool looked = m_lastMark.isValid();
+    m_lastMark = look.mark;
+    if (looked && look.noticed > 0)
+        emit noticed(look.notice, look.noticed, look.firstTime);
+    if (look.added)
         emit rowsAdded();
 }
 
-// The whole selection is counted, its shift's hours and key bound included.
+// The whole selection is counted, its shift's hours and key bound included;
+// over the plant, at the keys shipped now.
 void LiveFollow::recount(const RecordSelection &selection)
 {
     m_pThread->run(
         JobSpec{tr("实时跟踪"), QString(), false, m_nStream},
-        RecordCount(selection),
-        [this, selection](int count) { emit counted(count, selection); },
+        m_pSource->count(selection, m_line),
+        [this](const CountedRecords &records) { emit counted(records.count, records.selection); },
         [this](const QString &reason) { fail(reason); });
 }
 

@@ -79,18 +79,18 @@ void LogPage::setUp(const Controls &controls, RecordDatabase *db, JobRunner *job
     m_controls.shown->setText(tr("共显示%1条记录").arg(0));
 }
 
-// The plant's lines are chosen in a box of their own. Following live and the
-// export read a line's own file only, so they are off over the plant.
+// The plant's lines are chosen in a box of their own; another line ends
+// following. The export reads a line's own file only, so it is off over the
+// plant.
 void LogPage::setUpLines()
 {
     m_pLines = new LineBox(m_controls.kind, m_pJobThread, this);
     // Named apart from the other pages' boxes, as the form names its boxes.
     m_pLines->box()->setObjectName(QStringLiteral("comboBox_Line_Log"));
-    for (QWidget *fileOnly : std::initializer_list<QWidget *>{m_controls.live,
-                                                              m_controls.exportButton}) {
-        fileOnly->setEnabled(false);
-        fileOnly->setToolTip(tr("读取工厂数据库时不可用"));
-    }
+    connect(m_pLines->box(), QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
+            &LiveFollow::stop);
+    m_controls.exportButton->setEnabled(false);
+    m_controls.exportButton->setToolTip(tr("读取工厂数据库时不可用"));
     m_pLines->fill();
 }
 
@@ -148,9 +148,11 @@ void LogPage::refreshLive()
     m_pLive->recount(m_SelectionShown);
 }
 
-// Paging and the export keep to the period counted.
-void LogPage::showLiveCount(int count)
+// Paging and the export keep to the period counted, and over the plant to
+// the keys shipped then.
+void LogPage::showLiveCount(int count, const RecordSelection &counted)
 {
+    m_SelectionShown = counted;
     m_pResultShown->setCounted(m_SelectionShown, count);
     m_pLive->showCount(count);
     showTitle(m_SelectionShown, count);
@@ -222,7 +224,7 @@ void LogPage::startLogQuery(const RecordSelection &selection)
     // A new query makes every page step and live count still under way stale.
     m_pPages->dropPending();
     m_pLive->startOver();
-    m_nCounted = 0;
+    m_Counted = CountedRecords();
     const std::optional<QString> line = m_pLines ? m_pLines->chosenLine() : std::nullopt;
     if (m_pLines)
         m_pLines->fill();
@@ -230,13 +232,13 @@ void LogPage::startLogQuery(const RecordSelection &selection)
     m_pCountJob = m_pJobThread->run(
         JobSpec{tr("记录查询"), tr("正在查询记录，请稍等"), true, 0},
         m_pSource->count(selection, line),
-        [this](int count) { m_nCounted = count; },
+        [this](const CountedRecords &counted) { m_Counted = counted; },
         [this](const QString &reason) { m_strCountFailure = reason; });
     // A cancelled or failed query shows nothing: the result before it stays,
     // and a failure is told, never shown as an empty result.
-    connect(m_pCountJob, &Job::ended, this, [this, selection, line](Job::Outcome outcome) {
+    connect(m_pCountJob, &Job::ended, this, [this, line](Job::Outcome outcome) {
         if (outcome == Job::Outcome::Done) {
-            showResult(selection, line);
+            showResult(line);
             return;
         }
         PageTitle::restore(m_controls.title, m_TitleShown);
@@ -245,17 +247,18 @@ void LogPage::startLogQuery(const RecordSelection &selection)
     });
 }
 
-// Paging and the export keep to the kind and period of the query shown.
-void LogPage::showResult(const RecordSelection &selection, const std::optional<QString> &line)
+// Paging and the export keep to the kind and period of the query shown,
+// and over the plant to the keys shipped when it was counted.
+void LogPage::showResult(const std::optional<QString> &line)
 {
-    m_SelectionShown = selection;
+    m_SelectionShown = m_Counted.selection;
     m_LineShown = line;
-    m_pResultShown = m_pSource->pages(selection, line);
-    m_pResultShown->setCounted(selection, m_nCounted);
-    m_pPaging->startResult(m_nCounted);
+    m_pResultShown = m_pSource->pages(m_SelectionShown, line);
+    m_pResultShown->setCounted(m_SelectionShown, m_Counted.count);
+    m_pPaging->startResult(m_Counted.count);
     requestLogPage(0, m_pPaging->pageSize());
-    showTitle(selection, m_nCounted);
-    m_pLive->follow(selection);
+    showTitle(m_SelectionShown, m_Counted.count);
+    m_pLive->follow(m_SelectionShown, line);
 }
 
 void LogPage::showTitle(const RecordSelection &selection, int count)
@@ -333,15 +336,27 @@ void LogPage::fillLogTable(const LogRows &page, int firstNumber)
         m_controls.view->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_controls.view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     }
+    // Over the plant the line follows the time, as in the order of the rows,
+    // so that two lines' records of one time are told apart.
+    const bool hasLines = m_pSource->hasLines();
+    QStringList titles{tr("时间"), tr("信息"), tr("类型")};
+    if (hasLines)
+        titles.insert(1, tr("产线"));
     m_pLogModel->clear();
-    m_pLogModel->setHorizontalHeaderLabels({tr("时间"), tr("信息"), tr("类型")});
-    // The time takes what it needs; the message gets the rest of the width.
+    m_pLogModel->setHorizontalHeaderLabels(titles);
+    // The message gets the width the other columns do not need.
     QHeaderView *header = m_controls.view->horizontalHeader();
-    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    const int message = hasLines ? 2 : 1;
+    for (int column = 0; column < titles.size(); ++column) {
+        if (column != message)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     for (const LogRows::Row &row : page.rows) {
-        m_pLogModel->appendRow({new QStandardItem(row.time), new QStandardItem(row.message),
-                                new QStandardItem(kindName(row.logClass))});
+        QList<QStandardItem *> cells{new QStandardItem(row.time), new QStandardItem(row.message),
+                                     new QStandardItem(kindName(row.logClass))};
+        if (hasLines)
+            cells.insert(1, new QStandardItem(row.line));
+        m_pLogModel->appendRow(cells);
     }
     RowNumbers::number(m_pLogModel, firstNumber);
     RowNumbers::fit(m_controls.view->verticalHeader(),

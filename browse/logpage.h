@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/countedrecords.h"
 #include "browse/pagetitle.h"
 #include "browse/periodchoice.h"
 #include "db/databasesql.h"
@@ -98,7 +99,7 @@ signals:
 private:
     void connectControls();
     void setUpLines();
-    void showResult(const RecordSelection &selection, const std::optional<QString> &line);
+    void showResult(const std::optional<QString> &line);
     void turnPage(bool forward);
     void queryShownAgain();
     void requestLogPage(int offset, int size);
@@ -111,7 +112,7 @@ private:
     // The station has written records since the last look: the result shown
     // is counted again over its period as it is now.
     void refreshLive();
-    void showLiveCount(int count);
+    void showLiveCount(int count, const RecordSelection &counted);
     // An end the operator has not set is the moment of the query, so alarms
     // written since start-up show without setting the end again.
     void followClockWithEnd();
@@ -136,7 +137,7 @@ private:
     // True until the operator sets the end.
     bool m_bEndFollowsClock = true;
     // The count of the query under way, shown once the query has ended.
-    int m_nCounted = 0;
+    CountedRecords m_Counted;
     // Why the count of the query under way could not be read.
     QString m_strCountFailure;
     // The title of the result shown, while a query runs.

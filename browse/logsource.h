@@ -1,7 +1,7 @@
 #pragma once
 
+#include "browse/countedrecords.h"
 #include "browse/logpages.h"
-#include "db/recordselection.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ class RecordDatabase;
 class LogSource
 {
 public:
-    using Count = std::function<int(JobContext &context)>;
+    using Count = std::function<CountedRecords(JobContext &context)>;
 
     virtual ~LogSource() = default;
 
@@ -26,7 +26,7 @@ public:
     static std::unique_ptr<LogSource> of(const RecordDatabase &db);
 
     // The work of a job that counts the records `selection` selects of
-    // `line`; none for all lines.
+    // `line` (none for all lines), and the selection it kept to.
     virtual Count count(const RecordSelection &selection,
                         const std::optional<QString> &line) const = 0;
     // The pages of that result, newest first.

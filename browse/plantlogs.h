@@ -3,8 +3,8 @@
 #include "browse/logsource.h"
 
 // The log records of the plant's database, of one line or of all lines:
-// counted by one statement and paged by the plant's key (PlantRecords,
-// PlantLogPages).
+// counted at the keys shipped (ShippedCount) and paged by the plant's key
+// (PlantRecords, PlantLogPages) within them.
 class PlantLogs : public LogSource
 {
 public:

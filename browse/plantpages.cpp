@@ -16,8 +16,10 @@ PlantPages::PlantPages(const PlantRecords &records)
 {
 }
 
-void PlantPages::setCounted(const RecordSelection &, int count, const SliceTable &)
+// Pages keep to the keys the count kept to.
+void PlantPages::setCounted(const RecordSelection &counted, int count, const SliceTable &)
 {
+    m_records = m_records.withSelection(counted);
     m_count = count;
 }
 

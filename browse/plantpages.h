@@ -3,9 +3,10 @@
 #include "browse/recordpages.h"
 #include "db/plantrecords.h"
 
-// The pages of a production or log result over the plant: a step to the page next
-// to the one shown continues from that page's first or last record, the
-// last page is read from the result's end, any other page by its position.
+// The pages of a production or log result over the plant, kept to the keys
+// shipped when it was counted: a step to the page next to the one shown
+// continues from that page's first or last record, the last page is read
+// from the result's end, any other page by its position.
 class PlantPages : public RecordPages
 {
 public:

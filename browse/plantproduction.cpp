@@ -1,6 +1,7 @@
 #include "browse/plantproduction.h"
 
 #include "browse/plantpages.h"
+#include "browse/shippedcount.h"
 #include "db/plantrecords.h"
 #include "db/recorddatabase.h"
 #include "jobs/jobcontext.h"
@@ -21,30 +22,27 @@ ProductionSource::Work PlantProduction::query(const ProductionQuery &query) cons
     return [query](JobContext &context) { return read(context, query); };
 }
 
-// The plant's records of the lines are shipped as whole chunks, so the
-// count and the first page are read as they are: no highest key keeps them.
+// The count keeps to the keys shipped when it was read, and so do the first
+// page and, through the answer's selection, every page after it.
 ProductionAnswer PlantProduction::read(JobContext &context, const ProductionQuery &query)
 {
-    RecordDatabase &db = *context.database();
     const PlantRecords records = recordsOf(query);
     ProductionAnswer answer;
     answer.selection = query.selection;
     context.setText(tr("正在获取数量"));
-    const BoundStatement count = records.countStatement();
-    QSqlQuery counted = db.fetchDetached(count.text, count.values);
-    QSqlError error = counted.lastError();
-    if (counted.next())
-        answer.count = counted.value(0).toInt();
-    if (!context.isStopped() && !error.isValid()) {
-        context.setText(tr("正在获取数据"));
-        const BoundStatement first = records.firstPage(query.pageSize);
-        QSqlQuery page = db.fetchDetached(first.text, first.values);
-        error = page.lastError();
-        if (!error.isValid())
-            answer.rows = ProductionRows::read(page);
-    }
-    if (error.isValid())
-        context.fail(db.describe(error));
+    const CountedRecords counted = ShippedCount(records)(context);
+    if (context.isStopped() || context.hasFailed())
+        return answer;
+    answer.selection = counted.selection;
+    answer.count = counted.count;
+    context.setText(tr("正在获取数据"));
+    RecordDatabase &db = *context.database();
+    const BoundStatement first = records.withSelection(counted.selection).firstPage(query.pageSize);
+    QSqlQuery page = db.fetchDetached(first.text, first.values);
+    if (page.lastError().isValid())
+        context.fail(db.describe(page.lastError()));
+    else
+        answer.rows = ProductionRows::read(page);
     return answer;
 }
 

@@ -7,8 +7,8 @@
 class PlantRecords;
 
 // The production records of the plant's database, of one line or of all
-// lines: counted by one statement and paged by the plant's key (PlantRecords,
-// PlantPages).
+// lines: counted at the keys shipped (ShippedCount) and paged by the plant's
+// key (PlantRecords, PlantPages) within them.
 class PlantProduction : public ProductionSource
 {
     Q_DECLARE_TR_FUNCTIONS(PlantProduction)

@@ -15,11 +15,13 @@ namespace {
 
 // The widest text of each column's format but the thumbnail's, which its
 // width is fixed from; a model name has no format, so it gets eleven letters
-// of a digit's width at most, room for names like "W17-5H112".
+// of a digit's width at most, room for names like "W17-5H112", and a line's
+// name six, room for names like "line12" (a longer one is elided).
 const QStringList WidestTexts{QStringLiteral("0000-00-00 00:00:00"), QStringLiteral("00000000000"),
                               QStringLiteral("-100.000%"), QStringLiteral("-0000.000"),
                               QStringLiteral("-0000.000"), QStringLiteral("-0000.000"),
-                              QString(), QString(), QStringLiteral("0000")};
+                              QString(), QString(), QStringLiteral("0000"),
+                              QStringLiteral("000000")};
 // The time column's wider line when the date wraps over the time of day.
 const QString WidestDate = QStringLiteral("0000-00-00");
 // The letters the model column keeps when it gives way to the others.
@@ -32,6 +34,7 @@ const int SmallestPointSize = 8;
 ProductionColumns::ProductionColumns(QTableView *view, ProductionTableModel *model)
     : QObject(view)
     , m_pView(view)
+    , m_pViewport(view->viewport())
     , m_pModel(model)
     , m_FormFont(view->font())
 {
@@ -44,13 +47,15 @@ ProductionColumns::ProductionColumns(QTableView *view, ProductionTableModel *mod
     header->setMinimumSectionSize(margin(smallest) + QFontMetrics(smallest).horizontalAdvance(QStringLiteral("00")));
     // The delegate wraps the time at its space when its column is too narrow for one line.
     m_pView->setWordWrap(true);
-    m_pView->viewport()->installEventFilter(this);
+    m_pViewport->installEventFilter(this);
     fit();
 }
 
+// The viewport kept from the start: its last events come while the view
+// around it is being destroyed, no longer a scroll area to ask.
 bool ProductionColumns::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_pView->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_pViewport)
         fit();
     return QObject::eventFilter(watched, event);
 }
@@ -91,7 +96,7 @@ QVector<int> ProductionColumns::widthsAt(const QFont &font, bool timeWrapped) co
     QFont titleFont = font;
     titleFont.setBold(true);
     const QFontMetrics titles(titleFont);
-    QVector<int> widths(ProductionTableModel::ColumnCount, 0);
+    QVector<int> widths(m_pModel->columnCount(), 0);
     for (int column = 0; column < widths.size(); ++column) {
         if (m_pView->isColumnHidden(column))
             continue;
@@ -130,5 +135,5 @@ int ProductionColumns::roomForModel(const QVector<int> &widths) const
 {
     const int others = std::accumulate(widths.cbegin(), widths.cend(), 0)
                        - widths.at(ProductionTableModel::Model);
-    return m_pView->viewport()->width() - others;
+    return m_pViewport->width() - others;
 }

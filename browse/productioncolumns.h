@@ -6,6 +6,7 @@
 
 class ProductionTableModel;
 class QTableView;
+class QWidget;
 
 // Sizes the production table's columns to the width the table has, so that
 // it never scrolls sideways: every value but the model name whole, the
@@ -39,6 +40,7 @@ private:
     int roomForModel(const QVector<int> &widths) const;
 
     QTableView *m_pView = nullptr;
+    QWidget *m_pViewport = nullptr;
     ProductionTableModel *m_pModel = nullptr;
     // The font the form gives the table, the largest it shows.
     QFont m_FormFont;

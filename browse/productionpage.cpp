@@ -50,6 +50,7 @@ void ProductionPage::setUp(const Controls &controls, RecordDatabase *db, JobRunn
     m_pSource = ProductionSource::of(*db);
     m_pPeriod = new PeriodChoice(controls.period, this);
     m_pModel = new ProductionTableModel(this);
+    m_pModel->setLinesShown(m_pSource->hasLines());
     m_pPaging = new PagingBar(controls.pageSize, controls.previous, controls.next,
                               controls.indicator, this);
     m_pPaging->addJumps(controls.first, controls.last);
@@ -110,17 +111,15 @@ void ProductionPage::setUpPictures()
             [this](bool forward) { (forward ? m_controls.next : m_controls.previous)->click(); });
 }
 
-// The plant's lines are chosen in a box of their own. Following live, the
-// jump to a time and the export read a line's own file only, so they are
-// off over the plant.
+// The plant's lines are chosen in a box of their own. The jump to a time
+// and the export read a line's own file only, so they are off over the plant.
 void ProductionPage::setUpLines()
 {
     m_pLines = new LineBox(m_controls.model, m_pJobThread, this);
     connect(m_pLines->box(), QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
             &LiveFollow::stop);
     for (QWidget *fileOnly : std::initializer_list<QWidget *>{
-             m_controls.live, m_controls.goToTime, m_controls.goToTimeButton,
-             m_controls.exportButton}) {
+             m_controls.goToTime, m_controls.goToTimeButton, m_controls.exportButton}) {
         fileOnly->setEnabled(false);
         fileOnly->setToolTip(tr("读取工厂数据库时不可用"));
     }
@@ -171,9 +170,9 @@ void ProductionPage::setUpLive()
 
 // The count of a live result includes the records written since its query:
 // its export holds them too.
-void ProductionPage::showLiveCount(int count)
+void ProductionPage::showLiveCount(int count, const RecordSelection &counted)
 {
-    m_CountedShown = m_SelectionShown;
+    m_CountedShown = counted;
     // The count's slices do not hold the records written since: none kept.
     m_ResultShown->setCounted(m_CountedShown, count, {});
     m_pLive->showCount(count);
@@ -321,7 +320,7 @@ void ProductionPage::showAnswer(const ProductionAnswer &answer)
     m_controls.goToTime->setDateTime(m_SelectionShown.period().start());
     showHistoryTitle();
     m_controls.count->setText(QString::number(count));
-    m_pLive->follow(m_SelectionShown);
+    m_pLive->follow(m_SelectionShown, m_QueryShown.line);
     // The order was changed while the query ran.
     if (chosenOrder() != m_QueryShown.order)
         onOrderChosen();
@@ -383,8 +382,13 @@ void ProductionPage::prepareHistoryView()
     QHeaderView *header = view->horizontalHeader();
     header->moveSection(header->visualIndex(ProductionTableModel::Channel),
                         header->visualIndex(ProductionTableModel::Thumbnail));
+    // Over the plant the line follows the time, as in the order of the rows,
+    // so that two lines' records of one time are told apart.
+    if (m_pSource->hasLines())
+        header->moveSection(header->visualIndex(ProductionTableModel::Line),
+                            header->visualIndex(ProductionTableModel::Time) + 1);
     QVector<ColumnChooser::Column> columns;
-    for (int column = 0; column < ProductionTableModel::ColumnCount; ++column) {
+    for (int column = 0; column < m_pModel->columnCount(); ++column) {
         if (column != ProductionTableModel::Uid)
             columns.append({column, ProductionTableModel::columnName(column)});
     }

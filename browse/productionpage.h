@@ -131,7 +131,7 @@ private:
     void requestHistoryPage(int offset, int size);
     void onReadFailed(const QString &reason);
     void setUpLive();
-    void showLiveCount(int count);
+    void showLiveCount(int count, const RecordSelection &counted);
 
     Controls m_controls;
     DataBaseSql::FileCheck m_fileCheck;

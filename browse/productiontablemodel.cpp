@@ -9,6 +9,13 @@ ProductionTableModel::ProductionTableModel(QObject *parent)
 {
 }
 
+void ProductionTableModel::setLinesShown(bool shown)
+{
+    beginResetModel();
+    m_bLinesShown = shown;
+    endResetModel();
+}
+
 void ProductionTableModel::setRows(const ProductionRows &rows, int firstNumber)
 {
     beginResetModel();
@@ -30,7 +37,9 @@ int ProductionTableModel::rowCount(const QModelIndex &parent) const
 
 int ProductionTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    if (parent.isValid())
+        return 0;
+    return m_bLinesShown ? ColumnCount : Line;
 }
 
 void ProductionTableModel::setFont(const QFont &font)
@@ -39,9 +48,10 @@ void ProductionTableModel::setFont(const QFont &font)
         return;
     m_font = font;
     m_bFontSet = true;
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    const int lastColumn = columnCount() - 1;
+    emit headerDataChanged(Qt::Horizontal, 0, lastColumn);
     if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rows.size() - 1, ColumnCount - 1), {Qt::FontRole});
+        emit dataChanged(index(0, 0), index(m_rows.size() - 1, lastColumn), {Qt::FontRole});
 }
 
 QVariant ProductionTableModel::data(const QModelIndex &index, int role) const
@@ -54,9 +64,11 @@ QVariant ProductionTableModel::data(const QModelIndex &index, int role) const
         return index.column() == Thumbnail ? QVariant() : text(m_rows.at(index.row()), index.column());
     if (role == Qt::DecorationRole && index.column() == Thumbnail)
         return m_thumbnails.at(index.row());
-    // The model column elides a name it is too narrow for.
+    // The model and line columns elide a name they are too narrow for.
     if (role == Qt::ToolTipRole && index.column() == Model)
         return m_rows.at(index.row()).model;
+    if (role == Qt::ToolTipRole && index.column() == Line)
+        return m_rows.at(index.row()).line;
     return QVariant();
 }
 
@@ -79,6 +91,8 @@ QString ProductionTableModel::text(const ProductionRows::Row &row, int column) c
         return QString::number(row.uid);
     case Channel:
         return row.channel;
+    case Line:
+        return row.line;
     default:
         return QString();
     }
@@ -119,6 +133,8 @@ QString ProductionTableModel::columnTitle(int column)
         return tr("uid");
     case Channel:
         return tr("通道");
+    case Line:
+        return tr("产线");
     default:
         return QString();
     }
@@ -130,7 +146,7 @@ QString ProductionTableModel::columnName(int column)
                                    QStringLiteral("correlate"),  QStringLiteral("detecttime"),
                                    QStringLiteral("diameter"),   QStringLiteral("hight"),
                                    QStringLiteral("thumbnail"),  QStringLiteral("uid"),
-                                   QStringLiteral("channel")};
+                                   QStringLiteral("channel"),    QStringLiteral("line")};
     return Names.value(column);
 }
 

@@ -35,6 +35,14 @@ int RecordCount::operator()(JobContext &context) const
     return count;
 }
 
+std::function<CountedRecords(JobContext &context)> RecordCount::counted(
+    const RecordSelection &selection)
+{
+    return [selection](JobContext &context) {
+        return CountedRecords{selection, RecordCount(selection)(context)};
+    };
+}
+
 // The time the count has reached, `done` seconds into the period on the
 // wall clock, as the slices count them.
 QString RecordCount::reachedText(qint64 done) const

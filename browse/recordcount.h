@@ -1,10 +1,12 @@
 #pragma once
 
+#include "browse/countedrecords.h"
 #include "db/recordselection.h"
 
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class JobContext;
@@ -25,6 +27,11 @@ public:
 
     // Runs on the job's thread.
     int operator()(JobContext &context) const;
+
+    // The work that counts `selection`'s records and tells them with it, as
+    // a count over the plant tells the keys it kept to.
+    static std::function<CountedRecords(JobContext &context)> counted(
+        const RecordSelection &selection);
 
 private:
     QString reachedText(qint64 done) const;

@@ -38,6 +38,11 @@ PlantRecords::PlantRecords(const RecordSelection &selection, const std::optional
 {
 }
 
+PlantRecords PlantRecords::withSelection(const RecordSelection &selection) const
+{
+    return PlantRecords(selection, m_line, m_order);
+}
+
 bool PlantRecords::isLog() const
 {
     return m_selection.records() == RecordSelection::Records::Log;
@@ -50,10 +55,21 @@ QString PlantRecords::table() const
 
 QString PlantRecords::where() const
 {
+    return QStringLiteral(" WHERE ")
+        + (QStringList{m_selection.period().condition()} + narrowingTests())
+              .join(QStringLiteral(" AND "));
+}
+
+QVariantList PlantRecords::whereValues() const
+{
+    return m_selection.period().boundValues() + narrowingValues();
+}
+
+QStringList PlantRecords::narrowingTests() const
+{
     QStringList tests;
     if (m_line)
         tests << QStringLiteral("line = ?");
-    tests << m_selection.period().condition();
     if (m_selection.model())
         tests << QStringLiteral("model = ?");
     if (m_selection.logClass())
@@ -61,23 +77,63 @@ QString PlantRecords::where() const
     // strpos() takes the text as it is, where LIKE would read % and _ as wildcards.
     if (m_selection.messagePart())
         tests << QStringLiteral("strpos(message, ?) > 0");
-    return QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" AND "));
+    if (m_selection.shippedKeys())
+        tests << m_selection.shippedKeys()->condition();
+    return tests;
 }
 
 // The plant keeps a log record's class as the text of its number.
-QVariantList PlantRecords::whereValues() const
+QVariantList PlantRecords::narrowingValues() const
 {
     QVariantList values;
     if (m_line)
         values << *m_line;
-    values << m_selection.period().boundValues();
     if (m_selection.model())
         values << *m_selection.model();
     if (m_selection.logClass())
         values << QString::number(*m_selection.logClass());
     if (m_selection.messagePart())
         values << *m_selection.messagePart();
+    if (m_selection.shippedKeys())
+        values << m_selection.shippedKeys()->boundValues();
     return values;
+}
+
+// A line's newest generation is the one its shipper writes into.
+BoundStatement PlantRecords::shippedKeysStatement() const
+{
+    const QString uid = isLog() ? QStringLiteral("shipped_log_uid") : QStringLiteral("shipped_uid");
+    const QString ofLine = m_line ? QStringLiteral(" WHERE line = ?") : QString();
+    return {QStringLiteral("SELECT DISTINCT ON (line) line, generation, %1 FROM plant_lines%2 "
+                           "ORDER BY line, generation DESC")
+                .arg(uid, ofLine),
+            m_line ? QVariantList{*m_line} : QVariantList()};
+}
+
+// The window's count and least are taken over every row the test passes,
+// before the limit keeps the newest.
+BoundStatement PlantRecords::shippedBetween(const ShippedKeys &earlier, const ShippedKeys &now,
+                                            const QString &column) const
+{
+    const QStringList tests = QStringList{now.conditionAbove(earlier)} + narrowingTests();
+    return {QStringLiteral("SELECT line, %1, count(*) OVER (), min(time) OVER () FROM %2 WHERE %3")
+                    .arg(column, table(), tests.join(QStringLiteral(" AND ")))
+                + Descending + QStringLiteral(" LIMIT 1"),
+            now.valuesAbove(earlier) + narrowingValues()};
+}
+
+// One statement reads both in one snapshot of the plant. The shipper
+// commits a chunk's rows with its line's keys, and a line's generation before
+// its rows, so the records counted are exactly those at or below the keys:
+// the count needs no test of them, and reads the time index alone.
+BoundStatement PlantRecords::countWithShippedKeys() const
+{
+    const BoundStatement count = withSelection(m_selection.withoutShippedKeys()).countStatement();
+    const BoundStatement keys = shippedKeysStatement();
+    return {QStringLiteral("SELECT shipped.*, counted.records FROM (%1) AS counted(records) "
+                           "LEFT JOIN (%2) AS shipped ON true")
+                .arg(count.text, keys.text),
+            count.values + keys.values};
 }
 
 BoundStatement PlantRecords::countStatement() const

@@ -4,6 +4,7 @@
 #include "db/recordselection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,10 +33,28 @@ public:
     enum class Order { OldestFirst, NewestFirst };
 
     // The highest key of `selection` is not kept to: a line's key says
-    // nothing of another line's records.
+    // nothing of another line's records. Its shipped keys are.
     PlantRecords(const RecordSelection &selection, const std::optional<QString> &line,
                  Order order = Order::OldestFirst);
 
+    const RecordSelection &selection() const { return m_selection; }
+    // The same line and order for `selection` (the one a count kept to).
+    PlantRecords withSelection(const RecordSelection &selection) const;
+
+    // The keys shipped now of the line's records, or of every line's: the
+    // production's or the log's, as the selection's records are.
+    BoundStatement shippedKeysStatement() const;
+    // The count of the selection's records as they are now (whatever keys
+    // it keeps to) beside the keys shipped at the same moment: a row a line,
+    // its line, generation and highest uid, then the count; one row without
+    // a line where none has been shipped.
+    BoundStatement countWithShippedKeys() const;
+    // The records shipped above `earlier`'s keys and at or below `now`'s
+    // that pass the selection's tests besides its period, in one row: the
+    // newest one's line and `column`, their number and the oldest one's time;
+    // no row when there are none.
+    BoundStatement shippedBetween(const ShippedKeys &earlier, const ShippedKeys &now,
+                                  const QString &column) const;
     BoundStatement countStatement() const;
     // The first `size` records, and the `size` records after `key`.
     BoundStatement firstPage(int size) const;
@@ -60,6 +79,9 @@ private:
     QString table() const;
     QString where() const;
     QVariantList whereValues() const;
+    // The line's, model's, class's, text's and keys' tests and their values.
+    QStringList narrowingTests() const;
+    QVariantList narrowingValues() const;
     // The rows past a key's test, in `order`, at most `size` of them.
     BoundStatement rows(const QString &test, const QVariantList &testValues, Order order,
                         int size) const;

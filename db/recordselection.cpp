@@ -41,6 +41,20 @@ RecordSelection RecordSelection::upToKey(qint64 key) const
     return selection;
 }
 
+RecordSelection RecordSelection::upToShipped(const ShippedKeys &keys) const
+{
+    RecordSelection selection = *this;
+    selection.m_shippedKeys = keys;
+    return selection;
+}
+
+RecordSelection RecordSelection::withoutShippedKeys() const
+{
+    RecordSelection selection = *this;
+    selection.m_shippedKeys.reset();
+    return selection;
+}
+
 RecordSelection RecordSelection::withMessagePart(const QString &part) const
 {
     RecordSelection selection = *this;
@@ -104,5 +118,5 @@ bool RecordSelection::operator==(const RecordSelection &other) const
 {
     return m_records == other.m_records && m_period == other.m_period && m_model == other.m_model
         && m_logClass == other.m_logClass && m_highestKey == other.m_highestKey
-        && m_messagePart == other.m_messagePart;
+        && m_messagePart == other.m_messagePart && m_shippedKeys == other.m_shippedKeys;
 }

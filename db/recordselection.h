@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/period.h"
+#include "db/shippedkeys.h"
 
 #include <QMetaType>
 #include <QString>
@@ -11,8 +12,9 @@
 
 // What a query selects: the production or the log records of a period,
 // narrowed to one model or one log class, and, once a result is shown, to
-// the records that result saw (keys up to the highest it read), so that its
-// paging and its export keep to it while the station writes.
+// the records that result saw (keys up to the highest it read; over the
+// plant, the keys each line had shipped), so that its paging and its export
+// keep to it while the station writes and the shipper ships.
 //
 // "All models" and "all kinds" are the absence of a model or class, never a
 // text, so a model of any name can be chosen.
@@ -34,12 +36,18 @@ public:
     const std::optional<int> &logClass() const { return m_logClass; }
     const std::optional<qint64> &highestKey() const { return m_highestKey; }
     const std::optional<QString> &messagePart() const { return m_messagePart; }
+    const std::optional<ShippedKeys> &shippedKeys() const { return m_shippedKeys; }
 
     // The same selection with its period replaced (a live page whose end
     // follows the clock).
     RecordSelection withPeriod(const Period &period) const;
     // The same selection kept to the records whose key is not above `key`.
     RecordSelection upToKey(qint64 key) const;
+    // The same selection of the plant's records kept to those at or below
+    // `keys`; the plant's statements test it, a line file's have no use for it.
+    RecordSelection upToShipped(const ShippedKeys &keys) const;
+    // The same selection of the plant's records as they are now.
+    RecordSelection withoutShippedKeys() const;
     // The same log selection kept to the records whose message holds
     // `part`, character for character (no wildcards).
     RecordSelection withMessagePart(const QString &part) const;
@@ -69,6 +77,7 @@ private:
     std::optional<int> m_logClass;
     std::optional<qint64> m_highestKey;
     std::optional<QString> m_messagePart;
+    std::optional<ShippedKeys> m_shippedKeys;
 };
 
 Q_DECLARE_METATYPE(RecordSelection)

@@ -101,17 +101,39 @@ struct LogControls
         return QTest::qWaitFor([&] { return pagesRead > before; }, 20000);
     }
 
+    // The rows shown but for the plant's line column, which lines() gives.
     QStringList shown() const
     {
         QStringList rows;
         const QAbstractItemModel *model = view->model();
         for (int row = 0; model && row < model->rowCount(); ++row) {
             QStringList cells;
-            for (int column = 0; column < model->columnCount(); ++column)
-                cells << model->index(row, column).data().toString();
+            for (int column = 0; column < model->columnCount(); ++column) {
+                if (column != lineColumn())
+                    cells << model->index(row, column).data().toString();
+            }
             rows << cells.join(QLatin1Char(' '));
         }
         return rows;
+    }
+
+    QStringList lines() const
+    {
+        QStringList lines;
+        const QAbstractItemModel *model = view->model();
+        for (int row = 0; model && lineColumn() >= 0 && row < model->rowCount(); ++row)
+            lines << model->index(row, lineColumn()).data().toString();
+        return lines;
+    }
+
+    int lineColumn() const
+    {
+        const QAbstractItemModel *model = view->model();
+        for (int column = 0; model && column < model->columnCount(); ++column) {
+            if (model->headerData(column, Qt::Horizontal).toString() == QStringLiteral("产线"))
+                return column;
+        }
+        return -1;
     }
 
     QPushButton *query;
@@ -245,15 +267,19 @@ void tst_PlantLogs::allLinesHoldTheSum()
     QCOMPARE(page.title->text(),
              QStringLiteral("从%1 到 %2 的记录 共%3条").arg(PeriodStart, PeriodEnd).arg(13 + 8));
     QStringList expected;
+    QStringList expectedLines;
     for (int index = 37; index >= 1; index -= 3) {
         for (const QString &line : {QStringLiteral("B"), QStringLiteral("A")}) {
-            if (line == QLatin1String("A") || index < 25)
+            if (line == QLatin1String("A") || index < 25) {
                 expected << QStringList{timeOf(index), messageOf(line, index),
                                         QStringLiteral("运行状态")}
                                 .join(QLatin1Char(' '));
+                expectedLines << line;
+            }
         }
     }
     QCOMPARE(page.shown(), expected);
+    QCOMPARE(page.lines(), expectedLines);
 
     page.pageSize->setText(QStringLiteral("4"));
     QVERIFY(page.press(page.query));
