@@ -20,6 +20,7 @@ struct ExportRequest
     QString shift;                   // empty: the whole day
     std::optional<QString> model;    // production records or quality of one model
     std::optional<int> logClass;     // log records of one kind
+    std::optional<QString> line;     // over the plant, one line; all lines when none
     QualityMeasure measure;          // the measure of a quality export
     Format format = Format::Csv;
     QString out;

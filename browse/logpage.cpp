@@ -61,7 +61,7 @@ void LogPage::setUp(const Controls &controls, RecordDatabase *db, JobRunner *job
         m_pPaging->backToShownPage();
         onReadFailed(reason);
     });
-    m_pExport = new RecordExport(db->lineFile(), jobs, this);
+    m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &LogPage::promptRequested);
     setUpLive();
     if (m_pSource->hasLines())
@@ -79,18 +79,15 @@ void LogPage::setUp(const Controls &controls, RecordDatabase *db, JobRunner *job
     m_controls.shown->setText(tr("共显示%1条记录").arg(0));
 }
 
-// The plant's lines are chosen in a box of their own. Following live and the
-// export read a line's own file only, so they are off over the plant.
+// The plant's lines are chosen in a box of their own. Following live reads
+// a line's own file only, so it is off over the plant.
 void LogPage::setUpLines()
 {
     m_pLines = new LineBox(m_controls.kind, m_pJobThread, this);
     // Named apart from the other pages' boxes, as the form names its boxes.
     m_pLines->box()->setObjectName(QStringLiteral("comboBox_Line_Log"));
-    for (QWidget *fileOnly : std::initializer_list<QWidget *>{m_controls.live,
-                                                              m_controls.exportButton}) {
-        fileOnly->setEnabled(false);
-        fileOnly->setToolTip(tr("读取工厂数据库时不可用"));
-    }
+    m_controls.live->setEnabled(false);
+    m_controls.live->setToolTip(tr("读取工厂数据库时不可用"));
     m_pLines->fill();
 }
 
@@ -381,5 +378,6 @@ void LogPage::exportLog()
         return;
     }
     m_pExport->start(RecordExport::Log, QStringLiteral("WarnMessage_%1.csv"),
-                     m_controls.title->text(), m_SelectionShown, m_pPaging->count());
+                     m_controls.title->text(), m_SelectionShown, m_LineShown,
+                     m_pPaging->count());
 }
