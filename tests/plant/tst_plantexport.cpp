@@ -10,6 +10,7 @@
 #include "db/detectdatadb.h"
 #include "db/plantdatabase.h"
 #include "export/exportfailure.h"
+#include "export/plantchunks.h"
 #include "export/recordfileexport.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
@@ -100,11 +101,6 @@ RecordSelection selectionOf(Kind kind, const QString &narrowing)
                                                           : std::optional<QString>(narrowing));
 }
 
-std::optional<QString> lineOf(const QString &name)
-{
-    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
-}
-
 // How an export's job ended.
 struct Outcome
 {
@@ -144,7 +140,8 @@ QStringList cellsOf(const QString &path)
 {
     const XlsxContent book(path);
     QStringList rows;
-    for (int row = 1; row <= book.rowCount(0); ++row) {
+    const int rowCount = book.rowCount(0);
+    for (int row = 1; row <= rowCount; ++row) {
         QStringList cells;
         for (char column = 'A'; column <= 'J'; ++column) {
             const XlsxContent::Cell cell =
@@ -214,13 +211,14 @@ private slots:
     void lineAsItsFile();
     void allLinesNameTheirLine_data();
     void allLinesNameTheirLine();
+    void allLinesWorkbookNamesTheLine();
     void stoppedServerLeavesTheFile_data();
     void stoppedServerLeavesTheFile();
     void windowExportsTheLineShown();
     void commandLineAsOverTheFile_data();
     void commandLineAsOverTheFile();
-    void commandLineRefusesALine_data();
-    void commandLineRefusesALine();
+    void commandLineRefuses_data();
+    void commandLineRefuses();
     void jumpAsOverTheFile_data();
     void jumpAsOverTheFile();
     void jumpInTheWindow();
@@ -233,7 +231,12 @@ private:
     // The export of `file` over the line's file, or over the plant.
     Outcome exportFromFile(const QString &line, RecordFileExport file) const;
     Outcome exportFromPlant(RecordFileExport file) const;
-    // The command line's run in a folder whose settings name `database`.
+    // The folder of the command line's runs whose settings name `database`.
+    QString commandFolder(const QString &database) const
+    {
+        return path(QString::number(qHash(database)));
+    }
+    // The command line's run in that folder.
     int runCommand(const QString &database, const QStringList &arguments,
                    QString *error = nullptr) const;
     QString path(const QString &name) const { return m_folder->filePath(name); }
@@ -289,39 +292,53 @@ void tst_PlantExport::lineAsItsFile_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("narrowing");   // a model, or a log class
+    QTest::addColumn<bool>("thumbnails");
 
     const int production = RecordFileExport::Production;
     const int log = RecordFileExport::Log;
     const int csv = int(Format::Csv);
     const int xlsx = int(Format::Xlsx);
-    QTest::newRow("production, CSV, line A") << production << csv << "A" << QString();
-    QTest::newRow("production, CSV, line B, NG") << production << csv << "B" << "NG";
-    QTest::newRow("production, workbook, line A") << production << xlsx << "A" << QString();
-    QTest::newRow("logs, CSV, line A") << log << csv << "A" << QString();
-    QTest::newRow("logs, CSV, line B, alarms") << log << csv << "B" << "1";
-    QTest::newRow("logs, workbook, line A") << log << xlsx << "A" << QString();
+    QTest::newRow("production, CSV, line A") << production << csv << "A" << QString() << false;
+    QTest::newRow("production, CSV, line B, NG") << production << csv << "B" << "NG" << false;
+    QTest::newRow("production, workbook, line A") << production << xlsx << "A" << QString() << false;
+    // More pictures than one chunk of pictures reads.
+    QTest::newRow("production, workbook with thumbnails, line A, NG")
+        << production << xlsx << "A" << "NG" << true;
+    QTest::newRow("logs, CSV, line A") << log << csv << "A" << QString() << false;
+    QTest::newRow("logs, CSV, line B, alarms") << log << csv << "B" << "1" << false;
+    QTest::newRow("logs, workbook, line A") << log << xlsx << "A" << QString() << false;
 }
 
 // One line over the plant, in more than one chunk: the file holds what the
 // export over the line's own file holds, byte for byte (a workbook cell
-// for cell).
+// for cell, its thumbnails in the same cells).
 void tst_PlantExport::lineAsItsFile()
 {
     QFETCH(int, kind);
     QFETCH(int, format);
     QFETCH(QString, line);
     QFETCH(QString, narrowing);
+    QFETCH(bool, thumbnails);
     const RecordSelection selection = selectionOf(Kind(kind), narrowing);
     const QString suffix = format == int(Format::Xlsx) ? ".xlsx" : ".csv";
     const QString fromFile = path("file" + suffix);
     const QString fromPlant = path("plant" + suffix);
 
-    const Outcome file = exportFromFile(line, exportOf(Kind(kind), selection, fromFile, Format(format)));
+    RecordFileExport overFile = exportOf(Kind(kind), selection, fromFile, Format(format));
+    overFile.setThumbnails(thumbnails);
+    const Outcome file = exportFromFile(line, overFile);
     QVERIFY2(file.written, qPrintable(file.failure));
-    const Outcome plant =
-        exportFromPlant(exportOf(Kind(kind), selection, fromPlant, Format(format), line));
+    RecordFileExport overPlant = exportOf(Kind(kind), selection, fromPlant, Format(format), line);
+    overPlant.setThumbnails(thumbnails);
+    const Outcome plant = exportFromPlant(overPlant);
     QVERIFY2(plant.written, qPrintable(plant.failure));
 
+    if (thumbnails) {
+        const QString drawing = QStringLiteral("xl/drawings/drawing1.xml");
+        const QByteArray anchors = XlsxContent(fromFile).part(drawing);
+        QVERIFY(anchors.count("<xdr:pic>") > PlantChunks::PictureChunkSize);
+        QCOMPARE(XlsxContent(fromPlant).part(drawing), anchors);
+    }
     if (format == int(Format::Csv)) {
         const QStringList expected = csvLines(fromFile);
         QVERIFY(expected.size() > 10);
@@ -388,6 +405,39 @@ void tst_PlantExport::allLinesNameTheirLine()
     QCOMPARE(found.keys().size(), 2);
     QCOMPARE(found.value("A"), perLine.value("A"));
     QCOMPARE(found.value("B"), perLine.value("B"));
+}
+
+// All lines in a workbook with thumbnails: the line's column after the
+// time, every record's cells one column on, its thumbnail in the last.
+void tst_PlantExport::allLinesWorkbookNamesTheLine()
+{
+    const QString target = path(QStringLiteral("all.xlsx"));
+    RecordFileExport file = exportOf(RecordFileExport::Production,
+                                     selectionOf(RecordFileExport::Production, QStringLiteral("NG")),
+                                     target, Format::Xlsx);
+    file.setThumbnails(true);
+    const Outcome plant = exportFromPlant(file);
+    QVERIFY2(plant.written, qPrintable(plant.failure));
+    const XlsxContent book(target);
+    QStringList titles;
+    for (const char *column : {"A1", "B1", "C1", "D1", "E1", "F1", "G1", "H1", "I1", "J1"})
+        titles << book.cell(0, QLatin1String(column)).value;
+    QCOMPARE(titles, (QStringList{"序号", "时间", "产线", "匹配型号", "相似度", "消耗时间 (s)",
+                                  "直径 (mm)", "厚度 (mm)", "通道", "缩略图"}));
+    // Every fourth record of the lines' 1150 and 300 is NG, from the second on.
+    const int ofA = (1150 + 2) / 4;
+    const int ofB = (300 + 2) / 4;
+    const int records = ofA + ofB;
+    QCOMPARE(book.rowCount(0), records + 1);
+    QHash<QString, int> perLine;
+    for (int row = 2; row <= records + 1; ++row) {
+        ++perLine[book.cell(0, QStringLiteral("C%1").arg(row)).value];
+        QCOMPARE(book.cell(0, QStringLiteral("D%1").arg(row)).value, QStringLiteral("NG"));
+    }
+    QCOMPARE(perLine.value("A"), ofA);
+    QCOMPARE(perLine.value("B"), ofB);
+    const QByteArray anchors = book.part(QStringLiteral("xl/drawings/drawing1.xml"));
+    QCOMPARE(anchors.count("<xdr:from><xdr:col>9</xdr:col>"), records);
 }
 
 void tst_PlantExport::stoppedServerLeavesTheFile_data()
@@ -467,7 +517,7 @@ void tst_PlantExport::windowExportsTheLineShown()
 int tst_PlantExport::runCommand(const QString &database, const QStringList &arguments,
                                 QString *error) const
 {
-    const QString folder = path(QString::number(qHash(database)));
+    const QString folder = commandFolder(database);
     if (!QDir().mkpath(folder)
         || !ExportedFile::write(QDir(folder).filePath(QStringLiteral("rimscan.ini")),
                                 settingsFor(database)))
@@ -522,30 +572,35 @@ void tst_PlantExport::commandLineAsOverTheFile()
     QCOMPARE(csvLines(fromPlant), expected);
 }
 
-void tst_PlantExport::commandLineRefusesALine_data()
+void tst_PlantExport::commandLineRefuses_data()
 {
     QTest::addColumn<bool>("plant");
-    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("unknown line") << true << "C" << "未知的产线：C（工厂数据库中有：A、B）\n";
-    QTest::newRow("a line's file") << false << "A"
-                                   << "--line 只用于工厂数据库（设置文件中的 database=postgresql://…）\n";
+    const QString out = QStringLiteral("refused.csv");
+    const QStringList production = commandOf(QStringLiteral("production"), out);
+    QTest::newRow("unknown line") << true << (QStringList(production) << "--line" << "C")
+                                  << "未知的产线：C（工厂数据库中有：A、B）\n";
+    QTest::newRow("a line over a line's file")
+        << false << (QStringList(production) << "--line" << "A")
+        << "--line 只用于工厂数据库（设置文件中的 database=postgresql://…）\n";
+    QTest::newRow("quality")
+        << true
+        << (commandOf(QStringLiteral("quality"), out) << "--model" << "M1" << "--measure" << "diameter")
+        << "质量分析还不能读取工厂数据库：请用 database= 写明一条产线的数据库文件\n";
 }
 
-void tst_PlantExport::commandLineRefusesALine()
+void tst_PlantExport::commandLineRefuses()
 {
     QFETCH(bool, plant);
-    QFETCH(QString, line);
+    QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     QString error;
-    const QString out = path(QStringLiteral("refused.csv"));
-    QCOMPARE(runCommand(plant ? m_lines.address() : m_lines.a().path(),
-                        commandOf(QStringLiteral("production"), out) << QStringLiteral("--line") << line,
-                        &error),
-             1);
+    const QString database = plant ? m_lines.address() : m_lines.a().path();
+    QCOMPARE(runCommand(database, arguments, &error), 1);
     QCOMPARE(error, message);
-    QVERIFY(!QFile::exists(out));
+    QVERIFY(!QFile::exists(QDir(commandFolder(database)).filePath(QStringLiteral("refused.csv"))));
 }
 
 void tst_PlantExport::jumpAsOverTheFile_data()
