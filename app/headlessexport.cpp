@@ -111,6 +111,9 @@ int HeadlessExport::write(const ExportRequest &request)
     const QString line = lineProblem(request);
     if (!line.isEmpty())
         return tell(line, CommandLine::Refused);
+    if (!request.shift.isEmpty() && m_pPlant && m_shifts.isEmpty())
+        return tell(tr("工厂数据库中还没有班次表：请去掉 --shift，导出全天的记录"),
+                    CommandLine::Refused);
     if (!request.shift.isEmpty() && !m_shifts.contains(request.shift))
         return tell(tr("未知的班次：%1（班次表中有：%2）")
                         .arg(request.shift, m_shifts.keys().join(QStringLiteral("、"))),

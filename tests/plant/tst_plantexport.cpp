@@ -359,7 +359,8 @@ void tst_PlantExport::allLinesNameTheirLine_data()
 
 // All lines: a column "产线" after the time; the records of each line are
 // its own file's records in their order, the lines' records interleaved by
-// time (oldest first, or newest first for logs), and the total is the sum.
+// time and, within a second, by line, as the pages order them (oldest
+// first, or newest first for logs), and the total is the sum.
 void tst_PlantExport::allLinesNameTheirLine()
 {
     QFETCH(int, kind);
@@ -390,18 +391,23 @@ void tst_PlantExport::allLinesNameTheirLine()
     QCOMPARE(all.at(total + 2), QStringLiteral("总数,%1").arg(total));
 
     QHash<QString, QStringList> found;
-    QString previousTime;
+    QString previous;
+    int sharedSeconds = 0;
     for (int at = 2; at < total + 2; ++at) {
         const QStringList fields = all.at(at).split(QLatin1Char(','));
         QCOMPARE(fields.at(0), QString::number(at - 1));
-        const QString time = fields.at(1);
-        if (!previousTime.isEmpty())
-            QVERIFY(kind == RecordFileExport::Log ? time <= previousTime : time >= previousTime);
-        previousTime = time;
+        // The time, then the line.
+        const QString place = fields.at(1) + QLatin1Char(' ') + fields.at(2);
+        if (!previous.isEmpty())
+            QVERIFY2(kind == RecordFileExport::Log ? place <= previous : place >= previous,
+                     qPrintable(place + " after " + previous));
+        sharedSeconds += previous.left(19) == place.left(19) ? 1 : 0;
+        previous = place;
         QStringList withoutLine = fields.mid(1);
         withoutLine.removeAt(1);
         found[fields.at(2)] << withoutLine.join(QLatin1Char(','));
     }
+    QVERIFY(sharedSeconds > 0);
     QCOMPARE(found.keys().size(), 2);
     QCOMPARE(found.value("A"), perLine.value("A"));
     QCOMPARE(found.value("B"), perLine.value("B"));
@@ -585,6 +591,8 @@ void tst_PlantExport::commandLineRefuses_data()
     QTest::newRow("a line over a line's file")
         << false << (QStringList(production) << "--line" << "A")
         << "--line 只用于工厂数据库（设置文件中的 database=postgresql://…）\n";
+    QTest::newRow("a shift") << true << (QStringList(production) << "--shift" << "早班")
+                             << "工厂数据库中还没有班次表：请去掉 --shift，导出全天的记录\n";
     QTest::newRow("quality")
         << true
         << (commandOf(QStringLiteral("quality"), out) << "--model" << "M1" << "--measure" << "diameter")
