@@ -4,6 +4,7 @@
 // lines together, each record naming its line; a server that stops while
 // the file is written; the jump to a time.
 #include "app/zrreport.h"
+#include "browse/logpage.h"
 #include "browse/productionpage.h"
 #include "browse/productiontablemodel.h"
 #include "browse/timeposition.h"
@@ -14,6 +15,7 @@
 #include "export/recordfileexport.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
+#include "tests/browse/boundpicker.h"
 #include "tests/browse/productioncontrols.h"
 #include "tests/support/directjob.h"
 #include "tests/support/exportedfile.h"
@@ -29,6 +31,7 @@
 #include "tests/support/xlsxcontent.h"
 
 #include <QComboBox>
+#include <QTableView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -214,6 +217,7 @@ private slots:
     void allLinesWorkbookNamesTheLine();
     void stoppedServerLeavesTheFile_data();
     void stoppedServerLeavesTheFile();
+    void windowExportsTheLineShown_data();
     void windowExportsTheLineShown();
     void commandLineAsOverTheFile_data();
     void commandLineAsOverTheFile();
@@ -485,35 +489,62 @@ void tst_PlantExport::stoppedServerLeavesTheFile()
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
 }
 
-// The window over the plant, line A chosen: its export button writes the
-// records its result counted, as the window over the line's file does,
+void tst_PlantExport::windowExportsTheLineShown_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("exportButton");
+    QTest::addColumn<QString>("lineBox");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("table");
+
+    QTest::newRow("production") << "pushButton_Checkdata" << "pushButton_SaveHistory"
+                                << "comboBox_Line" << "label_Tab2_Title"
+                                << "tableView_checkShengchang";
+    QTest::newRow("logs") << "pushButton_Wandring" << "pushButton_SaveWaring"
+                          << "comboBox_Line_Log" << "label_Tab3_Title" << "tableView_TWarning";
+}
+
+// The window over the plant, line A chosen: a page's export button writes
+// the records its result counted, as the window over the line's file does,
 // under the page's title, which names the line.
 void tst_PlantExport::windowExportsTheLineShown()
 {
-    const auto exported = [this](const QString &database, const QString &line,
-                                 const QString &name) {
+    QFETCH(QString, query);
+    QFETCH(QString, exportButton);
+    QFETCH(QString, lineBox);
+    QFETCH(QString, title);
+    QFETCH(QString, table);
+    const auto exported = [&](const QString &database, const QString &line, const QString &name) {
         const IniFile ini(settingsFor(database));
         zrReport window;
-        ProductionControls page(window);
+        startupRead(window);
+        // The log page's end then stays where it is put instead of following the clock.
+        confirmBound(window.findChild<QPushButton *>(QStringLiteral("pushButton_Set2_Warning")));
         setPagePeriod<ProductionPage>(window, PeriodStart, PeriodEnd);
+        setPagePeriod<LogPage>(window, PeriodStart, PeriodEnd);
         if (!line.isEmpty()) {
-            auto *lines = window.findChild<QComboBox *>(QStringLiteral("comboBox_Line"));
+            auto *lines = window.findChild<QComboBox *>(lineBox);
             if (!lines || !QTest::qWaitFor([&] { return lines->findData(line) > 0; }, 20000))
                 return QStringList();
             lines->setCurrentIndex(lines->findData(line));
         }
-        if (!page.runQuery(20000))
+        auto *rows = window.findChild<QTableView *>(table);
+        window.findChild<QPushButton *>(query)->click();
+        // The result's first page is there.
+        if (!QTest::qWaitFor([&] { return rows->model() && rows->model()->rowCount() > 0; }, 20000)
+            || !waitForWaitedJobs(20000))
             return QStringList();
         ModalAnswer answer;
         answer.chooseFile(path(name)).accept();
-        window.findChild<QPushButton *>(QStringLiteral("pushButton_SaveHistory"))->click();
+        window.findChild<QPushButton *>(exportButton)->click();
         if (!waitForWaitedJobs(60000) || !QTest::qWaitFor([&] { return answer.pending() == 0; }))
             return QStringList();
-        return QStringList{page.title->text()} + csvLines(path(name));
+        return QStringList{window.findChild<QLabel *>(title)->text()} + csvLines(path(name));
     };
     const QStringList file = exported(m_lines.a().path(), QString(), QStringLiteral("file.csv"));
     const QStringList plant = exported(m_lines.address(), QStringLiteral("A"), QStringLiteral("plant.csv"));
-    QVERIFY(file.size() > RecordFileExport::ChunkSize);
+    // The log page shows the alarms, a third of the line's log records.
+    QVERIFY(file.size() > 300);
     QCOMPARE(plant.size(), file.size());
     QCOMPARE(plant.at(0), QStringLiteral("产线:A ") + file.at(0));
     QCOMPARE(plant.at(1), plant.at(0));
