@@ -20,6 +20,7 @@ const QString ToOption = QStringLiteral("to");
 const QString ShiftOption = QStringLiteral("shift");
 const QString ModelOption = QStringLiteral("model");
 const QString KindOption = QStringLiteral("kind");
+const QString LineOption = QStringLiteral("line");
 const QString MeasureOption = QStringLiteral("measure");
 const QString FormatOption = QStringLiteral("format");
 const QString OutOption = QStringLiteral("out");
@@ -87,6 +88,8 @@ QList<QCommandLineOption> exportOptions()
         {ShiftOption, CommandLine::tr("班次表中的班次名称；不指定为全天"), QStringLiteral("name")},
         {ModelOption, CommandLine::tr("只导出这个型号的生产记录；quality 必须指定型号"), QStringLiteral("name")},
         {KindOption, CommandLine::tr("只导出这类日志：alarm、running 或 usage"), QStringLiteral("kind")},
+        {LineOption, CommandLine::tr("读取工厂数据库时只导出这条产线；不指定为全部产线"),
+         QStringLiteral("name")},
         {MeasureOption, CommandLine::tr("quality 分析的测量项：diameter、height、score 或 time"),
          QStringLiteral("measure")},
         {FormatOption, CommandLine::tr("文件格式：csv、xlsx 或 pdf；不指定时按文件名"), QStringLiteral("format")},
@@ -164,6 +167,8 @@ QString CommandLine::exportProblem(const QCommandLineParser &parser)
         return tr("结束时间早于开始时间");
     m_export.out = parser.value(OutOption);
     m_export.shift = parser.value(ShiftOption);
+    if (parser.isSet(LineOption))
+        m_export.line = parser.value(LineOption);
     return readFilters(parser);
 }
 

@@ -4,10 +4,13 @@
 #include "app/startupreader.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
+#include "db/plantdatabase.h"
+#include "db/plantrecords.h"
 #include "db/recordselection.h"
 #include "export/countfile.h"
 #include "export/csvwriter.h"
 #include "export/recordfileexport.h"
+#include "jobs/jobcontext.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
 #include "quality/qualityanalysis.h"
@@ -15,14 +18,16 @@
 #include "quality/qualityreportpage.h"
 #include "quality/subgroupcsv.h"
 #include "quality/tolerancetable.h"
-#include "stats/countdata.h"
 #include "stats/shiftreport.h"
 #include "stats/shiftreportjob.h"
 #include "stats/statisticsrollup.h"
+#include "stats/statisticssource.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <cstdio>
 
@@ -38,6 +43,12 @@ HeadlessExport::~HeadlessExport() = default;
 
 int HeadlessExport::open()
 {
+    return m_settings.database().state() == DatabaseLocation::State::Plant ? openPlant()
+                                                                          : openLineFile();
+}
+
+int HeadlessExport::openLineFile()
+{
     const DatabaseLocation &location = m_settings.database();
     // A headless run only reads: a database that is not there is never made.
     const bool readable = location.state() == DatabaseLocation::State::Ready
@@ -48,14 +59,41 @@ int HeadlessExport::open()
         const QString why = location.problem();
         return tell(why.isEmpty() ? tr("无法读取数据库 %1").arg(path) : why, CommandLine::Failed);
     }
-    m_pJobs = std::make_unique<JobRunner>(m_pDB.get());
-    m_pThread = std::make_unique<JobThread>(m_pDB.get(), m_pJobs.get(), QStringLiteral("command line"));
+    startThread(m_pDB.get());
     const auto startup = await<StartupReader::Result>(StartupReader(m_pDB.get(), false));
     if (!startup || !startup->read)
         return tell(tr("无法读取数据库 %1：%2").arg(path, startup ? startup->reason : m_strFailure),
                     CommandLine::Failed);
     m_shifts = startup->shifts;
     return 0;
+}
+
+// The plant's connection is opened and its schema checked on the jobs'
+// thread, where the exports read. The plant keeps no shift table of a line:
+// its records are exported over whole days.
+int HeadlessExport::openPlant()
+{
+    m_pPlant = std::make_unique<PlantDatabase>(m_settings.database().plantAddress());
+    startThread(m_pPlant.get());
+    PlantDatabase *plant = m_pPlant.get();
+    const auto problem = await<QString>(
+        [plant](JobContext &) { return plant->open() ? QString() : plant->problem(); });
+    if (!problem || !problem->isEmpty())
+        return tell(problem ? *problem : m_strFailure, CommandLine::Failed);
+    return 0;
+}
+
+void HeadlessExport::startThread(RecordDatabase *db)
+{
+    m_pJobs = std::make_unique<JobRunner>(db);
+    m_pThread = std::make_unique<JobThread>(db, m_pJobs.get(), QStringLiteral("command line"));
+}
+
+RecordDatabase *HeadlessExport::database() const
+{
+    if (m_pPlant)
+        return m_pPlant.get();
+    return m_pDB.get();
 }
 
 int HeadlessExport::run(const ExportRequest &request)
@@ -70,6 +108,12 @@ int HeadlessExport::write(const ExportRequest &request)
     const QString model = modelProblem(request);
     if (!model.isEmpty())
         return tell(model, CommandLine::Refused);
+    const QString line = lineProblem(request);
+    if (!line.isEmpty())
+        return tell(line, CommandLine::Refused);
+    if (!request.shift.isEmpty() && m_pPlant && m_shifts.isEmpty())
+        return tell(tr("工厂数据库中还没有班次表：请去掉 --shift，导出全天的记录"),
+                    CommandLine::Refused);
     if (!request.shift.isEmpty() && !m_shifts.contains(request.shift))
         return tell(tr("未知的班次：%1（班次表中有：%2）")
                         .arg(request.shift, m_shifts.keys().join(QStringLiteral("、"))),
@@ -100,10 +144,11 @@ QString HeadlessExport::writeFailure(const QString &path) const
                                   : tr("无法写入文件 %1：%2").arg(file, m_strFailure);
 }
 
-// A model is one of the model list, as the window's box offers them.
+// A model is one of the model list, as the window's box offers them. The
+// plant has no model list: there a model is taken by its name.
 QString HeadlessExport::modelProblem(const ExportRequest &request) const
 {
-    if (!request.model)
+    if (!request.model || m_pPlant)
         return QString();
     const DatabaseLocation &location = m_settings.models();
     ModelDB models(location.path(), SqliteDriver);
@@ -111,6 +156,30 @@ QString HeadlessExport::modelProblem(const ExportRequest &request) const
         return tr("无法读取型号列表 %1").arg(QDir::toNativeSeparators(location.path()));
     if (!models.getModelList().contains(*request.model))
         return tr("未知的型号：%1").arg(*request.model);
+    return QString();
+}
+
+// A line is one of the plant's lines; a line's own file holds no other.
+QString HeadlessExport::lineProblem(const ExportRequest &request)
+{
+    if (!request.line)
+        return QString();
+    if (!m_pPlant)
+        return tr("--line 只用于工厂数据库（设置文件中的 database=postgresql://…）");
+    const auto lines = await<QStringList>([](JobContext &context) {
+        QSqlQuery rows = context.database()->fetchDetached(PlantRecords::linesStatement(), {});
+        QStringList names;
+        while (rows.next())
+            names << rows.value(0).toString();
+        if (rows.lastError().isValid())
+            context.fail(context.database()->describe(rows.lastError()));
+        return names;
+    });
+    if (!lines)
+        return m_strFailure;
+    if (!lines->contains(*request.line))
+        return tr("未知的产线：%1（工厂数据库中有：%2）")
+            .arg(*request.line, lines->join(QStringLiteral("、")));
     return QString();
 }
 
@@ -124,17 +193,22 @@ bool HeadlessExport::exportRecords(const ExportRequest &request, const Period &p
                           request.format == ExportRequest::Format::Xlsx ? RecordWriter::Format::Xlsx
                                                                         : RecordWriter::Format::Csv);
     const QString shift = period.hours().caption(request.shift);
-    file.setText(tr("起始时间:%1 到 结束时间:%2 %3的记录")
-                     .arg(period.startText(), period.endText(),
-                          shift.isEmpty() ? QString() : shift + QLatin1Char(' ')),
+    const QString title = tr("起始时间:%1 到 结束时间:%2 %3的记录")
+                              .arg(period.startText(), period.endText(),
+                                   shift.isEmpty() ? QString() : shift + QLatin1Char(' '));
+    // As the pages' titles, the plant's line comes first.
+    file.setText(request.line ? tr("产线:%1 ").arg(*request.line) + title : title,
                  CsvWriter::user());
+    file.setLine(request.line);
     return await<bool>(file).value_or(false);
 }
 
 bool HeadlessExport::exportCounts(const ExportRequest &request, const Period &period)
 {
-    const auto result =
-        await<StatisticsResult>(CountData(StatisticsRequest(period, request.shift), rollup()));
+    const std::unique_ptr<StatisticsSource> source = StatisticsSource::of(*database());
+    const auto result = await<StatisticsResult>(
+        source->count(StatisticsRequest(period, request.shift, request.line),
+                      source->keepsRollupFile() ? rollup() : nullptr));
     if (!result)
         return false;
     if (request.target == ExportRequest::Target::Statistics)
@@ -178,7 +252,7 @@ int HeadlessExport::exportQuality(const ExportRequest &request, const Period &pe
     QualityRequest quality(period, *request.model, request.measure);
     quality.setTolerance(entry->tolerance);
     quality.setLine(request.line);
-    const auto result = await<QualityResult>(QualityData(quality, rollup()));
+    const auto result = await<QualityResult>(QualityData(quality, m_pPlant ? nullptr : rollup()));
     if (!result)
         return written(false, request);
     const QualityAnalysis analysis(*result, entry->tolerance, entry->baseline);

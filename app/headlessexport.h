@@ -15,13 +15,15 @@ class DetectDataDB;
 class JobRunner;
 class JobThread;
 class Period;
+class PlantDatabase;
+class RecordDatabase;
 class StatisticsRollup;
 
 // Runs of the command line without a window: reads the settings as the
 // window does, opens the database only to read it, checks the shift and the
 // model against its shift table and the model list, and writes the result
 // of one page into a file through the same jobs, statements and writers as
-// the window. Says on standard error what went wrong; a file is written
+// the window. Over the plant's database, of one line or of all lines. Says on standard error what went wrong; a file is written
 // whole or not at all.
 class HeadlessExport
 {
@@ -45,7 +47,14 @@ public:
     static int tell(const QString &reason, int exitCode);
 
 private:
+    // Opens the line's file or the plant's database and the thread of the
+    // jobs: 0, or the exit code once the reason is said.
+    int openLineFile();
+    int openPlant();
+    void startThread(RecordDatabase *db);
+    RecordDatabase *database() const;
     QString modelProblem(const ExportRequest &request) const;
+    QString lineProblem(const ExportRequest &request);
     // 0 for a file written whole, else the failure said and its exit code.
     int written(bool whole, const ExportRequest &request) const;
     // The message of a file not written, with the reason of the last failure.
@@ -68,6 +77,7 @@ private:
     // connections as it ends, the roll-up's among them.
     std::shared_ptr<StatisticsRollup> m_pRollup;
     std::unique_ptr<DetectDataDB> m_pDB;
+    std::unique_ptr<PlantDatabase> m_pPlant;
     std::unique_ptr<JobRunner> m_pJobs;
     std::unique_ptr<JobThread> m_pThread;
     // Why the last job or file failed, as its writer or the system said.

@@ -61,7 +61,7 @@ void LogPage::setUp(const Controls &controls, RecordDatabase *db, JobRunner *job
         m_pPaging->backToShownPage();
         onReadFailed(reason);
     });
-    m_pExport = new RecordExport(db->lineFile(), jobs, this);
+    m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &LogPage::promptRequested);
     setUpLive();
     if (m_pSource->hasLines())
@@ -80,8 +80,7 @@ void LogPage::setUp(const Controls &controls, RecordDatabase *db, JobRunner *job
 }
 
 // The plant's lines are chosen in a box of their own; another line ends
-// following. The export reads a line's own file only, so it is off over the
-// plant.
+// following.
 void LogPage::setUpLines()
 {
     m_pLines = new LineBox(m_controls.kind, m_pJobThread, this);
@@ -89,8 +88,6 @@ void LogPage::setUpLines()
     m_pLines->box()->setObjectName(QStringLiteral("comboBox_Line_Log"));
     connect(m_pLines->box(), QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
             &LiveFollow::stop);
-    m_controls.exportButton->setEnabled(false);
-    m_controls.exportButton->setToolTip(tr("读取工厂数据库时不可用"));
     m_pLines->fill();
 }
 
@@ -396,5 +393,6 @@ void LogPage::exportLog()
         return;
     }
     m_pExport->start(RecordExport::Log, QStringLiteral("WarnMessage_%1.csv"),
-                     m_controls.title->text(), m_SelectionShown, m_pPaging->count());
+                     m_controls.title->text(), m_SelectionShown, m_LineShown,
+                     m_pPaging->count());
 }

@@ -60,7 +60,7 @@ void ProductionPage::setUp(const Controls &controls, RecordDatabase *db, JobRunn
     m_nQueryStream = m_pJobThread->newStream();
     m_nJumpStream = m_pJobThread->newStream();
     setUpReaders();
-    m_pExport = new RecordExport(db->lineFile(), jobs, this);
+    m_pExport = new RecordExport(db, jobs, this);
     connect(m_pExport, &RecordExport::promptRequested, this, &ProductionPage::promptRequested);
     prepareHistoryView();
     setUpPictures();
@@ -111,18 +111,13 @@ void ProductionPage::setUpPictures()
             [this](bool forward) { (forward ? m_controls.next : m_controls.previous)->click(); });
 }
 
-// The plant's lines are chosen in a box of their own. The jump to a time
-// and the export read a line's own file only, so they are off over the plant.
+// The plant's lines are chosen in a box of their own; another line ends
+// following.
 void ProductionPage::setUpLines()
 {
     m_pLines = new LineBox(m_controls.model, m_pJobThread, this);
     connect(m_pLines->box(), QOverload<int>::of(&QComboBox::currentIndexChanged), m_pLive,
             &LiveFollow::stop);
-    for (QWidget *fileOnly : std::initializer_list<QWidget *>{
-             m_controls.goToTime, m_controls.goToTimeButton, m_controls.exportButton}) {
-        fileOnly->setEnabled(false);
-        fileOnly->setToolTip(tr("读取工厂数据库时不可用"));
-    }
     m_pLines->fill();
 }
 
@@ -463,8 +458,9 @@ void ProductionPage::goToTime()
         return;
     m_pLive->stop();
     m_pJobThread->run(JobSpec{tr("转到时间"), tr("正在查找该时间所在的页"), false, m_nJumpStream},
-                      TimePosition(m_CountedShown, m_QueryShown.order, m_pPaging->count(),
-                                   m_controls.goToTime->dateTime(), m_ResultShown->slices()),
+                      TimePosition(m_CountedShown, m_QueryShown.line, m_QueryShown.order,
+                                   m_pPaging->count(), m_controls.goToTime->dateTime(),
+                                   m_ResultShown->slices()),
                       [this](int position) { m_pPaging->goToPosition(position); },
                       [this](const QString &reason) { onReadFailed(reason); });
 }
@@ -512,5 +508,6 @@ void ProductionPage::exportHistory()
     // The records the result shown counted are exported, whatever the boxes
     // say now and whatever the station has written since.
     m_pExport->start(RecordExport::Production, QStringLiteral("History_%1.csv"),
-                     m_controls.title->text(), m_CountedShown, m_pPaging->count());
+                     m_controls.title->text(), m_CountedShown, m_QueryShown.line,
+                     m_pPaging->count());
 }

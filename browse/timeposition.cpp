@@ -2,15 +2,19 @@
 
 #include "db/databasesql.h"
 #include "db/periodslices.h"
+#include "db/plantrecords.h"
 #include "db/readfailure.h"
 #include "db/timetext.h"
 #include "jobs/jobcontext.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
-TimePosition::TimePosition(const RecordSelection &counted, ResultPages::Order order, int count,
-                           const QDateTime &moment, const SliceTable &slices)
+TimePosition::TimePosition(const RecordSelection &counted, const std::optional<QString> &line,
+                           ResultPages::Order order, int count, const QDateTime &moment,
+                           const SliceTable &slices)
     : m_counted(counted)
+    , m_line(line)
     , m_order(order)
     , m_nCount(count)
     , m_moment(moment)
@@ -22,8 +26,14 @@ int TimePosition::operator()(JobContext &context) const
 {
     const Period &period = m_counted.period();
     const QDateTime moment = qBound(period.start(), m_moment, period.end());
+    if (DataBaseSql *file = context.lineFile())
+        return inLineFile(context, *file, moment);
+    return inPlant(context, *context.database(), moment);
+}
+
+int TimePosition::inLineFile(JobContext &context, DataBaseSql &db, const QDateTime &moment) const
+{
     const bool oldestFirst = m_order == ResultPages::Order::OldestFirst;
-    DataBaseSql &db = *context.lineFile();
     qint64 earlier = 0;
     QSqlError error;
     const bool counted = m_slices.isEmpty()
@@ -37,6 +47,25 @@ int TimePosition::operator()(JobContext &context) const
     // Newest first the records after the moment come first: all but the
     // ones up to and including it.
     return int(oldestFirst ? earlier : qMax<qint64>(0, m_nCount - earlier));
+}
+
+// The plant's statement counts the records ahead of the moment in the
+// result's own order, those of the lines' key as the pages step through them.
+int TimePosition::inPlant(JobContext &context, RecordDatabase &db, const QDateTime &moment) const
+{
+    const PlantRecords records(m_counted, m_line,
+                               m_order == ResultPages::Order::OldestFirst
+                                   ? PlantRecords::Order::OldestFirst
+                                   : PlantRecords::Order::NewestFirst);
+    const BoundStatement ahead = records.countAhead(TimeText::of(moment));
+    QSqlQuery counted = db.fetchDetached(ahead.text, ahead.values);
+    if (!counted.next()) {
+        const QString reason = db.describe(counted.lastError());
+        if (!reason.isEmpty())
+            context.fail(reason);
+        return 0;
+    }
+    return int(qMin<qint64>(counted.value(0).toLongLong(), m_nCount));
 }
 
 bool TimePosition::countInPeriod(DataBaseSql &db, const QDateTime &moment, bool oldestFirst,

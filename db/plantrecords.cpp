@@ -193,10 +193,31 @@ PlantRecords::Order PlantRecords::reversed() const
 BoundStatement PlantRecords::rows(const QString &test, const QVariantList &testValues,
                                   Order order, int size) const
 {
+    return select(isLog() ? LogColumns : ProductionColumns, test, testValues, order, size);
+}
+
+BoundStatement PlantRecords::select(const QString &columns, const QString &test,
+                                    const QVariantList &testValues, Order order, int size) const
+{
     const QString text =
-        QStringLiteral("SELECT %1 FROM %2").arg(isLog() ? LogColumns : ProductionColumns, table())
-        + where() + test + orderBy(order) + Limit;
+        QStringLiteral("SELECT %1 FROM %2").arg(columns, table()) + where() + test + orderBy(order)
+        + Limit;
     return {text, whereValues() + testValues + QVariantList{size}};
+}
+
+BoundStatement PlantRecords::chunkAfter(const QString &columns, const std::optional<Key> &key,
+                                        int size) const
+{
+    return key ? select(columns, keyTest(m_order), valuesOf(*key), m_order, size)
+               : select(columns, QString(), {}, m_order, size);
+}
+
+BoundStatement PlantRecords::countAhead(const QString &time) const
+{
+    const QString test = m_order == Order::OldestFirst ? QStringLiteral(" AND time < ?")
+                                                       : QStringLiteral(" AND time > ?");
+    return {QStringLiteral("SELECT count(*) FROM ") + table() + where() + test,
+            whereValues() << time};
 }
 
 // Only the page's own rows are sorted back.

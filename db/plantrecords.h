@@ -66,6 +66,14 @@ public:
     // The `size` records from `offset` on, for a page that is neither next
     // to the one shown nor at an end.
     BoundStatement pageAt(int offset, int size) const;
+    // The `size` records after `key`, or the first `size` where there is
+    // none, with `columns` (a list of the table's columns, which must hold
+    // the key's) selected: a reader that walks the whole result.
+    BoundStatement chunkAfter(const QString &columns, const std::optional<Key> &key,
+                              int size) const;
+    // The records that come before the moment `time` in the result's order:
+    // those stamped earlier (oldest first) or later (newest first).
+    BoundStatement countAhead(const QString &time) const;
     // The picture of one record.
     static BoundStatement pictureOf(const Key &key);
     // The key of the row `query` stands on, read with one of the pages.
@@ -85,6 +93,8 @@ private:
     // The rows past a key's test, in `order`, at most `size` of them.
     BoundStatement rows(const QString &test, const QVariantList &testValues, Order order,
                         int size) const;
+    BoundStatement select(const QString &columns, const QString &test,
+                          const QVariantList &testValues, Order order, int size) const;
     // The same read walking the result backwards, then put back in its order.
     BoundStatement backwards(const QString &test, const QVariantList &testValues, int size) const;
     QString keyTest(Order order) const;

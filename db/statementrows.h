@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/resultrow.h"
+
 #include <QByteArray>
 #include <QSqlError>
 #include <QVarLengthArray>
@@ -22,11 +24,9 @@ struct sqlite3_value;
 // (and with them a stop request) cut these reads short as any other. The
 // query must not be moved on with next() while its rows are read here, and
 // must outlive this object.
-class StatementRows
+class StatementRows final : public ResultRow
 {
 public:
-    enum class Kind { Integer, Real, Text, Blob, Null };
-
     // `query` as DataBaseSql::execSql() left it; a query that failed, or
     // that did not run on SQLite, has no rows and counts as failed.
     explicit StatementRows(const QSqlQuery &query);
@@ -40,16 +40,15 @@ public:
     QSqlError error() const { return m_error; }
 
     // Of the current row:
-    Kind kind(int column) const;
-    qint64 integer(int column) const;
-    double real(int column) const;
+    Kind kind(int column) const override;
+    qint64 integer(int column) const override;
+    double real(int column) const override;
     // The text in UTF-8, valid until the next call of next(): the stored
     // bytes, except in the first row, which the driver has read already:
     // there, bytes that are not UTF-8 come as SQLite decoded them.
-    std::string_view text(int column) const;
-    QByteArray blob(int column) const;
-    // The value as QSqlQuery::value() gives it.
-    QVariant value(int column) const;
+    std::string_view text(int column) const override;
+    QByteArray blob(int column) const override;
+    QVariant value(int column) const override;
 
 private:
     void takeRow();

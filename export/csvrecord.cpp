@@ -1,7 +1,7 @@
 #include "export/csvrecord.h"
 
 #include "db/recordtext.h"
-#include "db/statementrows.h"
+#include "db/resultrow.h"
 #include "export/csvwriter.h"
 
 #include <charconv>
@@ -43,7 +43,7 @@ int sequenceLength(const unsigned char *text, const unsigned char *end)
 
 } // namespace
 
-CsvRecord::CsvRecord(CsvWriter &writer, const StatementRows &row)
+CsvRecord::CsvRecord(CsvWriter &writer, const ResultRow &row)
     : m_writer(writer)
     , m_row(row)
 {
@@ -59,13 +59,13 @@ void CsvRecord::addNumber(qint64 number)
 void CsvRecord::addText(int column)
 {
     switch (m_row.kind(column)) {
-    case StatementRows::Kind::Null:
+    case ResultRow::Kind::Null:
         addEmpty();
         return;
-    case StatementRows::Kind::Integer:
+    case ResultRow::Kind::Integer:
         addNumber(m_row.integer(column));
         return;
-    case StatementRows::Kind::Text: {
+    case ResultRow::Kind::Text: {
         const std::string_view text = m_row.text(column);
         if (isPlainUtf8(text)) {
             m_writer.addUtf8Field(text);
@@ -73,8 +73,8 @@ void CsvRecord::addText(int column)
         }
         break;
     }
-    case StatementRows::Kind::Real:
-    case StatementRows::Kind::Blob:
+    case ResultRow::Kind::Real:
+    case ResultRow::Kind::Blob:
         break;
     }
     m_writer.addField(m_row.value(column).toString());
@@ -119,19 +119,19 @@ void CsvRecord::end()
 double CsvRecord::number(int column) const
 {
     switch (m_row.kind(column)) {
-    case StatementRows::Kind::Real:
+    case ResultRow::Kind::Real:
         return m_row.real(column);
-    case StatementRows::Kind::Integer:
+    case ResultRow::Kind::Integer:
         return double(m_row.integer(column));
-    case StatementRows::Kind::Null:
+    case ResultRow::Kind::Null:
         return 0;
-    case StatementRows::Kind::Text: {
+    case ResultRow::Kind::Text: {
         double value = 0;
         if (parsePlainNumber(m_row.text(column), &value))
             return value;
         break;
     }
-    case StatementRows::Kind::Blob:
+    case ResultRow::Kind::Blob:
         break;
     }
     return m_row.value(column).toDouble();

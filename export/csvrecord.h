@@ -5,7 +5,7 @@
 #include <string_view>
 
 class CsvWriter;
-class StatementRows;
+class ResultRow;
 
 // The line of one record in an export, written field by field from the
 // current row of a chunk. Each field holds what QSqlQuery::value() would
@@ -15,7 +15,7 @@ class StatementRows;
 class CsvRecord
 {
 public:
-    CsvRecord(CsvWriter &writer, const StatementRows &row);
+    CsvRecord(CsvWriter &writer, const ResultRow &row);
 
     void addNumber(qint64 number);
     // As value(column).toString().
@@ -40,5 +40,5 @@ private:
     double number(int column) const;
 
     CsvWriter &m_writer;
-    const StatementRows &m_row;
+    const ResultRow &m_row;
 };

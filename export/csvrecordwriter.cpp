@@ -15,23 +15,28 @@ bool CsvRecordWriter::open()
     if (!m_writer.open())
         return false;
     m_writer.writeRow({m_heading.title});
+    QStringList titles{QStringLiteral("序号"), QStringLiteral("时间")};
+    if (m_heading.linesNamed)
+        titles << QStringLiteral("产线");
     if (m_kind == RecordColumns::Production)
-        m_writer.writeRow({QStringLiteral("序号"), QStringLiteral("时间"),
-                           QStringLiteral("匹配型号"), QStringLiteral("相似度"),
-                           QStringLiteral("消耗时间"), QStringLiteral("直径"),
-                           QStringLiteral("厚度")});
+        titles << QStringLiteral("匹配型号") << QStringLiteral("相似度")
+               << QStringLiteral("消耗时间") << QStringLiteral("直径") << QStringLiteral("厚度");
     else
-        m_writer.writeRow({QStringLiteral("序号"), QStringLiteral("时间"), QStringLiteral("信息")});
+        titles << QStringLiteral("信息");
+    m_writer.writeRow(titles);
     return true;
 }
 
 // The described format has no channel column: a record's line holds the
-// fields it always held.
-void CsvRecordWriter::writeRecord(const StatementRows &row, int number)
+// fields it always held, and the plant's line beside its time only where the
+// file holds several lines.
+void CsvRecordWriter::writeRecord(const ResultRow &row, int number)
 {
     CsvRecord record(m_writer, row);
     record.addNumber(number);
     record.addText(RecordColumns::Time);
+    if (m_heading.linesNamed)
+        record.addText(RecordColumns::lineColumn(m_kind));
     if (m_kind == RecordColumns::Production) {
         record.addText(RecordColumns::Model);
         record.addPercent(RecordColumns::Correlate);

@@ -11,7 +11,7 @@ public:
     CsvRecordWriter(RecordColumns::Kind kind, const QString &path, const Heading &heading);
 
     bool open() override;
-    void writeRecord(const StatementRows &row, int number) override;
+    void writeRecord(const ResultRow &row, int number) override;
     bool isOk() const override;
     QString error() const override { return m_writer.error(); }
     bool commit(int count) override;

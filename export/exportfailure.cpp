@@ -42,6 +42,11 @@ QString ExportFailure::ofRead(const QString &databasePath, const QSqlError &erro
         .arg(shown(databasePath), described.isEmpty() ? error.text() : described);
 }
 
+QString ExportFailure::ofPlantRead(const QString &reason)
+{
+    return tr("读取工厂数据库时出错（%1），文件未保存。请在服务器可以连接后重新导出。").arg(reason);
+}
+
 QString ExportFailure::ofReplacedDatabase(const QString &databasePath)
 {
     return tr("导出期间数据库文件 %1 被替换或删除，文件未保存。请重新查询后再导出。")

@@ -19,6 +19,9 @@ public:
     static QString ofTarget(const QString &path, const QString &systemReason);
     // The records could not be read from the database at `databasePath`.
     static QString ofRead(const QString &databasePath, const QSqlError &error);
+    // The records could not be read from the plant's database; `reason` is
+    // what the failure means for the operator.
+    static QString ofPlantRead(const QString &reason);
     // The database file was replaced or removed while the export read it.
     static QString ofReplacedDatabase(const QString &databasePath);
 };

@@ -41,4 +41,11 @@ inline QStringList read(Kind kind, Pictures pictures = Pictures::Without)
     return columns;
 }
 
+// Over the plant's lines together, where a chunk's row carries the record's
+// line: after the columns read.
+inline int lineColumn(Kind kind, Pictures pictures = Pictures::Without)
+{
+    return 2 + read(kind, pictures).size();
+}
+
 } // namespace RecordColumns

@@ -1,6 +1,6 @@
 #include "export/recordexport.h"
 
-#include "db/databasesql.h"
+#include "db/recorddatabase.h"
 #include "export/csvwriter.h"
 #include "export/exportoutcome.h"
 #include "export/exportpath.h"
@@ -8,14 +8,15 @@
 
 #include <memory>
 
-RecordExport::RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent)
+RecordExport::RecordExport(RecordDatabase *db, JobRunner *jobs, QObject *parent)
     : QObject(parent)
     , m_pThread(new JobThread(db, jobs, QStringLiteral("export"), this))
 {
 }
 
 void RecordExport::start(Kind kind, const QString &namePattern, const QString &heading,
-                         const RecordSelection &selection, qint64 expected)
+                         const RecordSelection &selection,
+                         const std::optional<QString> &line, qint64 expected)
 {
     bool thumbnails = false;
     const QString path = ExportPath::ask(namePattern, ExportPath::Existing::Replace,
@@ -34,6 +35,7 @@ void RecordExport::start(Kind kind, const QString &namePattern, const QString &h
     }
     RecordFileExport file(kind, selection, path, RecordWriter::formatOf(path));
     file.setText(heading, CsvWriter::user());
+    file.setLine(line);
     file.setThumbnails(thumbnails);
     file.setExpectedCount(expected);
     file.setProgress([](JobContext &context, qint64 done, qint64 total) {

@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QString>
 
-class DataBaseSql;
+#include <optional>
+
 class JobRunner;
+class RecordDatabase;
 class JobThread;
 
 // The export of a page's records (production or log) into a CSV file or an
@@ -27,14 +29,16 @@ public:
     // workbook is held in memory until it is written.
     static constexpr qint64 ThumbnailLimit = 5000;
 
-    RecordExport(DataBaseSql *db, JobRunner *jobs, QObject *parent);
+    RecordExport(RecordDatabase *db, JobRunner *jobs, QObject *parent);
 
     // Asks for the file (proposing `namePattern`) and exports the records of
-    // `selection` under `heading`; `expected` records are expected. Does
-    // nothing when the operator cancels the file dialog. A production
-    // workbook may hold the records' thumbnails, up to ThumbnailLimit records.
+    // `selection` under `heading`, over the plant those of `line` (all lines
+    // where there is none); `expected` records are expected. Does nothing
+    // when the operator cancels the file dialog. A production workbook may
+    // hold the records' thumbnails, up to ThumbnailLimit records.
     void start(Kind kind, const QString &namePattern, const QString &heading,
-               const RecordSelection &selection, qint64 expected);
+               const RecordSelection &selection, const std::optional<QString> &line,
+               qint64 expected);
 
 signals:
     // How the export ended, for the operator; a cancelled export says nothing.

@@ -1,12 +1,10 @@
 #include "export/recordfileexport.h"
 
-#include "db/databasesql.h"
-#include "db/statementrows.h"
+#include "db/resultrow.h"
 #include "export/exportfailure.h"
 #include "jobs/jobcontext.h"
 
 #include <QElapsedTimer>
-#include <QSqlQuery>
 
 namespace {
 
@@ -19,7 +17,7 @@ RecordFileExport::RecordFileExport(Kind kind, const RecordSelection &selection,
                                    const QString &path, RecordWriter::Format format)
     : m_kind(kind)
     , m_format(format)
-    , m_Query(selection)
+    , m_selection(selection)
     , m_strPath(path)
 {
     m_heading.selection = selection;
@@ -29,6 +27,11 @@ void RecordFileExport::setText(const QString &heading, const QString &user)
 {
     m_heading.title = heading;
     m_heading.user = user;
+}
+
+void RecordFileExport::setLine(const std::optional<QString> &line)
+{
+    m_line = line;
 }
 
 void RecordFileExport::setExpectedCount(qint64 count)
@@ -54,8 +57,10 @@ void RecordFileExport::setThumbnails(bool thumbnails)
 
 bool RecordFileExport::operator()(JobContext &context)
 {
-    DataBaseSql &db = *context.lineFile();
-    const Run run{context, db, FileIdentity::of(db.databasePath())};
+    const std::unique_ptr<RecordChunks> chunks =
+        RecordChunks::of(*context.database(), m_kind, m_selection, m_line, m_pictures);
+    const Run run{context, *chunks};
+    m_heading.linesNamed = chunks->namesLines();
     m_strFailure.clear();
     const bool written = writeFile(run);
     if (!written)
@@ -91,7 +96,7 @@ int RecordFileExport::writeRecords(const Run &run, RecordWriter &writer)
     int count = 0;
     QElapsedTimer sinceReport;
     sinceReport.start();
-    for (int chunkRows = ChunkSize; chunkRows == ChunkSize;) {
+    while (run.chunks.hasMore()) {
         if (sinceReport.elapsed() >= ProgressEveryMs) {
             reportProgress(run, count);
             sinceReport.restart();
@@ -102,54 +107,14 @@ int RecordFileExport::writeRecords(const Run &run, RecordWriter &writer)
             noteTargetFailure(writer);
             return -1;
         }
-        chunkRows = writeChunk(run, writer, count);
         // A chunk that could not be read leaves the file incomplete.
-        if (chunkRows < 0)
-            return -1;
-        if (isReplaced(run)) {
-            m_strFailure = ExportFailure::ofReplacedDatabase(run.db.databasePath());
+        if (!run.chunks.readNext([&](const ResultRow &row) { writer.writeRecord(row, ++count); })) {
+            m_strFailure = run.chunks.failure();
             return -1;
         }
     }
     reportProgress(run, count);
     return count;
-}
-
-// Writes the records of the next chunk, numbered on from `count`: how many
-// it held, or -1 when it could not be read.
-int RecordFileExport::writeChunk(const Run &run, RecordWriter &writer, int &count)
-{
-    const QStringList columns = RecordColumns::read(m_kind, m_pictures);
-    const BoundStatement statement = m_Query.chunkStatement(columns, ChunkSize);
-    int chunkRows = 0;
-    bool failed = false;
-    // Prepared once on the job's connection: every chunk after the first
-    // runs the same statement with other values.
-    run.db.runPrepared(statement.text, statement.values, [&](QSqlQuery &chunk) {
-        // The rows are read from SQLite directly: a QVariant and a QString
-        // for every value would take most of the export's time.
-        StatementRows rows(chunk);
-        while (rows.next()) {
-            writer.writeRecord(rows, ++count);
-            // Only a full chunk has a successor, which starts after its last record.
-            if (++chunkRows == ChunkSize)
-                m_Query.continueAfter(rows.integer(RecordColumns::Uid),
-                                      rows.blob(ExportQuery::timeBytesColumn(columns)));
-        }
-        failed = rows.failed();
-        if (failed)
-            m_strFailure = ExportFailure::ofRead(run.db.databasePath(), rows.error());
-    });
-    return failed ? -1 : chunkRows;
-}
-
-// The connection goes on reading a file that was replaced or removed, while
-// the station writes into the one now at the path: records read after that
-// are not the ones the result counted, so the export stops.
-bool RecordFileExport::isReplaced(const Run &run) const
-{
-    return run.database.kind() == FileIdentity::Kind::RegularFile
-        && !FileIdentity::of(run.db.databasePath()).isSameFileAs(run.database);
 }
 
 void RecordFileExport::noteTargetFailure(const RecordWriter &writer)

@@ -1,22 +1,22 @@
 #pragma once
 
-#include "db/fileidentity.h"
-#include "export/exportquery.h"
+#include "export/recordchunks.h"
 #include "export/recordwriter.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
-class DataBaseSql;
 class JobContext;
 
 // Writes the production records or the log records of one export into a
 // file, CSV or an Excel workbook: the work of an export's job, run on the
 // job's thread. Both formats read the same chunks; only the writer differs.
 //
-// The records are read in short chunks and written as they arrive, so memory
-// stays flat however many records the file gets.
+// The records are read in short chunks (RecordChunks, from a line's file or
+// the plant's database) and written as they arrive, so memory stays flat
+// however many records the file gets.
 class RecordFileExport
 {
 public:
@@ -34,6 +34,9 @@ public:
                      RecordWriter::Format format = RecordWriter::Format::Csv);
 
     void setText(const QString &heading, const QString &user);
+    // Over the plant, the records of `line` only; of all lines, each
+    // record naming its line, where there is none (the default).
+    void setLine(const std::optional<QString> &line);
     // The number of records the export is expected to write, for its progress.
     void setExpectedCount(qint64 count);
     void setProgress(Progress progress);
@@ -50,22 +53,18 @@ public:
     bool operator()(JobContext &context);
 
     // Records read by one statement of the export.
-    static constexpr int ChunkSize = 1000;
+    static constexpr int ChunkSize = RecordChunks::ChunkSize;
 
 private:
-    // The job one write runs in, its connection, and the database file as
-    // it was when the export started.
+    // The job one write runs in and where its records come from.
     struct Run
     {
         JobContext &context;
-        DataBaseSql &db;
-        FileIdentity database;
+        RecordChunks &chunks;
     };
 
     bool writeFile(const Run &run);
     int writeRecords(const Run &run, RecordWriter &writer);
-    int writeChunk(const Run &run, RecordWriter &writer, int &count);
-    bool isReplaced(const Run &run) const;
     // Notes why the file could not be made or written.
     void noteTargetFailure(const RecordWriter &writer);
     void reportProgress(const Run &run, qint64 written) const;
@@ -76,7 +75,8 @@ private:
     qint64 m_nExpected = 0;
     Progress m_progress;
     WriterFactory m_writerFactory;
-    ExportQuery m_Query;
+    RecordSelection m_selection;
+    std::optional<QString> m_line;
     QString m_strPath;
     RecordWriter::Heading m_heading;
     QString m_strFailure;   // why the last write failed, for the operator

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class StatementRows;
+class ResultRow;
 
 // The file an export writes its records into, one record at a time from the
 // current row of a chunk (columns as RecordColumns gives them): a CSV file
@@ -24,6 +24,9 @@ public:
         QString title;   // the page's title line
         QString user;
         RecordSelection selection;
+        // The records are of several of the plant's lines: each names its
+        // line (RecordColumns::lineColumn()) beside its time.
+        bool linesNamed = false;
     };
 
     virtual ~RecordWriter() = default;
@@ -39,7 +42,7 @@ public:
     // cannot be written.
     virtual bool open() = 0;
     // Writes the record of the chunk's current row as the `number`th.
-    virtual void writeRecord(const StatementRows &row, int number) = 0;
+    virtual void writeRecord(const ResultRow &row, int number) = 0;
     // True while everything written so far could be written.
     virtual bool isOk() const = 0;
     // What the system or the writer said when the file could not be made or

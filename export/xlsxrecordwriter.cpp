@@ -1,7 +1,7 @@
 #include "export/xlsxrecordwriter.h"
 
 #include "db/period.h"
-#include "db/statementrows.h"
+#include "db/resultrow.h"
 #include "export/csvrecord.h"
 #include "export/exportthumbnail.h"
 
@@ -34,23 +34,38 @@ bool XlsxRecordWriter::open()
 
 QStringList XlsxRecordWriter::titles() const
 {
+    QStringList titles{tr("序号"), tr("时间")};
+    if (m_heading.linesNamed)
+        titles << tr("产线");
     if (m_kind == RecordColumns::Log)
-        return {tr("序号"), tr("时间"), tr("信息")};
-    QStringList titles{tr("序号"),         tr("时间"),      tr("匹配型号"),  tr("相似度"),
-                       tr("消耗时间 (s)"), tr("直径 (mm)"), tr("厚度 (mm)"), tr("通道")};
+        return titles << tr("信息");
+    titles << tr("匹配型号") << tr("相似度") << tr("消耗时间 (s)") << tr("直径 (mm)")
+           << tr("厚度 (mm)") << tr("通道");
     if (m_pictures == RecordColumns::Pictures::With)
         titles << tr("缩略图");
     return titles;
 }
 
-void XlsxRecordWriter::writeRecord(const StatementRows &row, int number)
+// A chunk's column is the sheet's column of the same place: `uid` gives way
+// to the number, and a named line stands after the time.
+int XlsxRecordWriter::sheetColumn(int column) const
+{
+    if (!m_heading.linesNamed || column <= RecordColumns::Time)
+        return column;
+    return column == RecordColumns::lineColumn(m_kind, m_pictures) ? RecordColumns::Time + 1
+                                                                    : column + 1;
+}
+
+void XlsxRecordWriter::writeRecord(const ResultRow &row, int number)
 {
     m_table->nextRow();
     m_table->writeNumber(0, number, XlsxBook::Style::Integer);
-    if (row.kind(RecordColumns::Time) == StatementRows::Kind::Text)
+    if (row.kind(RecordColumns::Time) == ResultRow::Kind::Text)
         m_table->writeTime(1, row.text(RecordColumns::Time));
     else
         writeText(row, RecordColumns::Time);
+    if (m_heading.linesNamed)
+        writeText(row, RecordColumns::lineColumn(m_kind, m_pictures));
     writeText(row, RecordColumns::Model);
     if (m_kind == RecordColumns::Log)
         return;
@@ -64,49 +79,48 @@ void XlsxRecordWriter::writeRecord(const StatementRows &row, int number)
 }
 
 // A record without a picture, or with bytes that are none, leaves its cell empty.
-void XlsxRecordWriter::writeThumbnail(const StatementRows &row)
+void XlsxRecordWriter::writeThumbnail(const ResultRow &row)
 {
-    if (row.kind(RecordColumns::Picture) != StatementRows::Kind::Blob)
+    if (row.kind(RecordColumns::Picture) != ResultRow::Kind::Blob)
         return;
     QSize size;
     const QByteArray png = ExportThumbnail::png(row.blob(RecordColumns::Picture), &size);
-    m_table->writeImage(RecordColumns::Picture, png, size);
+    m_table->writeImage(sheetColumn(RecordColumns::Picture), png, size);
 }
 
-// A chunk's column is the sheet's column of the same place: `uid` gives way to the number.
-void XlsxRecordWriter::writeText(const StatementRows &row, int column)
+void XlsxRecordWriter::writeText(const ResultRow &row, int column)
 {
-    if (row.kind(column) == StatementRows::Kind::Null)
+    if (row.kind(column) == ResultRow::Kind::Null)
         return;
-    if (row.kind(column) == StatementRows::Kind::Text && CsvRecord::isPlainUtf8(row.text(column))) {
-        m_table->writeText(column, row.text(column));
+    if (row.kind(column) == ResultRow::Kind::Text && CsvRecord::isPlainUtf8(row.text(column))) {
+        m_table->writeText(sheetColumn(column), row.text(column));
         return;
     }
     const QByteArray text = row.value(column).toString().toUtf8();
-    m_table->writeText(column, std::string_view(text.constData(), size_t(text.size())));
+    m_table->writeText(sheetColumn(column), std::string_view(text.constData(), size_t(text.size())));
 }
 
 // A measure is a number cell; a stored text that is no number stays text,
 // and NaN or an infinity, which no cell holds, is left empty and counted.
-void XlsxRecordWriter::writeMeasure(const StatementRows &row, int column, XlsxBook::Style style)
+void XlsxRecordWriter::writeMeasure(const ResultRow &row, int column, XlsxBook::Style style)
 {
     double value = 0;
     switch (row.kind(column)) {
-    case StatementRows::Kind::Null:
+    case ResultRow::Kind::Null:
         return;
-    case StatementRows::Kind::Integer:
+    case ResultRow::Kind::Integer:
         value = double(row.integer(column));
         break;
-    case StatementRows::Kind::Real:
+    case ResultRow::Kind::Real:
         value = row.real(column);
         break;
-    case StatementRows::Kind::Text:
+    case ResultRow::Kind::Text:
         if (!CsvRecord::parsePlainNumber(row.text(column), &value)) {
             writeText(row, column);
             return;
         }
         break;
-    case StatementRows::Kind::Blob:
+    case ResultRow::Kind::Blob:
         writeText(row, column);
         return;
     }
@@ -114,7 +128,7 @@ void XlsxRecordWriter::writeMeasure(const StatementRows &row, int column, XlsxBo
         ++m_nNotNumbers;
         return;
     }
-    m_table->writeNumber(column, value, style);
+    m_table->writeNumber(sheetColumn(column), value, style);
 }
 
 bool XlsxRecordWriter::isOk() const

@@ -26,17 +26,18 @@ public:
     ~XlsxRecordWriter() override;
 
     bool open() override;
-    void writeRecord(const StatementRows &row, int number) override;
+    void writeRecord(const ResultRow &row, int number) override;
     bool isOk() const override;
     QString error() const override { return m_book.error(); }
     bool commit(int count) override;
 
 private:
     QStringList titles() const;
+    int sheetColumn(int column) const;
     QVector<QPair<QString, QVariant>> summary(int count) const;
-    void writeText(const StatementRows &row, int column);
-    void writeMeasure(const StatementRows &row, int column, XlsxBook::Style style);
-    void writeThumbnail(const StatementRows &row);
+    void writeText(const ResultRow &row, int column);
+    void writeMeasure(const ResultRow &row, int column, XlsxBook::Style style);
+    void writeThumbnail(const ResultRow &row);
 
     RecordColumns::Kind m_kind;
     Heading m_heading;

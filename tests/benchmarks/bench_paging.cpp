@@ -632,7 +632,8 @@ void measureJumps(const QString &folder)
     const auto goToTime = [&](const SliceTable &table) {
         QVector<double> ms;
         for (int run = WarmUp; run < Repeats; ++run) {
-            TimePosition find(all, ResultPages::Order::OldestFirst, records, moment, table);
+            TimePosition find(all, std::nullopt, ResultPages::Order::OldestFirst, records, moment,
+                              table);
             QElapsedTimer clock;
             clock.start();
             job.run(find);

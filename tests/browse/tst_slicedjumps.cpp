@@ -272,8 +272,8 @@ void tst_SlicedJumps::momentIsPlacedInItsSlice()
                            .arg(selection.condition(), newestFirst ? ">" : "<"),
                        selection.boundValues() << stamp)
                 .toInt();
-        TimePosition position(selection, orderOf(newestFirst), int(slices.total()),
-                              QDateTime(Day, time), slices);
+        TimePosition position(selection, std::nullopt, orderOf(newestFirst),
+                              int(slices.total()), QDateTime(Day, time), slices);
         QCOMPARE(job.run(position), inFront);
         QVERIFY(!job.failed);
     }

@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-class DataBaseSql;
+class RecordDatabase;
 
 // A job's work run at once on the calling thread, as its JobThread would run
 // it: what the work tells its job reaches `job` straight away, and every text
@@ -15,7 +15,7 @@ class DataBaseSql;
 class DirectJob
 {
 public:
-    explicit DirectJob(DataBaseSql *db)
+    explicit DirectJob(RecordDatabase *db)
         : m_db(db)
     {
         QObject::connect(&job, &Job::changed, [this] {
@@ -41,5 +41,5 @@ public:
     QString failure;
 
 private:
-    DataBaseSql *m_db = nullptr;
+    RecordDatabase *m_db = nullptr;
 };
