@@ -1,7 +1,10 @@
 // zrReport: the settings and the databases at start-up.
 #include "app/zrreport.h"
 
+#include "app/startupplantreader.h"
 #include "app/startupwork.h"
+#include "browse/linebox.h"
+#include "jobs/jobthread.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
 #include "db/plantdatabase.h"
@@ -9,10 +12,14 @@
 #include "settings/viewersettings.h"
 #include "ui_zrreport.h"
 
+#include <QComboBox>
 #include <QFutureWatcher>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QtConcurrent>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -74,12 +81,59 @@ void zrReport::checkPlant(const PlantAddress &address)
                 ? tr("已连接工厂数据库 %1；生产记录页、数据统计页和日志记录页可按产线查看，其他页面还不能显示工厂数据库的记录")
                       .arg(address.text())
                 : problem);
+        if (problem.isEmpty())
+            readPlantLines();
         check->deleteLater();
     });
     check->setFuture(QtConcurrent::run([address] {
         PlantDatabase plant(address);
         return plant.open() ? QString() : plant.problem();
     }));
+}
+
+// The lines' shifts and the plant's models, read on the window's job thread.
+void zrReport::readPlantLines()
+{
+    m_pWindowJobs->run(
+        JobSpec{tr("读取班次"), tr("正在读取各产线的班次和型号"), false, 0}, StartupPlantReader(),
+        [this](const StartupPlantReader::Result &result) {
+            m_PlantShifts = result.shifts;
+            offerPlantShifts();
+            setModelList(result.models);
+        },
+        [this](const QString &reason) {
+            statusBar()->showMessage(tr("无法读取工厂数据库中的班次和型号：%1").arg(reason));
+        });
+}
+
+// Each page offers the shifts of the line its line box names, again each
+// time another is chosen (the log page in its period presets); the quality
+// page those of every line.
+void zrReport::offerPlantShifts()
+{
+    const auto follow = [this](LineBox *lines, QComboBox *shiftBox, auto *page) {
+        auto offered = std::make_shared<std::optional<std::optional<QString>>>();
+        const auto offer = [this, lines, shiftBox, page, offered] {
+            const std::optional<QString> line = lines->chosenLine();
+            if (*offered == line)
+                return;
+            *offered = line;
+            // The shift chosen stays chosen where the line has it, and so does the period.
+            const QSignalBlocker blocker(shiftBox);
+            const QVariant chosen = shiftBox ? shiftBox->currentData() : QVariant();
+            page->setShifts(m_PlantShifts.ofLine(line));
+            if (chosen.isValid())
+                shiftBox->setCurrentIndex(qMax(0, shiftBox->findData(chosen)));
+        };
+        offer();
+        // Queued: a line box filled anew passes through other entries on its way back to the line chosen.
+        connect(lines->box(), QOverload<int>::of(&QComboBox::currentIndexChanged), this, offer,
+                Qt::QueuedConnection);
+    };
+    follow(productionPage()->lineBox(), ui->comboBox_Banci, productionPage());
+    follow(statisticsPage()->lineBox(), ui->comboBox_Banci_Calculate, statisticsPage());
+    follow(logPage()->lineBox(), nullptr, logPage());
+    m_pQualityPage->setShifts(m_PlantShifts.ofLine(std::nullopt));
 }
 
 RecordDatabase *zrReport::recordDatabase() const

@@ -2,6 +2,7 @@
 
 #include "app/waitingdialog.h"
 #include "db/databasesql.h"
+#include "db/plantshifts.h"
 #include "db/shiftinfo.h"
 #include "jobs/job.h"
 
@@ -76,6 +77,8 @@ private:
     QStringList openDatabases(const ViewerSettings &settings);
     void startStartupWork(const ViewerSettings &settings);
     void checkPlant(const PlantAddress &address);
+    void readPlantLines();
+    void offerPlantShifts();
     // What the production and statistics pages and the job runner read: the plant's
     // database where the settings name it, else the station's file.
     RecordDatabase *recordDatabase() const;
@@ -122,6 +125,8 @@ private:
     // --- application shell ---
     DetectDataDB *m_pDetectDB = nullptr;
     PlantDatabase *m_pPlantDB = nullptr;
+    // Every line's shifts, as the plant holds them.
+    PlantShifts m_PlantShifts;
     ModelDB *m_pModelDB = nullptr;
     JobRunner *m_pJobs = nullptr;
     WaitingDialog m_WaitingDlg;
@@ -139,7 +144,7 @@ private:
     // The statistics' roll-up, which forgets the days a clean-up deletes from.
     QString m_strRollupFile;
     QTimer *m_pCleanupTimer = nullptr;
-    // The window's own work on the detection database, the start-up read
-    // and the clean-up passes, one job after another.
+    // The window's own work on its database (the station's file or the
+    // plant), the start-up reads and the clean-up passes, one job after another.
     JobThread *m_pWindowJobs = nullptr;
 };

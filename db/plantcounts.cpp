@@ -4,7 +4,27 @@
 
 #include <QMap>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
+
+namespace {
+
+constexpr int HoursPerDay = 24;
+
+// Stamps as the station's texts, whatever the local clock's changes.
+QDateTime stampOf(const QString &text)
+{
+    QDateTime time = QDateTime::fromString(text, TimeText::format());
+    time.setTimeSpec(Qt::UTC);
+    return time;
+}
+
+QString hourText(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh"));
+}
+
+} // namespace
 
 PlantCounts::PlantCounts(const Period &period, const std::optional<QString> &line)
     : m_period(period)
@@ -12,64 +32,104 @@ PlantCounts::PlantCounts(const Period &period, const std::optional<QString> &lin
 {
 }
 
-// The roll-up counts whole days only: a shift's hours are read from the rows.
-bool PlantCounts::hasWholeDays() const
+// A whole hour's records are those whose stamp starts with its hour, as a
+// whole day's are those whose stamp starts with its date.
+std::optional<PlantCounts::HourSpan> PlantCounts::wholeHours() const
 {
-    const QDate first = m_period.firstWholeDay();
-    return m_period.hours().isWholeDay() && first.isValid() && first <= m_period.lastWholeDay();
+    const QDateTime start = stampOf(m_period.startText());
+    const QDateTime end = stampOf(m_period.endText());
+    if (!start.isValid() || !end.isValid() || m_period.hours().wholeHours().isEmpty())
+        return std::nullopt;
+    QDateTime first(start.date(), QTime(start.time().hour(), 0), Qt::UTC);
+    if (first < start)
+        first = first.addSecs(3600);
+    QDateTime afterLast(end.date(), QTime(end.time().hour(), 0), Qt::UTC);
+    if (end.time().minute() == 59 && end.time().second() == 59)
+        afterLast = afterLast.addSecs(3600);
+    if (first >= afterLast)
+        return std::nullopt;
+    return HourSpan{hourText(first), hourText(afterLast)};
 }
 
-QString PlantCounts::rowTest() const
+// All lines are the plant's lines, so that each line's part of a table is
+// read through the indexes that lead with the line.
+QString PlantCounts::lineTest() const
 {
-    return m_line ? QStringLiteral("line = ? AND ") + m_period.condition() : m_period.condition();
+    return m_line ? QStringLiteral("line = ?") : QStringLiteral("line IN (SELECT line FROM plant_lines)");
 }
 
-QVariantList PlantCounts::rowValues() const
+QVariantList PlantCounts::lineValues() const
 {
-    QVariantList values = m_period.boundValues();
-    if (m_line)
-        values.prepend(*m_line);
-    return values;
+    return m_line ? QVariantList{*m_line} : QVariantList();
 }
 
-// Each row: a model, no hour and its records.
-BoundStatement PlantCounts::perModel() const
+BoundStatement PlantCounts::hourOfDayTest(const QString &column, const QString &test) const
 {
-    const QString rows = QStringLiteral(
-        "SELECT coalesce(model, '') AS model, NULL AS hour, count(*) AS records "
-        "FROM plant_production WHERE %1%2 GROUP BY 1");
-    if (!hasWholeDays())
-        return {rows.arg(rowTest(), QString()), rowValues()};
-    // A whole day's records are those whose stamp starts with its date.
-    const QDate first = m_period.firstWholeDay();
-    const QDate last = m_period.lastWholeDay();
-    const QString days = QStringLiteral(
-        " UNION ALL SELECT model, NULL, sum(records) FROM plant_day_counts "
-        "WHERE %1day >= ? AND day <= ? GROUP BY 1");
-    QVariantList values = rowValues();
-    values << first.toString(Qt::ISODate) << last.addDays(1).toString(Qt::ISODate);
-    if (m_line)
-        values << *m_line;
-    values << first << last;
-    return {rows.arg(rowTest(), QStringLiteral(" AND (time < ? OR time >= ?)"))
-                + days.arg(m_line ? QStringLiteral("line = ? AND ") : QString()),
+    const QVector<int> hours = m_period.hours().wholeHours();
+    if (hours.size() == HoursPerDay)
+        return {};
+    QVariantList values;
+    for (const int hour : hours)
+        values << QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
+    QStringList marks;
+    for (int i = 0; i < hours.size(); ++i)
+        marks << QStringLiteral("?");
+    return {QStringLiteral(" AND substr(%1, 12, 2) %2 (%3)").arg(column, test, marks.join(QLatin1String(", "))),
             values};
 }
 
-// Each row: no model, an hour ("yyyy-MM-dd hh") and its records.
-BoundStatement PlantCounts::perHour() const
+// The rows outside the whole hours: before the first and from the one after
+// the last, as two ranges of the time index, and within them those of a
+// shift's partial hours.
+BoundStatement PlantCounts::fromRows(const std::optional<HourSpan> &span) const
 {
-    return {QStringLiteral("SELECT NULL, substr(time, 1, 13), count(*) FROM plant_production "
-                           "WHERE %1 GROUP BY 2")
-                .arg(rowTest()),
-            rowValues()};
+    const QString rows = QStringLiteral(
+        "SELECT coalesce(model, '') AS model, substr(time, 1, 13) AS hour, count(*) AS records "
+        "FROM plant_production WHERE %1 AND %2%3 GROUP BY 1, 2");
+    QVariantList values = lineValues() + m_period.boundValues();
+    if (!span)
+        return {rows.arg(lineTest(), m_period.condition(), QString()), values};
+    QString outside = QStringLiteral(" AND ((time >= ? AND time < ?) OR (time >= ? AND time <= ?)");
+    values << m_period.startText() << span->first << span->afterLast << m_period.endText();
+    const BoundStatement partial = hourOfDayTest(QStringLiteral("time"), QStringLiteral("NOT IN"));
+    if (!partial.text.isEmpty()) {
+        outside += QStringLiteral(" OR (time >= ? AND time < ?") + partial.text + QLatin1Char(')');
+        values << span->first << span->afterLast;
+        values += partial.values;
+    }
+    return {rows.arg(lineTest(), m_period.condition(), outside + QLatin1Char(')')), values};
 }
 
+BoundStatement PlantCounts::fromRollup(const HourSpan &span) const
+{
+    const BoundStatement whole = hourOfDayTest(QStringLiteral("hour"), QStringLiteral("IN"));
+    return {QStringLiteral("SELECT model, hour, records FROM plant_hour_counts "
+                           "WHERE %1 AND hour >= ? AND hour < ?%2")
+                .arg(lineTest(), whole.text),
+            lineValues() + QVariantList{span.first, span.afterLast} + whole.values};
+}
+
+// Each row: a model and no hour, or no model and an hour ("yyyy-MM-dd hh"),
+// and its records.
 BoundStatement PlantCounts::statement() const
 {
-    const BoundStatement models = perModel();
-    const BoundStatement hours = perHour();
-    return {models.text + QStringLiteral(" UNION ALL ") + hours.text, models.values + hours.values};
+    const std::optional<HourSpan> span = wholeHours();
+    BoundStatement counted = fromRows(span);
+    if (span) {
+        const BoundStatement rollup = fromRollup(*span);
+        counted = {counted.text + QStringLiteral(" UNION ALL ") + rollup.text, counted.values + rollup.values};
+    }
+    return {QStringLiteral("SELECT model, hour, sum(records)::bigint FROM (%1) counted "
+                           "GROUP BY GROUPING SETS ((model), (hour))")
+                .arg(counted.text),
+            counted.values};
+}
+
+// From the day roll-up, a 24th of the hour roll-up's rows; a model whose
+// records' stamps all name no day is not offered (it is counted as ever).
+QString PlantCounts::modelsStatement()
+{
+    return QStringLiteral("SELECT DISTINCT model FROM plant_day_counts WHERE model <> '' ORDER BY model");
 }
 
 ProductionCounts PlantCounts::read(QSqlQuery &rows)

@@ -69,6 +69,8 @@ QString PlantDatabase::schemaProblem(const QSqlDatabase &db) const
             .arg(m_address.databaseName());
     if (version > PlantSchema::Version)
         return PlantSchema::newerText(version);
+    if (version < PlantSchema::Version)
+        return PlantSchema::olderText(version);
     return QString();
 }
 

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QTime>
+#include <QPair>
 #include <QVariantList>
+#include <QVector>
 
 // The hours of a shift on every day of a period. A record belongs to them
 // when its time of day lies from from() up to and including to(); a shift
@@ -60,6 +62,28 @@ public:
         const QString format = QStringLiteral("hh:mm:ss");
         return QStringLiteral("%1 %2-%3").arg(shiftName, m_from.toString(format),
                                               m_to.toString(format));
+    }
+
+    // The hours of the day (0 to 23) the shift holds from their first to
+    // their last second; every hour for the whole day.
+    QVector<int> wholeHours() const
+    {
+        constexpr int SecsPerHour = 60 * 60;
+        constexpr int SecsPerDay = 24 * SecsPerHour;
+        const auto secondOf = [](const QTime &time) { return QTime(0, 0).secsTo(time); };
+        // The stretches of the day the shift holds, as [from, to] seconds.
+        QVector<QPair<int, int>> stretches{{0, SecsPerDay - 1}};
+        if (isOvernight())
+            stretches = {{0, secondOf(m_to)}, {secondOf(m_from), SecsPerDay - 1}};
+        else if (!isWholeDay())
+            stretches = {{secondOf(m_from), secondOf(m_to)}};
+        QVector<int> hours;
+        for (const auto &stretch : stretches) {
+            const int afterLast = (stretch.second + 1) / SecsPerHour;
+            for (int hour = (stretch.first + SecsPerHour - 1) / SecsPerHour; hour < afterLast; ++hour)
+                hours.append(hour);
+        }
+        return hours;
     }
 
     bool operator==(const ShiftHours &other) const
