@@ -112,12 +112,18 @@ void zrReport::readPlantLines()
 void zrReport::offerPlantShifts()
 {
     const auto follow = [this](LineBox *lines, QComboBox *shiftBox, auto *page) {
-        auto offered = std::make_shared<std::optional<std::optional<QString>>>();
+        // The line whose shifts the page offers; none until the first offer.
+        struct Offered
+        {
+            bool any = false;
+            std::optional<QString> line;
+        };
+        auto offered = std::make_shared<Offered>();
         const auto offer = [this, lines, shiftBox, page, offered] {
             const std::optional<QString> line = lines->chosenLine();
-            if (*offered == line)
+            if (offered->any && offered->line == line)
                 return;
-            *offered = line;
+            *offered = {true, line};
             // The shift chosen stays chosen where the line has it, and so does the period.
             const QSignalBlocker blocker(shiftBox);
             const QVariant chosen = shiftBox ? shiftBox->currentData() : QVariant();
