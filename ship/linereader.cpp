@@ -117,7 +117,12 @@ bool LineReader::readRows(const QString &statement, qint64 after, qint64 &length
 
 bool LineReader::readShifts(ShiftMap &shifts)
 {
-    return m_db.runPrepared(ShiftStatement, {}, [&shifts](QSqlQuery &query) {
+    QString failure;
+    const bool ok = m_db.runPrepared(ShiftStatement, {}, [&](QSqlQuery &query) {
         shifts = DetectDataDB::shiftsOf(query);
+        failure = query.lastError().text();
     });
+    if (!ok)
+        m_error = tr("无法读取产线数据库 %1：%2").arg(m_db.databasePath(), failure);
+    return ok;
 }
