@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int HoursPerDay = 24;
+// A stamp's day is its first characters, "yyyy-MM-dd".
+constexpr int DayLength = 10;
 
 // Stamps as the station's texts, whatever the local clock's changes.
 QDateTime stampOf(const QString &text)
@@ -63,24 +65,8 @@ QVariantList PlantCounts::lineValues() const
     return m_line ? QVariantList{*m_line} : QVariantList();
 }
 
-BoundStatement PlantCounts::hourOfDayTest(const QString &column, const QString &test) const
-{
-    const QVector<int> hours = m_period.hours().wholeHours();
-    if (hours.size() == HoursPerDay)
-        return {};
-    QVariantList values;
-    for (const int hour : hours)
-        values << QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
-    QStringList marks;
-    for (int i = 0; i < hours.size(); ++i)
-        marks << QStringLiteral("?");
-    return {QStringLiteral(" AND substr(%1, 12, 2) %2 (%3)").arg(column, test, marks.join(QLatin1String(", "))),
-            values};
-}
-
-// The rows outside the whole hours: before the first and from the one after
-// the last, as two ranges of the time index, and within them those of a
-// shift's partial hours.
+// The rows before the first whole hour and from the one after the last, as
+// two ranges of the time index.
 BoundStatement PlantCounts::fromRows(const std::optional<HourSpan> &span) const
 {
     const QString rows = QStringLiteral(
@@ -89,24 +75,61 @@ BoundStatement PlantCounts::fromRows(const std::optional<HourSpan> &span) const
     QVariantList values = lineValues() + m_period.boundValues();
     if (!span)
         return {rows.arg(lineTest(), m_period.condition(), QString()), values};
-    QString outside = QStringLiteral(" AND ((time >= ? AND time < ?) OR (time >= ? AND time <= ?)");
     values << m_period.startText() << span->first << span->afterLast << m_period.endText();
-    const BoundStatement partial = hourOfDayTest(QStringLiteral("time"), QStringLiteral("NOT IN"));
-    if (!partial.text.isEmpty()) {
-        outside += QStringLiteral(" OR (time >= ? AND time < ?") + partial.text + QLatin1Char(')');
-        values << span->first << span->afterLast;
-        values += partial.values;
+    return {rows.arg(lineTest(), m_period.condition(),
+                     QStringLiteral(" AND ((time >= ? AND time < ?) OR (time >= ? AND time <= ?))")),
+            values};
+}
+
+// Within the whole hours, the rows of the hours a shift holds only a part
+// of, on every day: each such hour's stamps as one range of the time index
+// (those that start with it), narrowed by the shift's test.
+BoundStatement PlantCounts::fromPartialHours(const HourSpan &span) const
+{
+    const QVector<int> hours = m_period.hours().partialHours();
+    if (hours.isEmpty())
+        return {};
+    QStringList ranges;
+    QVariantList values{span.first.left(DayLength), span.afterLast.left(DayLength)};
+    for (const int hour : hours) {
+        ranges << QStringLiteral("(?, ?)");
+        const QString low = QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
+        // Every stamp of the hour sorts before the text whose last digit follows the hour's.
+        QString high = low;
+        high[1] = QChar(high.at(1).unicode() + 1);
+        values << low << high;
     }
-    return {rows.arg(lineTest(), m_period.condition(), outside + QLatin1Char(')')), values};
+    values += lineValues() + QVariantList{span.first, span.afterLast} + m_period.boundValues();
+    return {QStringLiteral(
+                "SELECT coalesce(model, '') AS model, substr(time, 1, 13) AS hour, count(*) AS records "
+                "FROM (SELECT to_char(d, 'YYYY-MM-DD ') || part.low AS low, "
+                "to_char(d, 'YYYY-MM-DD ') || part.high AS high "
+                "FROM generate_series(?::date, ?::date, interval '1 day') AS d, "
+                "(VALUES %1) AS part (low, high)) AS hours "
+                "JOIN plant_production ON time >= hours.low AND time < hours.high "
+                "WHERE %2 AND time >= ? AND time < ? AND %3 GROUP BY 1, 2")
+                .arg(ranges.join(QLatin1String(", ")), lineTest(), m_period.condition()),
+            values};
 }
 
 BoundStatement PlantCounts::fromRollup(const HourSpan &span) const
 {
-    const BoundStatement whole = hourOfDayTest(QStringLiteral("hour"), QStringLiteral("IN"));
+    const QVector<int> hours = m_period.hours().wholeHours();
+    QString ofDay;
+    QVariantList values = lineValues() + QVariantList{span.first, span.afterLast};
+    // A shift's whole hours of each day; the whole day holds every hour.
+    if (hours.size() < HoursPerDay) {
+        QStringList marks;
+        for (const int hour : hours) {
+            marks << QStringLiteral("?");
+            values << QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
+        }
+        ofDay = QStringLiteral(" AND substr(hour, 12, 2) IN (%1)").arg(marks.join(QLatin1String(", ")));
+    }
     return {QStringLiteral("SELECT model, hour, records FROM plant_hour_counts "
                            "WHERE %1 AND hour >= ? AND hour < ?%2")
-                .arg(lineTest(), whole.text),
-            lineValues() + QVariantList{span.first, span.afterLast} + whole.values};
+                .arg(lineTest(), ofDay),
+            values};
 }
 
 // Each row: a model and no hour, or no model and an hour ("yyyy-MM-dd hh"),
@@ -116,8 +139,10 @@ BoundStatement PlantCounts::statement() const
     const std::optional<HourSpan> span = wholeHours();
     BoundStatement counted = fromRows(span);
     if (span) {
-        const BoundStatement rollup = fromRollup(*span);
-        counted = {counted.text + QStringLiteral(" UNION ALL ") + rollup.text, counted.values + rollup.values};
+        for (const BoundStatement &part : {fromRollup(*span), fromPartialHours(*span)}) {
+            if (!part.text.isEmpty())
+                counted = {counted.text + QStringLiteral(" UNION ALL ") + part.text, counted.values + part.values};
+        }
     }
     return {QStringLiteral("SELECT model, hour, sum(records)::bigint FROM (%1) counted "
                            "GROUP BY GROUPING SETS ((model), (hour))")

@@ -15,8 +15,9 @@ class QSqlQuery;
 // The hours the period (and its shift, on every day) holds from their first
 // to their last second come from the plant's per-hour roll-up
 // (plant_hour_counts, written with each shipped chunk, so exact by
-// construction); the partial hours at the period's ends and the shift's
-// partial hours are counted from the rows. One statement, so that its parts
+// construction); the partial hours at the period's ends and the hours a
+// shift holds partly are counted from the rows, each such hour of a day as
+// one range of the time index. One statement, so that its parts
 // see the same shipped records and the hours add up to the models' total.
 // Every value is bound.
 class PlantCounts
@@ -47,9 +48,8 @@ private:
     QVariantList lineValues() const;
     BoundStatement fromRows(const std::optional<HourSpan> &span) const;
     BoundStatement fromRollup(const HourSpan &span) const;
-    // The shift's whole hours of the day as bound texts ("08"), with as
-    // many placeholders; empty for the whole day.
-    BoundStatement hourOfDayTest(const QString &column, const QString &test) const;
+    // Empty when the shift holds no hour partly.
+    BoundStatement fromPartialHours(const HourSpan &span) const;
 
     Period m_period;
     std::optional<QString> m_line;

@@ -66,7 +66,19 @@ public:
 
     // The hours of the day (0 to 23) the shift holds from their first to
     // their last second; every hour for the whole day.
-    QVector<int> wholeHours() const
+    QVector<int> wholeHours() const { return hoursOfDay(true); }
+    // The hours of the day the shift holds only a part of.
+    QVector<int> partialHours() const { return hoursOfDay(false); }
+
+    bool operator==(const ShiftHours &other) const
+    {
+        return isWholeDay() ? other.isWholeDay() : m_from == other.m_from && m_to == other.m_to;
+    }
+    bool operator!=(const ShiftHours &other) const { return !(*this == other); }
+
+private:
+    // The hours the shift's stretches of the day hold whole, or only partly.
+    QVector<int> hoursOfDay(bool whole) const
     {
         constexpr int SecsPerHour = 60 * 60;
         constexpr int SecsPerDay = 24 * SecsPerHour;
@@ -78,21 +90,21 @@ public:
         else if (!isWholeDay())
             stretches = {{secondOf(m_from), secondOf(m_to)}};
         QVector<int> hours;
-        for (const auto &stretch : stretches) {
-            const int afterLast = (stretch.second + 1) / SecsPerHour;
-            for (int hour = (stretch.first + SecsPerHour - 1) / SecsPerHour; hour < afterLast; ++hour)
+        for (int hour = 0; hour < 24; ++hour) {
+            const int first = hour * SecsPerHour;
+            const int last = first + SecsPerHour - 1;
+            bool touched = false;
+            bool held = false;
+            for (const auto &stretch : stretches) {
+                touched = touched || (stretch.first <= last && stretch.second >= first);
+                held = held || (stretch.first <= first && stretch.second >= last);
+            }
+            if (touched && held == whole)
                 hours.append(hour);
         }
         return hours;
     }
 
-    bool operator==(const ShiftHours &other) const
-    {
-        return isWholeDay() ? other.isWholeDay() : m_from == other.m_from && m_to == other.m_to;
-    }
-    bool operator!=(const ShiftHours &other) const { return !(*this == other); }
-
-private:
     QTime m_from;
     QTime m_to;
 };
