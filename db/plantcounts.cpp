@@ -100,15 +100,21 @@ BoundStatement PlantCounts::fromPartialHours(const HourSpan &span) const
         values << low << high;
     }
     values += lineValues() + QVariantList{span.first, span.afterLast} + m_period.boundValues();
+    // Each line's range of each hour is counted on its own, through the
+    // index that leads with the line; all its stamps start with the hour.
+    const QString lines = m_line ? QStringLiteral("(SELECT ?::text AS line)")
+                                 : QStringLiteral("(SELECT DISTINCT line FROM plant_lines)");
     return {QStringLiteral(
-                "SELECT coalesce(model, '') AS model, substr(time, 1, 13) AS hour, count(*) AS records "
+                "SELECT counted.model, hours.low, counted.records "
                 "FROM (SELECT to_char(d, 'YYYY-MM-DD ') || part.low AS low, "
                 "to_char(d, 'YYYY-MM-DD ') || part.high AS high "
                 "FROM generate_series(?::date, ?::date, interval '1 day') AS d, "
                 "(VALUES %1) AS part (low, high)) AS hours "
-                "JOIN plant_production ON time >= hours.low AND time < hours.high "
-                "WHERE %2 AND time >= ? AND time < ? AND %3 GROUP BY 1, 2")
-                .arg(ranges.join(QLatin1String(", ")), lineTest(), m_period.condition()),
+                "CROSS JOIN %2 AS lines "
+                "CROSS JOIN LATERAL (SELECT coalesce(model, '') AS model, count(*) AS records "
+                "FROM plant_production WHERE line = lines.line AND time >= hours.low AND time < hours.high "
+                "AND time >= ? AND time < ? AND %3 GROUP BY 1) AS counted")
+                .arg(ranges.join(QLatin1String(", ")), lines, m_period.condition()),
             values};
 }
 

@@ -3,7 +3,6 @@
 #include "db/shiftinfo.h"
 
 #include <QMap>
-#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -33,5 +32,3 @@ private:
 
     QMap<QString, ShiftMap> m_lines;
 };
-
-Q_DECLARE_METATYPE(PlantShifts)

@@ -10,7 +10,8 @@
 // - the viewer's statistics of a month for all lines, and of its night shift
 //   (the plant's hour counts for the whole hours, the partial ones from the
 //   rows), the statement through the viewer's PlantDatabase, beside psql
-//   running the same prepared statement (the server's time, by \timing).
+//   running the same prepared statement with the viewer's settings (the
+//   server's time, by \timing).
 //
 // Usage: bench_plant [records] [lines]   (default: 200000 10)
 // Without PLANT_CLUSTER it runs itself through scripts/pgcluster.sh.
@@ -286,6 +287,7 @@ double psqlBest(const PlantCluster &cluster, const QString &address, const Bound
                           QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
                           QString::number(cluster.port()), QStringLiteral("-U"), QStringLiteral("plant"),
                           QStringLiteral("-d"), address.section(QLatin1Char('/'), -1),
+                          QStringLiteral("-c"), QStringLiteral("SET jit = off"),
                           QStringLiteral("-c"), QStringLiteral("PREPARE month AS ") + text,
                           QStringLiteral("-c"), QStringLiteral("\\timing on")};
     for (int round = 0; round < Rounds; ++round)
