@@ -1,13 +1,11 @@
 // zrReport: the settings and the databases at start-up.
 #include "app/zrreport.h"
 
-#include "app/startupplantreader.h"
 #include "app/startupwork.h"
 #include "browse/linebox.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
 #include "db/plantdatabase.h"
-#include "jobs/jobthread.h"
 #include "quality/qualitypage.h"
 #include "settings/viewersettings.h"
 #include "ui_zrreport.h"
@@ -56,25 +54,29 @@ QStringList zrReport::openDatabases(const ViewerSettings &settings)
 void zrReport::startStartupWork(const ViewerSettings &settings)
 {
     const DatabaseLocation &detect = settings.database();
-    if (detect.state() == DatabaseLocation::State::Plant)
-        checkPlant(detect.plantAddress());
-    if (!detect.mayOpen())
+    const bool plant = detect.state() == DatabaseLocation::State::Plant;
+    if (!plant && !detect.mayOpen())
         return;
-    auto *startup = new StartupWork(m_pDetectDB, m_pWindowJobs,
+    auto *startup = new StartupWork(plant ? nullptr : m_pDetectDB, m_pWindowJobs,
                                     detect.state() != DatabaseLocation::State::ReadOnly, this);
     connect(startup, &StartupWork::shiftsRead, this, &zrReport::takeShifts);
+    connect(startup, &StartupWork::plantRead, this, &zrReport::takePlant);
     connect(startup, &StartupWork::note, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
-    startup->start();
+    if (plant)
+        checkPlant(detect.plantAddress(), startup);
+    else
+        startup->start();
 }
 
 // The plant's server is reached off the window's thread, which a server
 // that does not answer would otherwise hold for seconds; the status bar
-// then says whether it can be read or what to do.
-void zrReport::checkPlant(const PlantAddress &address)
+// then says whether it can be read or what to do, and a plant that can be
+// read is read by `startup`.
+void zrReport::checkPlant(const PlantAddress &address, StartupWork *startup)
 {
     auto *check = new QFutureWatcher<QString>(this);
-    connect(check, &QFutureWatcher<QString>::finished, this, [this, check, address] {
+    connect(check, &QFutureWatcher<QString>::finished, this, [this, check, address, startup] {
         const QString problem = check->result();
         statusBar()->showMessage(
             problem.isEmpty()
@@ -82,7 +84,7 @@ void zrReport::checkPlant(const PlantAddress &address)
                       .arg(address.text())
                 : problem);
         if (problem.isEmpty())
-            readPlantLines();
+            startup->start();
         check->deleteLater();
     });
     check->setFuture(QtConcurrent::run([address] {
@@ -91,19 +93,12 @@ void zrReport::checkPlant(const PlantAddress &address)
     }));
 }
 
-// The lines' shifts and the plant's models, read on the window's job thread.
-void zrReport::readPlantLines()
+// The lines' shifts and the plant's models, read once the plant is connected.
+void zrReport::takePlant(const StartupPlantReader::Result &plant)
 {
-    m_pWindowJobs->run(
-        JobSpec{tr("读取班次"), tr("正在读取各产线的班次和型号"), false, 0}, StartupPlantReader(),
-        [this](const StartupPlantReader::Result &result) {
-            m_PlantShifts = result.shifts;
-            offerPlantShifts();
-            setModelList(result.models);
-        },
-        [this](const QString &reason) {
-            statusBar()->showMessage(tr("无法读取工厂数据库中的班次和型号：%1").arg(reason));
-        });
+    m_PlantShifts = plant.shifts;
+    offerPlantShifts();
+    setModelList(plant.models);
 }
 
 // Each page offers the shifts of the line its line box names, again each

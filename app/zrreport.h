@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/startupplantreader.h"
 #include "app/waitingdialog.h"
 #include "db/databasesql.h"
-#include "db/plantshifts.h"
 #include "db/shiftinfo.h"
 #include "jobs/job.h"
 
@@ -25,6 +25,7 @@ class QualityPage;
 class RecordDatabase;
 class QTimer;
 class QTranslator;
+class StartupWork;
 class StatisticsPage;
 class ViewerSettings;
 
@@ -76,8 +77,8 @@ private:
     // start-up reading of the tables and shifts runs on a worker.
     QStringList openDatabases(const ViewerSettings &settings);
     void startStartupWork(const ViewerSettings &settings);
-    void checkPlant(const PlantAddress &address);
-    void readPlantLines();
+    void checkPlant(const PlantAddress &address, StartupWork *startup);
+    void takePlant(const StartupPlantReader::Result &plant);
     void offerPlantShifts();
     // What the production and statistics pages and the job runner read: the plant's
     // database where the settings name it, else the station's file.
