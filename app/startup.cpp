@@ -2,6 +2,7 @@
 #include "app/zrreport.h"
 
 #include "app/startupwork.h"
+#include "browse/linebox.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
 #include "db/plantdatabase.h"
@@ -9,10 +10,14 @@
 #include "settings/viewersettings.h"
 #include "ui_zrreport.h"
 
+#include <QComboBox>
 #include <QFutureWatcher>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QtConcurrent>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -49,37 +54,87 @@ QStringList zrReport::openDatabases(const ViewerSettings &settings)
 void zrReport::startStartupWork(const ViewerSettings &settings)
 {
     const DatabaseLocation &detect = settings.database();
-    if (detect.state() == DatabaseLocation::State::Plant)
-        checkPlant(detect.plantAddress());
-    if (!detect.mayOpen())
+    const bool plant = detect.state() == DatabaseLocation::State::Plant;
+    if (!plant && !detect.mayOpen())
         return;
-    auto *startup = new StartupWork(m_pDetectDB, m_pWindowJobs,
+    auto *startup = new StartupWork(plant ? nullptr : m_pDetectDB, m_pWindowJobs,
                                     detect.state() != DatabaseLocation::State::ReadOnly, this);
     connect(startup, &StartupWork::shiftsRead, this, &zrReport::takeShifts);
+    connect(startup, &StartupWork::plantRead, this, &zrReport::takePlant);
     connect(startup, &StartupWork::note, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
-    startup->start();
+    if (plant)
+        checkPlant(detect.plantAddress(), startup);
+    else
+        startup->start();
 }
 
 // The plant's server is reached off the window's thread, which a server
 // that does not answer would otherwise hold for seconds; the status bar
-// then says whether it can be read or what to do.
-void zrReport::checkPlant(const PlantAddress &address)
+// then says whether it can be read or what to do, and a plant that can be
+// read is read by `startup`.
+void zrReport::checkPlant(const PlantAddress &address, StartupWork *startup)
 {
     auto *check = new QFutureWatcher<QString>(this);
-    connect(check, &QFutureWatcher<QString>::finished, this, [this, check, address] {
+    connect(check, &QFutureWatcher<QString>::finished, this, [this, check, address, startup] {
         const QString problem = check->result();
         statusBar()->showMessage(
             problem.isEmpty()
                 ? tr("已连接工厂数据库 %1；生产记录页、数据统计页和日志记录页可按产线查看，其他页面还不能显示工厂数据库的记录")
                       .arg(address.text())
                 : problem);
+        if (problem.isEmpty())
+            startup->start();
         check->deleteLater();
     });
     check->setFuture(QtConcurrent::run([address] {
         PlantDatabase plant(address);
         return plant.open() ? QString() : plant.problem();
     }));
+}
+
+// The lines' shifts and the plant's models, read once the plant is connected.
+void zrReport::takePlant(const StartupPlantReader::Result &plant)
+{
+    m_PlantShifts = plant.shifts;
+    offerPlantShifts();
+    setModelList(plant.models);
+}
+
+// Each page offers the shifts of the line its line box names, again each
+// time another is chosen (the log page in its period presets); the quality
+// page those of every line.
+void zrReport::offerPlantShifts()
+{
+    const auto follow = [this](LineBox *lines, QComboBox *shiftBox, auto *page) {
+        // The line whose shifts the page offers; none until the first offer.
+        struct Offered
+        {
+            bool any = false;
+            std::optional<QString> line;
+        };
+        auto offered = std::make_shared<Offered>();
+        const auto offer = [this, lines, shiftBox, page, offered] {
+            const std::optional<QString> line = lines->chosenLine();
+            if (offered->any && offered->line == line)
+                return;
+            *offered = {true, line};
+            // The shift chosen stays chosen where the line has it, and so does the period.
+            const QSignalBlocker blocker(shiftBox);
+            const QVariant chosen = shiftBox ? shiftBox->currentData() : QVariant();
+            page->setShifts(m_PlantShifts.ofLine(line));
+            if (chosen.isValid())
+                shiftBox->setCurrentIndex(qMax(0, shiftBox->findData(chosen)));
+        };
+        offer();
+        // Queued: a line box filled anew passes through other entries on its way back to the line chosen.
+        connect(lines->box(), QOverload<int>::of(&QComboBox::currentIndexChanged), this, offer,
+                Qt::QueuedConnection);
+    };
+    follow(productionPage()->lineBox(), ui->comboBox_Banci, productionPage());
+    follow(statisticsPage()->lineBox(), ui->comboBox_Banci_Calculate, statisticsPage());
+    follow(logPage()->lineBox(), nullptr, logPage());
+    m_pQualityPage->setShifts(m_PlantShifts.ofLine(std::nullopt));
 }
 
 RecordDatabase *zrReport::recordDatabase() const

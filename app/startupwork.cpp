@@ -19,6 +19,10 @@ StartupWork::StartupWork(DetectDataDB *db, JobThread *thread, bool mayCreateTabl
 
 void StartupWork::start()
 {
+    if (!m_pDB) {
+        startPlant();
+        return;
+    }
     const Job *job = m_pThread->run(
         JobSpec{tr("读取班次"), tr("正在读取班次列表"), false, 0},
         StartupReader(m_pDB, m_bMayCreateTables), [this](const StartupReader::Result &result) {
@@ -27,6 +31,18 @@ void StartupWork::start()
             else
                 takeFailure(result.reason, result.locked);
         });
+    connect(job, &Job::ended, this, [this] { m_bDone = m_bRead; });
+}
+
+void StartupWork::startPlant()
+{
+    const Job *job = m_pThread->run(
+        JobSpec{tr("读取班次"), tr("正在读取各产线的班次和型号"), false, 0}, StartupPlantReader(),
+        [this](const StartupPlantReader::Result &plant) {
+            m_bRead = true;
+            emit plantRead(plant);
+        },
+        [this](const QString &reason) { emit note(tr("无法读取工厂数据库中的班次和型号：%1").arg(reason)); });
     connect(job, &Job::ended, this, [this] { m_bDone = m_bRead; });
 }
 

@@ -248,7 +248,7 @@ void zrReport::setUpQualityPage(const QString &toleranceFile, const QString &rol
 
 void zrReport::startWindowJobs()
 {
-    m_pWindowJobs = new JobThread(m_pDetectDB, m_pJobs, QStringLiteral("window"), this);
+    m_pWindowJobs = new JobThread(recordDatabase(), m_pJobs, QStringLiteral("window"), this);
 }
 
 // The pages connect their own buttons, boxes and tables; the window wires

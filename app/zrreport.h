@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/startupplantreader.h"
 #include "app/waitingdialog.h"
 #include "db/databasesql.h"
 #include "db/shiftinfo.h"
@@ -24,6 +25,7 @@ class QualityPage;
 class RecordDatabase;
 class QTimer;
 class QTranslator;
+class StartupWork;
 class StatisticsPage;
 class ViewerSettings;
 
@@ -75,7 +77,9 @@ private:
     // start-up reading of the tables and shifts runs on a worker.
     QStringList openDatabases(const ViewerSettings &settings);
     void startStartupWork(const ViewerSettings &settings);
-    void checkPlant(const PlantAddress &address);
+    void checkPlant(const PlantAddress &address, StartupWork *startup);
+    void takePlant(const StartupPlantReader::Result &plant);
+    void offerPlantShifts();
     // What the production and statistics pages and the job runner read: the plant's
     // database where the settings name it, else the station's file.
     RecordDatabase *recordDatabase() const;
@@ -122,6 +126,8 @@ private:
     // --- application shell ---
     DetectDataDB *m_pDetectDB = nullptr;
     PlantDatabase *m_pPlantDB = nullptr;
+    // Every line's shifts, as the plant holds them.
+    PlantShifts m_PlantShifts;
     ModelDB *m_pModelDB = nullptr;
     JobRunner *m_pJobs = nullptr;
     WaitingDialog m_WaitingDlg;
@@ -139,7 +145,7 @@ private:
     // The statistics' roll-up, which forgets the days a clean-up deletes from.
     QString m_strRollupFile;
     QTimer *m_pCleanupTimer = nullptr;
-    // The window's own work on the detection database, the start-up read
-    // and the clean-up passes, one job after another.
+    // The window's own work on its database (the station's file or the
+    // plant), the start-up reads and the clean-up passes, one job after another.
     JobThread *m_pWindowJobs = nullptr;
 };

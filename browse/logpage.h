@@ -75,6 +75,8 @@ public:
     void showPeriod(const QDateTime &start, const QDateTime &end);
     // The shifts the period presets know.
     void setShifts(const ShiftMap &shifts);
+    // The line box over the plant; null over a line's file.
+    LineBox *lineBox() const { return m_pLines; }
 
     // The `class` value of the records of the kind chosen; none for all kinds.
     std::optional<int> logClass() const;

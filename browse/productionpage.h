@@ -81,6 +81,8 @@ public:
     // The page's name, shown as its title until the first result.
     void setName(const QString &name);
     void setShifts(const ShiftMap &shifts);
+    // The line box over the plant; null over a line's file.
+    LineBox *lineBox() const { return m_pLines; }
     void setModelList(const QStringList &names);
     void showPeriod(const QDateTime &start, const QDateTime &end);
 

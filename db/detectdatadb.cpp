@@ -155,12 +155,19 @@ bool DetectDataDB::loadShiftTable(ShiftMap &shifts, QSqlError *error)
             *error = query.lastError();
         return false;
     }
-    const QSqlRecord columns = query.record();
+    shifts = shiftsOf(query);
+    return true;
+}
+
+ShiftMap DetectDataDB::shiftsOf(QSqlQuery &rows)
+{
+    const QSqlRecord columns = rows.record();
     const auto field = [&](const char *name) {
         const int index = columns.indexOf(QLatin1String(name));
-        return index < 0 ? QVariant() : query.value(index);
+        return index < 0 ? QVariant() : rows.value(index);
     };
-    while (query.next()) {
+    ShiftMap shifts;
+    while (rows.next()) {
         ShiftInfo shift;
         shift.uid = field("uid").toInt();
         shift.name = field("type").toString();
@@ -170,6 +177,6 @@ bool DetectDataDB::loadShiftTable(ShiftMap &shifts, QSqlError *error)
         shift.endType = field("EndType").toInt();
         shifts.insert(shift.name, shift);
     }
-    return true;
+    return shifts;
 }
 

@@ -21,6 +21,8 @@ public:
     bool createMissingTables(QSqlError *error = nullptr);
     // False, with the reason in `error`, when the shift table cannot be read.
     bool loadShiftTable(ShiftMap &shifts, QSqlError *error = nullptr);
+    // The shifts in the rows of `select * from wftimetable_2`, by name.
+    static ShiftMap shiftsOf(QSqlQuery &rows);
 
     // Inserts one row whose columns and values the map gives, the values
     // bound; false for an empty table name or map and when it failed.

@@ -69,6 +69,8 @@ QString PlantDatabase::schemaProblem(const QSqlDatabase &db) const
             .arg(m_address.databaseName());
     if (version > PlantSchema::Version)
         return PlantSchema::newerText(version);
+    if (version < PlantSchema::Version)
+        return PlantSchema::olderText(version);
     return QString();
 }
 
@@ -95,6 +97,9 @@ PlantConnection *PlantDatabase::openConnection(QThread *thread)
     if (db.open()) {
         QSqlQuery timeout(db);
         timeout.exec(QStringLiteral("SET statement_timeout = %1").arg(StatementTimeoutMs));
+        // The viewer's statements read few rows through indexes: compiling one
+        // costs more than it runs, however large the planner's estimate.
+        timeout.exec(QStringLiteral("SET jit = off"));
         connection->handle = handleOf(db);
         connection->cancel = connection->handle ? PQgetCancel(connection->handle) : nullptr;
         qCDebug(dbLog) << "plant connection opened on thread" << thread;

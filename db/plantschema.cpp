@@ -42,6 +42,20 @@ const QStringList Migrations[] = {
      // The plant roll-up: records per line, day and model, added with each chunk.
      QStringLiteral("CREATE TABLE plant_day_counts (line text NOT NULL, day date NOT NULL, "
                     "model text NOT NULL, records bigint NOT NULL, PRIMARY KEY (line, day, model))")},
+    // Records per line, hour ("yyyy-MM-dd hh", the stamp's first 13
+    // characters) and model, added with each chunk; filled from the rows
+    // shipped before, with the shippers' chunks held off meanwhile.
+    {QStringLiteral("CREATE TABLE plant_hour_counts (line text NOT NULL, hour text COLLATE \"C\" NOT NULL, "
+                    "model text NOT NULL, records bigint NOT NULL, PRIMARY KEY (line, hour, model))"),
+     QStringLiteral("LOCK TABLE plant_production IN SHARE MODE"),
+     QStringLiteral("INSERT INTO plant_hour_counts (line, hour, model, records) "
+                    "SELECT line, substr(time, 1, 13), coalesce(model, ''), count(*) "
+                    "FROM plant_production GROUP BY 1, 2, 3"),
+     // Per line and generation of its file: the shift table, as the viewer reads it.
+     QStringLiteral("CREATE TABLE plant_shifts (line text NOT NULL, generation integer NOT NULL, "
+                    "name text NOT NULL, uid bigint NOT NULL, starttime text NOT NULL, "
+                    "starttype integer NOT NULL, endtime text NOT NULL, endtype integer NOT NULL, "
+                    "PRIMARY KEY (line, generation, name))")},
 };
 static_assert(std::size(Migrations) == PlantSchema::Version, "one migration a version");
 
@@ -75,6 +89,13 @@ QString PlantSchema::newerText(int found)
     return tr("工厂数据库的结构版本 %1 比本程序（版本 %2）新：请安装新版本的程序").arg(found).arg(Version);
 }
 
+QString PlantSchema::olderText(int found)
+{
+    return tr("工厂数据库的结构版本 %1 比本程序（版本 %2）旧：请先运行新版本的 rimscan-ship，由它升级工厂数据库")
+        .arg(found)
+        .arg(Version);
+}
+
 bool PlantSchema::upgrade()
 {
     int found = storedVersion();
@@ -100,7 +121,9 @@ bool PlantSchema::runMigration(int version)
         m_error = m_db.lastError().text();
         return false;
     }
-    bool ok = exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(SchemaLockKey));
+    // A migration that fills a table from the rows takes as long as they need.
+    bool ok = exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(SchemaLockKey))
+        && exec(QStringLiteral("SET LOCAL statement_timeout = 0"));
     const int found = ok ? storedVersion() : -1;
     ok = found >= 0;
     if (ok && found < version) {

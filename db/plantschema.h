@@ -14,7 +14,7 @@ class PlantSchema
 
 public:
     // The newest schema this program knows.
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
 
     explicit PlantSchema(const QSqlDatabase &db);
 
@@ -29,6 +29,9 @@ public:
     // What to do about a database whose schema (version `found`) is newer
     // than this program's.
     static QString newerText(int found);
+    // What to do about a database whose schema (version `found`) is older
+    // than the viewer's: the shipper upgrades it.
+    static QString olderText(int found);
 
     // The partition of production that holds `month` ("yyyy-MM"), made when
     // missing, inside the caller's transaction; false for a text that is no

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QTime>
+#include <QPair>
 #include <QVariantList>
+#include <QVector>
 
 // The hours of a shift on every day of a period. A record belongs to them
 // when its time of day lies from from() up to and including to(); a shift
@@ -62,6 +64,12 @@ public:
                                               m_to.toString(format));
     }
 
+    // The hours of the day (0 to 23) the shift holds from their first to
+    // their last second; every hour for the whole day.
+    QVector<int> wholeHours() const { return hoursOfDay(true); }
+    // The hours of the day the shift holds only a part of.
+    QVector<int> partialHours() const { return hoursOfDay(false); }
+
     bool operator==(const ShiftHours &other) const
     {
         return isWholeDay() ? other.isWholeDay() : m_from == other.m_from && m_to == other.m_to;
@@ -69,6 +77,34 @@ public:
     bool operator!=(const ShiftHours &other) const { return !(*this == other); }
 
 private:
+    // The hours the shift's stretches of the day hold whole, or only partly.
+    QVector<int> hoursOfDay(bool whole) const
+    {
+        constexpr int SecsPerHour = 60 * 60;
+        constexpr int SecsPerDay = 24 * SecsPerHour;
+        const auto secondOf = [](const QTime &time) { return QTime(0, 0).secsTo(time); };
+        // The stretches of the day the shift holds, as [from, to] seconds.
+        QVector<QPair<int, int>> stretches{{0, SecsPerDay - 1}};
+        if (isOvernight())
+            stretches = {{0, secondOf(m_to)}, {secondOf(m_from), SecsPerDay - 1}};
+        else if (!isWholeDay())
+            stretches = {{secondOf(m_from), secondOf(m_to)}};
+        QVector<int> hours;
+        for (int hour = 0; hour < 24; ++hour) {
+            const int first = hour * SecsPerHour;
+            const int last = first + SecsPerHour - 1;
+            bool touched = false;
+            bool held = false;
+            for (const auto &stretch : stretches) {
+                touched = touched || (stretch.first <= last && stretch.second >= first);
+                held = held || (stretch.first <= first && stretch.second >= last);
+            }
+            if (touched && held == whole)
+                hours.append(hour);
+        }
+        return hours;
+    }
+
     QTime m_from;
     QTime m_to;
 };

@@ -13,6 +13,13 @@ struct ShiftInfo
     int startType = 0;
     QTime endTime;
     int endType = 0;
+
+    bool operator==(const ShiftInfo &other) const
+    {
+        return uid == other.uid && name == other.name && startTime == other.startTime
+            && startType == other.startType && endTime == other.endTime && endType == other.endType;
+    }
+    bool operator!=(const ShiftInfo &other) const { return !(*this == other); }
 };
 
 using ShiftMap = QMap<QString, ShiftInfo>;

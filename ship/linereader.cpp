@@ -1,5 +1,6 @@
 #include "ship/linereader.h"
 
+#include "db/detectdatadb.h"
 #include "db/fileidentity.h"
 #include "db/sliceclock.h"
 #include "ship/shiplog.h"
@@ -14,6 +15,7 @@ constexpr qint64 LongestLength = 20000;
 
 const QString LogStatement = QStringLiteral(
     "SELECT uid, class, message, time FROM warningtable WHERE uid > ? ORDER BY uid LIMIT ?");
+const QString ShiftStatement = QStringLiteral("SELECT * FROM wftimetable_2");
 
 } // namespace
 
@@ -111,4 +113,16 @@ bool LineReader::readRows(const QString &statement, qint64 after, qint64 &length
     if (rows.size() == length || clock.heldMs() > SliceClock::TargetMs)
         length = clock.nextLength(length, ShortestLength, LongestLength);
     return true;
+}
+
+bool LineReader::readShifts(ShiftMap &shifts)
+{
+    QString failure;
+    const bool ok = m_db.runPrepared(ShiftStatement, {}, [&](QSqlQuery &query) {
+        shifts = DetectDataDB::shiftsOf(query);
+        failure = query.lastError().text();
+    });
+    if (!ok)
+        m_error = tr("无法读取产线数据库 %1：%2").arg(m_db.databasePath(), failure);
+    return ok;
 }

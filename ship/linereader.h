@@ -27,6 +27,8 @@ public:
     bool highestIssuedUid(qint64 &uid);
     // The production and log records after the given keys, one statement each.
     bool read(qint64 afterUid, qint64 afterLogUid, ShipChunk &chunk);
+    // The line's shift table; false when it could not be read.
+    bool readShifts(ShiftMap &shifts);
     QString error() const { return m_error; }
 
 private:

@@ -58,7 +58,8 @@ LineShipper::Result LineShipper::shipChunk()
         m_error = m_reader.error();
         return Result::LineFailed;
     }
-    if (chunk.isEmpty()) {
+    addChangedShifts(keys.generation, chunk);
+    if (chunk.isEmpty() && !chunk.shifts) {
         m_writer.rollback();
         m_said.clear();
         return Result::UpToDate;
@@ -74,7 +75,24 @@ LineShipper::Result LineShipper::shipChunk()
                      << "ms";
     m_shipped = chunk.records();
     m_said.clear();
+    if (chunk.shifts) {
+        m_shiftsGeneration = keys.generation;
+        m_shippedShifts = chunk.shifts;
+    }
     return Result::Shipped;
+}
+
+// A shift table that cannot be read now is read again with the next chunk;
+// the records do not wait for it.
+void LineShipper::addChangedShifts(int generation, ShipChunk &chunk)
+{
+    ShiftMap shifts;
+    if (!m_reader.readShifts(shifts)) {
+        qCDebug(shipLog) << "line" << m_line.name << "shifts not read:" << m_reader.error();
+        return;
+    }
+    if (m_shiftsGeneration != generation || m_shippedShifts != shifts)
+        chunk.shifts = shifts;
 }
 
 bool LineShipper::isNewError()

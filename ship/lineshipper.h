@@ -8,10 +8,14 @@
 #include <QCoreApplication>
 #include <QSqlDatabase>
 
+#include <optional>
+
 // Ships one line: each chunk continues from the keys the plant holds for
 // the generation of the file now at the line's path, read in the chunk's
 // own transaction, so nothing but the plant decides where a chunk starts.
 // While the plant takes a chunk, the next one is read ahead from the line.
+// The line's shift table goes with a chunk when it changed, with no records
+// if need be.
 class LineShipper
 {
     Q_DECLARE_TR_FUNCTIONS(LineShipper)
@@ -37,6 +41,9 @@ private:
     Result rowsRefused(const PlantWriter::Keys &keys);
     // Reads and encodes the chunk after `from`, on the calling thread.
     bool readChunk(const PlantWriter::Keys &from, ShipChunk &chunk);
+    // Gives `chunk` the line's shifts when they differ from those shipped
+    // for `generation`.
+    void addChangedShifts(int generation, ShipChunk &chunk);
 
     ShipSettings::Line m_line;
     LineReader m_reader;
@@ -45,4 +52,7 @@ private:
     QString m_error;
     QString m_said;
     int m_shipped = 0;
+    // The shifts this shipper has written for the generation, none before its first chunk.
+    int m_shiftsGeneration = 0;
+    std::optional<ShiftMap> m_shippedShifts;
 };

@@ -44,7 +44,8 @@ bool PlantRetention::run(const QDate &today)
     const bool removed = dropMonthsBefore(firstKept)
         && exec(QStringLiteral("DELETE FROM plant_production WHERE time < ?"), stamp)
         && exec(QStringLiteral("DELETE FROM plant_logs WHERE time < ?"), stamp)
-        && exec(QStringLiteral("DELETE FROM plant_day_counts WHERE day < ?"), firstKept);
+        && exec(QStringLiteral("DELETE FROM plant_day_counts WHERE day < ?"), firstKept)
+        && exec(QStringLiteral("DELETE FROM plant_hour_counts WHERE hour < ?"), stamp);
     if (removed && m_plant.commit())
         return true;
     if (removed)

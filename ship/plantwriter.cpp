@@ -1,6 +1,7 @@
 #include "ship/plantwriter.h"
 
 #include "db/plantschema.h"
+#include "db/timetext.h"
 #include "ship/plantcopy.h"
 #include "ship/shiplog.h"
 
@@ -26,9 +27,26 @@ const QString LogColumns = QStringLiteral("uid, class, message, time");
 const QVector<CopyStream::Type> LogTypes{CopyStream::Type::BigInt, CopyStream::Type::Text,
                                          CopyStream::Type::Text, CopyStream::Type::Text};
 
-// Day counts in one statement, of four bound values each.
+// Counts in one statement, of four bound values each.
 constexpr int CountsPerStatement = 1000;
 constexpr int ValuesPerCount = 4;
+// A stamp's hour is its first 13 characters, "yyyy-MM-dd hh", as the
+// server's substr() counts them.
+constexpr int HourCharacters = 13;
+
+QString hourOf(const QString &stamp)
+{
+    const QByteArray bytes = stamp.toUtf8();
+    const std::string_view hour = TimeText::firstCharacters({bytes.constData(), size_t(bytes.size())},
+                                                            HourCharacters);
+    return QString::fromUtf8(hour.data(), int(hour.size()));
+}
+
+// A null text would bind as NULL, which a count's key refuses.
+QString modelOf(const QVariantList &row)
+{
+    return row.at(6).isNull() ? QString(QLatin1String("")) : row.at(6).toString();
+}
 
 } // namespace
 
@@ -123,7 +141,9 @@ bool PlantWriter::commit(const Keys &keys, const ShipChunk &chunk)
     const bool written = ensureMonths(chunk.months)
         && insertRows(QStringLiteral("plant_production"), ProductionColumns, chunk.productionData)
         && insertRows(QStringLiteral("plant_logs"), LogColumns, chunk.logData)
-        && addDayCounts(chunk.dayCounts) && storeKeys(keys, shipped);
+        && addCounts(QStringLiteral("plant_day_counts"), QStringLiteral("day"), chunk.dayCounts)
+        && addCounts(QStringLiteral("plant_hour_counts"), QStringLiteral("hour"), chunk.hourCounts)
+        && (!chunk.shifts || storeShifts(keys.generation, *chunk.shifts)) && storeKeys(keys, shipped);
     QElapsedTimer clock;
     clock.start();
     if (written && m_plant.commit()) {
@@ -154,6 +174,7 @@ void PlantWriter::encode(const QString &line, int generation, ShipChunk &chunk)
     chunk.logData = CopyStream::encode(line, generation, chunk.logs, LogTypes);
     chunk.months = monthsOf(chunk.production);
     chunk.dayCounts = dayCountsOf(chunk.production);
+    chunk.hourCounts = hourCountsOf(chunk.production);
     chunk.productionRecords = chunk.production.size();
     chunk.logRecords = chunk.logs.size();
     if (!chunk.production.isEmpty())
@@ -186,11 +207,20 @@ QHash<ShipChunk::DayModel, qint64> PlantWriter::dayCountsOf(const QVector<QVaria
     QHash<ShipChunk::DayModel, qint64> counts;
     for (const QVariantList &row : rows) {
         const QDate day = QDate::fromString(row.last().toString().left(10), Qt::ISODate);
-        // A null text would bind as NULL, which the count's key refuses.
-        const QString model = row.at(6).isNull() ? QString(QLatin1String("")) : row.at(6).toString();
         if (day.isValid())
-            ++counts[qMakePair(day, model)];
+            ++counts[qMakePair(day, modelOf(row))];
     }
+    return counts;
+}
+
+// The hour table counts every record, by its stamp's first characters
+// whatever they spell, so that its hours hold exactly the records whose
+// stamps sort between two hours.
+QHash<ShipChunk::HourModel, qint64> PlantWriter::hourCountsOf(const QVector<QVariantList> &rows)
+{
+    QHash<ShipChunk::HourModel, qint64> counts;
+    for (const QVariantList &row : rows)
+        ++counts[qMakePair(hourOf(row.last().toString()), modelOf(row))];
     return counts;
 }
 
@@ -206,32 +236,61 @@ bool PlantWriter::insertRows(const QString &table, const QString &columns, const
 
 // The counts of a chunk go in statements of many rows each: a round trip a
 // count would cost more than the chunk's rows.
-bool PlantWriter::addDayCounts(const QHash<ShipChunk::DayModel, qint64> &counts)
+template<typename Key>
+bool PlantWriter::addCounts(const QString &table, const QString &keyColumn,
+                            const QHash<QPair<Key, QString>, qint64> &counts)
 {
     QVariantList values;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         values << m_line << it.key().first << it.key().second << it.value();
-        if (values.size() == CountsPerStatement * ValuesPerCount && !insertDayCounts(values))
+        if (values.size() == CountsPerStatement * ValuesPerCount && !insertCounts(table, keyColumn, values))
             return false;
     }
-    return insertDayCounts(values);
+    return insertCounts(table, keyColumn, values);
 }
 
-// Inserts the counts in `values` (line, day, model, records each) and empties it.
-bool PlantWriter::insertDayCounts(QVariantList &values)
+// Inserts the counts in `values` (line, key, model, records each) into
+// `table`, whose key column is `keyColumn`, and empties `values`.
+bool PlantWriter::insertCounts(const QString &table, const QString &keyColumn, QVariantList &values)
 {
     if (values.isEmpty())
         return true;
     const int counts = values.size() / ValuesPerCount;
     QSqlQuery query(m_plant);
-    query.prepare(QStringLiteral("INSERT INTO plant_day_counts (line, day, model, records) VALUES (?, ?, ?, ?)")
+    query.prepare(QStringLiteral("INSERT INTO %1 (line, %2, model, records) VALUES (?, ?, ?, ?)").arg(table, keyColumn)
                   + QStringLiteral(", (?, ?, ?, ?)").repeated(counts - 1)
-                  + QStringLiteral(" ON CONFLICT (line, day, model) "
-                                   "DO UPDATE SET records = plant_day_counts.records + excluded.records"));
+                  + QStringLiteral(" ON CONFLICT (line, %2, model) "
+                                   "DO UPDATE SET records = %1.records + excluded.records")
+                        .arg(table, keyColumn));
     for (const QVariant &value : qAsConst(values))
         query.addBindValue(value);
     values.clear();
     return run(query);
+}
+
+// The generation's shifts are replaced as a whole, as the line's table now holds them.
+bool PlantWriter::storeShifts(int generation, const ShiftMap &shifts)
+{
+    QSqlQuery removed(m_plant);
+    removed.prepare(QStringLiteral("DELETE FROM plant_shifts WHERE line = ? AND generation = ?"));
+    removed.addBindValue(m_line);
+    removed.addBindValue(generation);
+    if (!run(removed))
+        return false;
+    const QString timeFormat = QStringLiteral("hh:mm:ss");
+    for (const ShiftInfo &shift : shifts) {
+        QSqlQuery added(m_plant);
+        added.prepare(QStringLiteral("INSERT INTO plant_shifts (line, generation, name, uid, starttime, "
+                                     "starttype, endtime, endtype) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const QVariant &value :
+             {QVariant(m_line), QVariant(generation), QVariant(shift.name), QVariant(shift.uid),
+              QVariant(shift.startTime.toString(timeFormat)), QVariant(shift.startType),
+              QVariant(shift.endTime.toString(timeFormat)), QVariant(shift.endType)})
+            added.addBindValue(value);
+        if (!run(added))
+            return false;
+    }
+    return true;
 }
 
 bool PlantWriter::storeKeys(const Keys &from, const Keys &to)

@@ -7,7 +7,8 @@
 #include <QString>
 
 // Writes one line's chunks into the plant database, each in one transaction
-// with the line's new shipped keys and the roll-up's increments, so a chunk
+// with the line's new shipped keys, the roll-up's increments by day and by
+// hour, and the line's shifts when they changed, so a chunk
 // is wholly in with its keys or not at all: a shipper killed, a network lost
 // or a server restarted resumes from the keys the plant holds, without a
 // duplicate or a gap.
@@ -51,9 +52,13 @@ private:
     bool insertRows(const QString &table, const QString &columns, const CopyStream &rows);
     static QSet<QString> monthsOf(const QVector<QVariantList> &rows);
     static QHash<ShipChunk::DayModel, qint64> dayCountsOf(const QVector<QVariantList> &rows);
+    static QHash<ShipChunk::HourModel, qint64> hourCountsOf(const QVector<QVariantList> &rows);
     bool ensureMonths(const QSet<QString> &months);
-    bool addDayCounts(const QHash<ShipChunk::DayModel, qint64> &counts);
-    bool insertDayCounts(QVariantList &values);
+    template<typename Key>
+    bool addCounts(const QString &table, const QString &keyColumn,
+                   const QHash<QPair<Key, QString>, qint64> &counts);
+    bool insertCounts(const QString &table, const QString &keyColumn, QVariantList &values);
+    bool storeShifts(int generation, const ShiftMap &shifts);
     bool storeKeys(const Keys &from, const Keys &to);
     bool run(QSqlQuery &query);
 

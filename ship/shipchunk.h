@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/shiftinfo.h"
 #include "ship/copystream.h"
 
 #include <QDate>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QVariantList>
 #include <QVector>
+
+#include <optional>
 
 // The records of one line for one plant transaction. The line's reader fills
 // the rows: production rows (the columns of ProductionColumns) and log rows
@@ -22,6 +25,8 @@ struct ShipChunk
     static constexpr int LogColumns = 4;        // uid, class, message, time
 
     using DayModel = QPair<QDate, QString>;
+    // An hour is a stamp's first 13 characters, "yyyy-MM-dd hh".
+    using HourModel = QPair<QString, QString>;
 
     // As read.
     QVector<QVariantList> production;
@@ -30,17 +35,23 @@ struct ShipChunk
     bool full = false;
 
     // As encoded: both tables' rows for COPY, the production rows' months
-    // ("yyyy-MM") and their records by day and model, and each table's
-    // records and last key.
+    // ("yyyy-MM") and their records by day and by hour and model, and each
+    // table's records and last key.
     CopyStream productionData;
     CopyStream logData;
     QSet<QString> months;
     QHash<DayModel, qint64> dayCounts;
+    QHash<HourModel, qint64> hourCounts;
     int productionRecords = 0;
     int logRecords = 0;
     qint64 productionLastUid = 0;
     qint64 logLastUid = 0;
 
+    // The line's shift table, when it differs from the one the plant holds
+    // for the line's generation.
+    std::optional<ShiftMap> shifts;
+
+    // Whether the chunk holds no records (it may still hold shifts).
     bool isEmpty() const { return productionRecords == 0 && logRecords == 0; }
     int records() const { return productionRecords + logRecords; }
     qint64 lastUid(qint64 before) const { return productionRecords > 0 ? productionLastUid : before; }

@@ -75,6 +75,8 @@ public:
     // The page's name, the report's title until the first result.
     void setName(const QString &name);
     void setShifts(const ShiftMap &shifts);
+    // The line box over the plant; null over a line's file.
+    LineBox *lineBox() const { return m_pLines; }
     void showPeriod(const QDateTime &start, const QDateTime &end);
 
     bool isCounting() const;

@@ -7,10 +7,11 @@
 //   write in its line to its row in the plant, beside the poll interval;
 // - the stations' longest write beside the following shipper, beside the
 //   same stations writing alone;
-// - the viewer's statistics of a month for all lines (the plant's day counts
-//   for the whole days, the hours grouped from the rows), the statement
-//   through the viewer's PlantDatabase, beside psql running the same
-//   prepared statement (the server's time, by \timing).
+// - the viewer's statistics of a month for all lines, and of its night shift
+//   (the plant's hour counts for the whole hours, the partial ones from the
+//   rows), the statement through the viewer's PlantDatabase, beside psql
+//   running the same prepared statement with the viewer's settings (the
+//   server's time, by \timing).
 //
 // Usage: bench_plant [records] [lines]   (default: 200000 10)
 // Without PLANT_CLUSTER it runs itself through scripts/pgcluster.sh.
@@ -286,6 +287,7 @@ double psqlBest(const PlantCluster &cluster, const QString &address, const Bound
                           QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
                           QString::number(cluster.port()), QStringLiteral("-U"), QStringLiteral("plant"),
                           QStringLiteral("-d"), address.section(QLatin1Char('/'), -1),
+                          QStringLiteral("-c"), QStringLiteral("SET jit = off"),
                           QStringLiteral("-c"), QStringLiteral("PREPARE month AS ") + text,
                           QStringLiteral("-c"), QStringLiteral("\\timing on")};
     for (int round = 0; round < Rounds; ++round)
@@ -322,28 +324,39 @@ void monthStatistics(PlantCluster &cluster, int records)
     }
     const QString address = cluster.createDatabase();
     ShipperRun(address, lines, {{QStringLiteral("shipPictures"), QStringLiteral("none")}}).once();
-    const Period month(QDateTime(QDate(2019, 1, 1), QTime(0, 0)), QDateTime(QDate(2019, 1, 31), QTime(23, 59, 59)));
-    const BoundStatement statement = PlantCounts(month, std::nullopt).statement();
     PlantDatabase plant(PlantAddress::parse(address));
     if (!plant.open()) {
         std::fprintf(stderr, "could not open the plant: %s\n", qPrintable(plant.problem()));
         return;
     }
-    ProductionCounts counts;
-    double best = -1;
-    for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer clock;
-        clock.start();
-        plant.runPrepared(statement.text, statement.values,
-                          [&counts](QSqlQuery &rows) { counts = PlantCounts::read(rows); });
-        const double ms = clock.nsecsElapsed() / 1e6;
-        best = round == 0 ? ms : std::min(best, ms);
+    const QDateTime first(QDate(2019, 1, 1), QTime(0, 0));
+    const QDateTime last(QDate(2019, 1, 31), QTime(23, 59, 59));
+    // The whole month, and its night shift, whose hours end with a partial one.
+    const struct
+    {
+        const char *name;
+        Period period;
+    } periods[] = {{"A month's statistics", Period(first, last)},
+                   {"A month's night shift (20:00:00-08:00:00)",
+                    Period(first, last, ShiftHours(QTime(20, 0), QTime(8, 0)))}};
+    for (const auto &month : periods) {
+        const BoundStatement statement = PlantCounts(month.period, std::nullopt).statement();
+        ProductionCounts counts;
+        double best = -1;
+        for (int round = 0; round < Rounds; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            plant.runPrepared(statement.text, statement.values,
+                              [&counts](QSqlQuery &rows) { counts = PlantCounts::read(rows); });
+            const double ms = clock.nsecsElapsed() / 1e6;
+            best = round == 0 ? ms : std::min(best, ms);
+        }
+        std::printf("%s for all %d lines (%lld records counted, %d hours), best of %d:\n", month.name,
+                    StatisticsLines, counts.total(), int(counts.perHour().size()), Rounds);
+        std::printf("  the viewer's statement (PlantDatabase, in process)  %8.1f ms  (target 100 ms)\n", best);
+        std::printf("  psql running the same prepared statement (server)   %8.1f ms\n",
+                    psqlBest(cluster, address, statement));
     }
-    std::printf("A month's statistics for all %d lines (%lld records counted, %d hours), best of %d:\n",
-                StatisticsLines, counts.total(), int(counts.perHour().size()), Rounds);
-    std::printf("  the viewer's statement (PlantDatabase, in process)  %8.1f ms  (target 100 ms)\n", best);
-    std::printf("  psql running the same prepared statement (server)   %8.1f ms\n",
-                psqlBest(cluster, address, statement));
 }
 
 int runInCluster(const QStringList &arguments)

@@ -289,6 +289,10 @@ void TestPlantReader::saysWhatToDo_data()
                                   << QStringLiteral("CREATE TABLE plant_schema (version integer); "
                                                     "INSERT INTO plant_schema VALUES (99)")
                                   << QStringLiteral("结构版本 99 比本程序");
+    QTest::newRow("older schema") << keep << QString()
+                                  << QStringLiteral("CREATE TABLE plant_schema (version integer); "
+                                                    "INSERT INTO plant_schema VALUES (1)")
+                                  << QStringLiteral("结构版本 1 比本程序（版本 2）旧：请先运行新版本的 rimscan-ship");
 }
 
 void TestPlantReader::saysWhatToDo()

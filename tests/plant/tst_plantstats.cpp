@@ -1,8 +1,9 @@
 // The window's statistics page over the plant's PostgreSQL against a real
 // server: for a line shipped there and a period with partial first and last
-// days, the same table and hourly chart as the window over that line's file;
-// all lines the sum of the lines; a shift over several days as over a file;
-// a server that stops.
+// hours, the same table and hourly chart as the window over that line's file;
+// all lines the sum of the lines; a shift over several days, with partial
+// hours of its own, as over a file; the lines' shifts and the plant's models
+// in the boxes; a server that stops.
 #include "app/zrreport.h"
 #include "jobs/job.h"
 #include "stats/countcharts.h"
@@ -32,6 +33,7 @@ namespace {
 const QString Start = QStringLiteral("2024-05-04 18:30:00");
 const QString End = QStringLiteral("2024-05-08 07:15:00");
 const QString NightShift = QStringLiteral("夜班");
+const QString DayShift = QStringLiteral("早班");
 
 // What the page shows of a result: "model=count" for every table row, the
 // total last, and "hour=records" for every point of the production chart.
@@ -55,28 +57,29 @@ bool fillLine(FixtureDb &line, int secondsApart)
     });
 }
 
-// The same, with the night shift in the line's shift table.
-ShippedLines::Fill withNightShift(int secondsApart)
+// The same, with the night shift and a day shift of `dayStart` to `dayEnd`
+// in the line's shift table.
+ShippedLines::Fill withShifts(int secondsApart, const QString &dayStart = QStringLiteral("08:30:00"),
+                              const QString &dayEnd = QStringLiteral("17:45:00"))
 {
-    return [secondsApart](FixtureDb &line) {
+    return [=](FixtureDb &line) {
         return fillLine(line, secondsApart)
-            && line.addShift(NightShift, QStringLiteral("20:00:00"), QStringLiteral("08:00:00"), 0, 1) > 0;
+            && line.addShift(NightShift, QStringLiteral("20:00:00"), QStringLiteral("08:00:00"), 0, 1) > 0
+            && line.addShift(DayShift, dayStart, dayEnd) > 0;
     };
+}
+
+QStringList entriesOf(const QComboBox *box)
+{
+    QStringList entries;
+    for (int index = 0; index < box->count(); ++index)
+        entries << box->itemText(index);
+    return entries;
 }
 
 QByteArray settingsFor(const QString &database)
 {
     return "[General]\ndatabase=" + database.toUtf8() + '\n';
-}
-
-ShiftMap nightShift()
-{
-    ShiftInfo night;
-    night.uid = 1;
-    night.name = NightShift;
-    night.startTime = QTime(20, 0);
-    night.endTime = QTime(8, 0);
-    return {{NightShift, night}};
 }
 
 QStringList rowsOf(const QTableView *view)
@@ -126,6 +129,7 @@ private slots:
     void lineAsItsFile_data();
     void lineAsItsFile();
     void allLinesHoldTheSum();
+    void boxesOfferThePlantsShiftsAndModels();
     void stoppedServerKeepsTheCountsShown();
 
 private:
@@ -147,8 +151,7 @@ void tst_PlantStats::initTestCase()
 void tst_PlantStats::init()
 {
     QString problem;
-    QVERIFY2(m_lines.ship(*m_cluster, withNightShift(420),
-                          withNightShift(660), problem),
+    QVERIFY2(m_lines.ship(*m_cluster, withShifts(420), withShifts(660), problem),
              qPrintable(problem));
 }
 
@@ -158,15 +161,16 @@ Shown tst_PlantStats::count(const QString &database, const QString &line,
     const IniFile ini(settingsFor(database));
     zrReport window;
     auto *page = window.findChild<StatisticsPage *>();
-    // The plant holds no shift table: the page is given the line file's shift.
-    if (line.isEmpty() && database != m_lines.address()) {
+    auto *shifts = window.findChild<QComboBox *>("comboBox_Banci_Calculate");
+    // Over the plant the shifts come from the plant, once it is connected.
+    if (database != m_lines.address()) {
         if (!startupRead(window))
             return {};
-    } else {
-        page->setShifts(nightShift());
+    } else if (!QTest::qWaitFor([&] { return shifts->findText(NightShift) > 0; }, 20000)) {
+        return {};
     }
     if (!shift.isEmpty())
-        window.findChild<QComboBox *>("comboBox_Banci_Calculate")->setCurrentText(shift);
+        shifts->setCurrentText(shift);
     // Set last: a shift chosen sets the period to its hours.
     setPagePeriod<StatisticsPage>(window, Start, End);
     if (!line.isEmpty()) {
@@ -192,6 +196,7 @@ void tst_PlantStats::lineAsItsFile_data()
     QTest::newRow("line A") << QStringLiteral("A") << QString();
     QTest::newRow("line B") << QStringLiteral("B") << QString();
     QTest::newRow("line A, night shift") << QStringLiteral("A") << NightShift;
+    QTest::newRow("line B, day shift") << QStringLiteral("B") << DayShift;
 }
 
 // The window over the plant, one line chosen, counts that line's records as
@@ -225,6 +230,39 @@ void tst_PlantStats::allLinesHoldTheSum()
     QCOMPARE(all.title, lineA.title);
     QCOMPARE(all.rows, summed(lineA.rows, lineB.rows));
     QCOMPARE(all.hours, summed(lineA.hours, lineB.hours));
+}
+
+// Over all lines the shift box offers the shifts that every line has with
+// the same hours, for one line that line's own, and the model box the
+// models the plant has counted.
+void tst_PlantStats::boxesOfferThePlantsShiftsAndModels()
+{
+    ShippedLines lines;
+    QString problem;
+    QVERIFY2(lines.ship(*m_cluster, withShifts(600), withShifts(900, QStringLiteral("07:00:00")), problem),
+             qPrintable(problem));
+    const IniFile ini(settingsFor(lines.address()));
+    zrReport window;
+    auto *shifts = window.findChild<QComboBox *>("comboBox_Banci_Calculate");
+    const QString wholeDay = QStringLiteral("全天");
+    QTRY_COMPARE_WITH_TIMEOUT(entriesOf(shifts), (QStringList{wholeDay, NightShift}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(entriesOf(window.findChild<QComboBox *>("comboBox_Model")),
+                              (QStringList{QStringLiteral("全部"), QStringLiteral("M0"), QStringLiteral("M1"),
+                                           QStringLiteral("M2"), QStringLiteral("NG")}),
+                              20000);
+    auto *lineBox = window.findChild<QComboBox *>(QStringLiteral("comboBox_Line_Calculate"));
+    QTRY_VERIFY_WITH_TIMEOUT(lineBox->findData(QStringLiteral("B")) > 0, 20000);
+    shifts->setCurrentText(NightShift);
+    lineBox->setCurrentIndex(lineBox->findData(QStringLiteral("B")));
+    QTRY_COMPARE_WITH_TIMEOUT(entriesOf(shifts), (QStringList{wholeDay, NightShift, DayShift}), 20000);
+    QCOMPARE(shifts->currentText(), NightShift);
+    shifts->setCurrentText(DayShift);
+    // Line B's day shift starts at 07:00, line A's at 08:30.
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("label_Time1_Count"))->text().right(8),
+             QStringLiteral("07:00:00"));
+    lineBox->setCurrentIndex(0);
+    QTRY_COMPARE_WITH_TIMEOUT(entriesOf(shifts), (QStringList{wholeDay, NightShift}), 20000);
+    QCOMPARE(shifts->currentText(), wholeDay);
 }
 
 // A server stopped between two runs: the run says what to do and the counts

@@ -13,6 +13,7 @@
 #include "tests/support/pageperiod.h"
 #include "tests/support/plantcluster.h"
 #include "tests/support/shippedlines.h"
+#include "tests/support/startupread.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -114,6 +115,9 @@ Walk tst_PlantView::walk(const QString &database, const QString &line, bool newe
 {
     const IniFile ini(settingsFor(database));
     zrReport window;
+    // The steps below wait for any job's end: the start-up's is over first.
+    if (!startupRead(window))
+        return {};
     ProductionControls page(window);
     setPagePeriod<ProductionPage>(window, PeriodStart, PeriodEnd);
     page.pageSize->setText(QStringLiteral("3"));

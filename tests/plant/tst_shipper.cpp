@@ -38,6 +38,8 @@ private slots:
     void refusedRecordStopsItsLineOnly_data();
     void refusedRecordStopsItsLineOnly();
     void keepsItsOwnDays();
+    void upgradeCountsShippedHours();
+    void shipsShiftsAsTheyChange();
     void refusesNewerSchema();
     void saysWhyItCannotShip_data();
     void saysWhyItCannotShip();
@@ -48,6 +50,8 @@ private:
     qint64 plantCount(const QString &statement);
     void compareWithLine(const QString &line, const FixtureDb &file);
     static QSet<qint64> lineUids(const FixtureDb &file, const QString &table);
+    void compareHoursWithRows();
+    QMap<QString, QString> plantShifts(const QString &line, int generation);
     static QMap<QString, qint64> dayCounts(QSqlQuery &query);
     static bool fillLine(FixtureDb &file, int records, int firstDay = 1);
     static bool sameValue(const QVariant &shipped, const QVariant &expected);
@@ -121,7 +125,7 @@ QSet<qint64> TestShipper::lineUids(const FixtureDb &file, const QString &table)
     return uids;
 }
 
-// The rows of a query of day, model and count, by day and model.
+// The rows of a query of a day or an hour, a model and a count, by both.
 QMap<QString, qint64> TestShipper::dayCounts(QSqlQuery &query)
 {
     QMap<QString, qint64> counts;
@@ -161,6 +165,41 @@ void TestShipper::compareWithLine(const QString &line, const FixtureDb &file)
     QVERIFY(inLine.exec(QStringLiteral("SELECT substr(time, 1, 10), coalesce(model, ''), count(*) "
                                        "FROM wftable GROUP BY 1, 2")));
     QCOMPARE(dayCounts(inPlant), dayCounts(inLine));
+    inPlant.prepare(QStringLiteral("SELECT hour, model, records FROM plant_hour_counts WHERE line = ?"));
+    inPlant.addBindValue(line);
+    QVERIFY(inPlant.exec());
+    QVERIFY(inLine.exec(QStringLiteral("SELECT substr(time, 1, 13), coalesce(model, ''), count(*) "
+                                       "FROM wftable GROUP BY 1, 2")));
+    QCOMPARE(dayCounts(inPlant), dayCounts(inLine));
+}
+
+// The hour roll-up holds the plant's own rows, counted by line, hour and model.
+void TestShipper::compareHoursWithRows()
+{
+    QSqlQuery rollup(plant());
+    QVERIFY(rollup.exec(QStringLiteral("SELECT line || ' ' || hour, model, records FROM plant_hour_counts")));
+    QSqlQuery rows(plant());
+    QVERIFY(rows.exec(QStringLiteral("SELECT line || ' ' || substr(time, 1, 13), coalesce(model, ''), count(*) "
+                                     "FROM plant_production GROUP BY 1, 2")));
+    const QMap<QString, qint64> counted = dayCounts(rows);
+    QVERIFY(!counted.isEmpty());
+    QCOMPARE(dayCounts(rollup), counted);
+}
+
+// The shifts of a line's generation as "name" = "start-end".
+QMap<QString, QString> TestShipper::plantShifts(const QString &line, int generation)
+{
+    QSqlQuery query(plant());
+    query.prepare(QStringLiteral("SELECT name, starttime || '-' || endtime FROM plant_shifts "
+                                 "WHERE line = ? AND generation = ?"));
+    query.addBindValue(line);
+    query.addBindValue(generation);
+    QMap<QString, QString> shifts;
+    if (!query.exec())
+        qWarning() << query.lastError().text();
+    while (query.next())
+        shifts.insert(query.value(0).toString(), query.value(1).toString());
+    return shifts;
 }
 
 void TestShipper::shipsLinesWhileStationsWrite()
@@ -276,6 +315,7 @@ void TestShipper::replacedFileStartsGeneration()
              qint64(2));
     QCOMPARE(plantCount(QStringLiteral("SELECT sum(records) FROM plant_day_counts")),
              qint64(firstUids.size() + newRecords));
+    compareHoursWithRows();
 }
 
 void TestShipper::shipsPicturesBySetting_data()
@@ -502,6 +542,7 @@ void TestShipper::keepsItsOwnDays()
                             .arg(firstKept)),
              qint64(0));
     QCOMPARE(plantCount(QStringLiteral("SELECT sum(records) FROM plant_day_counts")), qint64(KeepDays + 1));
+    QCOMPARE(plantCount(QStringLiteral("SELECT sum(records) FROM plant_hour_counts")), qint64(KeepDays + 1));
     const QString oldMonth = PlantSchema::monthPartition(today.addDays(-119).toString(QStringLiteral("yyyy-MM")));
     QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = '%1'").arg(oldMonth)),
              qint64(0));
@@ -509,6 +550,69 @@ void TestShipper::keepsItsOwnDays()
     QCOMPARE(plantCount(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = '%1'").arg(keptMonth)),
              qint64(1));
     QCOMPARE(lineUids(line, QStringLiteral("wftable")).size(), 120);
+}
+
+// A plant shipped by the version before the hour roll-up: the upgrade counts
+// the rows already there, and the chunks after it add theirs.
+void TestShipper::upgradeCountsShippedHours()
+{
+    FixtureDb line;
+    QVERIFY(fillLine(line, 2000));
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), line.path()}});
+    QCOMPARE(shipper.once(), 0);
+    QSqlQuery previous(plant());
+    for (const char *statement : {"DROP TABLE plant_hour_counts", "DROP TABLE plant_shifts",
+                                  "DELETE FROM plant_schema WHERE version = 2"})
+        QVERIFY2(previous.exec(QLatin1String(statement)), qPrintable(previous.lastError().text()));
+    QVERIFY(fillLine(line, 500, 20));
+    QString errors;
+    QVERIFY2(shipper.once(&errors) == 0, qPrintable(errors));
+    QCOMPARE(plantCount(QStringLiteral("SELECT max(version) FROM plant_schema")), qint64(PlantSchema::Version));
+    QCOMPARE(plantCount(QStringLiteral("SELECT sum(records) FROM plant_hour_counts")), qint64(2500));
+    compareWithLine(QStringLiteral("A"), line);
+}
+
+// The plant holds each generation's shift table as the line's file has it
+// now: shipped with the first chunk, again when it changes with no new
+// record, and a replaced file's own under its new generation.
+void TestShipper::shipsShiftsAsTheyChange()
+{
+    QTemporaryDir folder;
+    auto first = std::make_unique<FixtureDb>(folder.path());
+    QVERIFY(fillLine(*first, 100));
+    QVERIFY(first->addShift(QStringLiteral("早班"), QStringLiteral("08:00:00"), QStringLiteral("20:00:00")) > 0);
+    QVERIFY(first->addShift(QStringLiteral("夜班"), QStringLiteral("20:00:00"), QStringLiteral("08:00:00"), 0, 1) > 0);
+    ShipperRun shipper(m_address, {{QStringLiteral("A"), first->path()}});
+    QCOMPARE(shipper.once(), 0);
+    const QMap<QString, QString> both{{QStringLiteral("早班"), QStringLiteral("08:00:00-20:00:00")},
+                                      {QStringLiteral("夜班"), QStringLiteral("20:00:00-08:00:00")}};
+    QCOMPARE(plantShifts(QStringLiteral("A"), 1), both);
+
+    ShipperRun following(m_address, {{QStringLiteral("A"), first->path()}},
+                         {{QStringLiteral("pollMs"), QStringLiteral("100")}});
+    // The shifts change after the following shipper's first chunk.
+    QVERIFY(fillLine(*first, 10));
+    following.startFollowing();
+    QTRY_COMPARE_WITH_TIMEOUT(plantCount(QStringLiteral("SELECT count(*) FROM plant_production")), qint64(110),
+                              60000);
+    QSqlQuery changed(first->database());
+    QVERIFY(changed.exec(QStringLiteral("UPDATE wftimetable_2 SET endtime = '19:30:00' WHERE type = '早班'")));
+    QVERIFY(changed.exec(QStringLiteral("DELETE FROM wftimetable_2 WHERE type = '夜班'")));
+    QTRY_COMPARE_WITH_TIMEOUT(plantShifts(QStringLiteral("A"), 1),
+                              (QMap<QString, QString>{{QStringLiteral("早班"), QStringLiteral("08:00:00-19:30:00")}}),
+                              60000);
+    following.kill();
+
+    const QString path = first->path();
+    first.reset();
+    FixtureDb second(folder.path());
+    QVERIFY(fillLine(second, 50, 10));
+    QVERIFY(second.addShift(QStringLiteral("白班"), QStringLiteral("07:00:00"), QStringLiteral("19:00:00")) > 0);
+    QCOMPARE(second.path(), path);
+    QCOMPARE(shipper.once(), 0);
+    QCOMPARE(plantShifts(QStringLiteral("A"), 2),
+             (QMap<QString, QString>{{QStringLiteral("白班"), QStringLiteral("07:00:00-19:00:00")}}));
+    QCOMPARE(plantShifts(QStringLiteral("A"), 1).size(), 1);
 }
 
 void TestShipper::refusesNewerSchema()
