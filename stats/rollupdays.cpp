@@ -29,6 +29,9 @@ void RollupDays::hold(const QDate &first, const QDate &last,
     if (!m_dataVersion)
         return;
     const bool meets = m_first.isValid() && first <= m_last.addDays(1) && m_first <= last.addDays(1);
+    // A single day read apart (the check between runs) leaves a run's days held.
+    if (!meets && m_first.isValid() && first.daysTo(last) < m_first.daysTo(m_last))
+        return;
     if (meets) {
         m_first = std::min(m_first, first);
         m_last = std::max(m_last, last);

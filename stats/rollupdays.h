@@ -25,8 +25,8 @@ public:
     // The held days from `first` to `last`.
     QMap<QDate, DayRollup::Day> days(const QDate &first, const QDate &last) const;
     // Holds `days`, every day the file holds from `first` to `last`, as read
-    // at the version followed; with what is held beside them, where the two
-    // ranges meet, and instead of it otherwise.
+    // at the version followed: with what is held, where the two ranges meet;
+    // otherwise instead of it, unless what is held spans more days.
     void hold(const QDate &first, const QDate &last, const QMap<QDate, DayRollup::Day> &days);
     // Takes in a day the connection has stored, once it is committed.
     void stored(const QDate &date, const DayRollup::Day &day);
