@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -239,6 +240,8 @@ bool DayRollup::prepare()
 {
     m_errorText.clear();
     m_keySeen = -1;
+    m_pendingKey = -1;
+    m_pendingDays.clear();
     m_databaseIdentity = fileKeyOf(m_databasePath);
     // A file deleted or replaced while open is written anew at its path.
     const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen()
@@ -341,16 +344,20 @@ bool DayRollup::createLayout()
 QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &last, Detail detail)
 {
     m_pHeld->follow(dataVersion());
-    if (detail == Detail::Totals && m_pHeld->holds(first, last))
-        return m_pHeld->days(first, last);
     QMap<QDate, Day> found;
-    // A file whose tables cannot be read, or whose rows do not add up to
-    // their days, is not trusted in part: it is rebuilt.
-    if (!readDays(first, last, detail, found)) {
+    if (detail == Detail::Totals && m_pHeld->holds(first, last)) {
+        found = m_pHeld->days(first, last);
+    } else if (readDays(first, last, detail, found)) {
+        m_pHeld->hold(first, last, found);
+    } else {
+        // A file whose tables cannot be read, or whose rows do not add up to
+        // their days, is not trusted in part: it is rebuilt.
         rebuild();
         return {};
     }
-    m_pHeld->hold(first, last, found);
+    // Days added to whose forgetting is still to be written.
+    for (const QDate &day : qAsConst(m_pendingDays))
+        found.remove(day);
     return found;
 }
 
@@ -572,12 +579,19 @@ QMap<QDate, QByteArray> DayRollup::readings(const QDate &first, const QDate &las
 bool DayRollup::storeReadings(const QMap<QDate, Day> &days, const QString &model,
                               const QString &measure, const QMap<QDate, QByteArray> &readings)
 {
-    if (days.isEmpty() && readings.isEmpty())
+    const qint64 pendingKey = std::exchange(m_pendingKey, -1);
+    const QSet<QDate> pendingDays = std::exchange(m_pendingDays, {});
+    if (days.isEmpty() && readings.isEmpty() && pendingKey < 0)
         return true;
     bool storedDays = false;
     const bool written = inTransaction([&] {
         if (!nothingForgottenSince())
             return true;
+        // The key of the records this run found added, their days forgotten
+        // first (another connection may have stored one since); the days
+        // stored below were counted after, with those records.
+        if (pendingKey >= 0 && !forgetAndNote(pendingDays, pendingKey))
+            return false;
         StoreStatements statements(QSqlDatabase::database(m_connection, false));
         bool ok = statements.prepared();
         const QString checked = checkedNow();
@@ -593,8 +607,11 @@ bool DayRollup::storeReadings(const QMap<QDate, Day> &days, const QString &model
         storedDays = ok;
         return ok;
     });
-    if (written && storedDays)
+    if (written && storedDays) {
         holdStored(days);
+        if (pendingKey >= 0)
+            m_keySeen = pendingKey;
+    }
     return written;
 }
 
@@ -619,25 +636,49 @@ qint64 DayRollup::highestKey() const
 
 bool DayRollup::forgetAdded(const QSet<QDate> &days, qint64 highestKey)
 {
-    return inTransaction([&] {
-        for (const QDate &day : days) {
-            if (!remove(day))
-                return false;
-        }
-        return setInfo(HighestKey, highestKey);
-    });
+    return inTransaction([&] { return forgetAndNote(days, highestKey); });
 }
 
+bool DayRollup::forgetAndNote(const QSet<QDate> &days, qint64 highestKey)
+{
+    for (const QDate &day : days) {
+        if (!remove(day))
+            return false;
+    }
+    return setInfo(HighestKey, highestKey);
+}
+
+// A warm run beside the station finds its records of today every time: it
+// notes their key with its next write, after its answer, instead of before.
 bool DayRollup::forgetAddedSince(DataBaseSql &db, AddedDays &added, QSqlError &error)
 {
+    m_pendingKey = -1;
+    m_pendingDays.clear();
     const qint64 seen = highestKey();
     if (!AddedDays::read(db, seen, added, error))
         return false;
-    const bool noted = added.everyDay() ? forgetEveryDay(added.highestKey())
-        : added.highestKey() > seen       ? forgetAdded(added.days(), added.highestKey())
-                                          : true;
-    m_keySeen = noted ? added.highestKey() : seen;
+    m_keySeen = seen;
+    if (added.everyDay()) {
+        if (forgetEveryDay(added.highestKey()))
+            m_keySeen = added.highestKey();
+    } else if (added.highestKey() > seen && holdsAnyOf(added.days())) {
+        if (forgetAdded(added.days(), added.highestKey()))
+            m_keySeen = added.highestKey();
+    } else if (added.highestKey() > seen) {
+        m_pendingKey = added.highestKey();
+        m_pendingDays = added.days();
+    }
     return true;
+}
+
+bool DayRollup::holdsAnyOf(const QSet<QDate> &days) const
+{
+    for (const QDate &day : days) {
+        QSqlQuery held = select(QStringLiteral("select 1 from days where day = ?"), {dayText(day)});
+        if (held.next() || held.lastError().isValid() || !held.isActive())
+            return true;
+    }
+    return false;
 }
 
 bool DayRollup::forgetEveryDay(qint64 highestKey)

@@ -149,7 +149,10 @@ public:
     // `added` and forgets them (every day, when no key was known); false,
     // with the statement's error in `error`, when they could not be read. A
     // note that cannot be written leaves the file's key as it was: the next
-    // run reads the same days again.
+    // run reads the same days again. Where the file holds none of the days
+    // (records of today only), there is nothing to forget but the key to
+    // note: that goes with this run's next write (storeReadings()), after
+    // its answer, and days() leaves the days out until then.
     bool forgetAddedSince(DataBaseSql &db, AddedDays &added, QSqlError &error);
     // Forgets every stored day and notes `highestKey`.
     bool forgetEveryDay(qint64 highestKey);
@@ -177,6 +180,10 @@ private:
     bool inTransaction(const std::function<bool()> &write);
     // True while no other run's forgetting made what this one counted stale.
     bool nothingForgottenSince() const;
+    // Forgets `days` and notes `highestKey`, inside a transaction.
+    bool forgetAndNote(const QSet<QDate> &days, qint64 highestKey);
+    // True when the file holds one of `days`, or cannot tell.
+    bool holdsAnyOf(const QSet<QDate> &days) const;
     bool createLayout();
     QSqlQuery select(const QString &statement, const QVariantList &values) const;
     // The file's data version on this connection; none when it cannot be read.
@@ -206,5 +213,10 @@ private:
     // The highest key this run's forgetAddedSince() left noted; -1 while it
     // has noted none since prepare().
     qint64 m_keySeen = -1;
+    // Records added since m_keySeen to days the file did not hold: the key to
+    // note with the next write (-1 for none) and the days, which the file
+    // may gain from another connection until then.
+    qint64 m_pendingKey = -1;
+    QSet<QDate> m_pendingDays;
     std::unique_ptr<RollupDays> m_pHeld;
 };

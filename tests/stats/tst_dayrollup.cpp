@@ -1,6 +1,7 @@
 // The statistics run with its per-day roll-up file: whatever the file
 // holds, and however the database changed since it was written, the counts
 // per model, per hour and in total are those of counting every record.
+#include "db/addeddays.h"
 #include "db/daymark.h"
 #include "db/detectdatadb.h"
 #include "db/productioncounts.h"
@@ -208,6 +209,7 @@ private slots:
     void cleanUpForgetsTheDaysItDeletesFrom();
     void warmRunReadsNoRowOfUnchangedDays();
     void runAfterAnAdditionReadsOnlyTheDayAddedTo();
+    void dayAddedToIsLeftOutUntilItsKeyIsNoted();
     void replacedDatabase();
     void badRollupFile_data();
     void badRollupFile();
@@ -476,6 +478,43 @@ void tst_DayRollup::runAfterAnAdditionReadsOnlyTheDayAddedTo()
     QVERIFY2(qAbs(many - few) < Many - Few,
              qPrintable(QStringLiteral("%1 steps beside days of %2 records, %3 beside days of %4")
                             .arg(many).arg(Many).arg(few).arg(Few)));
+}
+
+// Records added to a day the file does not hold have only their key to be
+// noted, which waits for the run's write after its answer. Until then the
+// day stays out of the run's days, also where another connection stored it
+// from counts made before the records came; the note forgets it again.
+void tst_DayRollup::dayAddedToIsLeftOutUntilItsKeyIsNoted()
+{
+    Statistics statistics(*m_db, m_rollupFile);
+    statistics.count(WholeStart, WholeEnd);
+    const QDate day = FirstDay.addDays(3);
+    DayRollup earlier(m_rollupFile, m_db->databasePath());
+    QVERIFY(earlier.prepare());
+    const QMap<QDate, DayRollup::Day> counted = earlier.days(day, day);
+    QVERIFY(counted.contains(day));
+    QVERIFY(earlier.remove(day));
+    const qint64 late = m_fixture->addRecord({at(day, QTime(12, 0)), QStringLiteral("late")});
+    QVERIFY(late > 0);
+
+    DayRollup run(m_rollupFile, m_db->databasePath());
+    QVERIFY(run.prepare());
+    AddedDays added;
+    QSqlError error;
+    QVERIFY(run.forgetAddedSince(*m_db, added, error));
+    QCOMPARE(added.days(), QSet<QDate>{day});
+    QVERIFY(earlier.store(counted));   // stored from before the late record
+    QVERIFY(!run.days(FirstDay, FirstDay.addDays(Days)).contains(day));
+    QVERIFY(rolledUpDays(m_rollupFile, m_db->databasePath()).contains(day));
+    QVERIFY(run.highestKey() < late);
+    QVERIFY(run.store({}));
+    QCOMPARE(run.highestKey(), late);
+    QVERIFY(!rolledUpDays(m_rollupFile, m_db->databasePath()).contains(day));
+
+    const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
+    QCOMPARE(expected.perModel().value(QStringLiteral("late")), 1);
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+    QCOMPARE(statistics.total(), QString::number(expected.total()));
 }
 
 // A file put in place of the database, with the same days, record counts
