@@ -4,10 +4,20 @@
 
 namespace {
 
+// Periods are mostly added in their order, the hours of a later one after
+// every hour held: those go in at the end without a search.
 void addInto(QMap<QString, qint64> &into, const QMap<QString, qint64> &from)
 {
-    for (auto it = from.cbegin(); it != from.cend(); ++it)
-        into[it.key()] += it.value();
+    if (into.isEmpty()) {
+        into = from;
+        return;
+    }
+    for (auto it = from.cbegin(); it != from.cend(); ++it) {
+        if (into.lastKey() < it.key())
+            into.insert(into.cend(), it.key(), it.value());
+        else
+            into[it.key()] += it.value();
+    }
 }
 
 } // namespace

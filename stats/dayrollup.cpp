@@ -1,6 +1,8 @@
 #include "stats/dayrollup.h"
 
 #include "db/addeddays.h"
+#include "db/statementrows.h"
+#include "stats/rollupdays.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -56,6 +59,40 @@ QDate dayOf(const QVariant &text)
 {
     return QDate::fromString(text.toString(), Qt::ISODate);
 }
+
+// The file's texts are its own, written from QString: always UTF-8.
+QString textOf(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+// Rows come in the order of their day: each new day is parsed once.
+class DayColumn
+{
+public:
+    explicit DayColumn(const StatementRows &rows)
+        : m_rows(rows)
+    {
+    }
+
+    // The day of the current row; true when it is another than the last row's.
+    bool next()
+    {
+        const std::string_view text = m_rows.text(0);
+        if (m_day.isValid() && text == std::string_view(m_text.constData(), size_t(m_text.size())))
+            return false;
+        m_text = QByteArray(text.data(), int(text.size()));
+        m_day = QDate::fromString(QString::fromLatin1(m_text), Qt::ISODate);
+        return true;
+    }
+
+    QDate day() const { return m_day; }
+
+private:
+    const StatementRows &m_rows;
+    QByteArray m_text;
+    QDate m_day;
+};
 
 bool run(QSqlQuery &query, const QString &statement, const QVariantList &values = {})
 {
@@ -145,6 +182,7 @@ DayRollup::DayRollup(const QString &filePath, const QString &databasePath)
     : m_filePath(filePath)
     , m_databasePath(databasePath)
     , m_connection(QStringLiteral("rimscan-rollup-%1").arg(quintptr(this), 0, 16))
+    , m_pHeld(std::make_unique<RollupDays>())
 {
 }
 
@@ -202,6 +240,8 @@ bool DayRollup::prepare()
 {
     m_errorText.clear();
     m_keySeen = -1;
+    m_pendingKey = -1;
+    m_pendingDays.clear();
     m_databaseIdentity = fileKeyOf(m_databasePath);
     // A file deleted or replaced while open is written anew at its path.
     const bool isOpen = QSqlDatabase::database(m_connection, false).isOpen()
@@ -225,6 +265,7 @@ bool DayRollup::open()
 
 void DayRollup::close()
 {
+    m_pHeld->clear();
     if (!QSqlDatabase::contains(m_connection))
         return;
     QSqlDatabase::database(m_connection, false).close();
@@ -302,38 +343,69 @@ bool DayRollup::createLayout()
 
 QMap<QDate, DayRollup::Day> DayRollup::days(const QDate &first, const QDate &last, Detail detail)
 {
-    const QVariantList range{dayText(first), dayText(last)};
+    m_pHeld->follow(dataVersion());
     QMap<QDate, Day> found;
-    QSqlQuery marks = select(QStringLiteral("select day,records,irregular from days"
-                                            " where day between ? and ?"),
-                             range);
-    while (marks.next()) {
-        Day &day = found[dayOf(marks.value(0))];
-        day.mark.records = marks.value(1).toLongLong();
-        day.irregular = marks.value(2).toLongLong();
-    }
-    QMap<QDate, QMap<QString, qint64>> perModel;
-    QMap<QDate, QMap<QString, qint64>> perHour;
-    bool read = marks.isActive() && !marks.lastError().isValid()
-        && readCountsPerDay(QStringLiteral("select day,model,records from day_models"
-                                           " where day between ? and ?"),
-                            range, perModel)
-        && readCountsPerDay(QStringLiteral("select day,hour,records from day_hours"
-                                           " where day between ? and ?"),
-                            range, perHour)
-        && (detail == Detail::Totals || readHourModels(range, found));
-    for (auto day = found.begin(); read && day != found.end(); ++day) {
-        day->counts = ProductionCounts(perModel.take(day.key()), perHour.take(day.key()));
-        read = addsUp(*day, detail);
-    }
-    // A file whose tables cannot be read, or whose rows do not add up to
-    // their days, is not trusted in part: it is rebuilt.
-    read = read && perModel.isEmpty() && perHour.isEmpty();
-    if (!read) {
+    if (detail == Detail::Totals && m_pHeld->holds(first, last)) {
+        found = m_pHeld->days(first, last);
+    } else if (readDays(first, last, detail, found)) {
+        m_pHeld->hold(first, last, found);
+    } else {
+        // A file whose tables cannot be read, or whose rows do not add up to
+        // their days, is not trusted in part: it is rebuilt.
         rebuild();
         return {};
     }
+    // Days added to whose forgetting is still to be written.
+    for (const QDate &day : qAsConst(m_pendingDays))
+        found.remove(day);
     return found;
+}
+
+// One statement a table for the whole range, its rows read straight from
+// SQLite's statement: a year is some ten thousand rows.
+bool DayRollup::readDays(const QDate &first, const QDate &last, Detail detail,
+                         QMap<QDate, Day> &days) const
+{
+    const QVariantList range{dayText(first), dayText(last)};
+    QMap<QDate, QMap<QString, qint64>> perModel;
+    QMap<QDate, QMap<QString, qint64>> perHour;
+    bool read = readMarks(range, days)
+        && readCountsPerDay(QStringLiteral("select day,model,records from day_models"
+                                           " where day between ? and ? order by day,model"),
+                            range, perModel)
+        && readCountsPerDay(QStringLiteral("select day,hour,records from day_hours"
+                                           " where day between ? and ? order by day,hour"),
+                            range, perHour)
+        && (detail == Detail::Totals || readHourModels(range, days));
+    for (auto day = days.begin(); read && day != days.end(); ++day) {
+        day->counts = ProductionCounts(perModel.take(day.key()), perHour.take(day.key()));
+        read = addsUp(*day, detail);
+    }
+    return read && perModel.isEmpty() && perHour.isEmpty();
+}
+
+bool DayRollup::readMarks(const QVariantList &range, QMap<QDate, Day> &days) const
+{
+    QSqlQuery query = select(QStringLiteral("select day,records,irregular from days"
+                                            " where day between ? and ? order by day"),
+                             range);
+    StatementRows rows(query);
+    DayColumn day(rows);
+    while (rows.next()) {
+        day.next();
+        Day &marked = days[day.day()];
+        marked.mark.records = rows.integer(1);
+        marked.irregular = rows.integer(2);
+    }
+    return !rows.failed();
+}
+
+std::optional<qint64> DayRollup::dataVersion() const
+{
+    QSqlQuery version = select(QStringLiteral("pragma data_version"), {});
+    if (!version.next())
+        return std::nullopt;
+    return version.value(0).toLongLong();
 }
 
 bool DayRollup::addsUp(const Day &day, Detail detail)
@@ -348,25 +420,35 @@ bool DayRollup::addsUp(const Day &day, Detail detail)
 bool DayRollup::readCountsPerDay(const QString &statement, const QVariantList &range,
                                  QMap<QDate, QMap<QString, qint64>> &counts) const
 {
-    QSqlQuery rows = select(statement, range);
-    while (rows.next())
-        counts[dayOf(rows.value(0))].insert(rows.value(1).toString(), rows.value(2).toLongLong());
-    return rows.isActive() && !rows.lastError().isValid();
+    QSqlQuery query = select(statement, range);
+    StatementRows rows(query);
+    DayColumn day(rows);
+    QMap<QString, qint64> *ofDay = nullptr;
+    while (rows.next()) {
+        if (day.next())
+            ofDay = &counts[day.day()];
+        // The names come in order: each goes in at the end.
+        ofDay->insert(ofDay->cend(), textOf(rows.text(1)), rows.integer(2));
+    }
+    return !rows.failed();
 }
 
 bool DayRollup::readHourModels(const QVariantList &range, QMap<QDate, Day> &days) const
 {
-    QSqlQuery rows = select(QStringLiteral("select day,hour,model,records from day_hour_models"
-                                           " where day between ? and ?"),
-                            range);
+    QSqlQuery query = select(QStringLiteral("select day,hour,model,records from day_hour_models"
+                                            " where day between ? and ?"),
+                             range);
+    StatementRows rows(query);
+    DayColumn day(rows);
+    auto ofDay = days.end();
     while (rows.next()) {
-        const auto day = days.find(dayOf(rows.value(0)));
-        if (day == days.end())
+        if (day.next())
+            ofDay = days.find(day.day());
+        if (ofDay == days.end())
             return false;
-        day->hours.append({rows.value(1).toString(), rows.value(2).toString(),
-                           rows.value(3).toLongLong()});
+        ofDay->hours.append({textOf(rows.text(1)), textOf(rows.text(2)), rows.integer(3)});
     }
-    return rows.isActive() && !rows.lastError().isValid();
+    return !rows.failed();
 }
 
 QSqlQuery DayRollup::select(const QString &statement, const QVariantList &values) const
@@ -421,6 +503,7 @@ bool DayRollup::removeReadings(const ReadingsKey &key)
 
 bool DayRollup::remove(const QDate &day)
 {
+    m_pHeld->forget(day);
     return removeDays(QStringLiteral("day = ?"), {dayText(day)});
 }
 
@@ -496,11 +579,19 @@ QMap<QDate, QByteArray> DayRollup::readings(const QDate &first, const QDate &las
 bool DayRollup::storeReadings(const QMap<QDate, Day> &days, const QString &model,
                               const QString &measure, const QMap<QDate, QByteArray> &readings)
 {
-    if (days.isEmpty() && readings.isEmpty())
+    const qint64 pendingKey = std::exchange(m_pendingKey, -1);
+    const QSet<QDate> pendingDays = std::exchange(m_pendingDays, {});
+    if (days.isEmpty() && readings.isEmpty() && pendingKey < 0)
         return true;
-    return inTransaction([&] {
+    bool storedDays = false;
+    const bool written = inTransaction([&] {
         if (!nothingForgottenSince())
             return true;
+        // The key of the records this run found added, their days forgotten
+        // first (another connection may have stored one since); the days
+        // stored below were counted after, with those records.
+        if (pendingKey >= 0 && !forgetAndNote(pendingDays, pendingKey))
+            return false;
         StoreStatements statements(QSqlDatabase::database(m_connection, false));
         bool ok = statements.prepared();
         const QString checked = checkedNow();
@@ -513,8 +604,27 @@ bool DayRollup::storeReadings(const QMap<QDate, Day> &days, const QString &model
             ok = exec(QStringLiteral("insert or replace into day_readings"
                                      " select day, ?, ?, ?, ? from days where day = ?"),
                       {nameText(model), measure, checked, *it, dayText(it.key())});
+        storedDays = ok;
         return ok;
     });
+    if (written && storedDays) {
+        holdStored(days);
+        if (pendingKey >= 0)
+            m_keySeen = pendingKey;
+    }
+    return written;
+}
+
+// A stored day is held only where it adds up, as a day read from the file
+// must; another is not held, and the next run counts it again.
+void DayRollup::holdStored(const QMap<QDate, Day> &days)
+{
+    for (auto day = days.cbegin(); day != days.cend(); ++day) {
+        if (addsUp(*day, Detail::Totals))
+            m_pHeld->stored(day.key(), *day);
+        else
+            m_pHeld->forget(day.key());
+    }
 }
 
 qint64 DayRollup::highestKey() const
@@ -526,29 +636,54 @@ qint64 DayRollup::highestKey() const
 
 bool DayRollup::forgetAdded(const QSet<QDate> &days, qint64 highestKey)
 {
-    return inTransaction([&] {
-        for (const QDate &day : days) {
-            if (!remove(day))
-                return false;
-        }
-        return setInfo(HighestKey, highestKey);
-    });
+    return inTransaction([&] { return forgetAndNote(days, highestKey); });
 }
 
+bool DayRollup::forgetAndNote(const QSet<QDate> &days, qint64 highestKey)
+{
+    for (const QDate &day : days) {
+        if (!remove(day))
+            return false;
+    }
+    return setInfo(HighestKey, highestKey);
+}
+
+// A warm run beside the station finds its records of today every time: it
+// notes their key with its next write, after its answer, instead of before.
 bool DayRollup::forgetAddedSince(DataBaseSql &db, AddedDays &added, QSqlError &error)
 {
+    m_pendingKey = -1;
+    m_pendingDays.clear();
     const qint64 seen = highestKey();
     if (!AddedDays::read(db, seen, added, error))
         return false;
-    const bool noted = added.everyDay() ? forgetEveryDay(added.highestKey())
-        : added.highestKey() > seen       ? forgetAdded(added.days(), added.highestKey())
-                                          : true;
-    m_keySeen = noted ? added.highestKey() : seen;
+    m_keySeen = seen;
+    if (added.everyDay()) {
+        if (forgetEveryDay(added.highestKey()))
+            m_keySeen = added.highestKey();
+    } else if (added.highestKey() > seen && holdsAnyOf(added.days())) {
+        if (forgetAdded(added.days(), added.highestKey()))
+            m_keySeen = added.highestKey();
+    } else if (added.highestKey() > seen) {
+        m_pendingKey = added.highestKey();
+        m_pendingDays = added.days();
+    }
     return true;
+}
+
+bool DayRollup::holdsAnyOf(const QSet<QDate> &days) const
+{
+    for (const QDate &day : days) {
+        QSqlQuery held = select(QStringLiteral("select 1 from days where day = ?"), {dayText(day)});
+        if (held.next() || held.lastError().isValid() || !held.isActive())
+            return true;
+    }
+    return false;
 }
 
 bool DayRollup::forgetEveryDay(qint64 highestKey)
 {
+    m_pHeld->forgetEveryDay();
     return inTransaction([&] {
         return removeDays(QStringLiteral("1"), {}) && setInfo(HighestKey, highestKey);
     });
@@ -560,6 +695,7 @@ bool DayRollup::forgetThrough(const QDate &day)
 {
     if (!QFile::exists(m_filePath))
         return true;
+    m_pHeld->forgetThrough(day);
     const bool forgotten = (QSqlDatabase::database(m_connection, false).isOpen() || open())
         && inTransaction([&] {
                return removeDays(QStringLiteral("day <= ?"), {dayText(day)})

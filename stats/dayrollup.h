@@ -12,12 +12,14 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AddedDays;
 class DataBaseSql;
 class QSqlError;
 class QSqlQuery;
+class RollupDays;
 
 // The viewer's own file of per-day production counts for days that are over,
 // kept beside its settings (never in the station's database): for each day
@@ -35,7 +37,9 @@ class QSqlQuery;
 //
 // The file names the version of its layout and the database it belongs to;
 // a file that is missing, unreadable, of another version or of another
-// database is rebuilt empty. Every use is on the thread that called
+// database is rebuilt empty. The days' totals read once stay in memory
+// (RollupDays) while no other connection writes to the file, so that a warm
+// run reads none of its rows again. Every use is on the thread that called
 // prepare() first (the statistics worker's).
 class DayRollup
 {
@@ -104,9 +108,10 @@ public:
     // when it was deleted or replaced since; false when it can be neither
     // read nor written (see errorText()).
     bool prepare();
-    // The days from `first` to `last` that the file holds; none, and the
-    // file rebuilt, when it cannot be read or a day's rows do not add up to
-    // its count.
+    // The days from `first` to `last` that the file holds, their totals
+    // from memory where they were read before and the file is unchanged
+    // since; none, and the file rebuilt, when it cannot be read or a day's
+    // rows do not add up to its count.
     QMap<QDate, Day> days(const QDate &first, const QDate &last, Detail detail = Detail::Totals);
     // Stores `days`, replacing what the file held of them, in one
     // transaction, each noted as checked now; false when the file could not
@@ -144,7 +149,10 @@ public:
     // `added` and forgets them (every day, when no key was known); false,
     // with the statement's error in `error`, when they could not be read. A
     // note that cannot be written leaves the file's key as it was: the next
-    // run reads the same days again.
+    // run reads the same days again. Where the file holds none of the days
+    // (records of today only), there is nothing to forget but the key to
+    // note: that goes with this run's next write (storeReadings()), after
+    // its answer, and days() leaves the days out until then.
     bool forgetAddedSince(DataBaseSql &db, AddedDays &added, QSqlError &error);
     // Forgets every stored day and notes `highestKey`.
     bool forgetEveryDay(qint64 highestKey);
@@ -172,12 +180,22 @@ private:
     bool inTransaction(const std::function<bool()> &write);
     // True while no other run's forgetting made what this one counted stale.
     bool nothingForgottenSince() const;
+    // Forgets `days` and notes `highestKey`, inside a transaction.
+    bool forgetAndNote(const QSet<QDate> &days, qint64 highestKey);
+    // True when the file holds one of `days`, or cannot tell.
+    bool holdsAnyOf(const QSet<QDate> &days) const;
     bool createLayout();
     QSqlQuery select(const QString &statement, const QVariantList &values) const;
+    // The file's data version on this connection; none when it cannot be read.
+    std::optional<qint64> dataVersion() const;
+    bool readDays(const QDate &first, const QDate &last, Detail detail,
+                  QMap<QDate, Day> &days) const;
+    bool readMarks(const QVariantList &range, QMap<QDate, Day> &days) const;
     // Rows of (day, name, records) as counts per name of each day.
     bool readCountsPerDay(const QString &statement, const QVariantList &range,
                           QMap<QDate, QMap<QString, qint64>> &counts) const;
     bool readHourModels(const QVariantList &range, QMap<QDate, Day> &days) const;
+    void holdStored(const QMap<QDate, Day> &days);
     static bool addsUp(const Day &day, Detail detail);
     bool exec(const QString &statement, const QVariantList &values);
     bool fail(const QString &errorText);
@@ -195,4 +213,10 @@ private:
     // The highest key this run's forgetAddedSince() left noted; -1 while it
     // has noted none since prepare().
     qint64 m_keySeen = -1;
+    // Records added since m_keySeen to days the file did not hold: the key to
+    // note with the next write (-1 for none) and the days, which the file
+    // may gain from another connection until then.
+    qint64 m_pendingKey = -1;
+    QSet<QDate> m_pendingDays;
+    std::unique_ptr<RollupDays> m_pHeld;
 };

@@ -10,10 +10,12 @@
 // beside SQLite's GROUP BY of the same rows alone.
 // Then the same periods answered with the per-day roll-up: its first
 // (cold) run, which fills it, and the next (warm) runs (their median of
-// three), beside the sliced count and the in-process statements, with the
-// warm runs' waits for the station and their median with no station; and
-// the cold run with no station, its passes apart, beside the in-process
-// count and GROUP BY alone.
+// three), which take the days the roll-up holds in memory, and warm runs of
+// a roll-up that holds none yet and reads them from its file (file), beside
+// the sliced count and the in-process statements, with the warm runs' waits
+// for the station and their median with no station; and the cold run with
+// no station, its passes apart, beside the in-process count and GROUP BY
+// alone.
 //
 // Usage: bench_statistics [--folder PATH] [--no-pictures] [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
@@ -254,6 +256,15 @@ RollupRun rolledUp(DetectDataDB &db, const QString &path, DayRollup &rollup,
     return run;
 }
 
+// The run that took the median time of three.
+RollupRun medianOf(QVector<RollupRun> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const RollupRun &a, const RollupRun &b) {
+        return a.answer.ms < b.answer.ms;
+    });
+    return runs.at(1);
+}
+
 // The warm run that took the median time of three: a warm run is short, and
 // one write of a station flushing to a shared disk can hold it for longer.
 RollupRun warmRun(DetectDataDB &db, const QString &path, DayRollup &rollup,
@@ -262,10 +273,21 @@ RollupRun warmRun(DetectDataDB &db, const QString &path, DayRollup &rollup,
     QVector<RollupRun> runs;
     for (int run = 0; run < 3; ++run)
         runs << rolledUp(db, path, rollup, selection);
-    std::sort(runs.begin(), runs.end(), [](const RollupRun &a, const RollupRun &b) {
-        return a.answer.ms < b.answer.ms;
-    });
-    return runs.at(1);
+    return medianOf(runs);
+}
+
+// The same with a roll-up that holds no day in memory yet, as after the
+// viewer starts or another connection wrote to the file: the file opened
+// and its days' rows read.
+RollupRun warmFromFile(DetectDataDB &db, const QString &path, const QString &rollupFile,
+                       const RecordSelection &selection)
+{
+    QVector<RollupRun> runs;
+    for (int run = 0; run < 3; ++run) {
+        DayRollup fresh(rollupFile, path);
+        runs << rolledUp(db, path, fresh, selection);
+    }
+    return medianOf(runs);
 }
 
 // The median of three warm runs with no station beside them: what a warm
@@ -358,12 +380,15 @@ void measureRollup(DetectDataDB &db, const QString &path, const QString &rollupF
     const RollupRun cold = rolledUp(db, path, rollup, selection);
     const RollupRun warm = warmRun(db, path, rollup, selection);
     const qint64 warmAlone = warmAloneMs(db, rollup, selection);
+    const RollupRun fromFile = warmFromFile(db, path, rollupFile, selection);
     const Figure slices = beside(path, [&] { sliced(db, selection); });
     const qint64 limit = reference(path, selection).ms;
-    const bool same = cold.counts == warm.counts && warm.counts == slicedCounts(db, selection);
-    std::printf("%-8d %10lld | %9lld %9lld %12lld %12lld | %8lld ms %8lld ms %8lld ms | %8lld ms |"
-                " %10lld ms %10lld ms   same counts %s, failed writes %d / %d\n",
-                period, cold.total, cold.answer.ms, warm.answer.ms, slices.ms, limit,
+    const bool same = cold.counts == warm.counts && warm.counts == fromFile.counts
+        && warm.counts == slicedCounts(db, selection);
+    std::printf("%-8d %10lld | %9lld %9lld %10lld %12lld %12lld | %8lld ms %8lld ms %8lld ms |"
+                " %8lld ms | %10lld ms %10lld ms   same counts %s, failed writes %d / %d\n",
+                period, cold.total, cold.answer.ms, warm.answer.ms, fromFile.answer.ms, slices.ms,
+                limit,
                 cold.answer.lockWaitMs, warm.answer.lockWaitMs, warmAlone, cold.keptMs,
                 cold.answer.stationWaitMs, warm.answer.stationWaitMs, same ? "yes" : "NO",
                 cold.answer.stationFailures, warm.answer.stationFailures);
@@ -481,9 +506,10 @@ int main(int argc, char *argv[])
         countingPassAlone(db, fixture.path(), period);
 
     std::printf("\nwith the per-day roll-up (cold: first run, which fills it; warm: the next)\n");
-    std::printf("%-8s %10s | %9s %9s %12s %12s | %11s %11s %11s | %11s | %13s %13s\n",
-                "period", "records", "cold ms", "warm ms", "sliced ms", "C API ms", "cold waits",
-                "warm waits", "warm alone", "cold store", "station cold", "station warm");
+    std::printf("%-8s %10s | %9s %9s %10s %12s %12s | %11s %11s %11s | %11s | %13s %13s\n",
+                "period", "records", "cold ms", "warm ms", "file ms", "sliced ms", "C API ms",
+                "cold waits", "warm waits", "warm alone", "cold store", "station cold",
+                "station warm");
     const QString rollupFile = QDir(folder.path()).filePath(QLatin1String(DayRollup::FileName));
     for (const int period : {31, 90, 365}) {
         if (period <= days)

@@ -1,6 +1,7 @@
 // The statistics run with its per-day roll-up file: whatever the file
 // holds, and however the database changed since it was written, the counts
 // per model, per hour and in total are those of counting every record.
+#include "db/addeddays.h"
 #include "db/daymark.h"
 #include "db/detectdatadb.h"
 #include "db/productioncounts.h"
@@ -24,6 +25,9 @@ namespace {
 
 const QDate FirstDay(2024, 5, 1);
 constexpr int Days = 10;
+
+// Where the stored days are counted again after a change, if at all.
+enum class Check { None, Apart, Shared };
 
 QString at(const QDate &day, const QTime &time)
 {
@@ -127,6 +131,9 @@ public:
         return result.counts();
     }
 
+    // The check between runs, on the roll-up the runs keep.
+    bool checkNext() { return m_rollup->checkNext(m_db); }
+
     QString total() const { return m_total; }
     QStringList notes() const { return m_notes; }
 
@@ -186,6 +193,8 @@ const QString WholeEnd = at(FirstDay.addDays(7), QTime(23, 59, 59));
 
 } // namespace
 
+Q_DECLARE_METATYPE(Check)
+
 class tst_DayRollup : public QObject
 {
     Q_OBJECT
@@ -199,6 +208,8 @@ private slots:
     void recountsChangedDays();
     void cleanUpForgetsTheDaysItDeletesFrom();
     void warmRunReadsNoRowOfUnchangedDays();
+    void runAfterAnAdditionReadsOnlyTheDayAddedTo();
+    void dayAddedToIsLeftOutUntilItsKeyIsNoted();
     void replacedDatabase();
     void badRollupFile_data();
     void badRollupFile();
@@ -320,48 +331,55 @@ void tst_DayRollup::recountsChangedDays_data()
 {
     QTest::addColumn<QStringList>("changes");   // statements on the detection database
     // Records added are found by their keys at the next run; records that
-    // another program deletes, by the check of the stored days between runs.
-    QTest::addColumn<bool>("byTheCheck");
+    // another program deletes, by the check of the stored days between runs,
+    // on a connection of its own or on the one the runs keep.
+    QTest::addColumn<Check>("check");
 
     const QString day = FirstDay.addDays(3).toString(QStringLiteral("yyyy-MM-dd"));
     const QString ofDay = QStringLiteral("substr(time,1,10) = '%1'").arg(day);
-    QTest::newRow("first record deleted")
-        << QStringList{QStringLiteral("delete from wftable where uid = (select min(uid) from"
-                                      " wftable where %1)").arg(ofDay)}
-        << true;
-    QTest::newRow("a middle record deleted")
-        << QStringList{QStringLiteral("delete from wftable where uid = (select min(uid) + 5 from"
-                                      " wftable where %1)").arg(ofDay)}
-        << true;
-    QTest::newRow("whole day deleted, as the clean-up does")
-        << QStringList{QStringLiteral("delete from wftable where time < '%1 23:59:59.9'").arg(day)}
-        << true;
+    const QVector<QPair<QString, QString>> deletions{
+        {QStringLiteral("first record deleted"),
+         QStringLiteral("delete from wftable where uid = (select min(uid) from wftable where %1)")
+             .arg(ofDay)},
+        {QStringLiteral("a middle record deleted"),
+         QStringLiteral("delete from wftable where uid = (select min(uid) + 5 from wftable"
+                        " where %1)").arg(ofDay)},
+        {QStringLiteral("whole day deleted, as the clean-up does"),
+         QStringLiteral("delete from wftable where time < '%1 23:59:59.9'").arg(day)}};
+    for (const auto &deletion : deletions) {
+        QTest::newRow(qPrintable(deletion.first)) << QStringList{deletion.second} << Check::Apart;
+        QTest::newRow(qPrintable(deletion.first + QStringLiteral(", checked by the runs' roll-up")))
+            << QStringList{deletion.second} << Check::Shared;
+    }
     const QString late = QStringLiteral("insert into wftable (time, model) values ('%1 12:00:00',"
                                         " 'late')").arg(day);
-    QTest::newRow("late record added") << QStringList{late} << false;
+    QTest::newRow("late record added") << QStringList{late} << Check::None;
     // The day's record count stays as it was.
     QTest::newRow("one record deleted and a late one added")
         << QStringList{QStringLiteral("delete from wftable where uid = (select min(uid) from"
                                       " wftable where %1)").arg(ofDay),
                        late}
-        << false;
+        << Check::None;
 }
 
 void tst_DayRollup::recountsChangedDays()
 {
     QFETCH(QStringList, changes);
-    QFETCH(bool, byTheCheck);
+    QFETCH(Check, check);
 
     Statistics statistics(*m_db, m_rollupFile);
     statistics.count(WholeStart, WholeEnd);
     for (const QString &change : changes)
         QVERIFY(exec(m_fixture->database(), change));
-    if (byTheCheck) {
+    if (check == Check::Apart) {
         DayRollup rollup(m_rollupFile, m_db->databasePath());
         QVERIFY(rollup.prepare());
         RollupCheck check(*m_db, rollup);
         for (int checked = 0; checked < 7; ++checked)
             QVERIFY(check.checkNext());
+    } else if (check == Check::Shared) {
+        for (int checked = 0; checked < 7; ++checked)
+            QVERIFY(statistics.checkNext());
     }
     const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
     QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
@@ -417,6 +435,86 @@ void tst_DayRollup::warmRunReadsNoRowOfUnchangedDays()
     QCOMPARE(statistics.total(), QString::number(expected.total()));
     QVERIFY2(after - before < AddedPerDay,
              qPrintable(QStringLiteral("%1 steps, %2 before").arg(after).arg(before)));
+}
+
+// After records are added to one stored day, the next run counts that day
+// again and reads no row of the others: it takes as many steps of SQLite's
+// machine, give or take far fewer than one of those days' records, whether
+// the other days hold a few records each or many.
+void tst_DayRollup::runAfterAnAdditionReadsOnlyTheDayAddedTo()
+{
+    constexpr int Few = 20;
+    constexpr int Many = 3000;
+    const QDate addedTo = FirstDay.addDays(3);
+    const auto stepsAfterAddition = [&](int recordsOfOtherDays) -> qint64 {
+        QTemporaryDir folder;
+        FixtureDb fixture(folder.filePath(QStringLiteral("station")));
+        const bool filled = fixture.transaction([&] {
+            for (int day = 0; day < Days; ++day) {
+                const QDate date = FirstDay.addDays(day);
+                addDay(fixture, date, date == addedTo ? Few : recordsOfOtherDays);
+            }
+        });
+        DetectDataDB db(fixture.path(), QStringLiteral("QSQLITE"));
+        if (!filled || !db.openDataBase())
+            return -1;
+        Statistics statistics(db, folder.filePath(QLatin1String(DayRollup::FileName)));
+        statistics.count(WholeStart, WholeEnd);
+        if (!fixture.transaction([&] { addDay(fixture, addedTo, Few); }))
+            return -1;
+        qint64 steps = -1;
+        ProductionCounts counted;
+        {
+            VmStepCounter counter(db.database());
+            counted = statistics.count(WholeStart, WholeEnd);
+            steps = counter.isCounting() ? counter.steps() : -1;
+        }
+        return counted == fullCount(db, WholeStart, WholeEnd) ? steps : -1;
+    };
+    const qint64 few = stepsAfterAddition(Few);
+    const qint64 many = stepsAfterAddition(Many);
+    QVERIFY(few > 0);
+    QVERIFY(many > 0);
+    QVERIFY2(qAbs(many - few) < Many - Few,
+             qPrintable(QStringLiteral("%1 steps beside days of %2 records, %3 beside days of %4")
+                            .arg(many).arg(Many).arg(few).arg(Few)));
+}
+
+// Records added to a day the file does not hold have only their key to be
+// noted, which waits for the run's write after its answer. Until then the
+// day stays out of the run's days, also where another connection stored it
+// from counts made before the records came; the note forgets it again.
+void tst_DayRollup::dayAddedToIsLeftOutUntilItsKeyIsNoted()
+{
+    Statistics statistics(*m_db, m_rollupFile);
+    statistics.count(WholeStart, WholeEnd);
+    const QDate day = FirstDay.addDays(3);
+    DayRollup earlier(m_rollupFile, m_db->databasePath());
+    QVERIFY(earlier.prepare());
+    const QMap<QDate, DayRollup::Day> counted = earlier.days(day, day);
+    QVERIFY(counted.contains(day));
+    QVERIFY(earlier.remove(day));
+    const qint64 late = m_fixture->addRecord({at(day, QTime(12, 0)), QStringLiteral("late")});
+    QVERIFY(late > 0);
+
+    DayRollup run(m_rollupFile, m_db->databasePath());
+    QVERIFY(run.prepare());
+    AddedDays added;
+    QSqlError error;
+    QVERIFY(run.forgetAddedSince(*m_db, added, error));
+    QCOMPARE(added.days(), QSet<QDate>{day});
+    QVERIFY(earlier.store(counted));   // stored from before the late record
+    QVERIFY(!run.days(FirstDay, FirstDay.addDays(Days)).contains(day));
+    QVERIFY(rolledUpDays(m_rollupFile, m_db->databasePath()).contains(day));
+    QVERIFY(run.highestKey() < late);
+    QVERIFY(run.store({}));
+    QCOMPARE(run.highestKey(), late);
+    QVERIFY(!rolledUpDays(m_rollupFile, m_db->databasePath()).contains(day));
+
+    const ProductionCounts expected = fullCount(*m_db, WholeStart, WholeEnd);
+    QCOMPARE(expected.perModel().value(QStringLiteral("late")), 1);
+    QCOMPARE(statistics.count(WholeStart, WholeEnd), expected);
+    QCOMPARE(statistics.total(), QString::number(expected.total()));
 }
 
 // A file put in place of the database, with the same days, record counts
