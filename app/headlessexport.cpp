@@ -1,6 +1,7 @@
 #include "app/headlessexport.h"
 
 #include "app/commandline.h"
+#include "app/startupplantreader.h"
 #include "app/startupreader.h"
 #include "db/detectdatadb.h"
 #include "db/modeldb.h"
@@ -68,9 +69,8 @@ int HeadlessExport::openLineFile()
     return 0;
 }
 
-// The plant's connection is opened and its schema checked on the jobs'
-// thread, where the exports read. The plant keeps no shift table of a line:
-// its records are exported over whole days.
+// The plant's connection is opened, its schema checked and every line's
+// shifts read on the jobs' thread, where the exports read.
 int HeadlessExport::openPlant()
 {
     m_pPlant = std::make_unique<PlantDatabase>(m_settings.database().plantAddress());
@@ -80,6 +80,10 @@ int HeadlessExport::openPlant()
         [plant](JobContext &) { return plant->open() ? QString() : plant->problem(); });
     if (!problem || !problem->isEmpty())
         return tell(problem ? *problem : m_strFailure, CommandLine::Failed);
+    const auto read = await<StartupPlantReader::Result>(StartupPlantReader());
+    if (!read)
+        return tell(m_strFailure, CommandLine::Failed);
+    m_plantShifts = read->shifts;
     return 0;
 }
 
@@ -111,14 +115,12 @@ int HeadlessExport::write(const ExportRequest &request)
     const QString line = lineProblem(request);
     if (!line.isEmpty())
         return tell(line, CommandLine::Refused);
-    if (!request.shift.isEmpty() && m_pPlant && m_shifts.isEmpty())
-        return tell(tr("工厂数据库中还没有班次表：请去掉 --shift，导出全天的记录"),
-                    CommandLine::Refused);
-    if (!request.shift.isEmpty() && !m_shifts.contains(request.shift))
+    const ShiftMap shifts = m_pPlant ? m_plantShifts.ofLine(request.line) : m_shifts;
+    if (!request.shift.isEmpty() && !shifts.contains(request.shift))
         return tell(tr("未知的班次：%1（班次表中有：%2）")
-                        .arg(request.shift, m_shifts.keys().join(QStringLiteral("、"))),
+                        .arg(request.shift, shifts.keys().join(QStringLiteral("、"))),
                     CommandLine::Refused);
-    const ShiftInfo shift = m_shifts.value(request.shift);
+    const ShiftInfo shift = shifts.value(request.shift);
     const Period period(request.from, request.to,
                         request.shift.isEmpty() ? ShiftHours()
                                                 : ShiftHours(shift.startTime, shift.endTime));

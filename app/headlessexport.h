@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/exportrequest.h"
+#include "db/plantshifts.h"
 #include "db/shiftinfo.h"
 #include "quality/toleranceentry.h"
 #include "settings/viewersettings.h"
@@ -73,6 +74,8 @@ private:
 
     const ViewerSettings m_settings;
     ShiftMap m_shifts;
+    // Over the plant: every line's shifts, of which a request takes its line's.
+    PlantShifts m_plantShifts;
     // Destroyed in this order from the bottom: the thread closes its
     // connections as it ends, the roll-up's among them.
     std::shared_ptr<StatisticsRollup> m_pRollup;

@@ -84,7 +84,8 @@ bool fillLine(FixtureDb &line, const QString &name, int records, int secondsApar
 {
     return fillProduction(line, records, secondsApart)
         && fillLogs(line, name, records, secondsApart)
-        && line.writeModels({QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2")});
+        && line.writeModels({QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2")})
+        && line.addShift(QStringLiteral("午班"), QStringLiteral("10:00:00"), QStringLiteral("12:00:00")) > 0;
 }
 
 Period wholePeriod()
@@ -581,6 +582,10 @@ void tst_PlantExport::commandLineAsOverTheFile_data()
     QTest::newRow("logs") << "logs" << ".csv" << true << QStringList();
     QTest::newRow("production workbook") << "production" << ".xlsx" << false << QStringList();
     QTest::newRow("statistics") << "statistics" << ".csv" << false << QStringList();
+    QTest::newRow("production of a shift")
+        << "production" << ".csv" << true << QStringList{QStringLiteral("--shift"), QStringLiteral("午班")};
+    QTest::newRow("statistics of a shift")
+        << "statistics" << ".csv" << false << QStringList{QStringLiteral("--shift"), QStringLiteral("午班")};
     QTest::newRow("quality subgroups")
         << "quality" << ".csv" << true
         << QStringList{QStringLiteral("--model"), QStringLiteral("M1"), QStringLiteral("--measure"),
@@ -632,8 +637,9 @@ void tst_PlantExport::commandLineRefuses_data()
     QTest::newRow("a line over a line's file")
         << false << (QStringList(production) << "--line" << "A")
         << "--line 只用于工厂数据库（设置文件中的 database=postgresql://…）\n";
-    QTest::newRow("a shift") << true << (QStringList(production) << "--shift" << "早班")
-                             << "工厂数据库中还没有班次表：请去掉 --shift，导出全天的记录\n";
+    QTest::newRow("a shift the lines do not have")
+        << true << (QStringList(production) << "--shift" << "早班")
+        << "未知的班次：早班（班次表中有：午班）\n";
 }
 
 void tst_PlantExport::commandLineRefuses()
