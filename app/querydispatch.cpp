@@ -2,7 +2,6 @@
 #include "app/zrreport.h"
 
 #include "db/detectdatadb.h"
-#include "db/plantaddress.h"
 #include "settings/databaselocation.h"
 #include "settings/viewersettings.h"
 
@@ -38,10 +37,6 @@ DataBaseSql::FileState zrReport::checkDatabaseFile()
 // The warning says where to name the station's database.
 QString zrReport::missingDatabaseText() const
 {
-    // The plant's server is no file: only the production, statistics and log pages read it yet.
-    if (PlantAddress::isPlantForm(m_pDetectDB->databasePath()))
-        return tr("此页面还不能读取工厂数据库 %1：请在生产记录页、数据统计页或日志记录页按产线查看，或暂时用 database= 写明一条产线的数据库文件")
-            .arg(m_pDetectDB->databasePath());
     return tr("找不到数据库文件：%1。请检查设置文件 %2 中的 database= 是否写明了站点的数据库")
         .arg(m_pDetectDB->databasePath(), QDir::toNativeSeparators(ViewerSettings::locate()));
 }

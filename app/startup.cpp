@@ -80,7 +80,7 @@ void zrReport::checkPlant(const PlantAddress &address, StartupWork *startup)
         const QString problem = check->result();
         statusBar()->showMessage(
             problem.isEmpty()
-                ? tr("已连接工厂数据库 %1；生产记录页、数据统计页和日志记录页可按产线查看，其他页面还不能显示工厂数据库的记录")
+                ? tr("已连接工厂数据库 %1；每个页面都可按产线查看")
                       .arg(address.text())
                 : problem);
         if (problem.isEmpty())
