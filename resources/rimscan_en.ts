@@ -141,6 +141,10 @@
         <source>pdf 只用于 report 和 quality</source>
         <translation>pdf applies to report and quality only</translation>
     </message>
+    <message>
+        <source>读取工厂数据库时只导出这条产线；不指定为全部产线</source>
+        <translation>Over the plant database, export only this line; all lines when not given</translation>
+    </message>
 </context>
 <context>
     <name>CountChart</name>
@@ -361,6 +365,10 @@
         <source>导出期间数据库文件 %1 被替换或删除，文件未保存。请重新查询后再导出。</source>
         <translation>The database file %1 was replaced or removed during the export; nothing was saved. Query again, then export.</translation>
     </message>
+    <message>
+        <source>读取工厂数据库时出错（%1），文件未保存。请在服务器可以连接后重新导出。</source>
+        <translation>Could not read the plant database (%1); the file was not saved. Export again once the server can be reached.</translation>
+    </message>
 </context>
 <context>
     <name>ExportOutcome</name>
@@ -437,6 +445,18 @@
     <message>
         <source>无法写入文件 %1：%2</source>
         <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>--line 只用于工厂数据库（设置文件中的 database=postgresql://…）</source>
+        <translation>--line is for the plant database only (database=postgresql://… in the settings file)</translation>
+    </message>
+    <message>
+        <source>未知的产线：%1（工厂数据库中有：%2）</source>
+        <translation>Unknown line: %1 (the plant database holds: %2)</translation>
+    </message>
+    <message>
+        <source>产线:%1 </source>
+        <translation>Line:%1 </translation>
     </message>
 </context>
 <context>
@@ -577,12 +597,12 @@
         <translation>Usage</translation>
     </message>
     <message>
-        <source>读取工厂数据库时不可用</source>
-        <translation>Not available over the plant database</translation>
-    </message>
-    <message>
         <source>产线:%1 </source>
         <translation>Line:%1 </translation>
+    </message>
+    <message>
+        <source>产线</source>
+        <translation>Line</translation>
     </message>
 </context>
 <context>
@@ -714,6 +734,13 @@
     </message>
 </context>
 <context>
+    <name>PlantLive</name>
+    <message>
+        <source>产线:%1 %2</source>
+        <translation>Line:%1 %2</translation>
+    </message>
+</context>
+<context>
     <name>PlantProduction</name>
     <message>
         <source>正在获取数量</source>
@@ -736,6 +763,10 @@
     <message>
         <source>工厂数据库的结构版本 %1 比本程序（版本 %2）新：请安装新版本的程序</source>
         <translation>The plant database&apos;s schema version %1 is newer than this program&apos;s (version %2): install the newer program</translation>
+    </message>
+    <message>
+        <source>工厂数据库的结构版本 %1 比本程序（版本 %2）旧：请先运行新版本的 rimscan-ship，由它升级工厂数据库</source>
+        <translation>The plant database&apos;s schema version %1 is older than this program&apos;s (version %2): run the newer rimscan-ship first, which upgrades the plant database</translation>
     </message>
 </context>
 <context>
@@ -836,10 +867,6 @@
         <translation>Finding the page that holds this time</translation>
     </message>
     <message>
-        <source>读取工厂数据库时不可用</source>
-        <translation>Not available over the plant database</translation>
-    </message>
-    <message>
         <source>产线:%1 </source>
         <translation>Line:%1 </translation>
     </message>
@@ -885,6 +912,10 @@
     <message>
         <source>通道</source>
         <translation>Ch.</translation>
+    </message>
+    <message>
+        <source>产线</source>
+        <translation>Line</translation>
     </message>
 </context>
 <context>
@@ -1621,6 +1652,14 @@
         <source>数据库正被另一个程序使用，班次列表稍后读取</source>
         <translation>The database is in use by another program; the shift lists will be read later</translation>
     </message>
+    <message>
+        <source>正在读取各产线的班次和型号</source>
+        <translation>Reading the lines&apos; shifts and models</translation>
+    </message>
+    <message>
+        <source>无法读取工厂数据库中的班次和型号：%1</source>
+        <translation>Cannot read the shifts and models in the plant database: %1</translation>
+    </message>
 </context>
 <context>
     <name>StatisticsPage</name>
@@ -2032,6 +2071,10 @@
         <source>缩略图</source>
         <translation>Thumbnail</translation>
     </message>
+    <message>
+        <source>产线</source>
+        <translation>Line</translation>
+    </message>
 </context>
 <context>
     <name>XlsxTable</name>
@@ -2110,12 +2153,8 @@
         <translation>Quality</translation>
     </message>
     <message>
-        <source>此页面还不能读取工厂数据库 %1：请在生产记录页、数据统计页或日志记录页按产线查看，或暂时用 database= 写明一条产线的数据库文件</source>
-        <translation>This page cannot read the plant database %1 yet: view by line on the production, statistics or log page, or name one line&apos;s database file with database= for now</translation>
-    </message>
-    <message>
-        <source>已连接工厂数据库 %1；生产记录页、数据统计页和日志记录页可按产线查看，其他页面还不能显示工厂数据库的记录</source>
-        <translation>Connected to the plant database %1; the production, statistics and log pages show its records by line, the other pages cannot show the plant&apos;s records yet</translation>
+        <source>已连接工厂数据库 %1；每个页面都可按产线查看</source>
+        <translation>Connected to the plant database %1; every page can show its lines</translation>
     </message>
 </context>
 <context>
