@@ -42,10 +42,15 @@ const QStringList Migrations[] = {
      // The plant roll-up: records per line, day and model, added with each chunk.
      QStringLiteral("CREATE TABLE plant_day_counts (line text NOT NULL, day date NOT NULL, "
                     "model text NOT NULL, records bigint NOT NULL, PRIMARY KEY (line, day, model))")},
-    // The pages of all lines walk the plant's key order; without these a
-    // page sorts every record of the period.
+    // The pages walk the plant's key order: of all lines, without the first
+    // two a page sorts every record of the period; of one line, its key's
+    // order whole lets a page by number skip records in the index alone.
     {QStringLiteral("CREATE INDEX plant_production_time ON plant_production (time, line, generation, uid)"),
-     QStringLiteral("CREATE INDEX plant_logs_time ON plant_logs (time, line, generation, uid)")},
+     QStringLiteral("CREATE INDEX plant_logs_time ON plant_logs (time, line, generation, uid)"),
+     QStringLiteral("DROP INDEX plant_production_line_time"),
+     QStringLiteral("CREATE INDEX plant_production_line_time ON plant_production (line, time, generation, uid)"),
+     QStringLiteral("DROP INDEX plant_logs_line_time"),
+     QStringLiteral("CREATE INDEX plant_logs_line_time ON plant_logs (line, time, generation, uid)")},
 };
 static_assert(std::size(Migrations) == PlantSchema::Version, "one migration a version");
 

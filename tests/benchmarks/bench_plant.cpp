@@ -5,8 +5,9 @@
 //   and the best turn of each printed;
 // - with several lines written at a line's pace, the delay from a record's
 //   write in its line to its row in the plant, beside the poll interval;
-// - the stations' longest write beside the following shipper, beside the
-//   same stations writing alone;
+// - the stations' longest write, longest wait for the file's lock and median
+//   write beside the following shipper, beside the same stations writing
+//   alone in the same run (the disk's own stalls);
 // - the viewer's statistics of a month for all lines (the plant's day counts
 //   for the whole days, the hours grouped from the rows), the statement
 //   through the viewer's PlantDatabase, beside psql running the same
@@ -203,12 +204,29 @@ struct Lines
             stations.back()->start();
         }
     }
-    qint64 longestWrite() const
+    // What the stations' writes took, once they finished: the longest write,
+    // the longest wait for the file's lock (only a reader holds it) and the
+    // median write (the disk's usual pace).
+    struct Writes
     {
         qint64 longest = 0;
-        for (const auto &station : stations)
-            longest = std::max(longest, station->longestWriteMs());
-        return longest;
+        qint64 longestWait = 0;
+        double median = 0;
+    };
+    Writes writes() const
+    {
+        Writes writes;
+        QVector<qint64> all;
+        for (const auto &station : stations) {
+            writes.longest = std::max(writes.longest, station->longestWriteMs());
+            writes.longestWait = std::max(writes.longestWait, station->longestWaitMs());
+            all += station->writesUs();
+        }
+        if (!all.isEmpty()) {
+            std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+            writes.median = all.at(all.size() / 2) / 1000.0;
+        }
+        return writes;
     }
 };
 
@@ -230,7 +248,7 @@ void follow(PlantCluster &cluster, int lineCount)
     QThread::sleep(FollowSeconds / 2);
     for (auto &station : lines.stations)
         station->finish();
-    const qint64 alone = lines.longestWrite();
+    const Lines::Writes alone = lines.writes();
 
     const QString address = cluster.createDatabase();
     ShipperRun shipper(address, lines.settings, {{QStringLiteral("pollMs"), QString::number(PollMs)},
@@ -267,7 +285,7 @@ void follow(PlantCluster &cluster, int lineCount)
             break;
         QThread::msleep(LookMs);
     }
-    const qint64 beside = lines.longestWrite();
+    const Lines::Writes beside = lines.writes();
     std::sort(delays.begin(), delays.end());
     const auto at = [&delays](double share) {
         return delays.empty() ? -1 : delays[std::min(delays.size() - 1, size_t(share * delays.size()))];
@@ -276,8 +294,10 @@ void follow(PlantCluster &cluster, int lineCount)
                 RowsPerLineSecond, PollMs, delays.size());
     std::printf("  delay from the line to the plant: median %lld ms, 99%% %lld ms, longest %lld ms\n",
                 at(0.5), at(0.99), delays.empty() ? -1 : delays.back());
-    std::printf("  the stations' longest write: %lld ms beside the shipper, %lld ms writing alone\n",
-                beside, alone);
+    std::printf("  the stations' writes beside the shipper: longest %lld ms, longest wait for the lock %lld ms, "
+                "median %.1f ms\n", beside.longest, beside.longestWait, beside.median);
+    std::printf("  the same stations writing alone:         longest %lld ms, longest wait for the lock %lld ms, "
+                "median %.1f ms\n", alone.longest, alone.longestWait, alone.median);
     shipper.kill();
     plant = QSqlDatabase();
     QSqlDatabase::removeDatabase(Plant);
@@ -299,9 +319,17 @@ QString prepared(const BoundStatement &statement, QStringList &literals)
     return text;
 }
 
-// psql running `statement` prepared, `Rounds` times; the best time in ms
-// from psql's sending it until it has the rows.
-double psqlBest(const PlantCluster &cluster, const QString &address, const BoundStatement &statement)
+// psql's best times, in ms from its sending a statement until it has the
+// answer: executing `statement` prepared before, and preparing, executing
+// and deallocating it, as the viewer's driver does for each page.
+struct PsqlTimes
+{
+    double execute = -1;
+    double whole = -1;
+};
+
+// psql running `statement` `Rounds` times, each prepared, executed and deallocated.
+PsqlTimes psqlBest(const PlantCluster &cluster, const QString &address, const BoundStatement &statement)
 {
     QStringList literals;
     const QString text = prepared(statement, literals);
@@ -309,23 +337,33 @@ double psqlBest(const PlantCluster &cluster, const QString &address, const Bound
                           QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
                           QString::number(cluster.port()), QStringLiteral("-U"), QStringLiteral("plant"),
                           QStringLiteral("-d"), address.section(QLatin1Char('/'), -1),
-                          QStringLiteral("-c"), QStringLiteral("PREPARE measured AS ") + text,
                           QStringLiteral("-c"), QStringLiteral("\\timing on")};
-    for (int round = 0; round < Rounds; ++round)
-        arguments << QStringLiteral("-c") << QStringLiteral("EXECUTE measured(%1)").arg(literals.join(QLatin1Char(',')));
+    for (int round = 0; round < Rounds; ++round) {
+        arguments << QStringLiteral("-c") << QStringLiteral("PREPARE measured AS ") + text
+                  << QStringLiteral("-c")
+                  << QStringLiteral("EXECUTE measured(%1)").arg(literals.join(QLatin1Char(',')))
+                  << QStringLiteral("-c") << QStringLiteral("DEALLOCATE measured");
+    }
     QProcess psql;
     psql.start(QStringLiteral("psql"), arguments);
     psql.waitForFinished(-1);
     static const QRegularExpression timing(QStringLiteral("^Time: ([0-9.]+) ms"),
                                            QRegularExpression::MultilineOption);
-    double best = -1;
+    QVector<double> times;
     auto found = timing.globalMatch(QString::fromUtf8(psql.readAllStandardOutput()));
-    while (found.hasNext()) {
-        const double ms = found.next().captured(1).toDouble();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    if (best < 0)
+    while (found.hasNext())
+        times << found.next().captured(1).toDouble();
+    PsqlTimes best;
+    if (times.size() != 3 * Rounds) {
         std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
+        return best;
+    }
+    for (int round = 0; round < Rounds; ++round) {
+        const double execute = times.at(3 * round + 1);
+        const double whole = times.at(3 * round) + execute + times.at(3 * round + 2);
+        best.execute = round == 0 ? execute : std::min(best.execute, execute);
+        best.whole = round == 0 ? whole : std::min(best.whole, whole);
+    }
     return best;
 }
 
@@ -366,7 +404,7 @@ void monthStatistics(PlantCluster &cluster, int records)
                 StatisticsLines, counts.total(), int(counts.perHour().size()), Rounds);
     std::printf("  the viewer's statement (PlantDatabase, in process)  %8.1f ms  (target 100 ms)\n", best);
     std::printf("  psql running the same prepared statement (server)   %8.1f ms\n",
-                psqlBest(cluster, address, statement));
+                psqlBest(cluster, address, statement).execute);
 }
 
 // A plant of `PlantLines` lines of `perLine` records each, written on the
@@ -406,7 +444,7 @@ bool fillPlant(const QSqlDatabase &db, qint64 perLine)
         if (!query.exec())
             return false;
     }
-    return query.exec(QStringLiteral("VACUUM ANALYZE"));
+    return query.exec(QStringLiteral("VACUUM ANALYZE plant_production, plant_lines"));
 }
 
 struct Step
@@ -448,9 +486,10 @@ void pageSteps(const PlantCluster &cluster, const QString &address, PlantDatabas
         const BoundStatement statement = pages.pageStatement(step.offset, PageSize);
         ProductionRows rows;
         const double viewer = viewerStepMs(db, statement, rows);
-        const double psql = psqlBest(cluster, address, statement);
-        std::printf("    %-24s viewer %8.2f ms   psql %8.2f ms   (%.2fx, %d rows)\n", step.name, viewer, psql,
-                    viewer / psql, int(rows.rows.size()));
+        const PsqlTimes psql = psqlBest(cluster, address, statement);
+        std::printf("    %-24s viewer %8.2f ms   psql %8.2f ms (%.2fx), executing alone %8.2f ms (%.2fx); "
+                    "%d rows\n", step.name, viewer, psql.whole, viewer / psql.whole, psql.execute,
+                    viewer / psql.execute, int(rows.rows.size()));
         pages.pageShown(step.offset, rows);
     }
 }

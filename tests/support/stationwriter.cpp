@@ -73,7 +73,8 @@ void StationWriter::run()
                 && query.exec(QStringLiteral("commit"));
             raise(m_longestWrite, clock.elapsed());
             if (ok) {
-                m_writtenUs += clock.nsecsElapsed() / 1000;
+                m_writesUs.append(clock.nsecsElapsed() / 1000);
+                m_writtenUs += m_writesUs.last();
                 ++m_written;
             } else {
                 ++m_failures;

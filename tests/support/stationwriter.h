@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QThread>
+#include <QVector>
 
 #include <atomic>
 
@@ -38,6 +39,8 @@ public:
     qint64 longestWriteMs() const { return m_longestWrite; }
     // The mean of its whole writes, its waits for the lock included.
     double meanWriteMs() const { return m_written > 0 ? m_writtenUs / 1000.0 / m_written : 0; }
+    // Its whole writes in microseconds, in no order; read them after finish().
+    const QVector<qint64> &writesUs() const { return m_writesUs; }
     int written() const { return m_written; }
     int failures() const { return m_failures; }
 
@@ -57,4 +60,6 @@ private:
     std::atomic<qint64> m_writtenUs{0};
     std::atomic<int> m_written{0};
     std::atomic<int> m_failures{0};
+    // Written by the thread alone, read once it has ended.
+    QVector<qint64> m_writesUs;
 };
