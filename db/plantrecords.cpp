@@ -163,12 +163,17 @@ BoundStatement PlantRecords::lastRecords(int size) const
     return backwards(QString(), {}, size);
 }
 
+// The key at the offset is found from the key's columns alone, which the
+// key-order index holds, so the records skipped are not read from the table;
+// the page then continues from that key.
 BoundStatement PlantRecords::pageAt(int offset, int size) const
 {
-    BoundStatement page = rows(QString(), {}, m_order, size);
-    page.text += QStringLiteral(" OFFSET ?");
-    page.values << offset;
-    return page;
+    const QString keyAtOffset = QStringLiteral("SELECT time, line, generation, uid FROM ") + table()
+        + where() + orderBy(m_order) + QStringLiteral(" OFFSET ? LIMIT 1");
+    const QString test = m_order == Order::OldestFirst
+        ? QStringLiteral(" AND (time, line, generation, uid) >= (%1)")
+        : QStringLiteral(" AND (time, line, generation, uid) <= (%1)");
+    return rows(test.arg(keyAtOffset), whereValues() << offset, m_order, size);
 }
 
 BoundStatement PlantRecords::pictureOf(const Key &key)

@@ -64,7 +64,8 @@ public:
     // The result's last `size` records, in its order.
     BoundStatement lastRecords(int size) const;
     // The `size` records from `offset` on, for a page that is neither next
-    // to the one shown nor at an end.
+    // to the one shown nor at an end: the records before it are skipped in
+    // the key's index, not read.
     BoundStatement pageAt(int offset, int size) const;
     // The `size` records after `key`, or the first `size` where there is
     // none, with `columns` (a list of the table's columns, which must hold

@@ -56,6 +56,15 @@ const QStringList Migrations[] = {
                     "name text NOT NULL, uid bigint NOT NULL, starttime text NOT NULL, "
                     "starttype integer NOT NULL, endtime text NOT NULL, endtype integer NOT NULL, "
                     "PRIMARY KEY (line, generation, name))")},
+    // The pages walk the plant's key order: of all lines, without the first
+    // two a page sorts every record of the period; of one line, its key's
+    // order whole lets a page by number skip records in the index alone.
+    {QStringLiteral("CREATE INDEX plant_production_time ON plant_production (time, line, generation, uid)"),
+     QStringLiteral("CREATE INDEX plant_logs_time ON plant_logs (time, line, generation, uid)"),
+     QStringLiteral("DROP INDEX plant_production_line_time"),
+     QStringLiteral("CREATE INDEX plant_production_line_time ON plant_production (line, time, generation, uid)"),
+     QStringLiteral("DROP INDEX plant_logs_line_time"),
+     QStringLiteral("CREATE INDEX plant_logs_line_time ON plant_logs (line, time, generation, uid)")},
 };
 static_assert(std::size(Migrations) == PlantSchema::Version, "one migration a version");
 

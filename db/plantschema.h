@@ -14,7 +14,7 @@ class PlantSchema
 
 public:
     // The newest schema this program knows.
-    static constexpr int Version = 2;
+    static constexpr int Version = 3;
 
     explicit PlantSchema(const QSqlDatabase &db);
 

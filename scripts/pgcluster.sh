@@ -100,11 +100,13 @@ stop() {
 run() {
     local status
     # The postgres user must reach the folder: as root it is made in /tmp,
-    # whatever TMPDIR says.
+    # whatever TMPDIR says. PLANT_CLUSTER_BASE names another (a benchmark's
+    # large cluster belongs on disk), which the postgres user must reach.
     local base=${TMPDIR:-/tmp}
     if [ "$(id -u)" -eq 0 ]; then
         base=/tmp
     fi
+    base=${PLANT_CLUSTER_BASE:-$base}
     cluster_dir=$(mktemp -d "$base/rimscan-pg.XXXXXX")
     trap 'stop "$cluster_dir" || true; rm -rf "$cluster_dir"' EXIT
     trap 'exit 130' INT TERM

@@ -5,28 +5,45 @@
 //   and the best turn of each printed;
 // - with several lines written at a line's pace, the delay from a record's
 //   write in its line to its row in the plant, beside the poll interval;
-// - the stations' longest write beside the following shipper, beside the
-//   same stations writing alone;
+// - the stations' longest write, longest wait for the file's lock and median
+//   write beside the following shipper, beside the same stations writing
+//   alone in the same run (the disk's own stalls);
 // - the viewer's statistics of a month for all lines, and of its night shift
 //   (the plant's hour counts for the whole hours, the partial ones from the
 //   rows), the statement through the viewer's PlantDatabase, beside psql
 //   running the same prepared statement with the viewer's settings (the
-//   server's time, by \timing).
+//   server's time, by \timing);
+// - the viewer over a plant of 5 lines filled straight on the server: each
+//   page step (first, next, a middle page by number, last, previous) of all
+//   lines and of one line through PlantPages' statements in process, beside
+//   psql running the same statement with the same values (\timing), and the
+//   window's start-up over the plant until its line box is filled, beside
+//   the window over an empty line file.
 //
-// Usage: bench_plant [records] [lines]   (default: 200000 10)
-// Without PLANT_CLUSTER it runs itself through scripts/pgcluster.sh.
+// Usage: bench_plant [--viewer-only] [records [lines [plant records]]]
+//        (default: 200000 10 10000000)
+// Without PLANT_CLUSTER it runs itself through scripts/pgcluster.sh, in
+// PLANT_CLUSTER_BASE when set (10 M plant records take a few GB: give it a
+// folder on disk).
+#include "app/zrreport.h"
+#include "browse/plantpages.h"
+#include "browse/productionrows.h"
 #include "db/period.h"
 #include "db/plantaddress.h"
 #include "db/plantcounts.h"
 #include "db/plantdatabase.h"
+#include "db/plantschema.h"
 #include "db/productioncounts.h"
 #include "tests/support/fixturedb.h"
+#include "tests/support/heartbeat.h"
+#include "tests/support/inifile.h"
 #include "tests/support/largefixture.h"
 #include "tests/support/plantcluster.h"
 #include "tests/support/shipperrun.h"
 #include "tests/support/stationwriter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
@@ -35,6 +52,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +67,11 @@ constexpr int PollMs = 500;
 constexpr unsigned long LookMs = 10;
 constexpr int Rounds = 3;
 constexpr int StatisticsLines = 5;
+constexpr int PlantLines = 5;
+constexpr int PageSize = 50;
+// The plant's records of a line are this many seconds apart; pairs of lines
+// write in the same seconds.
+constexpr int SecondsApart = 30;
 
 const QString Plant = QStringLiteral("bench-plant");
 
@@ -182,12 +205,29 @@ struct Lines
             stations.back()->start();
         }
     }
-    qint64 longestWrite() const
+    // What the stations' writes took, once they finished: the longest write,
+    // the longest wait for the file's lock (only a reader holds it) and the
+    // median write (the disk's usual pace).
+    struct Writes
     {
         qint64 longest = 0;
-        for (const auto &station : stations)
-            longest = std::max(longest, station->longestWriteMs());
-        return longest;
+        qint64 longestWait = 0;
+        double median = 0;
+    };
+    Writes writes() const
+    {
+        Writes writes;
+        QVector<qint64> all;
+        for (const auto &station : stations) {
+            writes.longest = std::max(writes.longest, station->longestWriteMs());
+            writes.longestWait = std::max(writes.longestWait, station->longestWaitMs());
+            all += station->writesUs();
+        }
+        if (!all.isEmpty()) {
+            std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+            writes.median = all.at(all.size() / 2) / 1000.0;
+        }
+        return writes;
     }
 };
 
@@ -209,7 +249,7 @@ void follow(PlantCluster &cluster, int lineCount)
     QThread::sleep(FollowSeconds / 2);
     for (auto &station : lines.stations)
         station->finish();
-    const qint64 alone = lines.longestWrite();
+    const Lines::Writes alone = lines.writes();
 
     const QString address = cluster.createDatabase();
     ShipperRun shipper(address, lines.settings, {{QStringLiteral("pollMs"), QString::number(PollMs)},
@@ -246,7 +286,7 @@ void follow(PlantCluster &cluster, int lineCount)
             break;
         QThread::msleep(LookMs);
     }
-    const qint64 beside = lines.longestWrite();
+    const Lines::Writes beside = lines.writes();
     std::sort(delays.begin(), delays.end());
     const auto at = [&delays](double share) {
         return delays.empty() ? -1 : delays[std::min(delays.size() - 1, size_t(share * delays.size()))];
@@ -255,8 +295,10 @@ void follow(PlantCluster &cluster, int lineCount)
                 RowsPerLineSecond, PollMs, delays.size());
     std::printf("  delay from the line to the plant: median %lld ms, 99%% %lld ms, longest %lld ms\n",
                 at(0.5), at(0.99), delays.empty() ? -1 : delays.back());
-    std::printf("  the stations' longest write: %lld ms beside the shipper, %lld ms writing alone\n",
-                beside, alone);
+    std::printf("  the stations' writes beside the shipper: longest %lld ms, longest wait for the lock %lld ms, "
+                "median %.1f ms\n", beside.longest, beside.longestWait, beside.median);
+    std::printf("  the same stations writing alone:         longest %lld ms, longest wait for the lock %lld ms, "
+                "median %.1f ms\n", alone.longest, alone.longestWait, alone.median);
     shipper.kill();
     plant = QSqlDatabase();
     QSqlDatabase::removeDatabase(Plant);
@@ -278,8 +320,17 @@ QString prepared(const BoundStatement &statement, QStringList &literals)
     return text;
 }
 
-// psql running `statement` prepared, `Rounds` times; the server's best time in ms.
-double psqlBest(const PlantCluster &cluster, const QString &address, const BoundStatement &statement)
+// psql's best times, in ms from its sending a statement until it has the
+// answer: executing `statement` prepared before, and preparing, executing
+// and deallocating it, as the viewer's driver does for each page.
+struct PsqlTimes
+{
+    double execute = -1;
+    double whole = -1;
+};
+
+// psql running `statement` `Rounds` times, each prepared, executed and deallocated.
+PsqlTimes psqlBest(const PlantCluster &cluster, const QString &address, const BoundStatement &statement)
 {
     QStringList literals;
     const QString text = prepared(statement, literals);
@@ -288,23 +339,33 @@ double psqlBest(const PlantCluster &cluster, const QString &address, const Bound
                           QString::number(cluster.port()), QStringLiteral("-U"), QStringLiteral("plant"),
                           QStringLiteral("-d"), address.section(QLatin1Char('/'), -1),
                           QStringLiteral("-c"), QStringLiteral("SET jit = off"),
-                          QStringLiteral("-c"), QStringLiteral("PREPARE month AS ") + text,
                           QStringLiteral("-c"), QStringLiteral("\\timing on")};
-    for (int round = 0; round < Rounds; ++round)
-        arguments << QStringLiteral("-c") << QStringLiteral("EXECUTE month(%1)").arg(literals.join(QLatin1Char(',')));
+    for (int round = 0; round < Rounds; ++round) {
+        arguments << QStringLiteral("-c") << QStringLiteral("PREPARE measured AS ") + text
+                  << QStringLiteral("-c")
+                  << QStringLiteral("EXECUTE measured(%1)").arg(literals.join(QLatin1Char(',')))
+                  << QStringLiteral("-c") << QStringLiteral("DEALLOCATE measured");
+    }
     QProcess psql;
     psql.start(QStringLiteral("psql"), arguments);
     psql.waitForFinished(-1);
     static const QRegularExpression timing(QStringLiteral("^Time: ([0-9.]+) ms"),
                                            QRegularExpression::MultilineOption);
-    double best = -1;
+    QVector<double> times;
     auto found = timing.globalMatch(QString::fromUtf8(psql.readAllStandardOutput()));
-    while (found.hasNext()) {
-        const double ms = found.next().captured(1).toDouble();
-        best = best < 0 ? ms : std::min(best, ms);
-    }
-    if (best < 0)
+    while (found.hasNext())
+        times << found.next().captured(1).toDouble();
+    PsqlTimes best;
+    if (times.size() != 3 * Rounds) {
         std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
+        return best;
+    }
+    for (int round = 0; round < Rounds; ++round) {
+        const double execute = times.at(3 * round + 1);
+        const double whole = times.at(3 * round) + execute + times.at(3 * round + 2);
+        best.execute = round == 0 ? execute : std::min(best.execute, execute);
+        best.whole = round == 0 ? whole : std::min(best.whole, whole);
+    }
     return best;
 }
 
@@ -355,8 +416,151 @@ void monthStatistics(PlantCluster &cluster, int records)
                     StatisticsLines, counts.total(), int(counts.perHour().size()), Rounds);
         std::printf("  the viewer's statement (PlantDatabase, in process)  %8.1f ms  (target 100 ms)\n", best);
         std::printf("  psql running the same prepared statement (server)   %8.1f ms\n",
-                    psqlBest(cluster, address, statement));
+                    psqlBest(cluster, address, statement).execute);
     }
+}
+
+// A plant of `PlantLines` lines of `perLine` records each, written on the
+// server: the shipper's schema, a partition a month, the lines' keys.
+bool fillPlant(const QSqlDatabase &db, qint64 perLine)
+{
+    PlantSchema schema(db);
+    if (!schema.upgrade()) {
+        std::fprintf(stderr, "no schema: %s\n", qPrintable(schema.error()));
+        return false;
+    }
+    const QDateTime first(QDate(2024, 1, 1), QTime(0, 0));
+    const QDate lastMonth = first.addSecs(perLine * SecondsApart + PlantLines).date();
+    for (QDate month = first.date(); month <= lastMonth; month = month.addMonths(1)) {
+        if (!schema.ensureMonth(month.toString(QStringLiteral("yyyy-MM"))))
+            return false;
+    }
+    QSqlQuery query(db);
+    for (int line = 0; line < PlantLines; ++line) {
+        query.prepare(QStringLiteral(
+            "INSERT INTO plant_production (line, generation, uid, channel, correlate, detecttime, "
+            "diameter, hight, model, pic, time) "
+            "SELECT ?, 1, i, i % 4, 0.5 + (i % 500) / 1000.0, '0.12', 600 + i % 7, 80 + i % 5, "
+            "CASE WHEN i % 50 = 0 THEN 'NG' ELSE 'M' || (i % 12) END, NULL, "
+            "to_char(timestamp '2024-01-01' + (i * ? + ?) * interval '1 second', "
+            "'YYYY-MM-DD HH24:MI:SS') FROM generate_series(1, ?) AS i"));
+        query.addBindValue(QStringLiteral("L%1").arg(line));
+        query.addBindValue(SecondsApart);
+        query.addBindValue(line / 2);
+        query.addBindValue(perLine);
+        if (!query.exec())
+            return false;
+        query.prepare(QStringLiteral("INSERT INTO plant_lines (line, generation, file_identity, shipped_uid) "
+                                     "VALUES (?, 1, 'bench', ?)"));
+        query.addBindValue(QStringLiteral("L%1").arg(line));
+        query.addBindValue(perLine);
+        if (!query.exec())
+            return false;
+    }
+    return query.exec(QStringLiteral("VACUUM ANALYZE plant_production, plant_lines"));
+}
+
+struct Step
+{
+    const char *name;
+    int offset;
+};
+
+// The viewer's time for a page's statement and its rows read as the
+// production job reads them, best of `Rounds`; the page read in `rows`.
+double viewerStepMs(RecordDatabase &db, const BoundStatement &statement, ProductionRows &rows)
+{
+    double best = -1;
+    for (int round = 0; round < Rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        QSqlQuery page = db.fetchDetached(statement.text, statement.values);
+        rows = ProductionRows::read(page);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        best = round == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+// The page steps of one result as the production page takes them.
+void pageSteps(const PlantCluster &cluster, const QString &address, PlantDatabase &db,
+               const std::optional<QString> &line)
+{
+    const Period all(QDateTime(QDate(2024, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    const PlantRecords records(RecordSelection::production(all), line);
+    const qint64 count = db.fetchCount(records.countStatement().text, records.countStatement().values);
+    PlantPages pages(records);
+    pages.setCounted(RecordSelection::production(all), int(count), SliceTable());
+    const int last = int((count - 1) / PageSize) * PageSize;
+    const Step steps[] = {{"first", 0}, {"next", PageSize}, {"a middle page by number", int(count / 2 / PageSize) * PageSize},
+                          {"last", last}, {"previous", last - PageSize}};
+    std::printf("  %s (%lld records), page of %d:\n", line ? qPrintable(*line) : "all lines", count, PageSize);
+    for (const Step &step : steps) {
+        const BoundStatement statement = pages.pageStatement(step.offset, PageSize);
+        ProductionRows rows;
+        const double viewer = viewerStepMs(db, statement, rows);
+        const PsqlTimes psql = psqlBest(cluster, address, statement);
+        std::printf("    %-24s viewer %8.2f ms   psql %8.2f ms (%.2fx), executing alone %8.2f ms (%.2fx); "
+                    "%d rows\n", step.name, viewer, psql.whole, viewer / psql.whole, psql.execute,
+                    viewer / psql.execute, int(rows.rows.size()));
+        pages.pageShown(step.offset, rows);
+    }
+}
+
+// Milliseconds from the window's construction until it is shown and its
+// production page's line box holds `lines` lines and "all lines" (none
+// without a line box).
+double startUpMs(const QString &database, int lines)
+{
+    const IniFile ini("[General]\ndatabase=" + database.toUtf8() + '\n');
+    QElapsedTimer clock;
+    clock.start();
+    zrReport window;
+    window.show();
+    const auto *box = window.findChild<QComboBox *>(QStringLiteral("comboBox_Line"));
+    const bool shown = Heartbeat::waitUntil([&] {
+        return window.windowHandle() && window.windowHandle()->isExposed()
+            && (lines == 0 || (box && box->count() == lines + 1));
+    });
+    return shown ? clock.nsecsElapsed() / 1e6 : -1;
+}
+
+void startUp(const QString &address)
+{
+    const FixtureDb empty;
+    std::vector<double> plant;
+    std::vector<double> line;
+    for (int round = 0; round < Rounds; ++round) {
+        plant.push_back(startUpMs(address, PlantLines));
+        line.push_back(startUpMs(empty.path(), 0));
+    }
+    std::sort(plant.begin(), plant.end());
+    std::sort(line.begin(), line.end());
+    std::printf("  start-up until the window is shown and its line box filled, median of %d:\n"
+                "    over the plant %8.1f ms (target 500 ms), over an empty line file %8.1f ms\n",
+                Rounds, plant[Rounds / 2], line[Rounds / 2]);
+}
+
+void viewerOverPlant(PlantCluster &cluster, qint64 total)
+{
+    const QString address = cluster.createDatabase();
+    QElapsedTimer clock;
+    clock.start();
+    if (!fillPlant(cluster.connect(address, Plant), total / PlantLines)) {
+        std::fprintf(stderr, "could not fill the plant\n");
+        return;
+    }
+    QSqlDatabase::removeDatabase(Plant);
+    std::printf("The viewer over %lld plant records in %d lines (filled on the server in %.0f s):\n",
+                total / PlantLines * PlantLines, PlantLines, clock.elapsed() / 1000.0);
+    PlantDatabase db(PlantAddress::parse(address));
+    if (!db.open()) {
+        std::fprintf(stderr, "could not open the plant: %s\n", qPrintable(db.problem()));
+        return;
+    }
+    pageSteps(cluster, address, db, std::nullopt);
+    pageSteps(cluster, address, db, QStringLiteral("L2"));
+    startUp(address);
 }
 
 int runInCluster(const QStringList &arguments)
@@ -373,15 +577,20 @@ int runInCluster(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("PLANT_CLUSTER"))
         return runInCluster(app.arguments());
-    const QStringList arguments = app.arguments();
+    QStringList arguments = app.arguments();
+    const bool viewerOnly = arguments.removeAll(QStringLiteral("--viewer-only")) > 0;
     const int records = arguments.size() > 1 ? arguments.at(1).toInt() : 200000;
     const int lines = arguments.size() > 2 ? arguments.at(2).toInt() : 10;
+    const qint64 plantRecords = arguments.size() > 3 ? arguments.at(3).toLongLong() : 10000000;
     PlantCluster cluster;
-    throughput(cluster, records);
-    follow(cluster, lines);
-    monthStatistics(cluster, records);
+    if (!viewerOnly) {
+        throughput(cluster, records);
+        follow(cluster, lines);
+        monthStatistics(cluster, records);
+    }
+    viewerOverPlant(cluster, plantRecords);
     return 0;
 }

@@ -136,6 +136,15 @@ QList<PlantPage> plantPages(PlantDatabase &plant, const PlantRecords &records)
     return pages;
 }
 
+// The pages of `records` read each by its number, as a jump to a page reads them.
+QList<PlantPage> numberedPages(PlantDatabase &plant, const PlantRecords &records, int pages)
+{
+    QList<PlantPage> read;
+    for (int page = 0; page < pages; ++page)
+        read << plantPage(plant, records.pageAt(page * PageSize, PageSize));
+    return read;
+}
+
 // The same over a line's file, through the viewer's own page statements.
 QList<ProductionRows> filePages(const FixtureDb &line, const RecordSelection &selection)
 {
@@ -223,10 +232,13 @@ void TestPlantReader::pagesMatchLineFile()
         const QList<PlantPage> plantRead = plantPages(plant, records);
         const QList<ProductionRows> fileRead = filePages(*line, selection);
         QCOMPARE(plantRead.size(), fileRead.size());
+        const QList<PlantPage> numbered = numberedPages(plant, records, fileRead.size() + 1);
         for (int i = 0; i < plantRead.size(); ++i) {
             QCOMPARE(shownOf(plantRead.at(i).rows), shownOf(fileRead.at(i)));
             QCOMPARE(plantRead.at(i).lines.count(name), plantRead.at(i).lines.size());
+            QCOMPARE(shownOf(numbered.at(i).rows), shownOf(fileRead.at(i)));
         }
+        QVERIFY(numbered.last().rows.rows.isEmpty());
     }
 }
 
@@ -258,6 +270,17 @@ void TestPlantReader::allLinesHoldEveryLine()
     QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
     QVERIFY(seen.contains(std::pair{QStringLiteral("2026-03-01 12:00:00"), QStringLiteral("A")}));
     QVERIFY(seen.contains(std::pair{QStringLiteral("2026-03-01 12:00:00"), QStringLiteral("B")}));
+
+    // A page by its number, either way round, holds the records a step to it holds.
+    for (const PlantRecords::Order order : {PlantRecords::Order::OldestFirst, PlantRecords::Order::NewestFirst}) {
+        const PlantRecords ordered(selection, std::nullopt, order);
+        const QList<PlantPage> stepped = plantPages(plant, ordered);
+        const QList<PlantPage> numbered = numberedPages(plant, ordered, stepped.size());
+        for (int i = 0; i < stepped.size(); ++i) {
+            QCOMPARE(shownOf(numbered.at(i).rows), shownOf(stepped.at(i).rows));
+            QCOMPARE(numbered.at(i).lines, stepped.at(i).lines);
+        }
+    }
 
     QStringList names;
     plant.runPrepared(PlantRecords::linesStatement(), {}, [&names](QSqlQuery &query) {

@@ -552,8 +552,9 @@ void TestShipper::keepsItsOwnDays()
     QCOMPARE(lineUids(line, QStringLiteral("wftable")).size(), 120);
 }
 
-// A plant shipped by the version before the hour roll-up: the upgrade counts
-// the rows already there, and the chunks after it add theirs.
+// A plant shipped by the version before the hour roll-up and the key-order
+// indexes: the upgrade counts the rows already there, and the chunks after
+// it add theirs.
 void TestShipper::upgradeCountsShippedHours()
 {
     FixtureDb line;
@@ -562,7 +563,8 @@ void TestShipper::upgradeCountsShippedHours()
     QCOMPARE(shipper.once(), 0);
     QSqlQuery previous(plant());
     for (const char *statement : {"DROP TABLE plant_hour_counts", "DROP TABLE plant_shifts",
-                                  "DELETE FROM plant_schema WHERE version = 2"})
+                                  "DROP INDEX plant_production_time", "DROP INDEX plant_logs_time",
+                                  "DELETE FROM plant_schema WHERE version >= 2"})
         QVERIFY2(previous.exec(QLatin1String(statement)), qPrintable(previous.lastError().text()));
     QVERIFY(fillLine(line, 500, 20));
     QString errors;

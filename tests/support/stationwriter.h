@@ -41,6 +41,8 @@ public:
     double meanWriteMs() const { return m_written > 0 ? m_writtenUs / 1000.0 / m_written : 0; }
     // The median of its whole writes; ask once it has finished.
     double medianWriteMs() const;
+    // Its whole writes in microseconds, in no order; read them after finish().
+    const QVector<qint64> &writesUs() const { return m_writeUs; }
     int written() const { return m_written; }
     int failures() const { return m_failures; }
     // Its commits' time, all told: the flush that locks every reader out,
