@@ -2,6 +2,7 @@
 #include "browse/resultpages.h"
 #include "db/plantdatabase.h"
 #include "db/plantrecords.h"
+#include "db/plantschema.h"
 #include "jobs/job.h"
 #include "jobs/jobrunner.h"
 #include "jobs/jobthread.h"
@@ -315,7 +316,8 @@ void TestPlantReader::saysWhatToDo_data()
     QTest::newRow("older schema") << keep << QString()
                                   << QStringLiteral("CREATE TABLE plant_schema (version integer); "
                                                     "INSERT INTO plant_schema VALUES (1)")
-                                  << QStringLiteral("结构版本 1 比本程序（版本 2）旧：请先运行新版本的 rimscan-ship");
+                                  << QStringLiteral("结构版本 1 比本程序（版本 %1）旧：请先运行新版本的 rimscan-ship")
+                                         .arg(PlantSchema::Version);
 }
 
 void TestPlantReader::saysWhatToDo()
