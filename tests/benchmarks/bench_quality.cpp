@@ -7,11 +7,11 @@
 // stall while the page draws a year of hourly subgroups, beside the idle
 // event loop's.
 //
-// Usage: bench_quality [records] [days] [station rows/s]
+// Usage: bench_quality [--folder PATH] [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
 // The records, twelve models in turn, each with a 500-byte picture, spread
 // evenly over `days` from 2019-01-01 (and again up to today, for the
-// roll-up), in a RAM-backed folder.
+// roll-up), on disk in /var/tmp or PATH.
 #include "db/detectdatadb.h"
 #include "quality/qualityanalysis.h"
 #include "quality/qualitycharts.h"
@@ -20,11 +20,11 @@
 #include "quality/qualitytally.h"
 #include "stats/dayrollup.h"
 #include "stats/statisticsrollup.h"
+#include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/besidestation.h"
 #include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/heartbeat.h"
-#include "tests/support/scratchfolder.h"
 #include "tests/support/stationwriter.h"
 
 #include <QApplication>
@@ -275,13 +275,14 @@ void measureDrawing()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const BenchFolder base(args);
     const int records = args.value(1, QStringLiteral("1000000")).toInt();
     const int days = args.value(2, QStringLiteral("365")).toInt();
     stationRowsPerSecond = args.value(3, QStringLiteral("20")).toInt();
 
     measureDrawing();
-    QTemporaryDir folder(scratchTemplate(QStringLiteral("bench-quality")));
+    QTemporaryDir folder(base.scratchTemplate(QStringLiteral("bench-quality")));
     FixtureDb fixture(folder.path());
     std::printf("filling %d records of %d models over %d days; the station writes %d rows/s ...\n",
                 records, Models, days, stationRowsPerSecond);
@@ -299,7 +300,7 @@ int main(int argc, char *argv[])
             measureReading(fixture.path(), period);
     }
     // The station's days end today, so that the roll-up has days that are over.
-    QTemporaryDir recent(scratchTemplate(QStringLiteral("bench-quality-rollup")));
+    QTemporaryDir recent(base.scratchTemplate(QStringLiteral("bench-quality-rollup")));
     FixtureDb recentFixture(recent.path());
     std::printf("filling %d records again, the last day today ...\n", records);
     if (!fill(recentFixture, records, days, QDate::currentDate().addDays(1 - days)))
