@@ -22,6 +22,7 @@
 #include "stats/statisticsrollup.h"
 #include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/besidestation.h"
+#include "tests/benchmarks/sqlitereference.h"
 #include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/heartbeat.h"
@@ -29,12 +30,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,28 +96,22 @@ Figure beside(const QString &path, const std::function<void()> &read)
     return {run.ms, run.stationWriteMs};
 }
 
-// The reference statement through the SQLite C API; the groups it read.
-int referenceGroups(const QString &path, const QString &start, const QString &end,
-                    const char *reference = Reference)
+// The reference statement through the SQLite C API beside the station,
+// waiting for its lock as the viewer's connections do; -1 ms when it failed.
+// `groups`: the groups it read.
+Figure referenceBeside(const QString &path, const QString &start, const QString &end,
+                       const char *reference, int *groups = nullptr)
 {
-    sqlite3 *db = nullptr;
-    int groups = -1;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-            == SQLITE_OK
-        && sqlite3_prepare_v2(db, reference, -1, &statement, nullptr) == SQLITE_OK) {
-        const QByteArray from = start.toUtf8();
-        const QByteArray to = end.toUtf8();
-        sqlite3_bind_text(statement, 1, from.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(statement, 2, to.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(statement, 3, "M0", -1, SQLITE_STATIC);
-        groups = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            ++groups;
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return groups;
+    SqliteReference sqlite(path);
+    const BoundStatement statement{QString::fromLatin1(reference),
+                                   {start, end, QStringLiteral("M0")}};
+    double ms = -1;
+    Figure figure = beside(path, [&] { ms = sqlite.runMs({statement}); });
+    if (ms < 0)
+        figure.ms = -1;
+    if (groups)
+        *groups = ms < 0 ? -1 : int(sqlite.rows());
+    return figure;
 }
 
 qint64 shellMs(const QString &path, const QString &start, const QString &end,
@@ -197,10 +190,9 @@ void measureReading(const QString &path, int days)
         result = job.run(work);
     });
     int groups = 0;
-    const Figure reference = beside(path, [&] { groups = referenceGroups(path, start, end); });
+    const Figure reference = referenceBeside(path, start, end, Reference, &groups);
     const qint64 shell = shellMs(path, start, end);
-    const Figure runReference =
-        beside(path, [&] { referenceGroups(path, start, end, RunReference); });
+    const Figure runReference = referenceBeside(path, start, end, RunReference);
     const qint64 runShell = shellMs(path, start, end, RunReference);
     std::printf("%-6d %8lld %9d | %10lld %10lld | %10lld %10lld | %10lld %10lld | %11lld ms"
                 " %11lld ms %11lld ms   same hours %s\n",
@@ -244,7 +236,7 @@ void measureRollup(const QString &path, const QString &rollupFile, int days)
     });
     const QString start = at(request.period().start());
     const QString end = at(request.period().end());
-    const Figure reference = beside(path, [&] { referenceGroups(path, start, end, RunReference); });
+    const Figure reference = referenceBeside(path, start, end, RunReference);
     const qint64 shell = shellMs(path, start, end, RunReference);
     std::printf("%-6d %8lld %9d | %10lld %10lld %10lld | %10lld %10lld | %11lld ms %11lld ms"
                 "   same records %s\n",
