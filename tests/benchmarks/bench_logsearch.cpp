@@ -103,7 +103,7 @@ QVector<BoundStatement> oneStatementSearch(const RecordSelection &selection, int
 void print(const QString &text, int count, const QVector<Figure> &figures, int failures,
            bool failed)
 {
-    std::printf("%-13s %7d ms        ", qPrintable(text), count);
+    std::printf("%-13s %7d %10s", qPrintable(text), count, "");
     for (const Figure &figure : figures)
         std::printf(" %9lld", figure.ms);
     std::printf("\n%-21s station   ", "");

@@ -7,11 +7,11 @@
 // stall while the page draws a year of hourly subgroups, beside the idle
 // event loop's.
 //
-// Usage: bench_quality [records] [days] [station rows/s]
+// Usage: bench_quality [--folder PATH] [records] [days] [station rows/s]
 //        (default: 1000000 365 20)
 // The records, twelve models in turn, each with a 500-byte picture, spread
 // evenly over `days` from 2019-01-01 (and again up to today, for the
-// roll-up), in a RAM-backed folder.
+// roll-up), on disk in /var/tmp or PATH.
 //
 // bench_quality --plant [records] [days] [lines] [--folder PATH]
 //        (default: 1000000 365 2)
@@ -36,6 +36,7 @@
 #include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/besidestation.h"
 #include "tests/benchmarks/psqltiming.h"
+#include "tests/benchmarks/sqlitereference.h"
 #include "tests/support/directjob.h"
 #include "tests/support/fixturedb.h"
 #include "tests/support/heartbeat.h"
@@ -46,12 +47,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,28 +114,22 @@ Figure beside(const QString &path, const std::function<void()> &read)
     return {run.ms, run.stationWriteMs};
 }
 
-// The reference statement through the SQLite C API; the groups it read.
-int referenceGroups(const QString &path, const QString &start, const QString &end,
-                    const char *reference = Reference)
+// The reference statement through the SQLite C API beside the station,
+// waiting for its lock as the viewer's connections do; -1 ms when it failed.
+// `groups`: the groups it read.
+Figure referenceBeside(const QString &path, const QString &start, const QString &end,
+                       const char *reference, int *groups = nullptr)
 {
-    sqlite3 *db = nullptr;
-    int groups = -1;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-            == SQLITE_OK
-        && sqlite3_prepare_v2(db, reference, -1, &statement, nullptr) == SQLITE_OK) {
-        const QByteArray from = start.toUtf8();
-        const QByteArray to = end.toUtf8();
-        sqlite3_bind_text(statement, 1, from.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(statement, 2, to.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(statement, 3, "M0", -1, SQLITE_STATIC);
-        groups = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            ++groups;
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return groups;
+    SqliteReference sqlite(path);
+    const BoundStatement statement{QString::fromLatin1(reference),
+                                   {start, end, QStringLiteral("M0")}};
+    double ms = -1;
+    Figure figure = beside(path, [&] { ms = sqlite.runMs({statement}); });
+    if (ms < 0)
+        figure.ms = -1;
+    if (groups)
+        *groups = ms < 0 ? -1 : int(sqlite.rows());
+    return figure;
 }
 
 qint64 shellMs(const QString &path, const QString &start, const QString &end,
@@ -216,10 +208,9 @@ void measureReading(const QString &path, int days)
         result = job.run(work);
     });
     int groups = 0;
-    const Figure reference = beside(path, [&] { groups = referenceGroups(path, start, end); });
+    const Figure reference = referenceBeside(path, start, end, Reference, &groups);
     const qint64 shell = shellMs(path, start, end);
-    const Figure runReference =
-        beside(path, [&] { referenceGroups(path, start, end, RunReference); });
+    const Figure runReference = referenceBeside(path, start, end, RunReference);
     const qint64 runShell = shellMs(path, start, end, RunReference);
     std::printf("%-6d %8lld %9d | %10lld %10lld | %10lld %10lld | %10lld %10lld | %11lld ms"
                 " %11lld ms %11lld ms   same hours %s\n",
@@ -263,7 +254,7 @@ void measureRollup(const QString &path, const QString &rollupFile, int days)
     });
     const QString start = at(request.period().start());
     const QString end = at(request.period().end());
-    const Figure reference = beside(path, [&] { referenceGroups(path, start, end, RunReference); });
+    const Figure reference = referenceBeside(path, start, end, RunReference);
     const qint64 shell = shellMs(path, start, end, RunReference);
     std::printf("%-6d %8lld %9d | %10lld %10lld %10lld | %10lld %10lld | %11lld ms %11lld ms"
                 "   same records %s\n",
@@ -399,12 +390,13 @@ int main(int argc, char *argv[])
                             args.value(2, QStringLiteral("365")).toInt(),
                             args.value(3, QStringLiteral("2")).toInt());
     }
+    const BenchFolder base(args);
     const int records = args.value(1, QStringLiteral("1000000")).toInt();
     const int days = args.value(2, QStringLiteral("365")).toInt();
     stationRowsPerSecond = args.value(3, QStringLiteral("20")).toInt();
 
     measureDrawing();
-    QTemporaryDir folder(scratchTemplate(QStringLiteral("bench-quality")));
+    QTemporaryDir folder(base.scratchTemplate(QStringLiteral("bench-quality")));
     FixtureDb fixture(folder.path());
     std::printf("filling %d records of %d models over %d days; the station writes %d rows/s ...\n",
                 records, Models, days, stationRowsPerSecond);
@@ -422,7 +414,7 @@ int main(int argc, char *argv[])
             measureReading(fixture.path(), period);
     }
     // The station's days end today, so that the roll-up has days that are over.
-    QTemporaryDir recent(scratchTemplate(QStringLiteral("bench-quality-rollup")));
+    QTemporaryDir recent(base.scratchTemplate(QStringLiteral("bench-quality-rollup")));
     FixtureDb recentFixture(recent.path());
     std::printf("filling %d records again, the last day today ...\n", records);
     if (!fill(recentFixture, records, days, QDate::currentDate().addDays(1 - days)))

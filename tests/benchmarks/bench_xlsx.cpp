@@ -6,17 +6,17 @@
 // workbook with thumbnails of as many records as one may have, beside the
 // same records' workbook without them.
 //
-// Usage: bench_xlsx [records ...]   (default: 1000000)
-// Each size fills a file in a RAM-backed folder with that many records two
-// seconds apart, plus a thousand records of the day before for the small
-// export.
+// Usage: bench_xlsx [--folder PATH] [records ...]   (default: 1000000)
+// Each size fills a file on disk (in /var/tmp or PATH) with that many
+// records two seconds apart, plus a thousand records of the day before for
+// the small export.
 #include "db/detectdatadb.h"
 #include "export/recordexport.h"
+#include "tests/benchmarks/benchfolder.h"
 #include "tests/benchmarks/exportbench.h"
 #include "tests/support/exportedfile.h"
 #include "tests/support/exportfixture.h"
 #include "tests/support/exportrun.h"
-#include "tests/support/scratchfolder.h"
 #include "tests/support/viewerprocess.h"
 
 #include <QCoreApplication>
@@ -158,9 +158,9 @@ void thumbnails(const ExportBench &setup)
                 QFileInfo(setup.file("thumbnails.xlsx")).size() / 1024);
 }
 
-void benchmark(int records)
+void benchmark(const BenchFolder &base, int records)
 {
-    const ExportBench setup(scratchTemplate(QStringLiteral("bench_xlsx")), records);
+    const ExportBench setup(base.scratchTemplate(QStringLiteral("bench_xlsx")), records);
     if (!setup.isValid())
         return;
     if (!Thumbnailed.addTo(setup.fixture()) || !ownPictures(setup.fixture(), Thumbnailed)) {
@@ -179,12 +179,14 @@ void benchmark(int records)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    const BenchFolder base(arguments);
     QList<int> sizes;
-    for (const QString &argument : app.arguments().mid(1))
+    for (const QString &argument : qAsConst(arguments))
         sizes << argument.toInt();
     if (sizes.isEmpty())
         sizes = {1000000};
     for (int records : sizes)
-        benchmark(records);
+        benchmark(base, records);
     return 0;
 }
