@@ -29,6 +29,8 @@ public:
     // Shows the analysis one chart per turn of the event loop, from the
     // next turn on; a newer analysis replaces the charts still waiting.
     void showAnalysis(const QualityAnalysis &analysis, const Tolerance &tolerance);
+    // Whether charts of the last analysis are still waiting their turn.
+    bool isDrawing() const { return !m_pendingCharts.isEmpty(); }
 
     // The charts in the page's order: histogram, X̄, S, p, match score.
     HistogramChart *histogram() const { return m_pHistogram; }

@@ -4,6 +4,7 @@
 #include "browse/imagepane.h"
 #include "browse/recordimageview.h"
 #include "jobs/job.h"
+#include "quality/qualitycharts.h"
 #include "quality/qualitypage.h"
 #include "stats/statisticspage.h"
 #include "tests/support/modalanswer.h"
@@ -155,9 +156,17 @@ bool ScreenshotTour::quality()
         if (!runQuery(QStringLiteral("qualityQuery")))
             return false;
         if (page->analysisShown() && page->analysisShown()->result().records > 0)
-            return save(&m_window, QStringLiteral("quality"));
+            return waitForCharts() && save(&m_window, QStringLiteral("quality"));
     }
     return false;
+}
+
+// The quality page draws its charts one a turn of the event loop after the
+// result has come.
+bool ScreenshotTour::waitForCharts() const
+{
+    const auto *charts = m_window.findChild<QualityCharts *>();
+    return charts && QTest::qWaitFor([charts] { return !charts->isDrawing(); }, QueryTimeoutMs);
 }
 
 void ScreenshotTour::showPage(int row)

@@ -59,6 +59,8 @@ private:
     bool pickFirstDay(const QString &setButton, const QString &shot);
     // Clicks `button` and waits until the job it starts has ended.
     bool runQuery(const QString &button);
+    // Waits until the quality page has drawn every chart of its result.
+    bool waitForCharts() const;
     // Clicks the window's button named `button`; false when there is none.
     bool click(const QString &button) const;
     // Waits until the table named `table` shows rows: a page's rows may
